@@ -57,7 +57,7 @@ void InventoryModule::connect(AppContext& context)
     // The part prints and the shelf-location labels the locations pages print, each started
     // and left to report its own outcome.
     operations.setPrints(context.find<SparePartPrints>());
-    addShellEntries(context);
+    addShellEntries(context, badgeCounts(operations));
 }
 
 void InventoryModule::connect(AppContext& context, InventoryOperations& operations)
@@ -66,21 +66,10 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     WorkshopController& workshop = operations.workshop();
     operations.spareParts().joinStockCodeCompletion();
     context.atEnd([&workshop] { workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems")); });
-    // The badges of the stock alerts, the storehouse, the assemblies and the product locations,
-    // and the header's alerts chip, over the stock's lists.
-    const auto fill = [&workshop, &operations](BadgeFigures& f) {
-        f.lowStockAlertCount = qint64(lowStockAlertCount(workshop.inventoryItems(), workshop.retailProducts()));
-        f.lowRetailStockCount = qint64(lowRetailStockCount(workshop.retailProducts()));
-        f.lowStockPartCount = qint64(SpareParts::lowStockItemCount(workshop.inventoryItems()));
-        f.assemblyCount = qint64(workshop.inventoryAssemblies().size());
-        f.productsWithoutLocationCount = operations.locations().productsWithoutLocationCount();
-    };
-    const auto follow = [&workshop](QObject* receiver, const std::function<void()>& changed) {
-        for (RecordListModel* list : {workshop.inventoryItemsModel(), workshop.retailProductsModel(),
-                                      workshop.productLocationsModel(), workshop.inventoryAssembliesModel()})
-            QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
-    };
-    context.addBadgeSource(QStringLiteral("inventory"), {fill, follow});
+    // The header's alerts chip: the spare parts alone that run low. It is read again with the
+    // shell's entries, which the stock alerts entry has read again after every reload of the
+    // parts (a follower of its own would read everything twice).
+    context.setShellAlertCount({[&workshop] { return qint64(SpareParts::lowStockItemCount(workshop.inventoryItems())); }, {}});
 
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         tickets->actions().openInventoryPage = [&operations] { operations.openInventoryPage(); };
@@ -103,7 +92,23 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     }
 }
 
-std::vector<ShellEntry> InventoryModule::shellPanes()
+// The badges of the stock alerts, the storehouse, the assemblies and the product locations,
+// over the stock's lists.
+InventoryModule::BadgeCounts InventoryModule::badgeCounts(InventoryOperations& operations)
+{
+    WorkshopController& workshop = operations.workshop();
+    return {[&workshop] { return qint64(lowStockAlertCount(workshop.inventoryItems(), workshop.retailProducts())); },
+            [&workshop] { return qint64(workshop.inventoryAssemblies().size()); },
+            [&operations] { return qint64(operations.locations().productsWithoutLocationCount()); },
+            [&workshop] { return qint64(lowRetailStockCount(workshop.retailProducts())); },
+            [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                for (RecordListModel* list : {workshop.inventoryItemsModel(), workshop.retailProductsModel(),
+                                              workshop.productLocationsModel(), workshop.inventoryAssembliesModel()})
+                    QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
+            }};
+}
+
+std::vector<ShellEntry> InventoryModule::shellPanes(const BadgeCounts& counts)
 {
     using ShellBadges::capped;
     using ShellBadges::uncapped;
@@ -114,42 +119,45 @@ std::vector<ShellEntry> InventoryModule::shellPanes()
         50, "lowStock", {QStringLiteral("تنبيهات المخزون"), QStringLiteral("Stock Alerts")}, "package", "#10B981",
         "operations",
         place({QStringLiteral("نواقص قطع الغيار والكاشير"), QStringLiteral("Low stock for parts and cashier")},
-              capped(&BadgeFigures::lowStockAlertCount)),
+              capped(counts.lowStockAlerts)),
         std::nullopt, ShellEntries::shellPage("DesktopLowStockPane.qml"));
-    lowStock.alerting = [](const BadgeFigures& f) { return f.lowStockAlertCount > 0; };
+    if (counts.lowStockAlerts)
+        lowStock.alerting = [count = counts.lowStockAlerts] { return count() > 0; };
+    // The stock's one follower reads the four entries again.
+    lowStock.follow = counts.follow;
     lowStock.alertIcon = QStringLiteral("package-alert");
     lowStock.alertAccent = QColor(QLatin1String("#059669"));
     entries.push_back(std::move(lowStock));
     entries.push_back(ShellEntries::pane(
         60, "assemblies", {QStringLiteral("التجميع"), QStringLiteral("Assembly")}, "layers", "#0E7490", "operations",
         place({QStringLiteral("تحويل قطع الغيار إلى منتج كامل"), QStringLiteral("Build complete products from parts")},
-              capped(&BadgeFigures::assemblyCount)),
+              capped(counts.assemblies)),
         place({QStringLiteral("منتج كامل من قطع"), QStringLiteral("Product from parts")},
-              uncapped(&BadgeFigures::assemblyCount), 7)));
+              uncapped(counts.assemblies), 7)));
     entries.push_back(ShellEntries::action(
         100, "productLocations", ShellActions::kOpenProductLocations,
         {QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")}, "map-pin", "#059669", "operations",
         place({QStringLiteral("رفوف وأدراج المنتجات والقطع"), QStringLiteral("Shelves and drawers for stock")},
-              capped(&BadgeFigures::productsWithoutLocationCount)),
+              capped(counts.productsWithoutLocation)),
         place({QStringLiteral("رتّب أماكن المنتجات"), QStringLiteral("Organize item places")},
-              uncapped(&BadgeFigures::productsWithoutLocationCount), 5)));
+              uncapped(counts.productsWithoutLocation), 5)));
     // The home canvas's way into the storehouse, with its low products.
     entries.push_back(ShellEntries::action(
         230, "storehouse", ShellActions::kOpenStorehouse, {QStringLiteral("المخزن"), QStringLiteral("Storehouse")},
         "shopping-bag", "#0F766E", "", std::nullopt,
         place({QStringLiteral("المنتجات والمبيعات"), QStringLiteral("Products & sales")},
-              uncapped(&BadgeFigures::lowRetailStockCount), 3)));
+              uncapped(counts.lowRetailStock), 3)));
     return entries;
 }
 
-void InventoryModule::addShellEntries(AppContext& context)
+void InventoryModule::addShellEntries(AppContext& context, const BadgeCounts& counts)
 {
     // The locations entry pushes the locations page; the assemblies pane shows the assemblies
     // page embedded.
     const QHash<QString, QString> pages{
         {QStringLiteral("productLocations"), QStringLiteral("qrc:/Korvanta/Inventory/ProductLocationsPage.qml")},
         {QStringLiteral("assemblies"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml")}};
-    for (ShellEntry entry : shellPanes()) {
+    for (ShellEntry entry : shellPanes(counts)) {
         if (pages.contains(entry.key))
             entry.page = pages.value(entry.key);
         context.addShellEntry(std::move(entry));

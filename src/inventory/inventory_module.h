@@ -15,6 +15,18 @@ class InventoryOperations;
 class InventoryModule final : public AppModule
 {
 public:
+    // What the stock alerts', assemblies', product locations' and storehouse's badges read
+    // (none where null), and the signals after which the stock is read again.
+    struct BadgeCounts
+    {
+        ShellCount lowStockAlerts;
+        ShellCount assemblies;
+        ShellCount productsWithoutLocation;
+        ShellCount lowRetailStock;
+        ShellFollow follow;
+    };
+    static BadgeCounts badgeCounts(InventoryOperations& operations);
+
     void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
@@ -26,10 +38,10 @@ public:
     static void providePartSalePayments(AppContext& context, InventoryOperations& operations);
     // The stock alerts, assemblies, product locations and storehouse entries, with the pages
     // of the locations and assemblies.
-    static void addShellEntries(AppContext& context);
+    static void addShellEntries(AppContext& context, const BadgeCounts& counts = {});
     // Those entries with their badges and the stock alerts' page, without the inventory's own
     // pages (the shell's own tests show them so).
-    static std::vector<ShellEntry> shellPanes();
+    static std::vector<ShellEntry> shellPanes(const BadgeCounts& counts = {});
 };
 
 // The opener a ticket's details page runs (the controller's openDeviceDamageForm hook): the

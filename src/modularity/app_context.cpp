@@ -64,16 +64,6 @@ void AppContext::addShellEntry(ShellEntry entry)
     ShellRegistry::instance().add(std::move(entry));
 }
 
-void AppContext::setShellEntryPage(const QString& key, const QString& pageUrl)
-{
-    const ShellEntry* own = ShellRegistry::instance().find(key);
-    if (!own)
-        return;
-    ShellEntry entry = *own;
-    entry.page = pageUrl;
-    addShellEntry(std::move(entry));
-}
-
 void AppContext::addShellSection(const QString& name, const QString& pageUrl)
 {
     remember(ShellKey::section(name));
@@ -104,10 +94,10 @@ void AppContext::setShellUpdateChip(ShellUpdateChip chip)
     atEnd([] { ShellRegistry::instance().setUpdateChip({}); });
 }
 
-void AppContext::addBadgeSource(const QString& name, BadgeSource source)
+void AppContext::setShellAlertCount(ShellAlertCount alerts)
 {
-    ShellRegistry::instance().setBadgeSource(name, std::move(source));
-    atEnd([name] { ShellRegistry::instance().removeBadgeSource(name); });
+    ShellRegistry::instance().setAlertCount(std::move(alerts));
+    atEnd([] { ShellRegistry::instance().setAlertCount({}); });
 }
 
 void AppContext::setShellMetrics(ShellMetrics metrics)

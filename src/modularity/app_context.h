@@ -119,8 +119,6 @@ public:
     // The shell's registry: a pane or quick action, the page a section shows, the page an
     // action pushes, the handler of an action. Each leaves the registry with the context.
     void addShellEntry(ShellEntry entry);
-    // Gives the entry of `key` (a built-in pane) its page, keeping its place, texts and badge.
-    void setShellEntryPage(const QString& key, const QString& pageUrl);
     void addShellSection(const QString& name, const QString& pageUrl);
     // A host over the main shell (see ShellRegistry::setHost); it leaves as a section does.
     void addShellHost(const QString& name, const QString& pageUrl);
@@ -128,8 +126,8 @@ public:
     void addShellHandler(const QString& action, ShellRegistry::Handler handler);
     // The source of the header's update chip; the chip shows nothing again at the context's end.
     void setShellUpdateChip(ShellUpdateChip chip);
-    // A feature's figures for the shell's badges; they leave at the context's end.
-    void addBadgeSource(const QString& name, BadgeSource source);
+    // The count of the header's alerts chip; the chip counts nothing again at the context's end.
+    void setShellAlertCount(ShellAlertCount alerts);
     // The figures over the shell's sections; the strip is empty again at the context's end.
     void setShellMetrics(ShellMetrics metrics);
     // A section of the Settings pane.

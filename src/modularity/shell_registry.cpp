@@ -21,58 +21,9 @@ ShellText text(const char16_t* ar, const char16_t* en)
     return {QString::fromUtf16(ar), QString::fromUtf16(en)};
 }
 
-BadgeRule word(const char16_t* ar, const char16_t* en)
-{
-    return ShellBadges::word(QString::fromUtf16(ar), QString::fromUtf16(en));
-}
-
-using ShellEntries::action;
-using ShellEntries::pane;
-using ShellEntries::place;
-
-QString desktopPage(const char* file)
-{
-    return ShellEntries::shellPage(file);
-}
-
-// The shell's own entries, each with its place among the panes and in its group (ten apart
-// from 40: the places before and between are the modules' own); the home list keeps that order
-// except where a home place says otherwise.
-std::vector<ShellEntry> builtInEntries()
-{
-    std::vector<ShellEntry> t;
-    ShellEntry whatsapp = pane(70, "whatsapp", text(u"واتساب", u"WhatsApp"), "message-circle", "#16A34A", "communication",
-                               place(text(u"ربط وإرسال إشعارات العملاء", u"Link and notify customers"), {}, 1000,
-                                     text(u"ربط واتساب", u"Link WhatsApp")));
-    whatsapp.inGroup->badge = [](const BadgeFigures& f, const ShellTranslate& tr) {
-        return f.isWhatsappConnected ? tr(QStringLiteral("متصل"), QStringLiteral("On"))
-                                     : tr(QStringLiteral("ربط"), QStringLiteral("Link"));
-    };
-    t.push_back(std::move(whatsapp));
-    t.push_back(pane(110, "tracking", text(u"صفحة التتبع", u"Tracking Page"), "link", "#0891B2", "communication",
-                     place(text(u"رابط متابعة حالة الجهاز", u"Customer repair tracking link"), word(u"جديد", u"New")),
-                     std::nullopt, desktopPage("DesktopTrackingPane.qml")));
-    ShellEntry tivrano = pane(120, "tivrano", text(u"تيفرانو", u"Tivrano"), "trending-up", "#0EA5E9", "communication",
-                              place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live")),
-                              place(text(u"أسعار البورصة في العراق", u"Iraq borsa prices"), word(u"مباشر", u"Live"), 6));
-    tivrano.shown = [](const BadgeFigures& f) { return f.canShowTivranoSection; };
-    t.push_back(std::move(tivrano));
-    t.push_back(pane(180, "settings", text(u"الإعدادات", u"Settings"), "settings", "#3B82F6", "administration",
-                     place(text(u"بيانات المحل والطباعة", u"Workshop details and printing")), std::nullopt,
-                     desktopPage("DesktopSettingsPane.qml")));
-    t.push_back(pane(190, "roadmap", text(u"خارطة الطريق", u"Roadmap"), "map", "#14B8A6", "administration",
-                     place(text(u"التحديثات والميزات القادمة", u"Updates and upcoming features")), std::nullopt,
-                     desktopPage("DesktopRoadmapPane.qml")));
-    t.push_back(pane(200, "feedback", text(u"الشكاوى والاقتراحات", u"Feedback & Requests"), "message-square", "#059669",
-                     "administration", place(text(u"شكاوى، مزايا، وتعديلات", u"Complaints, features, and changes"))));
-    t.push_back(action(220, "newCustomer", ShellActions::kAddCustomer, text(u"عميل جديد", u"New Customer"), "users", "#0891B2",
-                       "", std::nullopt, place(text(u"إضافة بيانات عميل", u"Add customer"), {}, 2)));
-    return t;
-}
-
 } // namespace
 
-ShellRegistry::ShellRegistry() : m_entries(builtInEntries()) {}
+ShellRegistry::ShellRegistry() = default;
 
 ShellRegistry& ShellRegistry::instance()
 {
@@ -129,16 +80,7 @@ void ShellRegistry::remove(const ShellKey& key)
 {
     switch (key.slot) {
     case ShellSlot::Entry: {
-        const auto it = std::find_if(m_entries.begin(), m_entries.end(), [&key](const ShellEntry& e) { return e.key == key.name; });
-        if (it == m_entries.end())
-            return;
-        const std::vector<ShellEntry> builtIn = builtInEntries();
-        const auto own =
-            std::find_if(builtIn.begin(), builtIn.end(), [&key](const ShellEntry& e) { return e.key == key.name; });
-        if (own != builtIn.end())
-            *it = *own;
-        else
-            m_entries.erase(it);
+        std::erase_if(m_entries, [&key](const ShellEntry& e) { return e.key == key.name; });
         return;
     }
     case ShellSlot::Section:
@@ -199,30 +141,19 @@ bool ShellRegistry::run(const QString& actionWithArgument) const
     return (*it)(argument);
 }
 
-void ShellRegistry::setBadgeSource(const QString& name, BadgeSource source)
+BadgeRule ShellBadges::capped(ShellCount count)
 {
-    removeBadgeSource(name);
-    m_badgeSources.emplace_back(name, std::move(source));
+    return [count = std::move(count)](const ShellTranslate&) { return count ? countBadge(count()) : QString(); };
 }
 
-void ShellRegistry::removeBadgeSource(const QString& name)
+BadgeRule ShellBadges::uncapped(ShellCount count)
 {
-    std::erase_if(m_badgeSources, [&name](const auto& entry) { return entry.first == name; });
-}
-
-BadgeRule ShellBadges::capped(qint64 BadgeFigures::*figure)
-{
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return countBadge(f.*figure); };
-}
-
-BadgeRule ShellBadges::uncapped(qint64 BadgeFigures::*figure)
-{
-    return [figure](const BadgeFigures& f, const ShellTranslate&) { return uncappedCountBadge(f.*figure); };
+    return [count = std::move(count)](const ShellTranslate&) { return count ? uncappedCountBadge(count()) : QString(); };
 }
 
 BadgeRule ShellBadges::word(const QString& ar, const QString& en)
 {
-    return [ar, en](const BadgeFigures&, const ShellTranslate& tr) { return tr(ar, en); };
+    return [ar, en](const ShellTranslate& tr) { return tr(ar, en); };
 }
 
 ShellEntryPlace ShellEntries::place(ShellText subtitle, BadgeRule badge, int order, ShellText title)

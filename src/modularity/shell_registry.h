@@ -14,32 +14,11 @@
 
 using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
 
-// The figures behind the badges, each filled by the feature it belongs to (see BadgeSource). A
-// figure whose feature is not composed is none and shows no badge.
-struct BadgeFigures
-{
-    std::optional<qint64> debtEntryCount;
-    qint64 activeInstallmentPlanCount = 0;
-    qint64 activeExpenseCount = 0;
-    qint64 warrantyAttentionCount = 0;  // expiring soon plus expired
-    qint64 lowStockAlertCount = 0;
-    qint64 assemblyCount = 0;
-    qint64 endedRaffleCampaignCount = 0;
-    qint64 activeDiscountCouponCount = 0;
-    qint64 productsWithoutLocationCount = 0;
-    qint64 lowRetailStockCount = 0;
-    qint64 lowStockPartCount = 0;  // the spare parts alone: the header's alerts chip
-    bool isWhatsappConnected = false;
-    bool canShowTivranoSection = false;
-};
-
-// What one feature gives the badges: it fills its own figures, and connects the signals after
-// which they are read again to `changed` (with `receiver` as the connections' context).
-struct BadgeSource
-{
-    std::function<void(BadgeFigures&)> fill;
-    std::function<void(QObject* receiver, const std::function<void()>& changed)> follow;
-};
+// Connects the signals after which a feature's figures are read again to `changed`, with
+// `receiver` as the connections' context.
+using ShellFollow = std::function<void(QObject* receiver, const std::function<void()>& changed)>;
+// One of a feature's figures, read from its own object; null where the feature gives none.
+using ShellCount = std::function<qint64()>;
 
 struct ShellText
 {
@@ -47,12 +26,14 @@ struct ShellText
     QString en;
 };
 
-using BadgeRule = std::function<QString(const BadgeFigures&, const ShellTranslate&)>;
+// A badge's text, read from its feature's own object; blank shows none.
+using BadgeRule = std::function<QString(const ShellTranslate&)>;
 
-// The badge rules the entries share: a count up to "99+", a count however large, a fixed word.
+// The badge rules the entries share: a count up to "99+", a count however large (none for a
+// null count), a fixed word.
 namespace ShellBadges {
-BadgeRule capped(qint64 BadgeFigures::*figure);
-BadgeRule uncapped(qint64 BadgeFigures::*figure);
+BadgeRule capped(ShellCount count);
+BadgeRule uncapped(ShellCount count);
 BadgeRule word(const QString& ar, const QString& en);
 } // namespace ShellBadges
 
@@ -89,11 +70,13 @@ struct ShellEntry
     std::optional<ShellEntryPlace> inGroup;
     std::optional<ShellEntryPlace> atHome;
     // Shown only while this holds (null: always); a pane that is not shown cannot be opened.
-    std::function<bool(const BadgeFigures&)> shown;
+    std::function<bool()> shown;
     // The look while the entry alerts (Stock Alerts while anything is low).
-    std::function<bool(const BadgeFigures&)> alerting;
+    std::function<bool()> alerting;
     QString alertIcon;
     QColor alertAccent;
+    // The signals after which its badges, `shown` and `alerting` are read again (null: never).
+    ShellFollow follow;
 };
 
 // The parts the feature modules make their entries of: a place in a list, a pane, an entry
@@ -123,6 +106,14 @@ struct ShellUpdateChip
     QByteArray labelProperty;     // the state in words
     QByteArray infoProperty;      // the release found ({version, build}), or null
     QByteArray checkingProperty;  // true while a check runs
+};
+
+// The count on the header's alerts chip, given by the feature that keeps the stock; without it
+// the chip counts nothing.
+struct ShellAlertCount
+{
+    ShellCount count;
+    ShellFollow follow;
 };
 
 // One figure of the strip over a section: its label, value, icon and colour.
@@ -164,8 +155,8 @@ struct ShellKey
     friend bool operator==(const ShellKey&, const ShellKey&) = default;
 };
 
-// The one table every shell view reads: the shell's own entries first, then what the feature
-// modules add (panes and quick actions, the pages of sections and actions, action handlers).
+// The one table every shell view reads: what the feature modules add (panes and quick actions,
+// the pages of sections and actions, action handlers); the shell holds no entry of its own.
 // Add before the shell's views are built. An action with neither a page nor a handler says it
 // is not available in this version yet.
 class ShellRegistry
@@ -177,8 +168,7 @@ public:
 
     static ShellRegistry& instance();
 
-    // Adds an entry, or replaces the entry of the same key in its place (a feature that gives a
-    // built-in pane its page).
+    // Adds an entry, or replaces the entry of the same key in its place.
     void add(ShellEntry entry);
     void setSection(const QString& name, const QString& pageUrl);
     // A section page the main shell builds once over itself, after its first frame: the sheets
@@ -186,8 +176,7 @@ public:
     void setHost(const QString& name, const QString& pageUrl);
     void setPage(const QString& action, const QString& pageUrl);
     void setHandler(const QString& action, Handler handler);
-    // Takes what was added under the key out again; an entry of the shell's own goes back to
-    // its built-in form.
+    // Takes what was added under the key out again.
     void remove(const ShellKey& key);
     bool contains(const ShellKey& key) const;
 
@@ -209,10 +198,8 @@ public:
 
     void setUpdateChip(ShellUpdateChip chip) { m_updateChip = std::move(chip); }
     const ShellUpdateChip& updateChip() const { return m_updateChip; }
-    // A feature's figures for the badges, under its name (a second of the same name replaces it).
-    void setBadgeSource(const QString& name, BadgeSource source);
-    void removeBadgeSource(const QString& name);
-    const std::vector<std::pair<QString, BadgeSource>>& badgeSources() const { return m_badgeSources; }
+    void setAlertCount(ShellAlertCount alerts) { m_alertCount = std::move(alerts); }
+    const ShellAlertCount& alertCount() const { return m_alertCount; }
     void setMetrics(ShellMetrics metrics) { m_metrics = std::move(metrics); }
     const ShellMetrics& metrics() const { return m_metrics; }
 
@@ -226,12 +213,8 @@ private:
     QHash<QString, Handler> m_handlers;
     ShellUpdateChip m_updateChip;
     ShellMetrics m_metrics;
-    std::vector<std::pair<QString, BadgeSource>> m_badgeSources;
+    ShellAlertCount m_alertCount;
 };
-
-namespace ShellPanes {
-inline const QString kTivrano = QStringLiteral("tivrano");
-} // namespace ShellPanes
 
 // The names of the actions the features register and the shell runs. The shell's ShellAction
 // enum names the same actions by these (shell/desktop/shell_action.cpp).

@@ -19,28 +19,25 @@ void PromotionsModule::connect(AppContext& context)
     promotions.runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
     const QHash<QString, QString> pages{{QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml")},
                                         {QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml")}};
-    for (ShellEntry pane : shellPanes()) {
-        pane.page = pages.value(pane.key);
-        context.addShellEntry(std::move(pane));
-    }
     // Their badges: the campaigns waiting for a draw and the coupons still usable (both read
     // against the clock at each read).
     WorkshopController& workshop = context.workshop();
-    context.addBadgeSource(QStringLiteral("promotions"),
-                           {[&promotions](BadgeFigures& f) {
-                                f.endedRaffleCampaignCount = promotions.endedRaffleCampaignCount();
-                                f.activeDiscountCouponCount = promotions.activeDiscountCouponCount();
-                            },
-                            [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                                for (RecordListModel* list : {workshop.raffleCampaignsModel(), workshop.discountCouponsModel()})
-                                    QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
-                            }});
+    const BadgeCounts counts{[&promotions] { return qint64(promotions.endedRaffleCampaignCount()); },
+                             [&promotions] { return qint64(promotions.activeDiscountCouponCount()); },
+                             [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                                 for (RecordListModel* list : {workshop.raffleCampaignsModel(), workshop.discountCouponsModel()})
+                                     QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
+                             }};
+    for (ShellEntry pane : shellPanes(counts)) {
+        pane.page = pages.value(pane.key);
+        context.addShellEntry(std::move(pane));
+    }
 }
 
-std::vector<ShellEntry> PromotionsModule::shellPanes()
+std::vector<ShellEntry> PromotionsModule::shellPanes(const BadgeCounts& counts)
 {
     const auto pane = [](const char* key, int order, ShellText title, const char* icon, const char* accent,
-                         ShellText subtitle, ShellText homeSubtitle, qint64 BadgeFigures::*figure, int homeOrder) {
+                         ShellText subtitle, ShellText homeSubtitle, const ShellCount& figure, int homeOrder) {
         ShellEntry entry;
         entry.key = QString::fromLatin1(key);
         entry.order = order;
@@ -53,12 +50,14 @@ std::vector<ShellEntry> PromotionsModule::shellPanes()
         return entry;
     };
     // After the stock alerts and assemblies, before the product locations.
-    return {pane("raffles", 80, {QStringLiteral("الجوائز"), QStringLiteral("Prizes")}, "gift", "#E11D48",
-                 {QStringLiteral("جوائز وسحب للفائزين من العملاء"), QStringLiteral("Customer prizes and winner draws")},
-                 {QStringLiteral("جوائز العملاء"), QStringLiteral("Customer prizes")}, &BadgeFigures::endedRaffleCampaignCount,
-                 10),
-            pane("discounts", 90, {QStringLiteral("الخصومات"), QStringLiteral("Discounts")}, "ticket-percent", "#6D28D9",
-                 {QStringLiteral("كوبونات للصيانة أو المشتريات القادمة"), QStringLiteral("Coupons for next repairs or purchases")},
-                 {QStringLiteral("كوبونات العملاء"), QStringLiteral("Customer coupons")},
-                 &BadgeFigures::activeDiscountCouponCount, 11)};
+    std::vector<ShellEntry> entries{
+        pane("raffles", 80, {QStringLiteral("الجوائز"), QStringLiteral("Prizes")}, "gift", "#E11D48",
+             {QStringLiteral("جوائز وسحب للفائزين من العملاء"), QStringLiteral("Customer prizes and winner draws")},
+             {QStringLiteral("جوائز العملاء"), QStringLiteral("Customer prizes")}, counts.endedRaffleCampaigns, 10),
+        pane("discounts", 90, {QStringLiteral("الخصومات"), QStringLiteral("Discounts")}, "ticket-percent", "#6D28D9",
+             {QStringLiteral("كوبونات للصيانة أو المشتريات القادمة"), QStringLiteral("Coupons for next repairs or purchases")},
+             {QStringLiteral("كوبونات العملاء"), QStringLiteral("Customer coupons")}, counts.activeDiscountCoupons, 11)};
+    // Both lists' one follower reads the two entries again.
+    entries.front().follow = counts.follow;
+    return entries;
 }

@@ -15,6 +15,26 @@ const QString kTivranoPage = QStringLiteral("qrc:/Korvanta/Rates/TivranoBorsaPag
 
 } // namespace
 
+std::vector<ShellEntry> RatesModule::shellPanes(std::function<bool()> mayShow, ShellFollow follow)
+{
+    const ShellText subtitle{QStringLiteral("أسعار البورصة في العراق"), QStringLiteral("Iraq borsa prices")};
+    const BadgeRule live = ShellBadges::word(QStringLiteral("مباشر"), QStringLiteral("Live"));
+    ShellEntry tivrano = ShellEntries::pane(120, "tivrano", {QStringLiteral("تيفرانو"), QStringLiteral("Tivrano")},
+                                            "trending-up", "#0EA5E9", "communication", ShellEntries::place(subtitle, live),
+                                            ShellEntries::place(subtitle, live, 6));
+    tivrano.shown = [mayShow = std::move(mayShow)] { return mayShow && mayShow(); };
+    tivrano.follow = std::move(follow);
+    return {std::move(tivrano)};
+}
+
+std::vector<ShellEntry> RatesModule::shellPanes(WorkshopController& workshop)
+{
+    return shellPanes([&workshop] { return workshop.canShowTivranoSection(); },
+                      [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                          QObject::connect(&workshop, &WorkshopController::canShowTivranoSectionChanged, receiver, changed);
+                      });
+}
+
 void RatesModule::prepare(AppContext& context)
 {
     context.addSoraniDictionary(ratesSoraniEntries());
@@ -35,7 +55,10 @@ void RatesModule::connect(AppContext& context)
     }
     // The gated pane shows the page embedded; the shell's action pushes it on its own, and
     // does nothing at all while the section may not be shown.
-    context.setShellEntryPage(ShellPanes::kTivrano, kTivranoPage);
+    for (ShellEntry entry : shellPanes(context.workshop())) {
+        entry.page = kTivranoPage;
+        context.addShellEntry(std::move(entry));
+    }
     context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
     context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
         rates.openTivranoBorsa();

@@ -10,4 +10,10 @@ class RatesModule final : public AppModule
 public:
     void prepare(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The Tivrano pane of the Communication group and its home action, shown only while
+    // `mayShow` holds (read again after `follow`; never where null), without its page.
+    static std::vector<ShellEntry> shellPanes(std::function<bool()> mayShow = {}, ShellFollow follow = {});
+    // Those two read from the controller's gate of the section.
+    static std::vector<ShellEntry> shellPanes(WorkshopController& workshop);
 };

@@ -16,8 +16,6 @@
 #include "tickets/ticket_operations.h"
 #include "whatsapp/messages/whatsapp_service.h"
 
-#include "shell/app_ui/badges.h"
-
 namespace {
 
 const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
@@ -97,23 +95,25 @@ ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const 
 
 // The badges of the debts, installments and expenses, over their lists; the debts' count is
 // the ledger's, built again after the reload that changed it.
-void addBadges(AppContext& context, DebtOperations& debts)
+ReceivablesModule::BadgeCounts badgeCounts(WorkshopController& workshop, DebtOperations& debts)
 {
-    WorkshopController& workshop = context.workshop();
-    context.addBadgeSource(QStringLiteral("receivables"),
-                           {[&workshop, &debts](BadgeFigures& f) {
-                                f.debtEntryCount = qint64(debts.debtsCount());
-                                f.activeExpenseCount = ::activeExpenseCount(workshop.expenses());
-                                f.activeInstallmentPlanCount =
-                                    ::activeInstallmentPlanCount(workshop.installmentPlans(), workshop.installmentPayments(),
-                                                                 [](double amount) { return ::roundMoney(amount); });
-                            },
-                            [&workshop, &debts](QObject* receiver, const std::function<void()>& changed) {
-                                QObject::connect(&debts, &DebtOperations::debtsChanged, receiver, changed);
-                                for (RecordListModel* list : {workshop.expensesModel(), workshop.installmentPlansModel(),
-                                                              workshop.installmentPaymentsModel()})
-                                    QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
-                            }});
+    const auto afterReloadOf = [](std::vector<RecordListModel*> lists) {
+        return [lists](QObject* receiver, const std::function<void()>& changed) {
+            for (RecordListModel* list : lists)
+                QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
+        };
+    };
+    return {[&debts] { return qint64(debts.debtsCount()); },
+            [&debts](QObject* receiver, const std::function<void()>& changed) {
+                QObject::connect(&debts, &DebtOperations::debtsChanged, receiver, changed);
+            },
+            [&workshop] {
+                return qint64(::activeInstallmentPlanCount(workshop.installmentPlans(), workshop.installmentPayments(),
+                                                           [](double amount) { return ::roundMoney(amount); }));
+            },
+            afterReloadOf({workshop.installmentPlansModel(), workshop.installmentPaymentsModel()}),
+            [&workshop] { return qint64(::activeExpenseCount(workshop.expenses())); },
+            afterReloadOf({workshop.expensesModel()})};
 }
 
 } // namespace
@@ -142,14 +142,13 @@ void ReceivablesModule::connect(AppContext& context)
     installCustomers(context, *context.find<CustomerOperations>());
     installDebts(context, debts, *context.find<DebtReminders>());
     installInstallments(context, *context.find<InstallmentOperations>(), debts);
-    addBadges(context, debts);
-    addShellEntries(context);
+    addShellEntries(context, badgeCounts(context.workshop(), debts));
 }
 
-std::vector<ShellEntry> ReceivablesModule::shellPanes()
+std::vector<ShellEntry> ReceivablesModule::shellPanes(const BadgeCounts& counts)
 {
     const auto pane = [](const char* key, ShellText title, const char* icon, const char* accent, int order,
-                         ShellEntryPlace inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt) {
+                         ShellFollow follow, ShellEntryPlace inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt) {
         ShellEntry entry;
         entry.key = QString::fromLatin1(key);
         entry.order = order;
@@ -159,6 +158,7 @@ std::vector<ShellEntry> ReceivablesModule::shellPanes()
         entry.group = QStringLiteral("operations");
         entry.inGroup = std::move(inGroup);
         entry.atHome = std::move(atHome);
+        entry.follow = std::move(follow);
         return entry;
     };
     const auto place = [](ShellText subtitle, BadgeRule badge, int order = 1000) {
@@ -170,31 +170,37 @@ std::vector<ShellEntry> ReceivablesModule::shellPanes()
     // The debts' figure is the ledger's; until the ledger publishes it the badge stays off
     // rather than claiming zero.
     panes.push_back(pane("debts", {QStringLiteral("الديون"), QStringLiteral("Debts")}, "hand-coins", "#EF4444", 10,
+                         counts.debtsFollow,
                          place({QStringLiteral("بيع آجل ومتأخرات العملاء"), QStringLiteral("Credit sales and balances")},
-                               [](const BadgeFigures& f, const ShellTranslate&) {
-                                   return f.debtEntryCount ? Badges::countBadge(*f.debtEntryCount) : QString();
-                               })));
+                               capped(counts.debtEntries))));
     panes.push_back(pane("installments", {QStringLiteral("التقسيط"), QStringLiteral("Installments")}, "calendar", "#059669",
-                         20,
+                         20, counts.installmentsFollow,
                          place({QStringLiteral("خطط دفع شهرية مستقلة"), QStringLiteral("Separate monthly payment plans")},
-                               capped(&BadgeFigures::activeInstallmentPlanCount)),
+                               capped(counts.activeInstallmentPlans)),
                          place({QStringLiteral("دفعات شهرية"), QStringLiteral("Monthly plans")},
-                               uncapped(&BadgeFigures::activeInstallmentPlanCount), 8)));
+                               uncapped(counts.activeInstallmentPlans), 8)));
     panes.push_back(pane("expenses", {QStringLiteral("المصاريف"), QStringLiteral("Expenses")}, "wallet", "#F59E0B", 30,
+                         counts.expensesFollow,
                          place({QStringLiteral("أقسام وتكاليف تخصم من الربح"),
                                 QStringLiteral("Categories and costs deducted from profit")},
-                               capped(&BadgeFigures::activeExpenseCount)),
+                               capped(counts.activeExpenses)),
                          place({QStringLiteral("خصم الأرباح"), QStringLiteral("Profit deductions")},
-                               uncapped(&BadgeFigures::activeExpenseCount), 9)));
+                               uncapped(counts.activeExpenses), 9)));
+    // The customer form, the page of kAddCustomer.
+    panes.push_back(ShellEntries::action(220, "newCustomer", ShellActions::kAddCustomer,
+                                         {QStringLiteral("عميل جديد"), QStringLiteral("New Customer")}, "users", "#0891B2", "",
+                                         std::nullopt,
+                                         ShellEntries::place({QStringLiteral("إضافة بيانات عميل"), QStringLiteral("Add customer")},
+                                                             {}, 2)));
     return panes;
 }
 
-void ReceivablesModule::addShellEntries(AppContext& context)
+void ReceivablesModule::addShellEntries(AppContext& context, const BadgeCounts& counts)
 {
     const QHash<QString, QString> pages{{QStringLiteral("debts"), kDebtsPage},
                                         {QStringLiteral("installments"), kInstallmentsPage},
                                         {QStringLiteral("expenses"), kExpensesPage}};
-    for (ShellEntry pane : shellPanes()) {
+    for (ShellEntry pane : shellPanes(counts)) {
         pane.page = pages.value(pane.key);
         context.addShellEntry(std::move(pane));
     }

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "modularity/settings_sections.h"
+#include "modularity/shell_registry.h"
 #include "platform/installer_launcher.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/settings_operations.h"
@@ -16,6 +17,23 @@ const QString kSettingsStandalonePage = QStringLiteral("qrc:/Korvanta/Settings/S
 const QString kPage = QStringLiteral("qrc:/Korvanta/Settings/%1.qml");
 
 } // namespace
+
+std::vector<ShellEntry> SettingsModule::shellPanes()
+{
+    using ShellEntries::pane;
+    using ShellEntries::place;
+    return {pane(180, "settings", {QStringLiteral("الإعدادات"), QStringLiteral("Settings")}, "settings", "#3B82F6",
+                 "administration",
+                 place({QStringLiteral("بيانات المحل والطباعة"), QStringLiteral("Workshop details and printing")}),
+                 std::nullopt, ShellEntries::shellPage("DesktopSettingsPane.qml")),
+            pane(190, "roadmap", {QStringLiteral("خارطة الطريق"), QStringLiteral("Roadmap")}, "map", "#14B8A6",
+                 "administration",
+                 place({QStringLiteral("التحديثات والميزات القادمة"), QStringLiteral("Updates and upcoming features")}),
+                 std::nullopt, ShellEntries::shellPage("DesktopRoadmapPane.qml")),
+            pane(200, "feedback", {QStringLiteral("الشكاوى والاقتراحات"), QStringLiteral("Feedback & Requests")},
+                 "message-square", "#059669", "administration",
+                 place({QStringLiteral("شكاوى، مزايا، وتعديلات"), QStringLiteral("Complaints, features, and changes")}))};
+}
 
 void SettingsModule::prepare(AppContext& context)
 {
@@ -68,10 +86,14 @@ void SettingsModule::connect(AppContext& context)
                 return SettingsSectionLink{section.page, section.summarySource, section.summaryProperty};
         return std::nullopt;
     });
-    context.setShellEntryPage(QStringLiteral("settings"), kSettingsPage);
+    const QHash<QString, QString> pages{{QStringLiteral("settings"), kSettingsPage},
+                                        {QStringLiteral("feedback"), kPage.arg(QStringLiteral("FeedbackPane"))}};
+    for (ShellEntry entry : shellPanes()) {
+        entry.page = pages.value(entry.key, entry.page);
+        context.addShellEntry(std::move(entry));
+    }
     context.addShellPage(QStringLiteral("openSettings"), kSettingsStandalonePage);
 
-    context.setShellEntryPage(QStringLiteral("feedback"), kPage.arg(QStringLiteral("FeedbackPane")));
     context.addShellPage(QStringLiteral("openDesktopUpdateSettings"), kPage.arg(QStringLiteral("DesktopUpdateSettingsPage")));
     context.addShellPage(QStringLiteral("openSupport"), kPage.arg(QStringLiteral("SupportPage")));
     context.addShellHandler(QStringLiteral("contactSupport"), [&support](const QString&) {

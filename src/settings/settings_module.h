@@ -12,4 +12,8 @@ public:
     void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The settings, roadmap and feedback panes of the Administration group, with the shell's
+    // own pages of the settings and roadmap (the module gives settings and feedback theirs).
+    static std::vector<ShellEntry> shellPanes();
 };

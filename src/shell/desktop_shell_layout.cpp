@@ -228,13 +228,24 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         connect(m_workshop, &WorkshopController::appLanguageChanged, this, texts);
         connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
         connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
-        const auto actions = [this] { rebuildActions(); };
-        connect(m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this, actions);
+        // Each entry says after which of its feature's signals it is read again; an open pane
+        // whose entry stops or starts being shown (Tivrano outside Iraq) is shown again.
+        const auto actions = [this] {
+            rebuildActions();
+            const bool shown = mayShow(m_activePane);
+            if (shown != m_activePaneShown) {
+                m_activePaneShown = shown;
+                if (!m_activePane.isEmpty())
+                    Q_EMIT paneChanged();
+            }
+        };
         m_badgeFollow = std::make_unique<QObject>();
-        for (const auto& source : ShellRegistry::instance().badgeSources()) {
-            if (source.second.follow)
-                source.second.follow(m_badgeFollow.get(), actions);
+        for (const ShellEntry& entry : ShellRegistry::instance().entries()) {
+            if (entry.follow)
+                entry.follow(m_badgeFollow.get(), actions);
         }
+        if (const ShellAlertCount& alerts = ShellRegistry::instance().alertCount(); alerts.follow)
+            alerts.follow(m_badgeFollow.get(), actions);
         for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
             connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
         if (const ShellMetrics& metrics = ShellRegistry::instance().metrics(); metrics.follow)
@@ -249,17 +260,8 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
                     connect(updater, type->property(at).notifySignal(), this, changed);
             }
         }
-        connect(m_workshop, &WorkshopController::canShowTivranoSectionChanged, this, [this] {
-            rebuildActions();
-            const bool gate = m_workshop && m_workshop->canShowTivranoSection();
-            if (gate != m_lastTivranoGate) {
-                m_lastTivranoGate = gate;
-                if (m_activePane == ShellPanes::kTivrano)
-                    Q_EMIT paneChanged();
-            }
-        });
     }
-    m_lastTivranoGate = m_workshop && m_workshop->canShowTivranoSection();
+    m_activePaneShown = mayShow(m_activePane);
     Q_EMIT workshopChanged();
     rebuildTexts();
     rebuildActions();
@@ -322,25 +324,10 @@ QString DesktopShellLayout::tr(const QString& ar, const QString& en) const
     return m_workshop ? m_workshop->tr(ar, en) : en;
 }
 
-BadgeFigures DesktopShellLayout::badgeFigures() const
-{
-    BadgeFigures f;
-    if (!m_workshop)
-        return f;
-    // Each composed feature fills its own; what no feature fills shows no badge.
-    for (const auto& source : ShellRegistry::instance().badgeSources()) {
-        if (source.second.fill)
-            source.second.fill(f);
-    }
-    f.isWhatsappConnected = m_workshop->isWhatsappConnected();
-    f.canShowTivranoSection = m_workshop->canShowTivranoSection();
-    return f;
-}
-
 bool DesktopShellLayout::mayShow(const QString& pane) const
 {
     const ShellEntry* entry = ShellRegistry::instance().find(pane);
-    return entry && entry->isPane && (!entry->shown || entry->shown(m_figures));
+    return entry && entry->isPane && (!entry->shown || entry->shown());
 }
 
 QString DesktopShellLayout::effectivePane() const
@@ -498,6 +485,7 @@ void DesktopShellLayout::setActivePane(const QString& pane)
     if (pane == m_activePane)
         return;
     m_activePane = pane;
+    m_activePaneShown = mayShow(pane);
     Q_EMIT paneChanged();
 }
 
@@ -529,11 +517,9 @@ void DesktopShellLayout::rebuildTexts()
 
 void DesktopShellLayout::rebuildActions()
 {
-    m_figures = badgeFigures();
-    const BadgeFigures& figures = m_figures;
     const auto translate = [this](const QString& ar, const QString& en) { return tr(ar, en); };
-    m_groups = desktopActionGroups(figures, translate);
-    m_homeItems = homeQuickActions(figures, translate);
+    m_groups = desktopActionGroups(translate);
+    m_homeItems = homeQuickActions(translate);
     QVariantList groups;
     for (const ActionGroup& g : m_groups) {
         QVariantList items;
@@ -548,7 +534,8 @@ void DesktopShellLayout::rebuildActions()
         home.append(toVariant(item));
     m_actionGroups = groups;
     m_homeQuickActionList = home;
-    m_lowStockItemCount = int(m_figures.lowStockPartCount);
+    const ShellAlertCount& alerts = ShellRegistry::instance().alertCount();
+    m_lowStockItemCount = m_workshop && alerts.count ? int(alerts.count()) : 0;
     Q_EMIT actionsChanged();
     // The pane's accent and subtitle come from its item.
     Q_EMIT paneChanged();

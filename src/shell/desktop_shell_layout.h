@@ -129,7 +129,6 @@ public:
     QVariantList homeQuickActionList() const { return m_homeQuickActionList; }
     const std::vector<ActionGroup>& groups() const { return m_groups; }
     const std::vector<QuickActionItem>& homeItems() const { return m_homeItems; }
-    BadgeFigures badgeFigures() const;
 
     QString activePane() const { return m_activePane; }
     // The open pane as shown: a pane whose entry may not be shown (Tivrano outside Iraq) counts
@@ -234,19 +233,18 @@ private:
     double m_height = 860;
     ShellFrame m_frame;
     QString m_activePane;
-    bool m_lastTivranoGate = false;
+    // Whether the open pane's entry was shown at the last change of the entries' figures.
+    bool m_activePaneShown = false;
     bool m_sidebarCollapsed = false;
     QString m_dateText;
     QVariantList m_navItems;
     QVariantList m_panes;
-    // The figures of the last rebuild: the badges and which entries may show.
-    BadgeFigures m_figures;
     std::vector<ActionGroup> m_groups;
     std::vector<QuickActionItem> m_homeItems;
     QVariantList m_actionGroups;
     QVariantList m_homeQuickActionList;
     QMetaObject::Connection m_metricsFollow;
-    // The context of the connections to the features' badge figures.
+    // The context of the connections to the entries' and the alerts chip's figures.
     std::unique_ptr<QObject> m_badgeFollow;
     mutable QVariantList m_metrics;
     mutable bool m_metricsStale = false;

@@ -4,12 +4,12 @@
 
 namespace {
 
-bool isShown(const ShellEntry& e, const BadgeFigures& f)
+bool isShown(const ShellEntry& e)
 {
-    return !e.shown || e.shown(f);
+    return !e.shown || e.shown();
 }
 
-QuickActionItem itemOf(const ShellEntry& e, const ShellEntryPlace& where, const BadgeFigures& f, const ShellTranslate& tr)
+QuickActionItem itemOf(const ShellEntry& e, const ShellEntryPlace& where, const ShellTranslate& tr)
 {
     const ShellText& title = where.title.en.isEmpty() ? e.title : where.title;
     QuickActionItem item{e.key,
@@ -17,10 +17,10 @@ QuickActionItem itemOf(const ShellEntry& e, const ShellEntryPlace& where, const 
                          tr(where.subtitle.ar, where.subtitle.en),
                          e.icon,
                          e.accent,
-                         where.badge ? where.badge(f, tr) : QString(),
+                         where.badge ? where.badge(tr) : QString(),
                          e.isPane ? e.key : QString(),
                          e.isPane ? QString() : e.action};
-    if (e.alerting && e.alerting(f)) {
+    if (e.alerting && e.alerting()) {
         if (!e.alertIcon.isEmpty())
             item.icon = e.alertIcon;
         if (e.alertAccent.isValid())
@@ -49,31 +49,31 @@ std::optional<UtilityPane> findUtilityPane(const QString& value)
     return UtilityPane{e->key, e->title.ar, e->title.en, e->icon, e->page};
 }
 
-std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& f, const ShellTranslate& tr)
+std::vector<ActionGroup> desktopActionGroups(const ShellTranslate& tr)
 {
     std::vector<ActionGroup> groups;
     for (const ShellGroup& g : ShellRegistry::instance().groups()) {
         ActionGroup group{g.key, tr(g.title.ar, g.title.en), {}};
         for (const ShellEntry& e : ShellRegistry::instance().entries()) {
-            if (e.group == g.key && e.inGroup && isShown(e, f))
-                group.items.push_back(itemOf(e, *e.inGroup, f, tr));
+            if (e.group == g.key && e.inGroup && isShown(e))
+                group.items.push_back(itemOf(e, *e.inGroup, tr));
         }
         groups.push_back(std::move(group));
     }
     return groups;
 }
 
-std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& f, const ShellTranslate& tr)
+std::vector<QuickActionItem> homeQuickActions(const ShellTranslate& tr)
 {
     std::vector<const ShellEntry*> home;
     for (const ShellEntry& e : ShellRegistry::instance().entries()) {
-        if (e.atHome && isShown(e, f))
+        if (e.atHome && isShown(e))
             home.push_back(&e);
     }
     std::stable_sort(home.begin(), home.end(),
                      [](const ShellEntry* a, const ShellEntry* b) { return a->atHome->order < b->atHome->order; });
     std::vector<QuickActionItem> items;
     for (const ShellEntry* e : home)
-        items.push_back(itemOf(*e, *e->atHome, f, tr));
+        items.push_back(itemOf(*e, *e->atHome, tr));
     return items;
 }

@@ -42,7 +42,7 @@ struct ActionGroup
     std::vector<QuickActionItem> items;
 };
 
-// The groups of the sidebar and the command deck, and the home canvas's list, with their
-// badges; an entry shows only while its condition holds (Tivrano while its section may).
-std::vector<ActionGroup> desktopActionGroups(const BadgeFigures& figures, const ShellTranslate& tr);
-std::vector<QuickActionItem> homeQuickActions(const BadgeFigures& figures, const ShellTranslate& tr);
+// The groups of the sidebar and the command deck, and the home canvas's list, with the badges
+// each entry reads from its feature; an entry shows only while its own condition holds.
+std::vector<ActionGroup> desktopActionGroups(const ShellTranslate& tr);
+std::vector<QuickActionItem> homeQuickActions(const ShellTranslate& tr);

@@ -40,21 +40,19 @@ void TicketsModule::connect(AppContext& context)
         const double id = argument.toDouble(&ok);
         return ok && operations.copyTrackingLinkForDevice(id);
     });
-    for (ShellEntry entry : shellPanes()) {
+    // The warranties' badge: those expiring soon and those expired, against the clock.
+    const auto warranties = [&workshop] {
+        const qint64 now = Clock::instance().nowMs();
+        return qint64(warrantyExpiringSoonCount(workshop.devices(), now) + warrantyExpiredCount(workshop.devices(), now));
+    };
+    const auto afterReload = [&workshop](QObject* receiver, const std::function<void()>& changed) {
+        QObject::connect(workshop.devicesModel(), &RecordListModel::contentChanged, receiver, changed);
+    };
+    for (ShellEntry entry : shellPanes(warranties, afterReload)) {
         if (entry.key == QLatin1String("warranties"))
             entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
         context.addShellEntry(std::move(entry));
     }
-    // The warranties' badge: those expiring soon and those expired, against the clock.
-    context.addBadgeSource(QStringLiteral("tickets"),
-                           {[&workshop](BadgeFigures& f) {
-                                const qint64 now = Clock::instance().nowMs();
-                                f.warrantyAttentionCount = warrantyExpiringSoonCount(workshop.devices(), now) +
-                                                           warrantyExpiredCount(workshop.devices(), now);
-                            },
-                            [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                                QObject::connect(workshop.devicesModel(), &RecordListModel::contentChanged, receiver, changed);
-                            }});
     // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
     context.addShellHandler(ShellActions::kShowDevices, [&operations](const QString& view) {
         using Special = TicketOperations::DeviceSpecialFilter;
@@ -77,16 +75,25 @@ void TicketsModule::connect(AppContext& context)
     });
 }
 
-std::vector<ShellEntry> TicketsModule::shellPanes()
+std::vector<ShellEntry> TicketsModule::shellPanes(ShellCount warrantiesNeedingAttention, ShellFollow follow)
 {
     using ShellEntries::place;
     // The warranties pane leads the Operations group after the receivables' panes; the home
     // canvas's first action records a repair (the device form, the page of kAddDevice).
-    return {ShellEntries::pane(40, "warranties", {QStringLiteral("الضمانات"), QStringLiteral("Warranties")}, "shield-check",
-                               "#4C8BF5", "operations",
-                               place({QStringLiteral("متابعة انتهاء ضمان الأجهزة"), QStringLiteral("Track device warranty expiry")},
-                                     ShellBadges::uncapped(&BadgeFigures::warrantyAttentionCount))),
-            ShellEntries::action(210, "newDevice", ShellActions::kAddDevice,
-                                 {QStringLiteral("جهاز جديد"), QStringLiteral("New Device")}, "smartphone", "#10B981", "",
-                                 std::nullopt, place({QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")}, {}, 1))};
+    std::vector<ShellEntry> entries{
+        ShellEntries::pane(40, "warranties", {QStringLiteral("الضمانات"), QStringLiteral("Warranties")}, "shield-check",
+                           "#4C8BF5", "operations",
+                           place({QStringLiteral("متابعة انتهاء ضمان الأجهزة"), QStringLiteral("Track device warranty expiry")},
+                                 ShellBadges::uncapped(std::move(warrantiesNeedingAttention)))),
+        ShellEntries::action(210, "newDevice", ShellActions::kAddDevice, {QStringLiteral("جهاز جديد"), QStringLiteral("New Device")},
+                             "smartphone", "#10B981", "", std::nullopt,
+                             place({QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")}, {}, 1)),
+        // The customers' tracking link of every ticket, on the shell's own page.
+        ShellEntries::pane(110, "tracking", {QStringLiteral("صفحة التتبع"), QStringLiteral("Tracking Page")}, "link", "#0891B2",
+                           "communication",
+                           place({QStringLiteral("رابط متابعة حالة الجهاز"), QStringLiteral("Customer repair tracking link")},
+                                 ShellBadges::word(QStringLiteral("جديد"), QStringLiteral("New"))),
+                           std::nullopt, ShellEntries::shellPage("DesktopTrackingPane.qml"))};
+    entries.front().follow = std::move(follow);
+    return entries;
 }

@@ -12,7 +12,8 @@ public:
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 
-    // The warranties pane with its badge, without its page (the shell's own tests show it so),
-    // and the home canvas's New Device action.
-    static std::vector<ShellEntry> shellPanes();
+    // The warranties pane with its badge (the warranties expiring soon and expired, none where
+    // null, read again after `follow`), without its page (the shell's own tests show it so),
+    // the home canvas's New Device action, and the tracking pane on the shell's own page.
+    static std::vector<ShellEntry> shellPanes(ShellCount warrantiesNeedingAttention = {}, ShellFollow follow = {});
 };

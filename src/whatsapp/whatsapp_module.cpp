@@ -22,6 +22,28 @@ const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
 
 } // namespace
 
+std::vector<ShellEntry> WhatsappModule::shellPanes(std::function<bool()> isConnected, ShellFollow follow)
+{
+    ShellEntry whatsapp = ShellEntries::pane(
+        70, "whatsapp", {QStringLiteral("واتساب"), QStringLiteral("WhatsApp")}, "message-circle", "#16A34A", "communication",
+        ShellEntries::place({QStringLiteral("ربط وإرسال إشعارات العملاء"), QStringLiteral("Link and notify customers")}, {},
+                            1000, {QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")}));
+    whatsapp.inGroup->badge = [isConnected = std::move(isConnected)](const ShellTranslate& tr) {
+        return isConnected && isConnected() ? tr(QStringLiteral("متصل"), QStringLiteral("On"))
+                                            : tr(QStringLiteral("ربط"), QStringLiteral("Link"));
+    };
+    whatsapp.follow = std::move(follow);
+    return {std::move(whatsapp)};
+}
+
+std::vector<ShellEntry> WhatsappModule::shellPanes(WorkshopController& workshop)
+{
+    return shellPanes([&workshop] { return workshop.isWhatsappConnected(); },
+                      [&workshop](QObject* receiver, const std::function<void()>& changed) {
+                          QObject::connect(&workshop, &WorkshopController::whatsappConnectionStatusChanged, receiver, changed);
+                      });
+}
+
 void WhatsappModule::prepare(AppContext& context)
 {
     context.addSoraniDictionary(whatsappSoraniEntries());
@@ -60,7 +82,10 @@ void WhatsappModule::connect(AppContext& context)
 
     // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
     // the operations, whose opener (hosted by the shell) pushes the page.
-    context.setShellEntryPage(QStringLiteral("whatsapp"), QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml"));
+    for (ShellEntry entry : shellPanes(workshop)) {
+        entry.page = QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml");
+        context.addShellEntry(std::move(entry));
+    }
     context.addShellHost(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
     context.addShellHandler(kOpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
 

@@ -12,4 +12,10 @@ public:
     void prepare(AppContext& context) override;
     void provide(AppContext& context) override;
     void connect(AppContext& context) override;
+
+    // The WhatsApp pane of the Communication group, with its link badge ("On" while
+    // `isConnected` holds, read again after `follow`) but without its page.
+    static std::vector<ShellEntry> shellPanes(std::function<bool()> isConnected = {}, ShellFollow follow = {});
+    // Those two read from the controller's connection state.
+    static std::vector<ShellEntry> shellPanes(WorkshopController& workshop);
 };

@@ -289,6 +289,8 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
         // The technicians pane's edit and delete of one technician.
         ShellKey::handler(QStringLiteral("editTechnicianProfile")), ShellKey::handler(QStringLiteral("deleteTechnicianProfile")),
         ShellKey::entry(QStringLiteral("settings")),          ShellKey::page(QStringLiteral("openSettings")),
+        ShellKey::entry(QStringLiteral("roadmap")),           ShellKey::entry(QStringLiteral("tracking")),
+        ShellKey::entry(QStringLiteral("newCustomer")),
         ShellKey::entry(QStringLiteral("discounts")),          ShellKey::entry(QStringLiteral("raffles")),
         ShellKey::entry(QStringLiteral("tivrano")),            ShellKey::section(QStringLiteral("tivranoPageOpener")),
         ShellKey::handler(QStringLiteral("openTivranoBorsa")), ShellKey::section(QStringLiteral("roadmapSheetHost")),
@@ -501,17 +503,16 @@ TEST_F(AppCompositionTest, TheScreenshotToolGetsWhatTheApplicationGetsAndTheEndC
 {
     const Registered application = registeredBy(composition->composition.context());
 
-    // At its end the composition leaves nothing behind: no singleton, no page, the shell's own
-    // entries back as they were.
+    // At its end the composition leaves nothing behind: no singleton, no page, no entry (the
+    // shell has none of its own).
     composition.reset();
     EXPECT_FALSE(TicketOperations::qmlInstance());
     EXPECT_FALSE(WorkflowOrchestrator::qmlInstance());
     EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::section(QStringLiteral("devicesSection"))));
     EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::entry(QStringLiteral("printReport"))));
-    // A feature's own entries leave with it; a shell entry a feature gave a page is back without.
     EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::entry(QStringLiteral("warranties"))));
-    ASSERT_TRUE(ShellRegistry::instance().find(QStringLiteral("whatsapp")));
-    EXPECT_TRUE(ShellRegistry::instance().find(QStringLiteral("whatsapp"))->page.isEmpty());
+    EXPECT_FALSE(ShellRegistry::instance().contains(ShellKey::entry(QStringLiteral("whatsapp"))));
+    EXPECT_TRUE(ShellRegistry::instance().entries().empty());
     EXPECT_TRUE(SettingsSections::all().empty());
 
     // The screenshot tool's choices: no older data to bring in, photos in its own folder.

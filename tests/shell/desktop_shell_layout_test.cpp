@@ -3,7 +3,11 @@
 #include "shell/desktop_shell_layout.h"
 #include "receivables/expense_operations.h"
 #include "inventory/inventory_module.h"
+#include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
+#include "rates/rates_module.h"
+#include "settings/settings_module.h"
+#include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
@@ -24,9 +28,12 @@
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
+
+const QString kTivrano = QStringLiteral("tivrano");
 
 QString english(const QString&, const QString& en)
 {
@@ -115,39 +122,77 @@ TEST(SidebarSizes, ShortWindowTakesTheSmallestHeaderBases)
 
 // --- badges -----------------------------------------------------------------------------------
 
+// The figures the features' badges read, as each case sets them.
+struct Figures
+{
+    std::optional<qint64> debtEntries;  // none: the ledger gives no count
+    qint64 activeInstallmentPlans = 0;
+    qint64 activeExpenses = 0;
+    qint64 warrantiesNeedingAttention = 0;
+    qint64 lowStockAlerts = 0;
+    qint64 assemblies = 0;
+    qint64 endedRaffleCampaigns = 0;
+    qint64 activeDiscountCoupons = 0;
+    qint64 productsWithoutLocation = 0;
+    qint64 lowRetailStock = 0;
+    bool isWhatsappConnected = false;
+    bool mayShowTivrano = false;
+};
+
 struct BadgeCase : NamedCase
 {
-    void (*set)(BadgeFigures&);
+    void (*set)(Figures&);
     bool home;  // the home list instead of the groups
     const char* key;
     QString badge;
 };
-// The shell's lists with the receivables' and promotions' panes in them, as their modules give
-// them.
+// The shell's lists with every feature's entries in them, as their modules give them, each
+// reading its figure from `figures`.
 class QuickActions : public ::testing::Test
 {
 protected:
-    RegisteredPanes receivables{ReceivablesModule::shellPanes()};
-    RegisteredPanes inventory{InventoryModule::shellPanes()};
-    RegisteredPanes tickets{TicketsModule::shellPanes()};
+    ReceivablesModule::BadgeCounts receivablesCounts()
+    {
+        ReceivablesModule::BadgeCounts counts{{}, {}, [this] { return figures.activeInstallmentPlans; }, {},
+                                              [this] { return figures.activeExpenses; }, {}};
+        if (figures.debtEntries)
+            counts.debtEntries = [this] { return *figures.debtEntries; };
+        return counts;
+    }
+
+    Figures figures;
+    RegisteredPanes receivables{ReceivablesModule::shellPanes(receivablesCounts())};
+    RegisteredPanes inventory{InventoryModule::shellPanes({[this] { return figures.lowStockAlerts; },
+                                                          [this] { return figures.assemblies; },
+                                                          [this] { return figures.productsWithoutLocation; },
+                                                          [this] { return figures.lowRetailStock; },
+                                                          {}})};
+    RegisteredPanes tickets{TicketsModule::shellPanes([this] { return figures.warrantiesNeedingAttention; })};
     RegisteredPanes technicians{TechniciansModule::shellPanes()};
     RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
     RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
-    RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes({[this] { return figures.endedRaffleCampaigns; },
+                                                            [this] { return figures.activeDiscountCoupons; },
+                                                            {}})};
+    RegisteredPanes whatsapp{WhatsappModule::shellPanes([this] { return figures.isWhatsappConnected; })};
+    RegisteredPanes rates{RatesModule::shellPanes([this] { return figures.mayShowTivrano; })};
+    RegisteredPanes settings{SettingsModule::shellPanes()};
 };
 class QuickActionBadges : public QuickActions, public ::testing::WithParamInterface<BadgeCase> {};
 
 TEST_P(QuickActionBadges, ShowTheRuleOfTheirCounter)
 {
-    BadgeFigures figures;
     GetParam().set(figures);
+    // Given again as the figures stand: a count the ledger does not give leaves the entry
+    // without one.
+    RegisteredPanes receivablesAsSet{ReceivablesModule::shellPanes(receivablesCounts())};
     std::vector<QuickActionItem> items;
     if (GetParam().home) {
-        items = homeQuickActions(figures, english);
+        items = homeQuickActions(english);
     } else {
-        for (const ActionGroup& g : desktopActionGroups(figures, english))
+        for (const ActionGroup& g : desktopActionGroups(english))
             items.insert(items.end(), g.items.begin(), g.items.end());
     }
     const auto it = std::find_if(items.begin(), items.end(), [](const QuickActionItem& i) { return i.key == GetParam().key; });
@@ -156,27 +201,26 @@ TEST_P(QuickActionBadges, ShowTheRuleOfTheirCounter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Badges, QuickActionBadges, ::testing::Values(
-    BadgeCase{"Debts99", [](BadgeFigures& f) { f.debtEntryCount = 99; }, false, "debts", "99"},
-    BadgeCase{"Debts100IsCapped", [](BadgeFigures& f) { f.debtEntryCount = 100; }, false, "debts", "99+"},
-    BadgeCase{"DebtsWithoutTheirSubsystemShowNothing", [](BadgeFigures&) {}, false, "debts", ""},
-    BadgeCase{"WarrantiesAreUncapped", [](BadgeFigures& f) { f.warrantyAttentionCount = 150; }, false, "warranties", "150"},
-    BadgeCase{"ZeroShowsNoBadge", [](BadgeFigures& f) { f.activeExpenseCount = 0; }, false, "expenses", ""},
-    BadgeCase{"Installments150InTheGroupIsCapped", [](BadgeFigures& f) { f.activeInstallmentPlanCount = 150; }, false, "installments", "99+"},
-    BadgeCase{"Installments150AtHomeIsNot", [](BadgeFigures& f) { f.activeInstallmentPlanCount = 150; }, true, "installments", "150"},
-    BadgeCase{"StorehouseCountsLowRetailStock", [](BadgeFigures& f) { f.lowRetailStockCount = 4; }, true, "storehouse", "4"},
-    BadgeCase{"WhatsappLinked", [](BadgeFigures& f) { f.isWhatsappConnected = true; }, false, "whatsapp", "On"},
-    BadgeCase{"WhatsappNotLinked", [](BadgeFigures&) {}, false, "whatsapp", "Link"},
-    BadgeCase{"TechniciansCarryNone", [](BadgeFigures&) {}, false, "technicians", ""}),
+    BadgeCase{"Debts99", [](Figures& f) { f.debtEntries = 99; }, false, "debts", "99"},
+    BadgeCase{"Debts100IsCapped", [](Figures& f) { f.debtEntries = 100; }, false, "debts", "99+"},
+    BadgeCase{"DebtsWithoutTheirSubsystemShowNothing", [](Figures&) {}, false, "debts", ""},
+    BadgeCase{"WarrantiesAreUncapped", [](Figures& f) { f.warrantiesNeedingAttention = 150; }, false, "warranties", "150"},
+    BadgeCase{"ZeroShowsNoBadge", [](Figures& f) { f.activeExpenses = 0; }, false, "expenses", ""},
+    BadgeCase{"Installments150InTheGroupIsCapped", [](Figures& f) { f.activeInstallmentPlans = 150; }, false, "installments", "99+"},
+    BadgeCase{"Installments150AtHomeIsNot", [](Figures& f) { f.activeInstallmentPlans = 150; }, true, "installments", "150"},
+    BadgeCase{"StorehouseCountsLowRetailStock", [](Figures& f) { f.lowRetailStock = 4; }, true, "storehouse", "4"},
+    BadgeCase{"WhatsappLinked", [](Figures& f) { f.isWhatsappConnected = true; }, false, "whatsapp", "On"},
+    BadgeCase{"WhatsappNotLinked", [](Figures&) {}, false, "whatsapp", "Link"},
+    BadgeCase{"TechniciansCarryNone", [](Figures&) {}, false, "technicians", ""}),
     CaseName());
 
 TEST_F(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
 {
-    BadgeFigures figures;
-    const auto find = [&figures] {
-        return desktopActionGroups(figures, english).front().items.at(4);
+    const auto find = [] {
+        return desktopActionGroups(english).front().items.at(4);
     };
     EXPECT_EQ(find().accent, QColor("#10B981"));
-    figures.lowStockAlertCount = 3;
+    figures.lowStockAlerts = 3;
     EXPECT_EQ(find().accent, QColor("#059669"));
     EXPECT_EQ(find().icon, QStringLiteral("package-alert"));
     EXPECT_EQ(find().badge, QStringLiteral("3"));
@@ -184,10 +228,9 @@ TEST_F(QuickActions, StockAlertsTurnToTheirAlertLookWhileThereAreAlerts)
 
 TEST_F(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
 {
-    BadgeFigures figures;
-    figures.canShowTivranoSection = true;
+    figures.mayShowTivrano = true;
     QStringList keys;
-    for (const ActionGroup& g : desktopActionGroups(figures, english)) {
+    for (const ActionGroup& g : desktopActionGroups(english)) {
         keys << g.key + ":";
         for (const QuickActionItem& i : g.items)
             keys << i.key;
@@ -197,7 +240,7 @@ TEST_F(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
                                  "growth:", "toolsStore", "onlineStore", "compatibility", "administration:", "technicians",
                                  "settings", "roadmap", "feedback"}));
     QStringList home;
-    for (const QuickActionItem& i : homeQuickActions(figures, english))
+    for (const QuickActionItem& i : homeQuickActions(english))
         home << i.key;
     EXPECT_EQ(home, (QStringList{"newDevice", "newCustomer", "storehouse", "toolsStore", "productLocations", "tivrano",
                                  "assemblies", "installments", "expenses", "raffles", "discounts"}));
@@ -210,7 +253,7 @@ TEST_F(QuickActions, AnEntryTakesItsPlaceByItsOrderWheneverItIsAdded)
 {
     const auto operations = [] {
         QStringList keys;
-        const std::vector<ActionGroup> groups = desktopActionGroups(BadgeFigures{}, english);
+        const std::vector<ActionGroup> groups = desktopActionGroups(english);
         for (const QuickActionItem& i : groups.front().items)
             keys << i.key;
         return keys.mid(0, 4);
@@ -279,6 +322,8 @@ protected:
         for (AppModule* module : std::initializer_list<AppModule*>{&reportsModule, &receivablesModule})
             module->connect(*features);
         features->beginPhase(AppContext::Phase::Composed);
+        whatsapp.emplace(WhatsappModule::shellPanes(workshop()));
+        rates.emplace(RatesModule::shellPanes(workshop()));
         layout.setWorkshop(&workshop());
         layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
     }
@@ -297,7 +342,7 @@ protected:
     bool homeHasTivrano() const
     {
         return std::any_of(layout.homeItems().begin(), layout.homeItems().end(),
-                           [](const QuickActionItem& i) { return i.key == ShellPanes::kTivrano; });
+                           [](const QuickActionItem& i) { return i.key == kTivrano; });
     }
     QString badgeOf(const QString& key) const
     {
@@ -310,6 +355,8 @@ protected:
     void TearDown() override
     {
         layout.setWorkshop(nullptr);
+        rates.reset();
+        whatsapp.reset();
         features.reset();
         WorkshopFixture::TearDown();
     }
@@ -324,6 +371,9 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    std::optional<RegisteredPanes> whatsapp;  // over the controller's state, set up with it
+    std::optional<RegisteredPanes> rates;
+    RegisteredPanes settings{SettingsModule::shellPanes()};
     DesktopShellLayout layout;
 };
 
@@ -332,7 +382,7 @@ TEST_F(ShellLayout, TivranoIsOfferedOnlyWhileItsSectionMayShow)
     allowTivrano(false);
     EXPECT_EQ(communicationKeys(), (QStringList{"whatsapp", "tracking"}));
     EXPECT_FALSE(homeHasTivrano());
-    layout.openUtilityPane(ShellPanes::kTivrano);
+    layout.openUtilityPane(kTivrano);
     EXPECT_FALSE(layout.hasPane());
 
     allowTivrano(true);
@@ -344,7 +394,7 @@ TEST_F(ShellLayout, OpenTivranoPaneStepsAsideWhileTheCountryIsElsewhereAndReturn
 {
     allowTivrano(true);
     layout.setIndex(3);
-    layout.openUtilityPane(ShellPanes::kTivrano);
+    layout.openUtilityPane(kTivrano);
     EXPECT_EQ(layout.headerTitle(), QStringLiteral("Tivrano"));
     EXPECT_FALSE(layout.showsMetrics());
 
@@ -358,7 +408,7 @@ TEST_F(ShellLayout, OpenTivranoPaneStepsAsideWhileTheCountryIsElsewhereAndReturn
     EXPECT_TRUE(layout.showsMetrics());
 
     allowTivrano(true);
-    EXPECT_EQ(layout.effectivePane(), ShellPanes::kTivrano);
+    EXPECT_EQ(layout.effectivePane(), kTivrano);
     EXPECT_EQ(layout.selectedIndex(), -1);
 }
 
@@ -486,6 +536,47 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" OPEN "));
     EXPECT_TRUE(workshop().isWhatsappConnected());
     EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
+}
+
+// The header's alerts chip counts the spare parts running low, as the inventory gives it, and
+// is read again after a change of the parts together with the stock alerts' badge; it counts
+// nothing once the inventory leaves.
+TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
+{
+    layout.setWorkshop(nullptr);
+    {
+        AppPlatform platform;
+        platform.bringsInOlderData = false;
+        platform.readsBackendConfig = false;
+        AppContext stock(workshop(), platform);
+        InventoryModule inventoryModule;
+        stock.beginPhase(AppContext::Phase::Providing);
+        inventoryModule.provide(stock);
+        stock.beginPhase(AppContext::Phase::Connecting);
+        inventoryModule.connect(stock);
+        stock.beginPhase(AppContext::Phase::Composed);
+        AppDatabase::instance().database().execute(QStringLiteral(
+            "INSERT INTO inventory_items (name, quantity, minQuantity, createdAt, updatedAt) VALUES "
+            "('Screen', 9, 3, 1, 1), ('Battery', 9, 2, 1, 1), ('Cable', 9, 2, 1, 1)"));
+        workshop().loadData();
+        layout.setWorkshop(&workshop());
+        EXPECT_EQ(layout.lowStockItemCount(), 0);
+        EXPECT_EQ(badgeOf("lowStock"), QString());
+
+        // Through the parts' own edits, which change their list alone.
+        InventoryOperations& parts = *stock.find<InventoryOperations>();
+        for (const char* name : {"Screen", "Battery"}) {
+            InventoryItemModel item = *std::find_if(workshop().inventoryItems().begin(), workshop().inventoryItems().end(),
+                                                    [name](const InventoryItemModel& i) { return i.name == QLatin1String(name); });
+            item.quantity = 1;
+            ASSERT_TRUE(parts.saveInventoryItem(item, 9)) << name;
+        }
+        EXPECT_EQ(layout.lowStockItemCount(), 2);
+        EXPECT_EQ(badgeOf("lowStock"), QStringLiteral("2"));
+        layout.setWorkshop(nullptr);
+    }
+    layout.setWorkshop(&workshop());
+    EXPECT_EQ(layout.lowStockItemCount(), 0);
 }
 
 TEST_F(ShellLayout, MetricsFollowTheSelectedSection)

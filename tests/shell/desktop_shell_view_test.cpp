@@ -5,6 +5,9 @@
 #include "shell/shell_entries.h"
 #include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
+#include "rates/rates_module.h"
+#include "settings/settings_module.h"
+#include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
 #include "shell/registered_panes.h"
@@ -26,6 +29,7 @@
 #include <QtTest/QTest>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -46,9 +50,13 @@ protected:
         // The roadmap pane shows the roadmap these hold (the built-in one here).
         roadmap = std::make_unique<RoadmapOperations>(workshop());
         RoadmapOperations::setQmlInstance(roadmap.get());
+        whatsapp.emplace(WhatsappModule::shellPanes(workshop()));
+        rates.emplace(RatesModule::shellPanes(workshop()));
     }
     void TearDown() override
     {
+        rates.reset();
+        whatsapp.reset();
         RoadmapOperations::setQmlInstance(nullptr);
         roadmap.reset();
         WorkshopFixture::TearDown();
@@ -64,6 +72,10 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    // Over the controller's WhatsApp state and Tivrano gate, set up with it.
+    std::optional<RegisteredPanes> whatsapp;
+    std::optional<RegisteredPanes> rates;
+    RegisteredPanes settings{SettingsModule::shellPanes()};
     QObject* loadShell(QmlLoader& loader, int width, int height)
     {
         QObject* shell = loader.load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, width, height);
@@ -295,7 +307,7 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     entry.page = QUrl::fromLocalFile(pagePath).toString();
     entry.group = QStringLiteral("growth");
     entry.inGroup = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")},
-                                    [](const BadgeFigures&, const ShellTranslate&) { return QStringLiteral("7"); }};
+                                    [](const ShellTranslate&) { return QStringLiteral("7"); }};
     entry.atHome = ShellEntryPlace{{}, {QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")}, {}, 4};
     ShellRegistry::instance().add(entry);
     struct Restore

@@ -6,6 +6,9 @@
 #include "inventory/inventory_module.h"
 #include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
+#include "rates/rates_module.h"
+#include "settings/settings_module.h"
+#include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/update/desktop_update_operations.h"
 #include "shell/desktop_shell_layout.h"
@@ -769,6 +772,9 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    RegisteredPanes whatsapp{WhatsappModule::shellPanes()};
+    RegisteredPanes rates{RatesModule::shellPanes()};
+    RegisteredPanes settings{SettingsModule::shellPanes()};
     std::vector<PlaceCase> cases;
     for (const char* language : {"ar", "en"}) {
         for (int section = 0; section < 6; ++section)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/customer_search.h"
 #include "data/part_sale_money.h"
 #include "data/receivables_records.h"
 #include "data/record_rows.h"
@@ -42,14 +43,6 @@ struct CustomerLists
 // by that much.
 // A manual distribution may differ from the amount paid by this much.
 constexpr double kManualDistributionTolerance = 0.01;
-
-// --- customers ------------------------------------------------------------------------------
-// The customers whose name, a blank and the phone, lower-cased, contain the query (trimmed and
-// lower-cased; empty keeps all), by name comparing character codes.
-std::vector<CustomerModel> filterCustomers(RecordSpan<CustomerModel> customers, const QString& query);
-// The lower-case text a customer is searched by.
-QString customerSearchKey(const CustomerModel& customer);
-bool customerNameLess(const CustomerModel& a, const CustomerModel& b);
 
 // --- one customer's records -------------------------------------------------------------------
 // Every ticket whose customerPhone is exactly `phone`, newest first.

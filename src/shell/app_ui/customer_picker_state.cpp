@@ -1,7 +1,7 @@
 #include "shell/app_ui/customer_picker_state.h"
 
 #include "core/workshop_controller.h"
-#include "receivables/rules/customer_figures.h"
+#include "data/customer_search.h"
 
 #include <algorithm>
 
