@@ -569,7 +569,7 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
             InventoryItemModel item = *std::find_if(workshop().inventoryItems().begin(), workshop().inventoryItems().end(),
                                                     [name](const InventoryItemModel& i) { return i.name == QLatin1String(name); });
             item.quantity = 1;
-            ASSERT_TRUE(parts.saveInventoryItem(item, 9)) << name;
+            ASSERT_TRUE(parts.spareParts().saveInventoryItem(item, 9)) << name;
         }
         EXPECT_EQ(layout.lowStockItemCount(), 2);
         EXPECT_EQ(badgeOf("lowStock"), QStringLiteral("2"));
