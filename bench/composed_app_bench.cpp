@@ -422,6 +422,11 @@ struct Pages
     std::unique_ptr<RetailSaleReturnState> saleReturn;
     std::unique_ptr<DebtsPageState> debts;
     std::vector<qint64> ids;
+    // What the page holds when the user acts on it (found before the timed call: the page
+    // has it already, it does not look it up among every row).
+    std::optional<DeviceModel> ticket;
+    std::optional<DebtEntry> debt;
+    std::optional<InstallmentPlanModel> plan;
 };
 
 Pages& pages()
@@ -472,6 +477,13 @@ const DeviceModel* ticketById(ComposedApplication& a, qint64 id)
     return nullptr;
 }
 
+// The ticket of the run, as the page that acts on it holds it.
+void holdTicket(ComposedApplication& a, int run)
+{
+    const DeviceModel* found = ticketById(a, pages().ids[size_t(run) % pages().ids.size()]);
+    pages().ticket = found ? std::optional<DeviceModel>(*found) : std::nullopt;
+}
+
 const std::vector<Action>& actions()
 {
     static const std::vector<Action> list = {
@@ -479,21 +491,21 @@ const std::vector<Action>& actions()
          [](ComposedApplication& a, int) { return a.cashier->confirmCheckout() && a.cashier->cartEmpty(); }, nullptr},
         {"TicketSaveNew", kRuns, nullptr, nullptr,
          [](ComposedApplication& a, int run) { return a.find<TicketOperations>()->saveDevice(newTicket(a, run)); }, nullptr},
-        {"TicketSaveEdit", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns)); }, nullptr,
+        {"TicketSaveEdit", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns)); },
+         [](ComposedApplication& a, int run) { holdTicket(a, run); },
          [](ComposedApplication& a, int run) {
-             const DeviceModel* found = ticketById(a, pages().ids[size_t(run) % pages().ids.size()]);
-             if (!found)
+             if (!pages().ticket)
                  return false;
-             DeviceModel d = *found;
+             DeviceModel d = *pages().ticket;
              d.note = QStringLiteral("اتصل بالزبون %1").arg(run);
              d.updatedAt = QDateTime::currentMSecsSinceEpoch();
              return a.find<TicketOperations>()->saveDevice(d);
          },
          nullptr},
-        {"TicketPayment", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns), 1000); }, nullptr,
-         [](ComposedApplication& a, int run) {
-             const DeviceModel* d = ticketById(a, pages().ids[size_t(run) % pages().ids.size()]);
-             return d && a.find<TicketOperations>()->addPayment(DeviceModel(*d), 1000);
+        {"TicketPayment", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns), 1000); },
+         [](ComposedApplication& a, int run) { holdTicket(a, run); },
+         [](ComposedApplication& a, int) {
+             return pages().ticket && a.find<TicketOperations>()->addPayment(*pages().ticket, 1000);
          },
          nullptr},
         {"TicketDelivered", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 2, runsOf(kRuns)); }, nullptr,
@@ -587,15 +599,14 @@ const std::vector<Action>& actions()
                      p.ids.push_back(e.sourceId);
              a.settle();
          },
-         nullptr,
          [](ComposedApplication& a, int run) {
-             DebtOperations* debts = a.find<DebtOperations>();
              const qint64 id = pages().ids[size_t(run) % pages().ids.size()];
-             for (const DebtEntry& e : debts->debtEntries())
+             pages().debt.reset();
+             for (const DebtEntry& e : a.find<DebtOperations>()->debtEntries())
                  if (e.sourceType == DebtSourceType::RetailSale && e.sourceId == id)
-                     return debts->recordPayment(DebtEntry(e), 500);
-             return false;
+                     pages().debt = e;
          },
+         [](ComposedApplication& a, int) { return pages().debt && a.find<DebtOperations>()->recordPayment(*pages().debt, 500); },
          [](ComposedApplication&) { pages().debts.reset(); }},
         {"InstallmentPayment", kRuns,
          [](ComposedApplication& a) {
@@ -606,13 +617,15 @@ const std::vector<Action>& actions()
                      && pages().ids.size() < size_t(runsOf(kRuns)))
                      pages().ids.push_back(*plan.id);
          },
-         nullptr,
          [](ComposedApplication& a, int run) {
              const qint64 id = pages().ids[size_t(run) % pages().ids.size()];
+             pages().plan.reset();
              for (const InstallmentPlanModel& plan : a.workshop->installmentPlans())
                  if (plan.id && *plan.id == id)
-                     return a.find<InstallmentOperations>()->addInstallmentPayment(InstallmentPlanModel(plan), 250);
-             return false;
+                     pages().plan = plan;
+         },
+         [](ComposedApplication& a, int) {
+             return pages().plan && a.find<InstallmentOperations>()->addInstallmentPayment(*pages().plan, 250);
          },
          nullptr},
         {"Expense", kRuns, nullptr, nullptr,

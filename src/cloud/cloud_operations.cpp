@@ -11,6 +11,7 @@
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "data/sql_connection.h"
 #include "platform/clock.h"
 #include "platform/device_info.h"
 #include "platform/key_store.h"
@@ -24,6 +25,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
+
+#include <iterator>
 
 using nlohmann::ordered_json;
 
@@ -361,7 +364,15 @@ bool CloudOperations::loadCloudSessionLocalFallback()
 {
     QHash<QString, QString> rows;
     try {
-        rows = m_workshop.db().getSettings();
+        // The session's own rows alone: a store publish, which asks for the session after
+        // every stock change while nobody is signed in, need not read every setting.
+        std::vector<SqlValue> keys;
+        for (const CloudSessionKey& key : kSessionKeys)
+            keys.emplace_back(QString::fromLatin1(key.fallback));
+        static const QString select = QStringLiteral("SELECT key, value FROM settings WHERE key IN (?, ?, ?, ?, ?, ?)");
+        static_assert(std::size(kSessionKeys) == 6, "one placeholder per session row");
+        for (const SqlRow& row : m_workshop.db().database().query(select, keys))
+            rows.insert(row.value(0).toText(), row.value(1).toText());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reading the cloud session's fallback rows failed:" << e.what();
     }

@@ -165,6 +165,37 @@ public:
     // rows and no two rows share them, so the order alone decides every position.
     bool canPatch() const { return m_keys.order() && m_keys.isStrict() && m_keys.rows() == m_records.size(); }
 
+    // Changes the listed rows of `ids` (ascending) in place by `change`, which leaves their
+    // order values as they are: rows a write changed in a way its caller knows exactly,
+    // brought up to date without reading them back. False, with nothing changed, when one of
+    // them is not listed.
+    template <typename Change>
+    bool changeInPlace(const std::vector<qint64>& ids, Change change)
+    {
+        m_lastPatch.reset();
+        std::vector<size_t> positions;
+        positions.reserve(ids.size());
+        for (size_t i = 0; i < m_records.size() && positions.size() < ids.size(); ++i) {
+            const std::optional<qint64>& id = m_records[i].id;
+            if (id && std::binary_search(ids.begin(), ids.end(), *id))
+                positions.push_back(i);
+        }
+        if (positions.size() != ids.size())
+            return false;
+        for (size_t at : positions) {
+            change(m_records.at(at));
+            rowChanged(int(at));
+        }
+        ListPatch log;
+        log.sizeBefore = m_records.size();
+        log.changed = std::move(positions);
+        const bool changed = !log.changed.empty();
+        m_lastPatch = std::move(log);
+        if (changed)
+            Q_EMIT contentChanged();
+        return true;
+    }
+
     // Brings the rows of `ids` up to date: `current` holds those still stored, as read now;
     // the others were deleted. A row that keeps its place changes in place; one that moves
     // is removed and inserted where the order puts it. False when a row would share its

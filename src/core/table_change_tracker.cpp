@@ -127,7 +127,8 @@ std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlCo
         for (const SqlRow& row : connection.query(pendingText)) {
             const QString table = row.value(0).toText();
             ChangedRows& changed = changes[table];
-            changed.wholeTable = row.value(1).toInteger() > kMaxRowsPerTable || !m_tablesWithRowIds.contains(table);
+            changed.writes = row.value(1).toInteger();
+            changed.wholeTable = changed.writes > kMaxRowsPerTable || !m_tablesWithRowIds.contains(table);
         }
         if (!changes.isEmpty()) {
             SqlStatement ids(connection, idsText);

@@ -20,6 +20,9 @@ struct ChangedRows
     // The ids of every inserted, updated or deleted row, ascending (an update that changed
     // a row's id names both ids).
     std::vector<qint64> ids;
+    // The row writes noted (an insert, update or delete each; one row written twice counts
+    // twice).
+    qint64 writes = 0;
 };
 
 // Tells which rows of which tables were written since the last look, so that a reload

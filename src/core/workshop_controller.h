@@ -252,6 +252,11 @@ public:
     // a write's transaction, the answer holds until its commit, so the write may take the
     // rows it changes from the list instead of looking them up in the store.
     bool listHoldsTable(const char* table);
+    // The tickets of `ids` (ascending) a write just changed by `change` alone, each once, while
+    // the list held the table as stored (listHoldsTable, asked inside the write's
+    // transaction): the next reload changes them in place rather than reading them back, when
+    // the rows written since its last look are exactly these. Noted after the commit.
+    void noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change);
     // Whether any table list other than the four directories holds a record, and the newest
     // creation, update or event time among those records (0 when there is none).
     bool hasMeaningfulLocalDataInMemory() const;
@@ -426,6 +431,13 @@ private:
     TableChangeTracker m_tableChanges{trackedTables()};
     // A first use whose read failed: the next reload reads the unread lists.
     bool m_unreadListsWanted = false;
+    struct TicketsChangedInPlace
+    {
+        std::vector<qint64> ids;
+        std::function<void(DeviceModel&)> change;
+    };
+    // Taken by the next reload, which alone may use it.
+    std::optional<TicketsChangedInPlace> m_ticketsChangedInPlace;
     // The newest version handed to the cloud in this run (noteDataVersionExchanged).
     qint64 m_exchangedDataVersionMs = 0;
 

@@ -9,8 +9,10 @@
 #include <QtCore/QDebug>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace {
 
@@ -94,9 +96,12 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
 
 // Brings one list up to date with its table: nothing when the table was not written, the
 // changed rows when they can be placed, else the whole table. True when the list was read.
-template <typename T, typename WholeRead>
+// `inPlace`: tickets a write changed in a way it knows exactly, which are changed in the
+// list rather than read back when they are all the table's writes since the last look.
+template <typename T, typename WholeRead, typename InPlace = std::nullptr_t>
 bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
-                const std::optional<QHash<QString, ChangedRows>>& changes, WholeRead wholeRead)
+                const std::optional<QHash<QString, ChangedRows>>& changes, WholeRead wholeRead,
+                [[maybe_unused]] const InPlace* inPlace = nullptr)
 {
     const QString name = QString::fromLatin1(table);
     const ChangedRows* changed = nullptr;
@@ -105,6 +110,11 @@ bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
         if (it == changes->constEnd())
             return false;
         changed = &it.value();
+    }
+    if constexpr (std::is_same_v<T, DeviceModel> && !std::is_same_v<InPlace, std::nullptr_t>) {
+        if (inPlace && changed && !changed->wholeTable && changed->ids == inPlace->ids
+            && changed->writes == qint64(inPlace->ids.size()) && list.changeInPlace(changed->ids, inPlace->change))
+            return true;
     }
     if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
         if (const TableOrder* order = findTableOrder(name)) {
@@ -161,6 +171,8 @@ void WorkshopController::loadData()
     if (!connection.inTransaction())
         snapshot.emplace(connection, SqlTransaction::Kind::Deferred);
     QStringList reloaded;
+    // Meant for this reload alone: a later one may follow other writes to the same rows.
+    const std::optional<TicketsChangedInPlace> inPlace = std::exchange(m_ticketsChangedInPlace, std::nullopt);
     try {
         // The start-up's early reads, when they still hold (taken before the tracker's look,
         // which writes notes of its own).
@@ -178,7 +190,7 @@ void WorkshopController::loadData()
                         && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
                                          [this] { return db().reader; })                         \
                   : reloadList(connection, m_##name, table, m_##name.isRead() ? changes : kWholeTables, \
-                               [this] { return db().reader; }))                                  \
+                               [this] { return db().reader; }, inPlace ? &*inPlace : nullptr))   \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
@@ -193,6 +205,11 @@ void WorkshopController::loadData()
     if (!reloaded.isEmpty())
         Q_EMIT tablesReloaded(reloaded);
     m_hooks.dataLoaded.notify();
+}
+
+void WorkshopController::noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change)
+{
+    m_ticketsChangedInPlace = TicketsChangedInPlace{std::move(ids), std::move(change)};
 }
 
 bool WorkshopController::listHoldsTable(const char* table)

@@ -105,14 +105,15 @@ QString DirectoryStore::nameKey(const QString& name)
 
 int DirectoryStore::replaceTechnicianProfile(AppDatabase& store, const QString& newName, const QString& phone,
                                              const QString& currentName, const SettingRows& settings,
-                                             const std::optional<std::vector<qint64>>& ticketIds)
+                                             const std::optional<std::vector<qint64>>& ticketIds,
+                                             std::optional<qint64> stampedAt)
 {
     const QString n = newName.trimmed();
     const QString c = currentName.trimmed();
     if (n.isEmpty() || c.isEmpty())
         return 0;
     const QString p = phone.trimmed();
-    const qint64 now = Clock::instance().nowMs();
+    const qint64 now = stampedAt.value_or(Clock::instance().nowMs());
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
     SqlStatement update(db, QStringLiteral("UPDATE devices SET technicianName = ?, technicianPhone = ?, updatedAt = ? "
@@ -130,12 +131,13 @@ int DirectoryStore::replaceTechnicianProfile(AppDatabase& store, const QString& 
 }
 
 int DirectoryStore::clearTechnicianProfile(AppDatabase& store, const QString& name, const SettingRows& settings,
-                                           const std::optional<std::vector<qint64>>& ticketIds)
+                                           const std::optional<std::vector<qint64>>& ticketIds,
+                                           std::optional<qint64> stampedAt)
 {
     const QString n = name.trimmed();
     if (n.isEmpty())
         return 0;
-    const qint64 now = Clock::instance().nowMs();
+    const qint64 now = stampedAt.value_or(Clock::instance().nowMs());
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
     SqlStatement update(db, QStringLiteral("UPDATE devices SET technicianName = '', technicianPhone = '', "

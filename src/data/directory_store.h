@@ -26,15 +26,18 @@ QString nameKey(const QString& name);
 // touching the store when a name is blank.
 // `ticketIds`, when given, are the ids of every ticket naming the technician, as the caller
 // knows them for certain inside its own transaction (a list it holds equal to the table);
-// without them the tickets are looked up in the store.
+// without them the tickets are looked up in the store. `stampedAt`: the tickets' new update
+// time (the clock's now when none), which a caller that follows the change itself needs.
 int replaceTechnicianProfile(AppDatabase& store, const QString& newName, const QString& phone,
                              const QString& currentName, const SettingRows& settings = {},
-                             const std::optional<std::vector<qint64>>& ticketIds = std::nullopt);
+                             const std::optional<std::vector<qint64>>& ticketIds = std::nullopt,
+                             std::optional<qint64> stampedAt = std::nullopt);
 // The tickets of `name` lose their technician: name, phone and note emptied, schedule and
 // duration cleared, whatever their status. The settings rows are written also when no
 // ticket matched. Answers the tickets changed. `ticketIds` as above.
 int clearTechnicianProfile(AppDatabase& store, const QString& name, const SettingRows& settings = {},
-                           const std::optional<std::vector<qint64>>& ticketIds = std::nullopt);
+                           const std::optional<std::vector<qint64>>& ticketIds = std::nullopt,
+                           std::optional<qint64> stampedAt = std::nullopt);
 
 // "inventory" (spare parts, inventory_items) or "retail" (retail_products).
 enum class CategoryScope { Inventory, Retail };

@@ -22,6 +22,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtQml/QQmlEngine>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -167,6 +168,21 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
     return std::nullopt;
 }
 
+std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64> id, qint64 createdAt) const
+{
+    if (!id)
+        return std::nullopt;
+    // Newest first, equal times the larger id first, as the reloads order the list; a list
+    // out of that order (times stored in another form) only makes the first look miss.
+    const RecordRows<DeviceModel>& devices = m_workshop.devices();
+    const auto it = std::partition_point(devices.begin(), devices.end(), [&](const DeviceModel& d) {
+        return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > *id);
+    });
+    if (it != devices.end() && it->id == id)
+        return *it;
+    return getDeviceById(id);
+}
+
 std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& ticketId) const
 {
     const QString wanted = ticketId.trimmed();
@@ -233,7 +249,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
         return nullptr;
     };
 
-    const std::optional<DeviceModel> previous = device.id ? getDeviceById(device.id) : std::nullopt;
+    const std::optional<DeviceModel> previous = device.id ? getDeviceById(device.id, device.createdAt) : std::nullopt;
     // A save refused for stock still lists its customer, on its own: nothing else of the
     // ticket is kept then.
     auto keepCustomer = [&] {
@@ -325,7 +341,12 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     }
     const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a ticket save");
 
-    DeviceModel stored = getDeviceByTicketId(device.ticketId).value_or(device);
+    // The row just written, as the list now holds it: found by its id and the creation time
+    // it was saved with, rather than by a walk comparing every ticket's id text.
+    std::optional<DeviceModel> listed = getDeviceById(rowId, device.createdAt);
+    if (listed && listed->ticketId.trimmed() != device.ticketId.trimmed())
+        listed.reset();
+    DeviceModel stored = listed ? std::move(*listed) : getDeviceByTicketId(device.ticketId).value_or(device);
     if (!stored.id)
         stored.id = rowId;
     // The old id's entries go before the new ones are made (the public tracking page).
@@ -443,7 +464,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     const bool refreshed = OperationSupport::VersionedWrite::reloadLists(w, "a payment");
     DeviceModel updated = device;
     updated.updatedAt = now;
-    const DeviceModel pushed = getDeviceById(device.id).value_or(updated);
+    const DeviceModel pushed = getDeviceById(device.id, device.createdAt).value_or(updated);
     m_events.saved.notify(pushed, std::optional<DeviceModel>(device));
     if (refreshed)
         w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),

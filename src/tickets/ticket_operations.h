@@ -103,6 +103,10 @@ public:
     // drawTicketId with the counter's step stored at once (an id no ticket save takes along).
     QString generateTicketId();
     std::optional<DeviceModel> getDeviceById(std::optional<qint64> id) const;
+    // The same, found by the creation time the ticket was listed with: the tickets list is
+    // kept newest first, so the ticket a page holds is found without a walk over every
+    // ticket. A time that changed meanwhile still finds it (by the walk).
+    std::optional<DeviceModel> getDeviceById(std::optional<qint64> id, qint64 createdAt) const;
     std::optional<DeviceModel> getDeviceByTicketId(const QString& ticketId) const;
 
     // Writes the ticket (a new one when it has no row id) with its customer; a new ticket takes

@@ -104,6 +104,34 @@ class SaveDevice : public TicketFixture
 {
 };
 
+// A ticket the page holds is found by its id and the creation time it was listed with; a
+// time that no longer matches (changed meanwhile, or tickets sharing one time) still finds
+// it, and an id not listed finds nothing.
+TEST_F(SaveDevice, LookUpByIdAndCreationTimeFindsWhatTheWalkFinds)
+{
+    // Two pairs share a creation time; the list is newest first, the larger id first.
+    const qint64 times[] = {5000, 3000, 3000, 9000, 1000, 9000};
+    std::vector<qint64> ids;
+    for (size_t i = 0; i < std::size(times); ++i) {
+        DeviceModel d = ticket(QString::number(20000001 + i));
+        d.createdAt = d.updatedAt = times[i];
+        ids.push_back(db().insertDevice(d));
+    }
+    workshop().loadData();
+    for (const qint64 id : ids) {
+        const std::optional<DeviceModel> walked = operations->getDeviceById(id);
+        ASSERT_TRUE(walked);
+        for (const qint64 hint : {walked->createdAt, qint64(0), qint64(3000), qint64(9000), qint64(99999)}) {
+            const std::optional<DeviceModel> found = operations->getDeviceById(id, hint);
+            ASSERT_TRUE(found) << "ticket " << id << " by time " << hint;
+            EXPECT_EQ(found->id, walked->id);
+            EXPECT_EQ(found->ticketId, walked->ticketId);
+        }
+    }
+    EXPECT_FALSE(operations->getDeviceById(ids.back() + 1, 9000));
+    EXPECT_FALSE(operations->getDeviceById(std::nullopt, 9000));
+}
+
 TEST_F(SaveDevice, NewTicketTakesOneUnitOfEachChosenItemOnce)
 {
     const qint64 a = addItem(QStringLiteral("Screen"), 3);

@@ -626,17 +626,28 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
     if (std::find(whole.begin(), whole.end(), true) != whole.end()) {
         rebuild(s, whole);
     } else {
-        // Added up in the list's order, as a whole build adds them.
-        m_total = 0.0;
-        for (double amount : m_amounts)
-            m_total += amount;
+        m_totalKnown = false;
     }
     return true;
+}
+
+double DebtLedger::totalDebtAmount() const
+{
+    if (!m_totalKnown) {
+        // Added up in the list's order, as a whole build adds them.
+        double total = 0.0;
+        for (double amount : m_amounts)
+            total += amount;
+        m_total = total;
+        m_totalKnown = true;
+    }
+    return m_total;
 }
 
 void DebtLedger::countAndTotal()
 {
     m_total = ::totalDebtAmount(m_entries);
+    m_totalKnown = true;
     m_counts.fill(0);
     m_amounts.clear();
     m_amounts.reserve(m_entries.size());

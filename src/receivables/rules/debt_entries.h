@@ -97,7 +97,9 @@ public:
     // cannot be followed so (no list built yet, rows it cannot find); a rebuild then follows.
     bool patch(const DebtSources& sources, const DebtChanges& changes);
     const std::vector<DebtEntry>& entries() const { return m_entries; }
-    double totalDebtAmount() const { return m_total; }
+    // Added up on the first read after a patch: a write that no page showing the total
+    // follows does not walk every entry for it.
+    double totalDebtAmount() const;
     int debtsCount() const { return int(m_entries.size()); }
     int countFor(DebtSourceType type) const { return m_counts[size_t(type)]; }
 
@@ -138,7 +140,8 @@ private:
 
     // Tickets, part sales, cashier sales and external debts merged in the list's order.
     std::vector<DebtEntry> m_entries;
-    double m_total = 0.0;
+    mutable double m_total = 0.0;
+    mutable bool m_totalKnown = true;
     std::array<int, 6> m_counts{};  // by DebtSourceType
     // The entries' remaining amounts in the list's order (the total adds them up), and the
     // amount and time of each row's entry, by kind and id, which find it in the list.

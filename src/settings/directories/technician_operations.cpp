@@ -188,12 +188,23 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
         removeTechnicianDirectoryEntry(changed, current);
         upsertTechnicianDirectoryEntry(changed, name, phone, normalize);
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
+        const QString storedPhone = normalizePhone(phone).trimmed();
+        std::optional<std::vector<qint64>> held;
         count = OperationSupport::VersionedWrite::run(m_workshop, now, "the technician edit", [&] {
-            return DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, normalizePhone(phone), current,
-                                                            {{change.key, change.text()}},
-                                                            heldTicketsNaming(m_workshop, current));
+            held = heldTicketsNaming(m_workshop, current);
+            return DirectoryStore::replaceTechnicianProfile(m_workshop.db(), name, storedPhone, current,
+                                                            {{change.key, change.text()}}, held, now);
         });
         change.apply();
+        // The list held every ticket of the name as stored: the reload gives them the values
+        // just written instead of reading thousands of tickets back.
+        if (held)
+            m_workshop.noteTicketsChangedInPlace(std::move(*held), [name = RecordText(name), phone = RecordText(storedPhone),
+                                                                    now](DeviceModel& ticket) {
+                ticket.technicianName = name;
+                ticket.technicianPhone = phone;
+                ticket.updatedAt = now;
+            });
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر تحديث بيانات الفني"), QStringLiteral("Failed to update technician profile"))
                   + QStringLiteral(": ") + describe(e));
@@ -223,11 +234,21 @@ bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
         removed = removeTechnicianDirectoryEntry(changed, trimmed);
         // Written also when nothing was removed: the stored text stays in its normal form.
         SettingChange change = m_workshop.settingChange(Setting::technicianDirectory, technicianProfilesToVariant(changed));
+        std::optional<std::vector<qint64>> held;
         count = OperationSupport::VersionedWrite::run(m_workshop, now, "the technician deletion", [&] {
-            return DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}},
-                                                          heldTicketsNaming(m_workshop, trimmed));
+            held = heldTicketsNaming(m_workshop, trimmed);
+            return DirectoryStore::clearTechnicianProfile(m_workshop.db(), trimmed, {{change.key, change.text()}}, held, now);
         });
         change.apply();
+        if (held)
+            m_workshop.noteTicketsChangedInPlace(std::move(*held), [now](DeviceModel& ticket) {
+                ticket.technicianName = RecordText();
+                ticket.technicianPhone = RecordText();
+                ticket.technicianNote = RecordText();
+                ticket.technicianScheduledAt = std::nullopt;
+                ticket.technicianDurationMin = std::nullopt;
+                ticket.updatedAt = now;
+            });
     } catch (const std::exception& e) {
         showError(tr(QStringLiteral("تعذر حذف بيانات الفني"), QStringLiteral("Failed to delete technician profile"))
                   + QStringLiteral(": ") + describe(e));

@@ -477,6 +477,74 @@ TEST_F(ReloadAfterWrite, ManyRowsChangedInPlaceOfALongListArePatched)
     expectListsEqualAFreshRead();
 }
 
+// Tickets a write changed in a way it knows exactly (a technician renamed on many of them)
+// are changed in the list by the reload instead of being read back; anything else written to
+// the table since its last look makes it read them back. Either way the list ends equal to a
+// fresh read of the store.
+struct InPlaceCase : NamedCase
+{
+    // Run after the noted write and before the reload; empty for none.
+    const char* alsoWritten = "";
+    // The reload runs inside a transaction of its caller.
+    bool insideTransaction = false;
+};
+
+class TicketsChangedInPlace : public WorkshopFixture, public ::testing::WithParamInterface<InPlaceCase>
+{
+};
+
+TEST_P(TicketsChangedInPlace, TheReloadLeavesTheListEqualToAFreshRead)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    startUp();
+    auto* devices = workshop().property("devices").value<RecordListModel*>();
+    ASSERT_TRUE(devices);
+    QSignalSpy resets(devices, &QAbstractItemModel::modelReset);
+    const std::vector<qint64> noted = {2, 5, 7};
+    db.execute(QStringLiteral("UPDATE devices SET technicianName = 'Rebin', technicianPhone = '0750', updatedAt = 77 "
+                              "WHERE id IN (2, 5, 7)"));
+    if (*GetParam().alsoWritten)
+        db.exec(QString::fromLatin1(GetParam().alsoWritten));
+    workshop().noteTicketsChangedInPlace(noted, [](DeviceModel& ticket) {
+        ticket.technicianName = QStringLiteral("Rebin");
+        ticket.technicianPhone = QStringLiteral("0750");
+        ticket.updatedAt = 77;
+    });
+    if (GetParam().insideTransaction) {
+        SqlTransaction transaction(db);
+        workshop().loadData();
+        transaction.commit();
+    } else {
+        workshop().loadData();
+    }
+    expectListsEqualTheStore(workshop());
+    if (!*GetParam().alsoWritten && !GetParam().insideTransaction) {
+        EXPECT_EQ(resets.count(), 0) << "the list was read whole";
+        ASSERT_TRUE(devices->lastPatch());
+        EXPECT_EQ(devices->lastPatch()->changed.size(), noted.size());
+        EXPECT_TRUE(devices->lastPatch()->inserted.empty());
+    }
+
+    // The note served one reload: the same tickets written again later are read back.
+    db.execute(QStringLiteral("UPDATE devices SET note = 'call first', updatedAt = 78 WHERE id IN (2, 5, 7)"));
+    workshop().loadData();
+    expectListsEqualTheStore(workshop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, TicketsChangedInPlace,
+    ::testing::Values(InPlaceCase{{"NothingElseWritten"}},
+                      InPlaceCase{{"ANotedTicketWrittenAgain"}, "UPDATE devices SET note = 'again' WHERE id = 5"},
+                      InPlaceCase{{"ANotedTicketDeleted"}, "DELETE FROM devices WHERE id = 7"},
+                      InPlaceCase{{"AnotherTicketWritten"}, "UPDATE devices SET note = 'other' WHERE id = 3"},
+                      InPlaceCase{{"ATicketAdded"},
+                                  "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                                  "estimatedCost, paid, createdAt, updatedAt, note) VALUES ('20000001', 'Sara', '0770', "
+                                  "'A10', 'Screen', 0, 0, 0, 99000, 99000, '')"},
+                      InPlaceCase{{"ReloadInsideACallersTransaction"}, "", true}),
+    CaseName());
+
 // Whether the early reads still hold when the load comes: only while nothing at all reached
 // the store after they began; else the load reads the store itself.
 struct EarlyReadCase : NamedCase
