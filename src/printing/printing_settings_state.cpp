@@ -45,14 +45,14 @@ QString labelIcon(const PrinterLabelSizePreset& p)
 } // namespace
 
 PrintingSettingsState::PrintingSettingsState(QObject* parent)
-    : QObject(parent), m_workshop(WorkshopController::qmlInstance()), m_operations(PrinterSettingsOperations::qmlInstance())
+    : PageState(parent), m_workshop(WorkshopController::qmlInstance()), m_operations(PrinterSettingsOperations::qmlInstance())
 {
     attach();
 }
 
 PrintingSettingsState::PrintingSettingsState(WorkshopController& workshop, PrinterSettingsOperations& operations,
                                              QObject* parent)
-    : QObject(parent), m_workshop(&workshop), m_operations(&operations)
+    : PageState(parent), m_workshop(&workshop), m_operations(&operations)
 {
     attach();
 }
@@ -67,6 +67,7 @@ void PrintingSettingsState::attach()
 {
     m_noteTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { saveNote(); });
     // Without the printer settings (a shell shown on its own) the section shows nothing.
+    watchLanguage(m_workshop);
     if (!m_workshop || !m_operations)
         return;
     m_noteText = m_workshop->printReceiptNote();
@@ -82,8 +83,7 @@ void PrintingSettingsState::attach()
                         &WorkshopController::secondarySelectedPrinterMacChanged, &WorkshopController::selectedPrinterMacChanged,
                         &WorkshopController::selectedDesktopPrinterUrlChanged,
                         &WorkshopController::documentReceiptPrimaryColorValueChanged,
-                        &WorkshopController::desktopPrintersChanged, &WorkshopController::bluetoothPrintersChanged,
-                        &WorkshopController::appLanguageChanged})
+                        &WorkshopController::desktopPrintersChanged, &WorkshopController::bluetoothPrintersChanged})
         connect(w, signal, this, &PrintingSettingsState::changed);
     connect(w, &WorkshopController::printReceiptNoteChanged, this, &PrintingSettingsState::syncNote);
     connect(m_operations, &PrinterSettingsOperations::summariesChanged, this, &PrintingSettingsState::changed);
@@ -92,11 +92,6 @@ void PrintingSettingsState::attach()
 QString PrintingSettingsState::printSettingsSummary() const
 {
     return m_operations ? m_operations->printSettingsSummary() : QString();
-}
-
-QString PrintingSettingsState::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop ? m_workshop->tr(ar, en) : en;
 }
 
 // --- menus -----------------------------------------------------------------------------------

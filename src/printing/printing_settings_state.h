@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/page_state.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
@@ -15,7 +17,7 @@ class WorkshopController;
 // Behind the printing section of the settings: the menus' rows and choices, the texts that
 // follow a switch, the printer rows and the receipt note. Everything it shows comes from the
 // controller and notifies on `changed` (one signal: the section is drawn again on any change).
-class PrintingSettingsState : public QObject
+class PrintingSettingsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -90,7 +92,8 @@ private:
     // A note stored elsewhere (a cloud pull, a restore) reaches the field, unless the person
     // is typing.
     void syncNote();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override { Q_EMIT changed(); }
     QVariantList bluetoothRows(const QString& selectedMac) const;
 
     QPointer<WorkshopController> m_workshop;

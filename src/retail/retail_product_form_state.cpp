@@ -19,19 +19,15 @@ QString priceText(double price)
 
 } // namespace
 
-RetailProductFormState::RetailProductFormState(QObject* parent) : QObject(parent) {}
+RetailProductFormState::RetailProductFormState(QObject* parent) : PageState(parent) {}
 
 void RetailProductFormState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
-}
-
-QString RetailProductFormState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void RetailProductFormState::load(double productId)

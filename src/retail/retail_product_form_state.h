@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/retail_records.h"
 #include "retail/retail_operations.h"
 
@@ -11,7 +12,7 @@
 #include <optional>
 
 // The retail product form behind RetailProductFormPage: a new product (id 0) or an edit.
-class RetailProductFormState : public QObject
+class RetailProductFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -100,7 +101,7 @@ private:
     // The note of a quantity field; `opened` is its text when the form opened.
     QString quantityNote(const QString& text, const QString& opened) const;
     bool write();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
 
     QPointer<RetailOperations> m_operations;
     RetailProductModel m_product;

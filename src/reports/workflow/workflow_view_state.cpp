@@ -34,7 +34,7 @@ QString percentText(double value)
 
 } // namespace
 
-WorkflowViewState::WorkflowViewState(QObject* parent) : QObject(parent)
+WorkflowViewState::WorkflowViewState(QObject* parent) : PageState(parent)
 {
     setWorkshop(WorkshopController::qmlInstance());
     setOperations(WorkflowOrchestrator::qmlInstance());
@@ -63,16 +63,10 @@ void WorkflowViewState::setWorkshop(WorkshopController* workshop)
     if (m_workshop)
         m_workshop->disconnect(this);
     m_workshop = workshop;
+    watchLanguage(workshop);
     if (workshop) {
         connect(workshop, &WorkshopController::togetherAiEnabledChanged, this, &WorkflowViewState::viewChanged);
-        connect(workshop, &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT viewChanged();
-            Q_EMIT sheetChanged();
-        });
-        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
-            Q_EMIT viewChanged();
-            Q_EMIT sheetChanged();
-        });
+        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, &WorkflowViewState::retranslate);
     }
     Q_EMIT workshopChanged();
     reload();
@@ -84,9 +78,10 @@ void WorkflowViewState::reload()
     Q_EMIT viewChanged();
 }
 
-QString WorkflowViewState::tr(const QString& ar, const QString& en) const
+void WorkflowViewState::retranslate()
 {
-    return m_workshop ? m_workshop->tr(ar, en) : en;
+    Q_EMIT viewChanged();
+    Q_EMIT sheetChanged();
 }
 
 QString WorkflowViewState::trStored(const QString& ar, const QString& en) const
