@@ -44,8 +44,7 @@ QString labelIcon(const PrinterLabelSizePreset& p)
 
 } // namespace
 
-PrintingSettingsState::PrintingSettingsState(QObject* parent)
-    : PageState(parent), m_workshop(WorkshopController::qmlInstance()), m_operations(PrinterSettingsOperations::qmlInstance())
+PrintingSettingsState::PrintingSettingsState(QObject* parent) : PageState(parent)
 {
     attach();
 }
@@ -63,9 +62,28 @@ PrintingSettingsState::~PrintingSettingsState()
     flushNote();
 }
 
+void PrintingSettingsState::setOperations(PrinterSettingsOperations* operations)
+{
+    if (operations == m_operations)
+        return;
+    // A note typed for the earlier operations is written there first.
+    flushNote();
+    if (m_workshop)
+        m_workshop->disconnect(this);
+    if (m_operations)
+        m_operations->disconnect(this);
+    m_operations = operations;
+    m_workshop = operations ? &operations->workshop() : nullptr;
+    attach();
+    Q_EMIT operationsChanged();
+    Q_EMIT noteTextChanged();
+    Q_EMIT changed();
+}
+
 void PrintingSettingsState::attach()
 {
-    m_noteTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { saveNote(); });
+    if (!m_noteTimer)
+        m_noteTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { saveNote(); });
     // Without the printer settings (a shell shown on its own) the section shows nothing.
     watchLanguage(m_workshop);
     if (!m_workshop || !m_operations)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/page_state.h"
+#include "printing/printer_settings_operations.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -21,6 +22,7 @@ class PrintingSettingsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(PrinterSettingsOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(QVariantList paperSizes READ paperSizes NOTIFY changed)
     Q_PROPERTY(QVariantList labelSizes READ labelSizes NOTIFY changed)
     Q_PROPERTY(int paperIndex READ paperIndex NOTIFY changed)
@@ -48,10 +50,12 @@ public:
     static constexpr qint64 kNoteSaveDelayMs = 450;
 
     explicit PrintingSettingsState(QObject* parent = nullptr);
-    // Tests and the screenshot tool give the controller and operations; QML takes the
-    // installed ones.
+    // Tests give the controller and operations; the section sets the operations.
     PrintingSettingsState(WorkshopController& workshop, PrinterSettingsOperations& operations, QObject* parent = nullptr);
     ~PrintingSettingsState() override;
+
+    PrinterSettingsOperations* operations() const { return m_operations; }
+    void setOperations(PrinterSettingsOperations* operations);
 
     QVariantList paperSizes() const;
     QVariantList labelSizes() const;
@@ -83,6 +87,7 @@ public:
     Q_INVOKABLE QString colourName(qint64 argb) const;
 
 Q_SIGNALS:
+    void operationsChanged();
     void changed();
     void noteTextChanged();
 

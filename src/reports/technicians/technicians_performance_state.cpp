@@ -39,10 +39,7 @@ bool readsTable(const QString& table)
 
 } // namespace
 
-TechniciansPerformanceState::TechniciansPerformanceState(QObject* parent) : PageState(parent)
-{
-    setWorkshop(WorkshopController::qmlInstance());
-}
+TechniciansPerformanceState::TechniciansPerformanceState(QObject* parent) : PageState(parent) {}
 
 void TechniciansPerformanceState::setWorkshop(WorkshopController* workshop)
 {

@@ -21,7 +21,7 @@ class TechniciansPerformanceState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     // {icon, label, value, color}
     Q_PROPERTY(QVariantList overviewTiles READ overviewTiles NOTIFY figuresChanged)
     // {name, phoneText, pills: [{icon, text, color}], profitText, profitColor, paidText, rateText, rate}

@@ -34,11 +34,7 @@ QString percentText(double value)
 
 } // namespace
 
-WorkflowViewState::WorkflowViewState(QObject* parent) : PageState(parent)
-{
-    setWorkshop(WorkshopController::qmlInstance());
-    setOperations(WorkflowOrchestrator::qmlInstance());
-}
+WorkflowViewState::WorkflowViewState(QObject* parent) : PageState(parent) {}
 
 void WorkflowViewState::setOperations(WorkflowOrchestrator* operations)
 {
@@ -53,6 +49,7 @@ void WorkflowViewState::setOperations(WorkflowOrchestrator* operations)
         connect(operations, &WorkflowOrchestrator::workflowOrchestratorErrorChanged, this, &WorkflowViewState::viewChanged);
     }
     Q_EMIT operationsChanged();
+    Q_EMIT sheetChanged();
     reload();
 }
 
@@ -69,6 +66,8 @@ void WorkflowViewState::setWorkshop(WorkshopController* workshop)
         connect(workshop, &WorkshopController::numberDateLocaleChanged, this, &WorkflowViewState::retranslate);
     }
     Q_EMIT workshopChanged();
+    // The sheet's texts too speak the workshop's language.
+    Q_EMIT sheetChanged();
     reload();
 }
 

@@ -22,9 +22,9 @@ class WorkflowViewState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     // The installed WorkflowOps unless set.
-    Q_PROPERTY(WorkflowOrchestrator* operations READ operations WRITE setOperations NOTIFY operationsChanged)
+    Q_PROPERTY(WorkflowOrchestrator* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     // Card and section.
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY viewChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY viewChanged)

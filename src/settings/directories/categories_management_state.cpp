@@ -57,10 +57,7 @@ bool readsTable(const QString& table)
 
 } // namespace CategoriesPageRows
 
-CategoriesManagementState::CategoriesManagementState(QObject* parent) : PageState(parent)
-{
-    setOperations(CategoryOperations::qmlInstance());
-}
+CategoriesManagementState::CategoriesManagementState(QObject* parent) : PageState(parent) {}
 
 void CategoriesManagementState::setOperations(CategoryOperations* operations)
 {
@@ -69,6 +66,8 @@ void CategoriesManagementState::setOperations(CategoryOperations* operations)
     m_operations = operations;
     watchTables(operations ? &operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
+    // The texts speak the operations' language.
+    Q_EMIT textsChanged();
     rebuild();
 }
 

@@ -19,7 +19,7 @@ class CategoriesManagementState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CategoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
+    Q_PROPERTY(CategoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(bool isRetail READ isRetail WRITE setIsRetail NOTIFY isRetailChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString headerText READ headerText NOTIFY textsChanged)
