@@ -39,7 +39,7 @@ void PageState::watchTables(WorkshopController* workshop, const QStringList& tab
     m_reloaded = connect(workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& reloaded) {
         if (m_tables.isEmpty()
             || std::any_of(m_tables.cbegin(), m_tables.cend(), [&reloaded](const QString& t) { return reloaded.contains(t); }))
-            rebuild();
+            rebuildAfter(reloaded);
     });
 }
 

@@ -35,6 +35,13 @@ protected:
 
     // The figures again from the current lists.
     virtual void rebuild() {}
+    // A watched reload came; `reloaded` names its tables. By default everything is built again;
+    // a state whose parts follow different tables builds only the parts they touch.
+    virtual void rebuildAfter(const QStringList& reloaded)
+    {
+        Q_UNUSED(reloaded)
+        rebuild();
+    }
     // The language changed; by default every text is built again with the figures.
     virtual void retranslate() { rebuild(); }
 

@@ -44,6 +44,8 @@ public:
     static PrinterSettingsOperations* qmlInstance();
     static PrinterSettingsOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    WorkshopController& workshop() const { return m_workshop; }
+
     // The printer the Bluetooth link was last connected to from here (empty: none, or not known
     // since the start), so that a print to the same printer does not connect again.
     QString connectedPrinterMac() const { return m_connectedPrinterMac; }

@@ -44,15 +44,14 @@ QString labelIcon(const PrinterLabelSizePreset& p)
 
 } // namespace
 
-PrintingSettingsState::PrintingSettingsState(QObject* parent)
-    : QObject(parent), m_workshop(WorkshopController::qmlInstance()), m_operations(PrinterSettingsOperations::qmlInstance())
+PrintingSettingsState::PrintingSettingsState(QObject* parent) : PageState(parent)
 {
     attach();
 }
 
 PrintingSettingsState::PrintingSettingsState(WorkshopController& workshop, PrinterSettingsOperations& operations,
                                              QObject* parent)
-    : QObject(parent), m_workshop(&workshop), m_operations(&operations)
+    : PageState(parent), m_workshop(&workshop), m_operations(&operations)
 {
     attach();
 }
@@ -63,10 +62,30 @@ PrintingSettingsState::~PrintingSettingsState()
     flushNote();
 }
 
+void PrintingSettingsState::setOperations(PrinterSettingsOperations* operations)
+{
+    if (operations == m_operations)
+        return;
+    // A note typed for the earlier operations is written there first.
+    flushNote();
+    if (m_workshop)
+        m_workshop->disconnect(this);
+    if (m_operations)
+        m_operations->disconnect(this);
+    m_operations = operations;
+    m_workshop = operations ? &operations->workshop() : nullptr;
+    attach();
+    Q_EMIT operationsChanged();
+    Q_EMIT noteTextChanged();
+    Q_EMIT changed();
+}
+
 void PrintingSettingsState::attach()
 {
-    m_noteTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { saveNote(); });
+    if (!m_noteTimer)
+        m_noteTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { saveNote(); });
     // Without the printer settings (a shell shown on its own) the section shows nothing.
+    watchLanguage(m_workshop);
     if (!m_workshop || !m_operations)
         return;
     m_noteText = m_workshop->printReceiptNote();
@@ -82,8 +101,7 @@ void PrintingSettingsState::attach()
                         &WorkshopController::secondarySelectedPrinterMacChanged, &WorkshopController::selectedPrinterMacChanged,
                         &WorkshopController::selectedDesktopPrinterUrlChanged,
                         &WorkshopController::documentReceiptPrimaryColorValueChanged,
-                        &WorkshopController::desktopPrintersChanged, &WorkshopController::bluetoothPrintersChanged,
-                        &WorkshopController::appLanguageChanged})
+                        &WorkshopController::desktopPrintersChanged, &WorkshopController::bluetoothPrintersChanged})
         connect(w, signal, this, &PrintingSettingsState::changed);
     connect(w, &WorkshopController::printReceiptNoteChanged, this, &PrintingSettingsState::syncNote);
     connect(m_operations, &PrinterSettingsOperations::summariesChanged, this, &PrintingSettingsState::changed);
@@ -92,11 +110,6 @@ void PrintingSettingsState::attach()
 QString PrintingSettingsState::printSettingsSummary() const
 {
     return m_operations ? m_operations->printSettingsSummary() : QString();
-}
-
-QString PrintingSettingsState::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop ? m_workshop->tr(ar, en) : en;
 }
 
 // --- menus -----------------------------------------------------------------------------------

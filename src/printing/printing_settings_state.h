@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/page_state.h"
+#include "printing/printer_settings_operations.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
@@ -15,10 +18,11 @@ class WorkshopController;
 // Behind the printing section of the settings: the menus' rows and choices, the texts that
 // follow a switch, the printer rows and the receipt note. Everything it shows comes from the
 // controller and notifies on `changed` (one signal: the section is drawn again on any change).
-class PrintingSettingsState : public QObject
+class PrintingSettingsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(PrinterSettingsOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(QVariantList paperSizes READ paperSizes NOTIFY changed)
     Q_PROPERTY(QVariantList labelSizes READ labelSizes NOTIFY changed)
     Q_PROPERTY(int paperIndex READ paperIndex NOTIFY changed)
@@ -46,10 +50,12 @@ public:
     static constexpr qint64 kNoteSaveDelayMs = 450;
 
     explicit PrintingSettingsState(QObject* parent = nullptr);
-    // Tests and the screenshot tool give the controller and operations; QML takes the
-    // installed ones.
+    // Tests give the controller and operations; the section sets the operations.
     PrintingSettingsState(WorkshopController& workshop, PrinterSettingsOperations& operations, QObject* parent = nullptr);
     ~PrintingSettingsState() override;
+
+    PrinterSettingsOperations* operations() const { return m_operations; }
+    void setOperations(PrinterSettingsOperations* operations);
 
     QVariantList paperSizes() const;
     QVariantList labelSizes() const;
@@ -81,6 +87,7 @@ public:
     Q_INVOKABLE QString colourName(qint64 argb) const;
 
 Q_SIGNALS:
+    void operationsChanged();
     void changed();
     void noteTextChanged();
 
@@ -90,7 +97,8 @@ private:
     // A note stored elsewhere (a cloud pull, a restore) reaches the field, unless the person
     // is typing.
     void syncNote();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override { Q_EMIT changed(); }
     QVariantList bluetoothRows(const QString& selectedMac) const;
 
     QPointer<WorkshopController> m_workshop;

@@ -37,7 +37,7 @@ RetailSaleTotals::Totals cartTotals(const RetailCartModel* cart, double discount
 
 } // namespace
 
-RetailCashierState::RetailCashierState(QObject* parent) : QObject(parent) {}
+RetailCashierState::RetailCashierState(QObject* parent) : PageState(parent) {}
 
 RetailCashierState::~RetailCashierState() = default;
 
@@ -48,6 +48,7 @@ void RetailCashierState::setOperations(RetailOperations* operations)
     if (m_operations)
         disconnect(m_operations, nullptr, this, nullptr);
     m_operations = operations;
+    watchLanguage(m_operations ? &m_operations->workshop() : nullptr);
     m_products.reset();
     m_cart.reset();
     if (m_operations) {
@@ -56,8 +57,6 @@ void RetailCashierState::setOperations(RetailOperations* operations)
         m_cart = std::make_unique<RetailCartModel>(w, *m_operations);
         connect(m_operations, &RetailOperations::catalogChanged, this, &RetailCashierState::onCatalogChanged);
         connect(&w, &WorkshopController::desktopBarcodeScannerAutoFocusChanged, this, &RetailCashierState::autoFocusChanged);
-        // The out-of-stock line is worded at each read.
-        connect(&w, &WorkshopController::appLanguageChanged, this, &RetailCashierState::productsChanged);
         connect(w.discountCouponsModel(), &RecordListModel::contentChanged, this, &RetailCashierState::checkoutChanged);
         reloadProducts();
     }
@@ -66,9 +65,10 @@ void RetailCashierState::setOperations(RetailOperations* operations)
     Q_EMIT checkoutChanged();
 }
 
-QString RetailCashierState::tr(const QString& ar, const QString& en) const
+// The out-of-stock line is worded at each read.
+void RetailCashierState::retranslate()
 {
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+    Q_EMIT productsChanged();
 }
 
 void RetailCashierState::notice(const QString& message)

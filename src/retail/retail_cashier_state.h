@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/retail_records.h"
 #include "retail/retail_cashier_models.h"
 #include "retail/retail_operations.h"
@@ -16,7 +17,7 @@
 // The quick cashier behind RetailCashierQuickPage and its checkout sheet: the cart, the
 // search, the scanner's codes, the customer, discount and coupon, and the sale. Nothing of it
 // is stored until a sale is recorded.
-class RetailCashierState : public QObject
+class RetailCashierState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -155,7 +156,8 @@ Q_SIGNALS:
     void saleCompleted();
 
 private:
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override;
     void notice(const QString& message);
     void refocus();
     void reloadProducts();

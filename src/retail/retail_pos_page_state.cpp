@@ -91,11 +91,33 @@ void RetailProductCardsModel::setPositions(RetailOperations* operations, std::ve
         Q_EMIT countChanged();
 }
 
-RetailPosPageState::RetailPosPageState(QObject* parent) : QObject(parent) {}
+RetailPosPageState::RetailPosPageState(QObject* parent) : PageState(parent) {}
 
-QString RetailPosPageState::tr(const QString& ar, const QString& en) const
+void RetailPosPageState::rebuildAfter(const QStringList& reloaded)
 {
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
+    // Each part of the page follows its own tables: an expense, a ticket or a part sale
+    // leaves it as it is.
+    int parts = 0;
+    for (const QString& t : reloaded) {
+        if (t == QLatin1String("retail_products") || t == QLatin1String("product_locations")
+            || t == QLatin1String("retail_sale_items") || t == QLatin1String("retail_sale_return_items"))
+            parts |= ProductsPart;
+        else if (t == QLatin1String("retail_sales") || t == QLatin1String("retail_sale_returns"))
+            parts |= SalesPart;
+        else if (t == QLatin1String("retail_supplier_purchases"))
+            parts |= PurchasesPart;
+    }
+    // Past midnight "today" is another day, whatever the reload read.
+    if (Clock::instance().nowLocal().date() != m_figuresDay)
+        parts |= SalesPart;
+    if (parts)
+        refresh(parts);
+}
+
+void RetailPosPageState::retranslate()
+{
+    m_shownPurchases.clear();
+    refresh();
 }
 
 void RetailPosPageState::setOperations(RetailOperations* operations)
@@ -106,31 +128,9 @@ void RetailPosPageState::setOperations(RetailOperations* operations)
         disconnect(c);
     m_connections.clear();
     m_operations = operations;
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
-        // Each part of the page follows its own tables: an expense, a ticket or a part sale
-        // leaves it as it is.
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-            int parts = 0;
-            for (const QString& t : tables) {
-                if (t == QLatin1String("retail_products") || t == QLatin1String("product_locations")
-                    || t == QLatin1String("retail_sale_items") || t == QLatin1String("retail_sale_return_items"))
-                    parts |= ProductsPart;
-                else if (t == QLatin1String("retail_sales") || t == QLatin1String("retail_sale_returns"))
-                    parts |= SalesPart;
-                else if (t == QLatin1String("retail_supplier_purchases"))
-                    parts |= PurchasesPart;
-            }
-            // Past midnight "today" is another day, whatever the reload read.
-            if (Clock::instance().nowLocal().date() != m_figuresDay)
-                parts |= SalesPart;
-            if (parts)
-                refresh(parts);
-        }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] {
-            m_shownPurchases.clear();
-            refresh();
-        }));
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] {
             m_shownPurchases.clear();
             refresh();
@@ -282,21 +282,14 @@ void RetailPosPageState::printShortageReport()
         m_operations->printCashierStockShortageReport();
 }
 
-RetailSuppliersPageState::RetailSuppliersPageState(QObject* parent) : QObject(parent) {}
+RetailSuppliersPageState::RetailSuppliersPageState(QObject* parent) : PageState(parent) {}
 
 void RetailSuppliersPageState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
     m_operations = operations;
-    if (m_operations) {
-        WorkshopController* w = &m_operations->workshop();
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] { rebuild(); }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
     rebuild();
 }

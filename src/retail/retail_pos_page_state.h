@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "retail/retail_operations.h"
 
 #include <QtCore/QAbstractListModel>
@@ -62,7 +63,7 @@ private:
 // four statistics, the filtered product cards and the 20 latest supplier purchases, rebuilt
 // from the controller after every reload; the search text and the low-stock switch live in
 // the controller, so they outlast the page.
-class RetailPosPageState : public QObject
+class RetailPosPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -125,7 +126,9 @@ Q_SIGNALS:
     void figuresChanged();
 
 private:
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void rebuildAfter(const QStringList& reloaded) override;
+    void retranslate() override;
 
     QPointer<RetailOperations> m_operations;
     int m_tab = ProductsTab;
@@ -160,7 +163,7 @@ private:
 
 // The state behind RetailSuppliersManagementPage: one row per known retail supplier and the
 // operations of the three dialogs.
-class RetailSuppliersPageState : public QObject
+class RetailSuppliersPageState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -183,8 +186,7 @@ Q_SIGNALS:
     void suppliersChanged();
 
 private:
-    void rebuild();
+    void rebuild() override;
     QPointer<RetailOperations> m_operations;
     QVariantList m_rows;
-    std::vector<QMetaObject::Connection> m_connections;
 };

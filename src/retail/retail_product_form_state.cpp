@@ -19,19 +19,18 @@ QString priceText(double price)
 
 } // namespace
 
-RetailProductFormState::RetailProductFormState(QObject* parent) : QObject(parent) {}
+RetailProductFormState::RetailProductFormState(QObject* parent)
+    : PageState(parent), m_category(new RetailProductFormCategory(*this))
+{
+}
 
 void RetailProductFormState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
     m_operations = operations;
+    speakFor(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
-}
-
-QString RetailProductFormState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void RetailProductFormState::load(double productId)
@@ -44,7 +43,6 @@ void RetailProductFormState::load(double productId)
             m_product = *found;
     m_name = m_product.name;
     m_sku = m_product.sku;
-    m_category = m_product.category;
     m_quantity = QString::number(m_product.quantity);
     m_openedQuantity = m_quantity;
     m_minQuantity = QString::number(m_product.minQuantity);
@@ -58,14 +56,7 @@ void RetailProductFormState::load(double productId)
         if (!name.isEmpty() && !names.contains(name))
             names.append(name);
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
-    m_savedCategories = names;
-    const QString current = m_category.trimmed();
-    m_useSavedCategory = !names.isEmpty() && (current.isEmpty() || names.contains(current));
-    if (m_useSavedCategory) {
-        m_selectedSavedCategory = names.contains(current) ? current : QString();
-        m_category = m_selectedSavedCategory;
-    }
+    m_category->load(m_product.category, names);
     m_nameError.clear();
     m_costError.clear();
     m_sellError.clear();
@@ -74,54 +65,7 @@ void RetailProductFormState::load(double productId)
     m_done = false;
     Q_EMIT loaded();
     Q_EMIT fieldsChanged();
-    Q_EMIT categoryChanged();
     Q_EMIT errorsChanged();
-}
-
-void RetailProductFormState::setCategory(const QString& category)
-{
-    if (category == m_category)
-        return;
-    m_category = category;
-    Q_EMIT categoryChanged();
-}
-
-void RetailProductFormState::setUseSavedCategory(bool saved)
-{
-    if (saved == m_useSavedCategory)
-        return;
-    m_useSavedCategory = saved;
-    if (saved) {
-        if (!m_savedCategories.contains(m_selectedSavedCategory))
-            m_selectedSavedCategory.clear();
-        m_category = m_selectedSavedCategory;
-    } else if (!m_selectedSavedCategory.isEmpty() && m_category.trimmed().isEmpty()) {
-        m_category = m_selectedSavedCategory;
-    }
-    Q_EMIT categoryChanged();
-}
-
-void RetailProductFormState::setSelectedSavedCategory(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    m_selectedSavedCategory = trimmed;
-    m_category = trimmed;
-    Q_EMIT categoryChanged();
-}
-
-QStringList RetailProductFormState::categoryChoices() const
-{
-    return QStringList{tr(QStringLiteral("بدون تصنيف"), QStringLiteral("No category"))} + m_savedCategories;
-}
-
-int RetailProductFormState::selectedCategoryIndex() const
-{
-    return int(m_savedCategories.indexOf(m_selectedSavedCategory)) + 1;
-}
-
-void RetailProductFormState::setSelectedCategoryIndex(int index)
-{
-    setSelectedSavedCategory(index >= 1 && index <= m_savedCategories.size() ? m_savedCategories.at(index - 1) : QString());
 }
 
 void RetailProductFormState::setName(const QString& name)
@@ -259,7 +203,7 @@ bool RetailProductFormState::write()
     RetailProductModel record = m_product;
     record.name = m_name.trimmed();
     record.sku = m_sku.trimmed();
-    record.category = m_category.trimmed();
+    record.category = m_category->text().trimmed();
     record.note = m_note.trimmed();
     record.quantity = tryParseWholeNumberText(m_quantity).value_or(0);
     record.minQuantity = tryParseWholeNumberText(m_minQuantity).value_or(0);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/retail_records.h"
+#include "retail/retail_product_form_category.h"
 #include "retail/retail_operations.h"
 
 #include <QtCore/QObject>
@@ -11,7 +13,7 @@
 #include <optional>
 
 // The retail product form behind RetailProductFormPage: a new product (id 0) or an edit.
-class RetailProductFormState : public QObject
+class RetailProductFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,18 +21,12 @@ class RetailProductFormState : public QObject
     Q_PROPERTY(bool isEdit READ isEdit NOTIFY loaded)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsChanged)
     Q_PROPERTY(QString sku MEMBER m_sku NOTIFY loaded)
-    Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
     Q_PROPERTY(QString quantity READ quantity WRITE setQuantity NOTIFY fieldsChanged)
     Q_PROPERTY(QString minQuantity READ minQuantity WRITE setMinQuantity NOTIFY fieldsChanged)
     Q_PROPERTY(QString cost READ cost WRITE setCost NOTIFY fieldsChanged)
     Q_PROPERTY(QString sell READ sell WRITE setSell NOTIFY fieldsChanged)
     Q_PROPERTY(QString note MEMBER m_note NOTIFY loaded)
-    Q_PROPERTY(QStringList savedCategories READ savedCategories NOTIFY loaded)
-    Q_PROPERTY(bool useSavedCategory READ useSavedCategory WRITE setUseSavedCategory NOTIFY categoryChanged)
-    Q_PROPERTY(QString selectedSavedCategory READ selectedSavedCategory WRITE setSelectedSavedCategory NOTIFY categoryChanged)
-    // "No category" and then the saved names, for the drop-down; the index of the chosen one.
-    Q_PROPERTY(QStringList categoryChoices READ categoryChoices NOTIFY loaded)
-    Q_PROPERTY(int selectedCategoryIndex READ selectedCategoryIndex WRITE setSelectedCategoryIndex NOTIFY categoryChanged)
+    Q_PROPERTY(RetailProductFormCategory* category READ category CONSTANT)
     Q_PROPERTY(QString nameError READ nameError NOTIFY errorsChanged)
     Q_PROPERTY(QString costError READ costError NOTIFY errorsChanged)
     Q_PROPERTY(QString sellError READ sellError NOTIFY errorsChanged)
@@ -57,16 +53,7 @@ public:
     void setCost(const QString& cost);
     QString sell() const { return m_sell; }
     void setSell(const QString& sell);
-    QString category() const { return m_category; }
-    void setCategory(const QString& category);
-    QStringList savedCategories() const { return m_savedCategories; }
-    bool useSavedCategory() const { return m_useSavedCategory; }
-    void setUseSavedCategory(bool saved);
-    QString selectedSavedCategory() const { return m_selectedSavedCategory; }
-    void setSelectedSavedCategory(const QString& name);
-    QStringList categoryChoices() const;
-    int selectedCategoryIndex() const;
-    void setSelectedCategoryIndex(int index);
+    RetailProductFormCategory* category() const { return m_category; }
     QString nameError() const { return m_nameError; }
     QString costError() const { return m_costError; }
     QString sellError() const { return m_sellError; }
@@ -84,7 +71,6 @@ Q_SIGNALS:
     void operationsChanged();
     void loaded();
     void fieldsChanged();
-    void categoryChanged();
     void errorsChanged();
     // A save was refused by the field checks; the page shows the first field in error.
     void refused();
@@ -93,6 +79,9 @@ Q_SIGNALS:
     void saved();
 
 private:
+    // The category's drop-down speaks the form's language.
+    friend class RetailProductFormCategory;
+
     bool validate();
     // After a field edit: the whole-number notes follow the text at once, and an error of a
     // refused save clears as soon as its field holds a valid value.
@@ -100,15 +89,13 @@ private:
     // The note of a quantity field; `opened` is its text when the form opened.
     QString quantityNote(const QString& text, const QString& opened) const;
     bool write();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
 
     QPointer<RetailOperations> m_operations;
     RetailProductModel m_product;
     QString m_openedQuantity;
-    QString m_name, m_sku, m_category, m_quantity, m_minQuantity, m_cost, m_sell, m_note;
-    QStringList m_savedCategories;
-    bool m_useSavedCategory = false;
-    QString m_selectedSavedCategory;
+    QString m_name, m_sku, m_quantity, m_minQuantity, m_cost, m_sell, m_note;
+    RetailProductFormCategory* m_category;
     QString m_nameError, m_costError, m_sellError, m_quantityError, m_minQuantityError;
     bool m_saving = false;
     bool m_done = false;

@@ -20,37 +20,30 @@ QString twoDecimals(double amount)
 } // namespace
 
 RetailPurchaseFormState::RetailPurchaseFormState(QObject* parent)
-    : QObject(parent), m_quantityText(QStringLiteral("1")), m_day(Clock::instance().nowLocal().date())
+    : PageState(parent), m_quantityText(QStringLiteral("1")), m_day(Clock::instance().nowLocal().date())
 {
-}
-
-QString RetailPurchaseFormState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 void RetailPurchaseFormState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
     m_operations = operations;
-    if (m_operations) {
-        WorkshopController* w = &m_operations->workshop();
-        // The choices show the current stock; a product deleted meanwhile leaves the field.
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this] {
-            rebuildChoices();
-            Q_EMIT selectionChanged();
-        }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] {
-            rebuildChoices();
-            Q_EMIT dateChanged();
-        }));
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
     rebuildChoices();
+}
+
+void RetailPurchaseFormState::rebuild()
+{
+    rebuildChoices();
+    Q_EMIT selectionChanged();
+}
+
+void RetailPurchaseFormState::retranslate()
+{
+    rebuildChoices();
+    Q_EMIT dateChanged();
 }
 
 void RetailPurchaseFormState::rebuildChoices()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "retail/retail_operations.h"
 
 #include <QtCore/QDate>
@@ -13,7 +14,7 @@
 // The state behind RetailSupplierPurchaseFormPage: a restocking purchase of one retail
 // product. It starts from the product and its latest purchase; choosing another product fills
 // only the fields still empty (or a unit cost of 0); the checks run when Save is pressed.
-class RetailPurchaseFormState : public QObject
+class RetailPurchaseFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -98,7 +99,10 @@ Q_SIGNALS:
     void saved();
 
 private:
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    // The choices show the current stock; a product deleted meanwhile leaves the field.
+    void rebuild() override;
+    void retranslate() override;
     // The note of a quantity that is not a whole number.
     QString wholeNumberNote() const;
     const RetailProductModel* selectedProduct() const;
@@ -115,5 +119,4 @@ private:
     QDate m_day;
     bool m_saving = false;
     bool m_done = false;
-    std::vector<QMetaObject::Connection> m_connections;
 };

@@ -24,22 +24,16 @@ bool touchesSales(const QStringList& tables)
     return false;
 }
 
-// Reconnects `owner` to the reloads of the sales and to language and number-format changes.
+// The base watches the reloads and the language; a change of the number, date or money format
+// changes every shown figure too.
 template <class Owner>
-void follow(Owner* owner, RetailOperations* operations, std::vector<QMetaObject::Connection>& connections, bool productsToo)
+void followNumberFormat(Owner* owner, RetailOperations* operations, QMetaObject::Connection& connection)
 {
-    for (const auto& c : connections)
-        QObject::disconnect(c);
-    connections.clear();
-    if (!operations)
-        return;
-    WorkshopController* w = &operations->workshop();
-    connections.push_back(QObject::connect(w, &WorkshopController::tablesReloaded, owner, [owner, productsToo](const QStringList& tables) {
-        if (touchesSales(tables) || (productsToo && tables.contains(QStringLiteral("retail_products"))))
-            owner->refresh();
-    }));
-    connections.push_back(QObject::connect(w, &WorkshopController::appLanguageChanged, owner, [owner] { owner->refresh(); }));
-    connections.push_back(QObject::connect(w, &WorkshopController::numberDateLocaleChanged, owner, [owner] { owner->refresh(); }));
+    QObject::disconnect(connection);
+    connection = {};
+    if (operations)
+        connection = QObject::connect(&operations->workshop(), &WorkshopController::numberDateLocaleChanged, owner,
+                                      [owner] { owner->refresh(); });
 }
 
 } // namespace
@@ -110,14 +104,21 @@ void RetailSalesLogModel::setRows(RetailOperations* operations, size_t rows)
         Q_EMIT countChanged();
 }
 
-RetailSalesLogState::RetailSalesLogState(QObject* parent) : QObject(parent) {}
+RetailSalesLogState::RetailSalesLogState(QObject* parent) : PageState(parent) {}
+
+void RetailSalesLogState::rebuildAfter(const QStringList& reloaded)
+{
+    if (touchesSales(reloaded))
+        refresh();
+}
 
 void RetailSalesLogState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
     m_operations = operations;
-    follow(this, operations, m_connections, false);
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
+    followNumberFormat(this, operations, m_numberFormat);
     Q_EMIT operationsChanged();
     refresh();
 }
@@ -149,14 +150,21 @@ void RetailSalesLogState::refresh()
 
 // --- the details sheet ----------------------------------------------------------------------
 
-RetailSaleDetailsState::RetailSaleDetailsState(QObject* parent) : QObject(parent) {}
+RetailSaleDetailsState::RetailSaleDetailsState(QObject* parent) : PageState(parent) {}
+
+void RetailSaleDetailsState::rebuildAfter(const QStringList& reloaded)
+{
+    if (touchesSales(reloaded))
+        refresh();
+}
 
 void RetailSaleDetailsState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
     m_operations = operations;
-    follow(this, operations, m_connections, false);
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
+    followNumberFormat(this, operations, m_numberFormat);
     Q_EMIT operationsChanged();
     refresh();
 }
@@ -186,7 +194,6 @@ void RetailSaleDetailsState::refresh()
     if (const RetailSaleModel* found = m_operations->sales().retailSaleFor(m_sale))
         m_sale = *found;
     const WorkshopController& w = m_operations->workshop();
-    const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
     const RetailSaleFigures::ReturnSums& sums = m_operations->sales().returnSumsForSale(m_sale.id);
 
@@ -252,8 +259,8 @@ bool RetailSaleDetailsState::canOpenReturn()
         return false;
     if (m_returnable)
         return true;
-    m_operations->workshop().showSnack(trOf(m_operations, u"معلومة", u"Info"),
-                                       trOf(m_operations, u"كل عناصر هذه الفاتورة مرتجعة مسبقاً",
+    m_operations->workshop().showSnack(tr(u"معلومة", u"Info"),
+                                       tr(u"كل عناصر هذه الفاتورة مرتجعة مسبقاً",
                                             u"All items in this invoice have already been returned"),
                                        false);
     return false;
@@ -261,25 +268,24 @@ bool RetailSaleDetailsState::canOpenReturn()
 
 // --- the return sheet -----------------------------------------------------------------------
 
-RetailSaleReturnState::RetailSaleReturnState(QObject* parent) : QObject(parent) {}
+RetailSaleReturnState::RetailSaleReturnState(QObject* parent) : PageState(parent) {}
+
+void RetailSaleReturnState::rebuildAfter(const QStringList& reloaded)
+{
+    if (touchesSales(reloaded))
+        rebuild();
+}
 
 void RetailSaleReturnState::setOperations(RetailOperations* operations)
 {
     if (m_operations == operations)
         return;
     m_operations = operations;
-    for (const auto& c : m_connections)
-        disconnect(c);
-    m_connections.clear();
-    if (m_operations) {
-        WorkshopController* w = &m_operations->workshop();
-        m_connections.push_back(connect(w, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-            if (touchesSales(tables))
-                rebuild();
-        }));
-        m_connections.push_back(connect(w, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); }));
-        m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { rebuild(); }));
-    }
+    watchTables(m_operations ? &m_operations->workshop() : nullptr);
+    disconnect(m_numberFormat);
+    m_numberFormat = {};
+    if (m_operations)
+        m_numberFormat = connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, [this] { rebuild(); });
     Q_EMIT operationsChanged();
     rebuild();
 }
@@ -344,7 +350,6 @@ void RetailSaleReturnState::rebuild()
         Q_EMIT changed();
         return;
     }
-    const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
     std::vector<RetailSaleMoney::Request> requests;
     for (const RetailSaleItemModel& line : m_operations->sales().saleItemsForRetailSale(*sale)) {
@@ -389,8 +394,8 @@ QString RetailSaleReturnState::subtitle() const
     int lines = 0;
     for (const auto& entry : m_selected)
         lines += entry.second > 0 ? 1 : 0;
-    const QString tail = lines > 0 ? trOf(m_operations, u"المحدد", u"Selected") + QStringLiteral(": ") + QString::number(selectedUnits())
-                                   : trOf(m_operations, u"اختر المنتجات", u"Select items");
+    const QString tail = lines > 0 ? tr(u"المحدد", u"Selected") + QStringLiteral(": ") + QString::number(selectedUnits())
+                                   : tr(u"اختر المنتجات", u"Select items");
     return QStringLiteral("#") + receipt + QStringLiteral(" • ") + tail;
 }
 

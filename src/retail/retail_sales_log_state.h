@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "retail/retail_operations.h"
 
 #include <QtCore/QAbstractListModel>
@@ -51,7 +52,7 @@ private:
 
 // The state behind the sales log segment: the month's takings and profit, the profit of all
 // sales, and the rows; rebuilt when the sales, their lines or returns are reloaded.
-class RetailSalesLogState : public QObject
+class RetailSalesLogState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -83,6 +84,9 @@ Q_SIGNALS:
     void figuresChanged();
 
 private:
+    using PageState::tr;
+    void rebuild() override { refresh(); }
+    void rebuildAfter(const QStringList& reloaded) override;
     QPointer<RetailOperations> m_operations;
     RetailSalesLogModel m_sales;
     double m_monthRevenue = 0.0;
@@ -92,12 +96,12 @@ private:
     QString m_monthProfitText;
     bool m_monthProfitNegative = false;
     QString m_totalProfitText;
-    std::vector<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_numberFormat;
 };
 
 // The state behind RetailSaleDetailsSheet: one sale looked up again by id after every reload
 // (the record it was opened with while the id is gone), so a return shows at once.
-class RetailSaleDetailsState : public QObject
+class RetailSaleDetailsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -137,6 +141,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    using PageState::tr;
+    void rebuild() override { refresh(); }
+    void rebuildAfter(const QStringList& reloaded) override;
     QPointer<RetailOperations> m_operations;
     RetailSaleModel m_sale;
     QString m_receiptLine;
@@ -144,13 +151,13 @@ private:
     QVariantList m_items;
     QVariantList m_returns;
     bool m_returnable = false;
-    std::vector<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_numberFormat;
 };
 
 // The state behind RetailSaleReturnSheet: the units chosen per sale line and what they are
 // worth, computed by the rule the return stores (RetailOperations::previewRetailSaleReturn),
 // so the four figures are the row the confirmation writes.
-class RetailSaleReturnState : public QObject
+class RetailSaleReturnState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -213,7 +220,9 @@ Q_SIGNALS:
     void saved();
 
 private:
-    void rebuild();
+    using PageState::tr;
+    void rebuildAfter(const QStringList& reloaded) override;
+    void rebuild() override;
     qint64 selectedOf(qint64 lineId) const;
     QString money(double amount) const;
 
@@ -226,5 +235,5 @@ private:
     QVariantList m_lines;
     QString m_note;
     bool m_saving = false;
-    std::vector<QMetaObject::Connection> m_connections;
+    QMetaObject::Connection m_numberFormat;
 };

@@ -40,7 +40,7 @@ const Choice* findChoice(const std::array<Choice, N>& table, const QString& valu
 
 } // namespace
 
-FeedbackRequestsState::FeedbackRequestsState(QObject* parent) : QObject(parent)
+FeedbackRequestsState::FeedbackRequestsState(QObject* parent) : PageState(parent)
 {
     loadAppVersion(AppInfo::version(), AppInfo::buildNumber());
 }
@@ -57,8 +57,8 @@ void FeedbackRequestsState::setWorkshop(WorkshopController* workshop)
     if (m_workshop)
         disconnect(m_workshop, nullptr, this, nullptr);
     m_workshop = workshop;
+    watchLanguage(m_workshop);
     if (m_workshop) {
-        connect(m_workshop, &WorkshopController::appLanguageChanged, this, &FeedbackRequestsState::choicesChanged);
         // The contact starts as the workshop's phone of the moment the form opens.
         setContact(m_workshop->workshopPhone().trimmed());
     }
@@ -73,11 +73,6 @@ void FeedbackRequestsState::setOperations(SupportOperations* operations)
     m_operations = operations;
     Q_EMIT operationsChanged();
     setWorkshop(operations ? &operations->workshop() : nullptr);
-}
-
-QString FeedbackRequestsState::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop ? m_workshop->tr(ar, en) : en;
 }
 
 void FeedbackRequestsState::setRequestType(const QString& type)

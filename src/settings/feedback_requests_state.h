@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "settings/support_operations.h"
 
 #include <QtCore/QObject>
@@ -14,7 +15,7 @@ class WorkshopController;
 // way to reach the workshop, sent as one message to the vendor's support chat. Every host (the
 // support sheet, the settings sheet, the shell's feedback pane) makes its own; nothing is
 // stored.
-class FeedbackRequestsState : public QObject
+class FeedbackRequestsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -73,7 +74,8 @@ Q_SIGNALS:
 
 private:
     WorkshopController* workshop() const;
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override { Q_EMIT choicesChanged(); }
     void setSending(bool sending);
 
     QPointer<SupportOperations> m_operations;

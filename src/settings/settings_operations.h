@@ -94,6 +94,8 @@ public:
     static SettingsOperations* qmlInstance();
     static SettingsOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
+    WorkshopController& workshop() const { return m_workshop; }
+
     // Finds the section registered under a tile's key (read when the tiles are read, so a
     // module installed later still counts).
     void setSectionLookup(SettingsSectionLookup lookup);

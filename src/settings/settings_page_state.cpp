@@ -30,15 +30,29 @@ SettingsPageLayout settingsPageLayout(qreal w)
     return layout;
 }
 
-SettingsPageState::SettingsPageState(QObject* parent) : QObject(parent), m_workshop(WorkshopController::qmlInstance())
+SettingsPageState::SettingsPageState(QObject* parent) : QObject(parent) {}
+
+void SettingsPageState::setOperations(SettingsOperations* operations)
 {
-    if (!m_workshop)
+    if (operations == m_operations)
         return;
-    m_name = m_workshop->workshopName();
-    m_phone = m_workshop->workshopPhone();
-    m_address = m_workshop->workshopAddress();
-    m_storeSlug = m_workshop->workshopStoreSlug();
-    m_saveTimer = m_workshop->timers().create(TimerFactory::Kind::SingleShot, [this] { saveWorkshopIdentity(false); });
+    // An edit waiting for the earlier workshop is stored there first.
+    if (m_saveTimer)
+        m_saveTimer->stop();
+    if (m_dirty && !m_syncing && !m_closed)
+        saveWorkshopIdentity(false);
+    m_saveTimer.reset();
+    m_operations = operations;
+    m_workshop = operations ? &operations->workshop() : nullptr;
+    if (m_workshop) {
+        m_name = m_workshop->workshopName();
+        m_phone = m_workshop->workshopPhone();
+        m_address = m_workshop->workshopAddress();
+        m_storeSlug = m_workshop->workshopStoreSlug();
+        m_saveTimer = m_workshop->timers().create(TimerFactory::Kind::SingleShot, [this] { saveWorkshopIdentity(false); });
+    }
+    Q_EMIT operationsChanged();
+    Q_EMIT fieldsRefilled();
 }
 
 SettingsPageState::~SettingsPageState()
@@ -79,8 +93,8 @@ void SettingsPageState::onWorkshopFieldsChanged()
 {
     if (m_syncing || m_closed || !m_workshop)
         return;
-    if (SettingsOperations* ops = SettingsOperations::qmlInstance())
-        ops->applyWorkshopIdentityDraft(m_address, m_name, m_phone, m_storeSlug);
+    if (m_operations)
+        m_operations->applyWorkshopIdentityDraft(m_address, m_name, m_phone, m_storeSlug);
     setDirty(true);
     m_saveTimer->start(kWorkshopSaveDelayMs);
 }

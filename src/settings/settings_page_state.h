@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/settings_operations.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -27,6 +29,7 @@ class SettingsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(SettingsOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY fieldsRefilled)
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY fieldsRefilled)
     Q_PROPERTY(QString address READ address WRITE setAddress NOTIFY fieldsRefilled)
@@ -42,6 +45,10 @@ public:
 
     explicit SettingsPageState(QObject* parent = nullptr);
     ~SettingsPageState() override;
+
+    SettingsOperations* operations() const { return m_operations; }
+    // The fields start as the stored identity of the operations' workshop.
+    void setOperations(SettingsOperations* operations);
 
     const QString& name() const { return m_name; }
     const QString& phone() const { return m_phone; }
@@ -72,6 +79,7 @@ public:
     int itemsPerRow() const { return m_layout.itemsPerRow; }
 
 Q_SIGNALS:
+    void operationsChanged();
     void fieldsRefilled();
     void dirtyChanged();
     void layoutChanged();
@@ -81,6 +89,7 @@ private:
     void saveWorkshopIdentity(bool showFeedback);
     void setDirty(bool dirty);
 
+    QPointer<SettingsOperations> m_operations;
     QPointer<WorkshopController> m_workshop;
     std::unique_ptr<Timer> m_saveTimer;
     QString m_name;

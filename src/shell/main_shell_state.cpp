@@ -58,7 +58,7 @@ std::vector<HeaderAction> headerActionsFor(int index, qint64 lowStockAlertCount,
     return actions;
 }
 
-MainShellState::MainShellState(QObject* parent) : QObject(parent)
+MainShellState::MainShellState(QObject* parent) : PageState(parent)
 {
     rebuildTitles();
     rebuildHeaderActions();
@@ -71,13 +71,9 @@ void MainShellState::setWorkshop(WorkshopController* workshop)
     if (m_workshop)
         disconnect(m_workshop, nullptr, this, nullptr);
     m_workshop = workshop;
-    if (m_workshop) {
+    watchLanguage(m_workshop);
+    if (m_workshop)
         connect(m_workshop, &WorkshopController::shellIndexChanged, this, &MainShellState::readIndex);
-        connect(m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
-            rebuildTitles();
-            rebuildHeaderActions();
-        });
-    }
     Q_EMIT workshopChanged();
     rebuildTitles();
     readIndex();
@@ -124,9 +120,10 @@ void MainShellState::readIndex()
     }
 }
 
-QString MainShellState::tr(const QString& ar, const QString& en) const
+void MainShellState::retranslate()
 {
-    return m_workshop ? m_workshop->tr(ar, en) : en;
+    rebuildTitles();
+    rebuildHeaderActions();
 }
 
 void MainShellState::rebuildTitles()

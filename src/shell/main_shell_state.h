@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/page_state.h"
 #include "core/workshop_controller.h"
 
 // The six sections of the main shell, in their fixed index order.
@@ -43,7 +44,7 @@ std::vector<HeaderAction> headerActionsFor(int index, qint64 lowStockAlertCount,
 
 // The state behind MainShell: the selected section (always 0..5, written back into the
 // controller after the frame when it was outside), the section titles and header actions.
-class MainShellState : public QObject
+class MainShellState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -104,7 +105,8 @@ private:
     void readIndex();
     void rebuildTitles();
     void rebuildHeaderActions();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override;
 
     QPointer<WorkshopController> m_workshop;
     int m_index = 0;

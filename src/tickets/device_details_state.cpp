@@ -23,7 +23,7 @@ QString amountFieldText(double amount)
 } // namespace
 
 DeviceDetailsState::DeviceDetailsState(QObject* parent)
-    : QObject(parent), m_ticket(new DeviceDetailsTicket(*this)), m_installment(new DeviceDetailsInstallment(*this)),
+    : PageState(parent), m_ticket(new DeviceDetailsTicket(*this)), m_installment(new DeviceDetailsInstallment(*this)),
       m_actions(new DeviceDetailsActions(*this))
 {
 }
@@ -33,12 +33,6 @@ WorkshopController* DeviceDetailsState::workshop() const
     return m_operations ? &m_operations->workshop() : nullptr;
 }
 
-QString DeviceDetailsState::tr(const QString& ar, const QString& en) const
-{
-    const WorkshopController* w = workshop();
-    return w ? w->tr(ar, en) : en;
-}
-
 void DeviceDetailsState::setOperations(TicketOperations* operations)
 {
     if (m_operations == operations)
@@ -46,10 +40,8 @@ void DeviceDetailsState::setOperations(TicketOperations* operations)
     if (WorkshopController* old = workshop())
         QObject::disconnect(old, nullptr, this, nullptr);
     m_operations = operations;
+    watchTables(workshop());
     if (WorkshopController* w = workshop()) {
-        // Every table the page reads, and the language its texts are in.
-        connect(w, &WorkshopController::tablesReloaded, this, &DeviceDetailsState::changed);
-        connect(w, &WorkshopController::appLanguageChanged, this, &DeviceDetailsState::changed);
         connect(w, &WorkshopController::numberDateLocaleChanged, this, &DeviceDetailsState::changed);
         for (RecordListModel* list : {w->devicesModel(), w->devicePaymentsModel(), w->inventoryDamagesModel()})
             connect(list, &RecordListModel::contentChanged, this, &DeviceDetailsState::changed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/records.h"
 #include "tickets/device_details_actions.h"
 #include "tickets/device_details_installment.h"
@@ -19,7 +20,7 @@ class WorkshopController;
 // status change with the delivery settlement, a payment, the deletion). Each dialog the page
 // shows is one value of `pendingDialog`; the page answers it through the methods below, and
 // every answer first checks that the page is still shown.
-class DeviceDetailsState : public QObject
+class DeviceDetailsState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -103,7 +104,9 @@ private:
 
     enum class Flow { None, Delivery };
     WorkshopController* workshop() const;
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    // Every table the page reads, and the language its texts are in.
+    void rebuild() override { Q_EMIT changed(); }
     double remaining(const DeviceModel& device) const;
     void openDialog(const QString& dialog);
     void closeDialog();

@@ -11,7 +11,7 @@
 #include <cmath>
 
 DeviceFormState::DeviceFormState(QObject* parent)
-    : QObject(parent),
+    : PageState(parent),
       m_customer(new DeviceFormCustomer(*this)),
       m_dates(new DeviceFormDates(*this)),
       m_pricing(new DeviceFormPricing(*this)),
@@ -45,6 +45,7 @@ void DeviceFormState::setOperations(TicketOperations* operations)
         QObject::disconnect(old, &WorkshopController::technicianDirectoryChanged, m_technician, nullptr);
     }
     m_operations = operations;
+    speakFor(workshop());
     if (WorkshopController* now = workshop()) {
         connect(now->customersModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
         connect(now->inventoryItemsModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
@@ -66,11 +67,6 @@ WorkshopController* DeviceFormState::workshop() const
     return m_operations ? &m_operations->workshop() : nullptr;
 }
 
-QString DeviceFormState::tr(const QString& ar, const QString& en) const
-{
-    const WorkshopController* w = workshop();
-    return w ? w->tr(ar, en) : en;
-}
 
 void DeviceFormState::notice(const QString& titleAr, const QString& titleEn, const QString& ar, const QString& en) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/records.h"
 #include "tickets/device_form_attachments.h"
 #include "tickets/device_form_coupon.h"
@@ -29,7 +30,7 @@ class WorkshopController;
 // pricing, coupon, parts, attachments, photos, warranty, technician, lock) is a child of its
 // own with its inputs and rules. Nothing is written before a save succeeds, apart from photo
 // copies.
-class DeviceFormState : public QObject
+class DeviceFormState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -136,7 +137,7 @@ private:
     // After an edit: an error shown by a refused save goes once its field passes; no new one
     // appears before the next save.
     void recheckFieldErrors();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
 
     QPointer<TicketOperations> m_operations;
     std::optional<DeviceModel> m_device;

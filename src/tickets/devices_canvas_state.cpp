@@ -14,7 +14,7 @@ constexpr QRgb kOverdue = 0xFFFF6B6B;
 
 } // namespace
 
-DevicesCanvasState::DevicesCanvasState(QObject* parent) : QObject(parent) {}
+DevicesCanvasState::DevicesCanvasState(QObject* parent) : PageState(parent) {}
 
 WorkshopController* DevicesCanvasState::workshop() const
 {
@@ -29,11 +29,11 @@ void DevicesCanvasState::setOperations(TicketOperations* operations)
         disconnect(c);
     m_connections.clear();
     m_operations = operations;
+    watchLanguage(workshop());
     if (WorkshopController* w = workshop()) {
         for (auto signal : {&TicketOperations::deviceStatusFilterChanged, &TicketOperations::deviceDateFilterChanged,
                             &TicketOperations::deviceSpecialFilterChanged})
             m_connections << connect(m_operations.data(), signal, this, &DevicesCanvasState::chipsChanged);
-        m_connections << connect(w, &WorkshopController::appLanguageChanged, this, &DevicesCanvasState::chipsChanged);
         m_connections << connect(w, &WorkshopController::numberDateLocaleChanged, this, &DevicesCanvasState::countChanged);
         m_connections << connect(m_operations->filteredDevices(), &DevicesListModel::countChanged, this,
                                  &DevicesCanvasState::countChanged);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "tickets/devices_list_model.h"
 #include "tickets/ticket_operations.h"
 
@@ -12,7 +13,7 @@
 // of TicketOperations, the counter, the layout thresholds of the panel and the grid, and the
 // deletion of a swiped card. It keeps no filter of its own, so the home tiles and the other
 // views that set the filters are obeyed here.
-class DevicesCanvasState : public QObject
+class DevicesCanvasState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -69,6 +70,7 @@ Q_SIGNALS:
 
 private:
     WorkshopController* workshop() const;
+    void retranslate() override { Q_EMIT chipsChanged(); }
 
     QPointer<TicketOperations> m_operations;
     QList<QMetaObject::Connection> m_connections;

@@ -105,7 +105,13 @@ QHash<int, QByteArray> WarrantyDevicesListModel::roleNames() const
             {WarrantyNoteRole, "warrantyNote"}};
 }
 
-WarrantiesState::WarrantiesState(QObject* parent) : QObject(parent) {}
+WarrantiesState::WarrantiesState(QObject* parent) : PageState(parent) {}
+
+void WarrantiesState::retranslate()
+{
+    rebuild();
+    Q_EMIT filterChanged();
+}
 
 WorkshopController* WarrantiesState::workshop() const
 {
@@ -122,15 +128,8 @@ void WarrantiesState::setOperations(TicketOperations* operations)
     m_operations = operations;
     WorkshopController* w = workshop();
     m_model.setWorkshop(w);
+    watchTables(w, {QStringLiteral("devices")});
     if (w) {
-        m_connections << connect(w, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-            if (tables.contains(QStringLiteral("devices")))
-                rebuild();
-        });
-        m_connections << connect(w, &WorkshopController::appLanguageChanged, this, [this] {
-            rebuild();
-            Q_EMIT filterChanged();
-        });
         m_connections << connect(w, &WorkshopController::numberDateLocaleChanged, this, &WarrantiesState::rebuild);
         m_connections << connect(m_operations.data(), &TicketOperations::warrantySearchQueryChanged, this, &WarrantiesState::refilter);
         m_connections << connect(m_operations.data(), &TicketOperations::warrantyFilterChanged, this, [this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/records.h"
 #include "tickets/ticket_operations.h"
 
@@ -54,7 +55,7 @@ private:
 // TicketOperations, the search over its `warrantySearchQuery` and the cards that pass both.
 // The ordered tickets and their search keys are built once per reload (and language or date
 // format change); a keystroke only filters them.
-class WarrantiesState : public QObject
+class WarrantiesState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
@@ -83,7 +84,7 @@ public:
     Q_INVOKABLE void selectFilter(int warrantyFilter);
     Q_INVOKABLE void setSearchText(const QString& text);
     // Re-reads the lists (the pull-down reload lands here through the controller's signal).
-    Q_INVOKABLE void rebuild();
+    Q_INVOKABLE void rebuild() override;
 
     // The counters' flow: four in a row from 820 wide, else two; gaps of 10 from 380 wide.
     Q_INVOKABLE int tilesPerRow(double width) const { return width >= 820 ? 4 : 2; }
@@ -97,6 +98,7 @@ Q_SIGNALS:
 
 private:
     WorkshopController* workshop() const;
+    void retranslate() override;
     void refilter();
 
     QPointer<TicketOperations> m_operations;

@@ -1,8 +1,13 @@
 #include "retail_fixture.h"
 
 #include "retail/retail_product_form_state.h"
+#include "support/named_case.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -124,5 +129,74 @@ TEST_F(ProductForm, AnEditKeepsStockSoldMeanwhileAndFailsForADeletedProduct)
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to save product")));
     EXPECT_EQ(count("retail_products"), 0);
 }
+
+// What the category part of the form writes, from the product's stored category and the
+// cashier's choices; the names in use, offered in the drop-down, are "Audio" and "Cases".
+struct CategoryCase : NamedCase
+{
+    QString stored;
+    bool startsOnSaved;
+    int startIndex;              // in the drop-down, 0 being "No category"
+    std::optional<int> choose;   // a drop-down row picked
+    std::optional<bool> useSaved;
+    std::optional<QString> typed;
+    QString written;
+};
+
+class ProductFormCategory : public ProductForm, public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(ProductFormCategory, WritesTheChosenOrTypedName)
+{
+    const CategoryCase& c = GetParam();
+    for (const char* category : {"Cases", "Audio"}) {
+        RetailProductModel other = records::product(QStringLiteral("In ") + QLatin1String(category), 1);
+        other.category = QLatin1String(category);
+        other.sku = QStringLiteral("55") + QLatin1String(category);
+        other.costPrice = 1;
+        other.sellPrice = 2;
+        ASSERT_TRUE(ops().products().saveRetailProduct(other));
+    }
+    RetailProductModel product = records::product(QStringLiteral("Charger"), 3);
+    product.category = c.stored;
+    product.sku = QStringLiteral("5501");
+    product.costPrice = 3;
+    product.sellPrice = 4;
+    ASSERT_TRUE(ops().products().saveRetailProduct(product));
+    const auto id = [this] {
+        for (const RetailProductModel& p : workshop().retailProducts())
+            if (p.name == QStringLiteral("Charger"))
+                return p.id.value_or(0);
+        return qint64(0);
+    }();
+    ASSERT_GT(id, 0);
+
+    form.load(double(id));
+    RetailProductFormCategory* category = form.category();
+    EXPECT_EQ(category->saved(), (QStringList{QStringLiteral("Audio"), QStringLiteral("Cases")}));
+    EXPECT_EQ(category->choices().size(), 3);
+    EXPECT_EQ(category->useSaved(), c.startsOnSaved);
+    EXPECT_EQ(category->selectedIndex(), c.startIndex);
+    if (c.choose)
+        category->setSelectedIndex(*c.choose);
+    if (c.useSaved)
+        category->setUseSaved(*c.useSaved);
+    if (c.typed)
+        category->setText(*c.typed);
+    ASSERT_TRUE(form.save());
+    const auto written = std::find_if(workshop().retailProducts().begin(), workshop().retailProducts().end(),
+                                      [id](const RetailProductModel& p) { return p.id == id; });
+    ASSERT_NE(written, workshop().retailProducts().end());
+    EXPECT_EQ(written->category, c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, ProductFormCategory, ::testing::Values(
+    CategoryCase{"StoredSavedNameIsKept", QStringLiteral("Cases"), true, 2, {}, {}, {}, QStringLiteral("Cases")},
+    CategoryCase{"AnotherSavedNameChosen", QStringLiteral("Cases"), true, 2, 1, {}, {}, QStringLiteral("Audio")},
+    CategoryCase{"NoCategoryChosen", QStringLiteral("Cases"), true, 2, 0, {}, {}, QString()},
+    CategoryCase{"NewNameTypedAfterLeavingTheDropDown", QStringLiteral("Cases"), true, 2, {}, false, QStringLiteral(" Toys "),
+                 QStringLiteral("Toys")},
+    CategoryCase{"LeavingTheDropDownKeepsTheChosenNameTyped", QStringLiteral("Cases"), true, 2, {}, false, {},
+                 QStringLiteral("Cases")}),
+    CaseName());
 
 } // namespace

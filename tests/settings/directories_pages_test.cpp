@@ -191,6 +191,10 @@ TEST_P(DirectoryPages, CategoriesPageShowsLinkedItemsAndRenames)
     categories->requestInventoryCategoriesPage();
     loader->settle();
     ASSERT_TRUE(find("inventoryCategoriesPage"));
+    // The title is in the workshop's language from the first frame, not English until a
+    // language change.
+    EXPECT_EQ(visible("pageTitle")->property("text").toString(),
+              workshop().tr(QStringLiteral("تصنيفات قطع الغيار"), QStringLiteral("Spare categories")));
     QQuickItem* usage = visible("categoryUsage");
     ASSERT_TRUE(usage);
     EXPECT_TRUE(usage->property("text").toString().endsWith(QStringLiteral(": 1")));

@@ -18,6 +18,7 @@ protected:
         workshop().saveWorkshopIdentity(QStringLiteral("Old Shop"), QStringLiteral("0770"), QString(),
                                         QStringLiteral("old-shop"), false);
         page = std::make_unique<SettingsPageState>();
+        page->setOperations(settings.get());
         page->syncWorkshopFields();
         snacks->clear();
     }

@@ -81,7 +81,17 @@ std::vector<InventoryItemModel> filterInventoryParts(RecordSpan<InventoryItemMod
     return result;
 }
 
-InventoryPartsPickerState::InventoryPartsPickerState(QObject* parent) : QObject(parent) {}
+InventoryPartsPickerState::InventoryPartsPickerState(QObject* parent) : PageState(parent) {}
+
+void InventoryPartsPickerState::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    m_workshop = workshop;
+    speakFor(workshop);
+    Q_EMIT workshopChanged();
+    Q_EMIT changed();
+}
 
 void InventoryPartsPickerState::open(RecordSpan<InventoryItemModel> items, const std::vector<qint64>& selectedIds)
 {
@@ -110,7 +120,7 @@ void InventoryPartsPickerState::openSingle(RecordSpan<InventoryItemModel> items,
 
 void InventoryPartsPickerState::openSingleWithWorkshopStock(double initiallySelectedId)
 {
-    const WorkshopController* w = WorkshopController::qmlInstance();
+    const WorkshopController* w = m_workshop;
     openSingle(w ? RecordSpan<InventoryItemModel>(w->inventoryItems()) : RecordSpan<InventoryItemModel>(), qint64(initiallySelectedId));
 }
 
@@ -119,7 +129,7 @@ void InventoryPartsPickerState::openWithWorkshopStock(const QVariantList& select
     std::vector<qint64> ids;
     for (const QVariant& v : selectedIds)
         ids.push_back(qint64(v.toDouble()));
-    const WorkshopController* w = WorkshopController::qmlInstance();
+    const WorkshopController* w = m_workshop;
     open(w ? RecordSpan<InventoryItemModel>(w->inventoryItems()) : RecordSpan<InventoryItemModel>(), ids);
 }
 
@@ -141,8 +151,7 @@ void InventoryPartsPickerState::setStockFilter(int filter)
 
 QVariantList InventoryPartsPickerState::rows() const
 {
-    const WorkshopController* w = WorkshopController::qmlInstance();
-    auto tr = [w](const QString& ar, const QString& en) { return w ? w->tr(ar, en) : en; };
+    const WorkshopController* w = m_workshop;
     QVariantList rows;
     for (const InventoryItemModel& item : filterInventoryParts(m_offered, m_query, m_stockFilter, m_selectedIds, m_multi)) {
         const QString sku = item.sku.trimmed();

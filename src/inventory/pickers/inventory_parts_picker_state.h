@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/page_state.h"
+#include "core/workshop_controller.h"
 #include "data/inventory_records.h"
 #include "data/record_rows.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -23,10 +26,12 @@ std::vector<InventoryItemModel> filterInventoryParts(RecordSpan<InventoryItemMod
 // The state of the spare-part pickers: search, stock filter and the chosen ids. The multi
 // picker ticks several parts; the single one marks the part the caller chose already and
 // gives back the one tapped. It reads only the list it is given and changes no data.
-class InventoryPartsPickerState : public QObject
+class InventoryPartsPickerState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
+    // The rows speak its language; the pages open with its lists.
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(int stockFilter READ stockFilter WRITE setStockFilter NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
@@ -38,6 +43,9 @@ class InventoryPartsPickerState : public QObject
 
 public:
     explicit InventoryPartsPickerState(QObject* parent = nullptr);
+
+    WorkshopController* workshop() const { return m_workshop; }
+    void setWorkshop(WorkshopController* workshop);
 
     // Starts a picking: empty search, every item, the caller's ids (above 0) chosen.
     void open(RecordSpan<InventoryItemModel> items, const std::vector<qint64>& selectedIds);
@@ -64,9 +72,12 @@ public:
     Q_INVOKABLE QVariantList selectedItemIds() const;
 
 Q_SIGNALS:
+    void workshopChanged();
     void changed();
 
 private:
+    using PageState::tr;
+    QPointer<WorkshopController> m_workshop;
     std::vector<InventoryItemModel> m_offered;
     QSet<qint64> m_selectedIds;
     QString m_query;

@@ -11,7 +11,7 @@ import Korvanta.Printing
 ColumnLayout {
     id: root
     objectName: "printingSettingsSection"
-    property PrintingSettingsState form: PrintingSettingsState {}
+    property PrintingSettingsState form: PrintingSettingsState { operations: PrinterSettingsOps }
 
     spacing: Theme.gapLarge
 

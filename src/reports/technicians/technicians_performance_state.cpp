@@ -39,10 +39,7 @@ bool readsTable(const QString& table)
 
 } // namespace
 
-TechniciansPerformanceState::TechniciansPerformanceState(QObject* parent) : QObject(parent)
-{
-    setWorkshop(WorkshopController::qmlInstance());
-}
+TechniciansPerformanceState::TechniciansPerformanceState(QObject* parent) : PageState(parent) {}
 
 void TechniciansPerformanceState::setWorkshop(WorkshopController* workshop)
 {
@@ -51,23 +48,25 @@ void TechniciansPerformanceState::setWorkshop(WorkshopController* workshop)
     if (m_workshop)
         m_workshop->disconnect(this);
     m_workshop = workshop;
+    watchTables(workshop);
     if (workshop) {
-        connect(workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-            if (std::any_of(tables.begin(), tables.end(), readsTable))
-                invalidate();
-        });
         connect(workshop, &WorkshopController::technicianDirectoryChanged, this, &TechniciansPerformanceState::invalidate);
-        connect(workshop, &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT figuresChanged();
-            Q_EMIT sheetChanged();
-        });
-        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
-            Q_EMIT figuresChanged();
-            Q_EMIT sheetChanged();
-        });
+        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, &TechniciansPerformanceState::retranslate);
     }
     Q_EMIT workshopChanged();
     invalidate();
+}
+
+void TechniciansPerformanceState::rebuildAfter(const QStringList& reloaded)
+{
+    if (std::any_of(reloaded.begin(), reloaded.end(), readsTable))
+        invalidate();
+}
+
+void TechniciansPerformanceState::retranslate()
+{
+    Q_EMIT figuresChanged();
+    Q_EMIT sheetChanged();
 }
 
 void TechniciansPerformanceState::invalidate()
@@ -103,11 +102,6 @@ const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::su
         m_summaries = m_index.summaries(known, Clock::instance().nowMs());
     }
     return m_summaries;
-}
-
-QString TechniciansPerformanceState::tr(const QString& ar, const QString& en) const
-{
-    return m_workshop ? m_workshop->tr(ar, en) : en;
 }
 
 QString TechniciansPerformanceState::money(double amount) const

@@ -10,17 +10,18 @@
 #include <functional>
 #include <optional>
 
+#include "core/page_state.h"
 #include "core/workshop_controller.h"
 
 // What the technicians pane shows: the overview tiles over all known technicians, one card
 // per technician and, once a card's "Details" was pressed, that technician's details sheet.
 // The tickets, payments and damaged parts are grouped once per reload of their lists; the
 // texts follow the language.
-class TechniciansPerformanceState : public QObject
+class TechniciansPerformanceState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     // {icon, label, value, color}
     Q_PROPERTY(QVariantList overviewTiles READ overviewTiles NOTIFY figuresChanged)
     // {name, phoneText, pills: [{icon, text, color}], profitText, profitColor, paidText, rateText, rate}
@@ -68,7 +69,9 @@ Q_SIGNALS:
 
 private:
     void invalidate();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void rebuildAfter(const QStringList& reloaded) override;
+    void retranslate() override;
     QString money(double amount) const;
     void showNotAvailable() const;
 

@@ -34,11 +34,7 @@ QString percentText(double value)
 
 } // namespace
 
-WorkflowViewState::WorkflowViewState(QObject* parent) : QObject(parent)
-{
-    setWorkshop(WorkshopController::qmlInstance());
-    setOperations(WorkflowOrchestrator::qmlInstance());
-}
+WorkflowViewState::WorkflowViewState(QObject* parent) : PageState(parent) {}
 
 void WorkflowViewState::setOperations(WorkflowOrchestrator* operations)
 {
@@ -53,6 +49,7 @@ void WorkflowViewState::setOperations(WorkflowOrchestrator* operations)
         connect(operations, &WorkflowOrchestrator::workflowOrchestratorErrorChanged, this, &WorkflowViewState::viewChanged);
     }
     Q_EMIT operationsChanged();
+    Q_EMIT sheetChanged();
     reload();
 }
 
@@ -63,18 +60,14 @@ void WorkflowViewState::setWorkshop(WorkshopController* workshop)
     if (m_workshop)
         m_workshop->disconnect(this);
     m_workshop = workshop;
+    watchLanguage(workshop);
     if (workshop) {
         connect(workshop, &WorkshopController::togetherAiEnabledChanged, this, &WorkflowViewState::viewChanged);
-        connect(workshop, &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT viewChanged();
-            Q_EMIT sheetChanged();
-        });
-        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
-            Q_EMIT viewChanged();
-            Q_EMIT sheetChanged();
-        });
+        connect(workshop, &WorkshopController::numberDateLocaleChanged, this, &WorkflowViewState::retranslate);
     }
     Q_EMIT workshopChanged();
+    // The sheet's texts too speak the workshop's language.
+    Q_EMIT sheetChanged();
     reload();
 }
 
@@ -84,9 +77,10 @@ void WorkflowViewState::reload()
     Q_EMIT viewChanged();
 }
 
-QString WorkflowViewState::tr(const QString& ar, const QString& en) const
+void WorkflowViewState::retranslate()
 {
-    return m_workshop ? m_workshop->tr(ar, en) : en;
+    Q_EMIT viewChanged();
+    Q_EMIT sheetChanged();
 }
 
 QString WorkflowViewState::trStored(const QString& ar, const QString& en) const

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "core/page_state.h"
 #include "core/workshop_controller.h"
 #include "reports/workflow/workflow_orchestrator.h"
 
@@ -17,13 +18,13 @@
 // language: the orchestrator's result, running flag and error and the controller's switch turned into texts, chips
 // and colours. The sheet keeps the result it was opened on (`openSheet`), so a run that ends
 // while it is open does not change it.
-class WorkflowViewState : public QObject
+class WorkflowViewState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     // The installed WorkflowOps unless set.
-    Q_PROPERTY(WorkflowOrchestrator* operations READ operations WRITE setOperations NOTIFY operationsChanged)
+    Q_PROPERTY(WorkflowOrchestrator* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     // Card and section.
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY viewChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY viewChanged)
@@ -102,7 +103,8 @@ Q_SIGNALS:
 
 private:
     void reload();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void retranslate() override;
     // A pair the analysis stored, in the current language.
     QString trStored(const QString& ar, const QString& en) const;
 

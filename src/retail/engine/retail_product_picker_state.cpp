@@ -81,7 +81,17 @@ std::vector<size_t> RetailProductRanking::filtered(const QString& query) const
     return order;
 }
 
-RetailProductPickerState::RetailProductPickerState(QObject* parent) : QObject(parent) {}
+RetailProductPickerState::RetailProductPickerState(QObject* parent) : PageState(parent) {}
+
+void RetailProductPickerState::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    m_workshop = workshop;
+    speakFor(workshop);
+    Q_EMIT workshopChanged();
+    Q_EMIT changed();
+}
 
 void RetailProductPickerState::open(RecordSpan<RetailProductModel> products, std::optional<qint64> selectedProductId)
 {
@@ -93,7 +103,7 @@ void RetailProductPickerState::open(RecordSpan<RetailProductModel> products, std
 
 void RetailProductPickerState::openWithWorkshopProducts(double selectedProductId)
 {
-    const WorkshopController* w = WorkshopController::qmlInstance();
+    const WorkshopController* w = m_workshop;
     open(w ? RecordSpan<RetailProductModel>(w->retailProducts()) : RecordSpan<RetailProductModel>(),
          selectedProductId >= 1 ? std::optional<qint64>(qint64(selectedProductId)) : std::nullopt);
 }
@@ -129,8 +139,7 @@ std::optional<RetailProductModel> RetailProductPickerState::offeredProduct(qint6
 
 QVariantList RetailProductPickerState::rows() const
 {
-    const WorkshopController* w = WorkshopController::qmlInstance();
-    auto tr = [w](const QString& ar, const QString& en) { return w ? w->tr(ar, en) : en; };
+    const WorkshopController* w = m_workshop;
     if (!m_order)
         m_order = m_ranking.filtered(m_query);
     const std::optional<qint64> held = m_ranking.heldId();

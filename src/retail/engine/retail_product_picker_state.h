@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/page_state.h"
+#include "core/workshop_controller.h"
 #include "data/record_rows.h"
 #include "data/retail_records.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,16 +44,21 @@ private:
 
 // The state behind RetailProductPicker: the products on offer (those with an id), the search
 // text and the rows it gives. It reads only the list it is given and changes no data.
-class RetailProductPickerState : public QObject
+class RetailProductPickerState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
+    // The rows speak its language; the pages open with its lists.
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(int offeredCount READ offeredCount NOTIFY changed)
 
 public:
     explicit RetailProductPickerState(QObject* parent = nullptr);
+
+    WorkshopController* workshop() const { return m_workshop; }
+    void setWorkshop(WorkshopController* workshop);
 
     // Starts a picking: an empty search over `products` less those without an id.
     void open(RecordSpan<RetailProductModel> products, std::optional<qint64> selectedProductId);
@@ -67,9 +75,12 @@ public:
     std::optional<RetailProductModel> offeredProduct(qint64 id) const;
 
 Q_SIGNALS:
+    void workshopChanged();
     void changed();
 
 private:
+    using PageState::tr;
+    QPointer<WorkshopController> m_workshop;
     RetailProductRanking m_ranking;
     QString m_query;
     mutable std::optional<std::vector<size_t>> m_order;

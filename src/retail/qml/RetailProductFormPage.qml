@@ -109,17 +109,17 @@ AppPage {
                         objectName: "categoryMode"
                         Layout.fillWidth: true
                         implicitHeight: 42
-                        visible: form.savedCategories.length > 0
+                        visible: form.category.saved.length > 0
                         segments: [{title: Tr.t("تصنيف مسجل", "Saved category"), icon: "tag", count: -1},
                                    {title: Tr.t("تصنيف جديد", "New category"), icon: "plus", count: -1}]
-                        currentIndex: form.useSavedCategory ? 0 : 1
-                        onChosen: (index) => form.useSavedCategory = index === 0
+                        currentIndex: form.category.useSaved ? 0 : 1
+                        onChosen: (index) => form.category.useSaved = index === 0
                     }
                     AppComboBox {
                         id: savedCategoryBox
                         objectName: "savedCategoryBox"
                         Layout.fillWidth: true
-                        visible: form.savedCategories.length > 0 && form.useSavedCategory
+                        visible: form.category.saved.length > 0 && form.category.useSaved
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodyMedium
                         implicitHeight: 48
@@ -137,27 +137,27 @@ AppPage {
                             border.width: savedCategoryBox.activeFocus ? 1.6 : 1
                             border.color: savedCategoryBox.activeFocus ? Theme.accent : Theme.surfaceBorder
                         }
-                        model: form.categoryChoices
-                        currentIndex: form.selectedCategoryIndex
-                        onActivated: (index) => form.selectedCategoryIndex = index
+                        model: form.category.choices
+                        currentIndex: form.category.selectedIndex
+                        onActivated: (index) => form.category.selectedIndex = index
                         Accessible.name: Tr.t("اختيار تصنيف مسجل", "Choose saved category")
                     }
                     CashierField {
                         objectName: "categoryField"
                         Layout.fillWidth: true
-                        visible: form.savedCategories.length === 0 || !form.useSavedCategory
-                        label: form.savedCategories.length === 0 ? Tr.t("التصنيف (اختياري)", "Category (optional)")
+                        visible: form.category.saved.length === 0 || !form.category.useSaved
+                        label: form.category.saved.length === 0 ? Tr.t("التصنيف (اختياري)", "Category (optional)")
                                                                  : Tr.t("تصنيف جديد (اختياري)", "New category (optional)")
                         iconName: "tag"
-                        text: form.category
-                        onEdited: (text) => form.category = text
+                        text: form.category.text
+                        onEdited: (text) => form.category.text = text
                     }
                     Label {
                         textFormat: Text.PlainText
-                        visible: form.savedCategories.length > 0
+                        visible: form.category.saved.length > 0
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
-                        text: Tr.t("عدد التصنيفات المسجلة: ", "Saved categories: ") + form.savedCategories.length
+                        text: Tr.t("عدد التصنيفات المسجلة: ", "Saved categories: ") + form.category.saved.length
                         font.family: Theme.fontFamily
                         font.pixelSize: Theme.bodySmall
                         color: Theme.muted

@@ -57,31 +57,30 @@ bool readsTable(const QString& table)
 
 } // namespace CategoriesPageRows
 
-CategoriesManagementState::CategoriesManagementState(QObject* parent) : QObject(parent)
-{
-    setOperations(CategoryOperations::qmlInstance());
-}
+CategoriesManagementState::CategoriesManagementState(QObject* parent) : PageState(parent) {}
 
 void CategoriesManagementState::setOperations(CategoryOperations* operations)
 {
     if (operations == m_operations)
         return;
-    if (m_operations)
-        m_operations->workshop().disconnect(this);
     m_operations = operations;
-    if (operations) {
-        WorkshopController& workshop = operations->workshop();
-        connect(&workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
-            if (std::any_of(tables.begin(), tables.end(), CategoriesPageRows::readsTable))
-                rebuild();
-        });
-        connect(&workshop, &WorkshopController::appLanguageChanged, this, [this] {
-            Q_EMIT textsChanged();
-            Q_EMIT categoriesChanged();
-        });
-    }
+    watchTables(operations ? &operations->workshop() : nullptr);
     Q_EMIT operationsChanged();
+    // The texts speak the operations' language.
+    Q_EMIT textsChanged();
     rebuild();
+}
+
+void CategoriesManagementState::rebuildAfter(const QStringList& reloaded)
+{
+    if (std::any_of(reloaded.begin(), reloaded.end(), CategoriesPageRows::readsTable))
+        rebuild();
+}
+
+void CategoriesManagementState::retranslate()
+{
+    Q_EMIT textsChanged();
+    Q_EMIT categoriesChanged();
 }
 
 void CategoriesManagementState::setIsRetail(bool isRetail)
@@ -103,11 +102,6 @@ void CategoriesManagementState::rebuild()
                              : CategoriesPageRows::merged(workshop.inventoryCategoryDirectory(), workshop.inventoryItems());
     }
     Q_EMIT categoriesChanged();
-}
-
-QString CategoriesManagementState::tr(const QString& ar, const QString& en) const
-{
-    return m_operations ? m_operations->workshop().tr(ar, en) : en;
 }
 
 QString CategoriesManagementState::title() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/page_state.h"
 #include "data/inventory_records.h"
 #include "settings/directories/category_operations.h"
 
@@ -14,11 +15,11 @@
 // saved names of the scope merged with the categories in use, most used first, and the add,
 // rename and delete the dialogs confirm. The list is built again only when a reload touched
 // the items or the directory, or the language changed.
-class CategoriesManagementState : public QObject
+class CategoriesManagementState : public PageState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(CategoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
+    Q_PROPERTY(CategoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(bool isRetail READ isRetail WRITE setIsRetail NOTIFY isRetailChanged)
     Q_PROPERTY(QString title READ title NOTIFY textsChanged)
     Q_PROPERTY(QString headerText READ headerText NOTIFY textsChanged)
@@ -50,8 +51,10 @@ Q_SIGNALS:
     void categoriesChanged();
 
 private:
-    void rebuild();
-    QString tr(const QString& ar, const QString& en) const;
+    using PageState::tr;
+    void rebuild() override;
+    void rebuildAfter(const QStringList& reloaded) override;
+    void retranslate() override;
 
     QPointer<CategoryOperations> m_operations;
     bool m_isRetail = false;

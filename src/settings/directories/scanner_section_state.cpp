@@ -10,7 +10,6 @@
 ScannerSectionState::ScannerSectionState(QObject* parent) : QObject(parent)
 {
     m_nameSaveTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { saveName(); });
-    setOperations(ScannerSettingsOperations::qmlInstance());
 }
 
 ScannerSectionState::~ScannerSectionState()

@@ -18,7 +18,7 @@ class ScannerSectionState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ScannerSettingsOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged)
+    Q_PROPERTY(ScannerSettingsOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(QString nameFieldText READ nameFieldText NOTIFY nameFieldRefilled)
     Q_PROPERTY(bool hasLastTest READ hasLastTest NOTIFY lastTestChanged)
     Q_PROPERTY(QString lastTestCode READ lastTestCode NOTIFY lastTestChanged)

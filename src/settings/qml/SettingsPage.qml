@@ -20,6 +20,7 @@ AppPage {
 
     SettingsPageState {
         id: form
+        operations: SettingsOps
         availableWidth: root.width
     }
     // Edits still waiting for their save are stored now, without a message.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -27,6 +29,20 @@ protected:
     {
         ++retranslations;
         PageState::retranslate();
+    }
+};
+
+// A state whose parts follow different tables: it is handed the reload's own tables.
+class PartialState : public CountingState
+{
+public:
+    std::vector<QStringList> handed;
+
+protected:
+    void rebuildAfter(const QStringList& reloaded) override
+    {
+        handed.push_back(reloaded);
+        CountingState::rebuildAfter(reloaded);
     }
 };
 
@@ -56,6 +72,16 @@ TEST_P(PageStateReload, RebuildsOnlyWhenAWatchedTableIsReloaded)
     state.watchTables(&workshop(), GetParam().watched);
     Q_EMIT workshop().tablesReloaded(GetParam().reloaded);
     EXPECT_EQ(state.rebuilds, GetParam().rebuilds);
+}
+
+TEST_P(PageStateReload, HandsTheReloadedTablesToAPartialRebuild)
+{
+    PartialState partial;
+    partial.watchTables(&workshop(), GetParam().watched);
+    Q_EMIT workshop().tablesReloaded(GetParam().reloaded);
+    const std::vector<QStringList> expected(size_t(GetParam().rebuilds), GetParam().reloaded);
+    EXPECT_EQ(partial.handed, expected);
+    EXPECT_EQ(partial.rebuilds, GetParam().rebuilds) << "by default a partial rebuild builds everything";
 }
 
 INSTANTIATE_TEST_SUITE_P(PageState, PageStateReload, ::testing::Values(

@@ -123,6 +123,7 @@ TEST_P(WorkflowViews, CardAndSectionShowNoResultAResultAndAnError)
     EXPECT_TRUE(find("topPriorityPanel")->isVisible());
     WorkflowViewState view;
     view.setWorkshop(&workshop());
+    view.setOperations(orchestrator.get());
     // 79.6 shows as 80 % but is Medium.
     EXPECT_EQ(view.topRiskLabel(), workshop().tr(QStringLiteral("متوسط"), QStringLiteral("Medium")));
     EXPECT_TRUE(view.summaryAlarming());

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Core
 import Korvanta.Inventory.Pickers
 
 // The single spare-part picker: search, stock filter, tap a part. `picked` carries its id;
@@ -24,7 +25,7 @@ Dialog {
         root.accept();
     }
 
-    InventoryPartsPickerState { id: picker }
+    InventoryPartsPickerState { id: picker; workshop: Workshop }
 
     modal: true
     anchors.centerIn: Overlay.overlay

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Core
 import Korvanta.Inventory.Pickers
 
 // The multi spare-part picker: search, stock filter, tick the parts, apply. `picked` carries
@@ -17,7 +18,7 @@ Dialog {
         search.forceActiveFocus();
     }
 
-    InventoryPartsPickerState { id: picker }
+    InventoryPartsPickerState { id: picker; workshop: Workshop }
 
     modal: true
     anchors.centerIn: Overlay.overlay

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
+import Korvanta.Core
 import Korvanta.Retail.Engine
 
 // The one retail product picker: type to search by name, code or category, arrows move,
@@ -33,7 +34,7 @@ Dialog {
     onAboutToShow: root.chosen = false
     onClosed: if (!root.chosen) root.dismissed()
 
-    RetailProductPickerState { id: picker; objectName: "retailPickerState" }
+    RetailProductPickerState { id: picker; objectName: "retailPickerState"; workshop: Workshop }
 
     modal: true
     anchors.centerIn: Overlay.overlay
