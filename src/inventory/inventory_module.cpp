@@ -5,23 +5,13 @@
 #include "inventory/inventory_sorani.h"
 #include "inventory/rules/spare_parts_rules.h"
 #include "inventory/rules/stock_alerts.h"
+#include "modularity/registry_shell_actions.h"
 #include "printing/stock_prints.h"
 #include "receivables/payment_recorder.h"
 #include "tickets/ticket_operations.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
-
-namespace {
-
-// The shell's actions as the registry runs them.
-class RegistryActions final : public ShellActionRunner
-{
-public:
-    bool run(const QString& actionWithArgument) const override { return ShellRegistry::instance().run(actionWithArgument); }
-};
-
-} // namespace
 
 // A ticket's damaged part: the form with the part its names point to, done when it closes.
 QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device)
@@ -88,7 +78,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
             return openDeviceDamageForm(operations, device);
         };
     }
-    operations.setShellActions(&context.make<RegistryActions>());
+    operations.setShellActions(&context.make<RegistryShellActions>());
     context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));

@@ -67,7 +67,7 @@ struct DebtReminders::Engine
 DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_debts(debts)
 {
-    nextDelaySeconds = [] {
+    m_nextDelaySeconds = [] {
         std::mt19937 generator{std::random_device{}()};
         return kMinDelaySeconds + std::uniform_int_distribution<int>(0, kMaxDelaySeconds - kMinDelaySeconds)(generator);
     };
@@ -320,7 +320,7 @@ QCoro::Task<void> DebtReminders::waitOneSecond()
 QCoro::Task<void> DebtReminders::waitDelay(const Engine& engine, int sent, int total)
 {
     QPointer<DebtReminders> self(this);
-    const int seconds = nextDelaySeconds ? nextDelaySeconds() : kMinDelaySeconds;
+    const int seconds = m_nextDelaySeconds ? m_nextDelaySeconds() : kMinDelaySeconds;
     for (int s = seconds; s >= 1 && !engine.cancelRequested(); --s) {
         engine.setProgress(tr(QStringLiteral("تم إرسال %1 من %2. التالية بعد %3 ثانية."),
                               QStringLiteral("Sent %1 of %2. Next in %3 seconds."))

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class DebtOperations;
 class DebtMessaging;
@@ -55,8 +56,8 @@ public:
     static DebtReminders* qmlInstance();
     static DebtReminders* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // The length of one pause; tests may replace the draw.
-    std::function<int()> nextDelaySeconds;
+    // The draw of one pause's length in seconds (tests give a fixed one).
+    void setDelayDraw(std::function<int()> draw) { m_nextDelaySeconds = std::move(draw); }
 
     std::vector<DebtReminderTarget> debtReminderTargets() const;
     std::vector<InstallmentReminderTarget> installmentReminderTargets() const;
@@ -138,4 +139,5 @@ private:
     bool m_installmentReminderCancelRequested = false;
     std::unique_ptr<HourlyCheck> m_debtMonthlyCheck;
     std::unique_ptr<HourlyCheck> m_installmentMonthlyCheck;
+    std::function<int()> m_nextDelaySeconds;
 };

@@ -6,6 +6,7 @@
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
+#include "printing/receivable_prints.h"
 #include "printing/report_printing.h"
 #include "platform/installer_launcher.h"
 #include "printing/stock_printing.h"
@@ -32,8 +33,10 @@
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/ticket_photos.h"
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/reminder_texts.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>
@@ -187,12 +190,10 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                     {"applyWhatsappSession", bool(whatsapp.applyWhatsappSession)},
                                     {"contactCustomerWhatsApp", bool(whatsapp.contactCustomerWhatsApp)},
                                     {"openWhatsappCenter", bool(whatsapp.openWhatsappCenter)}}),
-        // The send and the link's state fall back to the service when the routines are empty.
+        // The send and the link's state go to the service; the texts are WhatsApp's templates.
         {"DebtMessaging", 0,
          {{"service", messaging.service() == &whatsapp},
-          {"debtMessageBuilder", bool(messaging.debtMessageBuilder)},
-          {"debtTargetMessageBuilder", bool(messaging.debtTargetMessageBuilder)},
-          {"installmentTargetMessageBuilder", bool(messaging.installmentTargetMessageBuilder)}}},
+          {"texts", messaging.texts() != nullptr && messaging.texts() == context.find<ReminderTexts>()}}},
         {"DebtOperations", 0,
          {{"ticket payments", debts.paymentRecorders().tickets != nullptr},
           {"part sale payments", debts.paymentRecorders().partSales != nullptr},
@@ -200,15 +201,14 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
           {"installment payments", debts.paymentRecorders().installments != nullptr},
           {"receiptPrints", debts.receiptPrints() != nullptr && debts.receiptPrints() == context.find<SaleReceiptPrints>()}}},
         {"CustomerOperations", 0,
-         {{"deleteManagedImages", bool(customers.deleteManagedImages)},
+         {{"ticketPhotos", customers.ticketPhotos() != nullptr && customers.ticketPhotos() == context.find<TicketPhotos>()},
           {"ticketEvents", customers.ticketEvents == &tickets.events()},
           {"whatsapp", customers.whatsapp == &whatsapp},
-          {"printCollectionReceiptRoutine", bool(customers.printCollectionReceiptRoutine)},
-          {"printCustomerReportRoutine", bool(customers.printCustomerReportRoutine)},
-          {"hasCustomerReport", bool(customers.hasCustomerReport)}}},
+          {"prints", customers.prints() != nullptr && customers.prints() == context.find<ReceivablePrints>()},
+          {"customer report text", customers.prints() && customers.prints()->hasCustomerReport()}}},
         {"InstallmentOperations", 0,
-         {{"installmentMessageBuilder", bool(installments.installmentMessageBuilder)},
-          {"printInstallmentHistoryRoutine", bool(installments.printInstallmentHistoryRoutine)}}},
+         {{"messaging (with WhatsApp's texts)", &installments.sharedMessaging() == &messaging && messaging.texts()},
+          {"prints", installments.prints() != nullptr && installments.prints() == context.find<ReceivablePrints>()}}},
         {"StockPrinting", 0,
          {{"buildCashierStockShortageReportMessage",
            bool(context.find<StockPrinting>()->buildCashierStockShortageReportMessage)}}},
@@ -219,7 +219,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"PrintedReports", 0, {{"customerFigures", bool(context.find<PrintedReports>()->customerFigures)}}},
         {"ReceiptPrinting", 0, {{"newTicketId", bool(context.find<ReceiptPrinting>()->newTicketId)}}},
         {"PromotionOperations", 0,
-         {{"runShellAction", bool(context.find<PromotionOperations>()->runShellAction)},
+         {{"shellActions", context.find<PromotionOperations>()->shellActions() != nullptr},
           {"whatsappService", context.find<PromotionOperations>()->whatsappService() == &whatsapp}}},
         aggregate<CloudSyncLoop>("CloudSyncLoop", {{"refreshCloudAutoSyncLifecycle", bool(loop.refreshCloudAutoSyncLifecycle)},
                                                    {"stopCloudHeartbeat", bool(loop.stopCloudHeartbeat)}}),
