@@ -24,7 +24,7 @@ void SettingsModule::prepare(AppContext& context)
 
 void SettingsModule::provide(AppContext& context)
 {
-    context.make<WorkshopLogoOperations>(context.workshop());
+    context.provide<WorkshopLogoEditor>(context.make<WorkshopLogoOperations>(context.workshop()));
 }
 
 void SettingsModule::connect(AppContext& context)

@@ -25,6 +25,7 @@
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
 #include "settings/settings_operations.h"
+#include "settings/logo/workshop_logo_editor.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
 #include "modularity/published_figure_names.h"
@@ -150,7 +151,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const CloudSyncLoop& loop = context.find<CloudOperations>()->sync().syncLoop();
     const OnlineStoreOperations& store = *context.find<OnlineStoreOperations>();
     const CompatibilityOperations& compatibility = *context.find<CompatibilityOperations>();
-    const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
+    const OnlineStoreCatalogOperations& storeCatalog = *context.find<OnlineStoreCatalogOperations>();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
     auto decodes = [&codecs](const char* key) {
@@ -226,8 +227,9 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"cloud session takers", 0,
          {{"OnlineStoreOperations", store.cloudSession() != nullptr},
           {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},
-        aggregate<OnlineStoreLogoSeam>("OnlineStoreLogoSeam",
-                                       {{"update", bool(storeLogo.update)}, {"clear", bool(storeLogo.clear)}}),
+        {"OnlineStoreCatalogOperations", 0,
+         {{"logoEditor", storeCatalog.logoEditor() != nullptr
+                             && storeCatalog.logoEditor() == context.find<WorkshopLogoEditor>()}}},
         // The events the store publishes its profile again on.
         {"store profile publishers", 0,
          {{"RetailEvents::catalogueChanged", !retail.events().catalogueChanged.isEmpty()},
