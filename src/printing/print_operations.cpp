@@ -265,8 +265,8 @@ std::optional<PrinterDescription> PrintOperations::resolveActiveDesktopPrinterFo
 
 void PrintOperations::writePrinterChoice(bool secondary, const QString& id, const QString& name)
 {
-    if (storePrinterChoice) {
-        storePrinterChoice(secondary, id, name);
+    if (m_storePrinterChoice) {
+        m_storePrinterChoice(secondary, id, name);
         return;
     }
     // Both rows in one transaction: a name without its identifier would point at nothing.

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 class QJSEngine;
 class QQmlEngine;
@@ -118,9 +119,10 @@ public:
     void selectSecondaryDesktopPrinter(const PrinterDescription& printer);
     QList<PrinterDescription> desktopPrinters() const;
 
-    // The place where a chosen printer's identifier and name are written (settings and
-    // controller fields); replaced in tests that watch it.
-    std::function<void(bool secondary, const QString& id, const QString& name)> storePrinterChoice;
+    // The place where a chosen printer's identifier and name are written (the settings);
+    // replaced in tests that watch it.
+    using PrinterChoiceWriter = std::function<void(bool secondary, const QString& id, const QString& name)>;
+    void setPrinterChoiceWriter(PrinterChoiceWriter writer) { m_storePrinterChoice = std::move(writer); }
 
 Q_SIGNALS:
     void printingChanged();
@@ -149,6 +151,7 @@ private:
     PrintJobFields m_job;
     bool m_jobRunning = false;
     std::deque<std::function<void()>> m_waiting;
+    PrinterChoiceWriter m_storePrinterChoice;
 };
 
 

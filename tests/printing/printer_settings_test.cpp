@@ -367,10 +367,10 @@ protected:
         settings.reset();
         useService(*service);
         settings = std::make_unique<PrinterSettingsOperations>(*controller, *operations, *service, link);
-        operations->storePrinterChoice = [this](bool secondary, const QString& id, const QString& name) {
+        operations->setPrinterChoiceWriter([this](bool secondary, const QString& id, const QString& name) {
             EXPECT_FALSE(secondary);
             writes.append({id, name});
-        };
+        });
     }
     void TearDown() override
     {
@@ -443,7 +443,7 @@ TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheCh
     useService(service);
     settings = std::make_unique<PrinterSettingsOperations>(*controller, *operations, service, link);
     QList<std::pair<QString, QString>> writes;
-    operations->storePrinterChoice = [&writes](bool, const QString& id, const QString& name) { writes.append({id, name}); };
+    operations->setPrinterChoiceWriter([&writes](bool, const QString& id, const QString& name) { writes.append({id, name}); });
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
 
     dialogs->picked = std::nullopt;
