@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantList>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 
@@ -66,6 +67,17 @@ public:
     QString printingJobName() const { return m_printingJobName; }
     // Names the job the pages show as printing (a command sets it when it starts).
     void setPrintingJobName(const QString& name);
+
+    // --- printer discovery: what the last scans found, for this run only -----------------
+    // Rows of "name" and "address" (Bluetooth), and of the system printers' fields (desktop).
+    const QVariantList& bluetoothPrinterRows() const { return m_bluetoothPrinterRows; }
+    void setBluetoothPrinterRows(const QVariantList& rows);
+    const QVariantList& desktopPrinterRows() const { return m_desktopPrinterRows; }
+    void setDesktopPrinterRows(const QVariantList& rows);
+    bool isScanningPrinters() const { return m_isScanningPrinters; }
+    void setIsScanningPrinters(bool scanning);
+    bool isScanningDesktopPrinters() const { return m_isScanningDesktopPrinters; }
+    void setIsScanningDesktopPrinters(bool scanning);
 
     // --- sizes of the running job ----------------------------------------------------------
     const PrintJobFields& job() const { return m_job; }
@@ -126,6 +138,9 @@ public:
 
 Q_SIGNALS:
     void printingChanged();
+    // A scan or a choice changed the listed printers; a scan started or ended.
+    void listedPrintersChanged();
+    void scanningChanged();
     // A preview waits for its answer: the window's preview host shows it and answers it.
     void previewRequested(PrintPreviewDialogState* state);
     // A barcode print sheet waits to be shown: the window's print host shows it.
@@ -152,6 +167,10 @@ private:
     bool m_jobRunning = false;
     std::deque<std::function<void()>> m_waiting;
     PrinterChoiceWriter m_storePrinterChoice;
+    QVariantList m_bluetoothPrinterRows;
+    QVariantList m_desktopPrinterRows;
+    bool m_isScanningPrinters = false;
+    bool m_isScanningDesktopPrinters = false;
 };
 
 
