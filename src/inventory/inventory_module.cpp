@@ -55,7 +55,6 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     // After every reload: codes for the parts and products without one.
     WorkshopController& workshop = operations.workshop();
     operations.joinStockCodeCompletion();
-    context.atEnd([&workshop] { workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems")); });
     // The badges of the stock alerts, the storehouse, the assemblies and the product locations,
     // and the header's alerts chip, over the stock's lists.
     const auto fill = [&workshop, &operations](BadgeFigures& f) {

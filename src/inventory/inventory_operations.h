@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "data/inventory_records.h"
 #include "data/retail_records.h"
 #include "data/ticket_records.h"
@@ -306,4 +307,6 @@ private:
     QString m_productLocationSearchQuery;
     QString m_inventorySearchQuery;
     bool m_inventoryLowStockOnly = false;
+    // The pass's place after every reload; it leaves with these operations.
+    Subscription m_stockCodePass;
 };

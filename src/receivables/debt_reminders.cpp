@@ -85,14 +85,7 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtReminders::statusChanged);
 }
 
-DebtReminders::~DebtReminders()
-{
-    WorkshopHooks& hooks = m_workshop.hooks();
-    for (const QString& name : {QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
-                                QStringLiteral("refreshInstallmentMonthlyReminderLifecycle")})
-        hooks.startupFinished.leave(name);
-    hooks.closing.leave(QStringLiteral("closeMonthlyReminderChecks"));
-}
+DebtReminders::~DebtReminders() = default;
 
 void DebtReminders::setIsSendingDebtReminders(bool sending)
 {
@@ -509,14 +502,16 @@ void DebtReminders::installMonthlyChecks()
     m_installmentMonthlyCheck = std::make_unique<HourlyCheck>(timers, QStringLiteral("Monthly installment reminder check"),
                                                               [this] { maybeRunMonthlyInstallmentReminder(); });
     WorkshopHooks& hooks = m_workshop.hooks();
-    hooks.startupFinished.join(QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
-                               [this] { refreshDebtMonthlyReminderLifecycle(); });
-    hooks.startupFinished.join(QStringLiteral("refreshInstallmentMonthlyReminderLifecycle"),
-                               [this] { refreshInstallmentMonthlyReminderLifecycle(); });
-    hooks.closing.join(QStringLiteral("closeMonthlyReminderChecks"), [this] {
+    m_hookSubscriptions.clear();
+    m_hookSubscriptions.push_back(hooks.startupFinished.subscribe(QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
+                                                                  [this] { refreshDebtMonthlyReminderLifecycle(); }));
+    m_hookSubscriptions.push_back(
+        hooks.startupFinished.subscribe(QStringLiteral("refreshInstallmentMonthlyReminderLifecycle"),
+                                        [this] { refreshInstallmentMonthlyReminderLifecycle(); }));
+    m_hookSubscriptions.push_back(hooks.closing.subscribe(QStringLiteral("closeMonthlyReminderChecks"), [this] {
         m_debtMonthlyCheck->close();
         m_installmentMonthlyCheck->close();
-    });
+    }));
 }
 
 void DebtReminders::refreshDebtMonthlyReminderLifecycle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "receivables/rules/installment_progress.h"
 #include "receivables/rules/reminder_targets.h"
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class DebtOperations;
 class DebtMessaging;
@@ -140,4 +142,6 @@ private:
     std::unique_ptr<HourlyCheck> m_debtMonthlyCheck;
     std::unique_ptr<HourlyCheck> m_installmentMonthlyCheck;
     std::function<int()> m_nextDelaySeconds;
+    // Its places in the controller's hooks; they leave with these operations.
+    std::vector<Subscription> m_hookSubscriptions;
 };

@@ -41,7 +41,6 @@ void SettingsModule::connect(AppContext& context)
     updater.setUrlOpener(context.platform().urlOpener);
     updater.setInstallerLauncher(context.platform().installerLauncher);
     updater.joinStartup();
-    context.atEnd([&context] { context.workshop().hooks().startupFinished.leave(QStringLiteral("checkForDesktopUpdate")); });
     settings.setDesktopUpdate(&updater);
     context.setShellUpdateChip({&updater, "desktopUpdateStatusLabel", "desktopUpdateInfo", "isCheckingDesktopUpdate"});
 

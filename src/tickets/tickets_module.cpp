@@ -42,10 +42,9 @@ void TicketsModule::connect(AppContext& context)
     WorkshopController& workshop = context.workshop();
     TicketOperations& operations = *context.find<TicketOperations>();
     if (context.platform().bringsInOlderData) {
-        workshop.hooks().beforeFirstLoad.join(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
+        context.keep(workshop.hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);
-        });
-        context.atEnd([&workshop] { workshop.hooks().beforeFirstLoad.leave(QStringLiteral("migrateExistingDataIfNeeded")); });
+        }));
     }
     // The canvas the devices section shows in place of its empty state.
     context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));

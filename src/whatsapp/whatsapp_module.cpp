@@ -90,24 +90,18 @@ void WhatsappModule::connect(AppContext& context)
 
     // The hourly follow-ups after delivery start with the application and stop with it.
     WorkshopHooks& hooks = workshop.hooks();
-    hooks.startupFinished.join(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"),
-                               [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); });
-    hooks.closing.join(QStringLiteral("closeWhatsappDeviceFollowUps"), [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); });
-    context.atEnd([&hooks, &service] {
-        hooks.startupFinished.leave(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"));
-        hooks.closing.leave(QStringLiteral("closeWhatsappDeviceFollowUps"));
-        service = WhatsappService{};
-    });
+    context.keep(hooks.startupFinished.subscribe(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"),
+                                                 [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); }));
+    context.keep(hooks.closing.subscribe(QStringLiteral("closeWhatsappDeviceFollowUps"),
+                                         [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); }));
+    context.atEnd([&service] { service = WhatsappService{}; });
 
     // The customer's notice of a new ticket or a new status, and the details page's chat.
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        joinWhatsAppStatusNotification(tickets->events(), workshop, service);
+        context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service));
         tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
             contactTicketCustomerOnWhatsApp(workshop, service, device);
         };
-        context.atEnd([tickets] {
-            tickets->events().saved.leave(kWhatsAppStatusNotificationListener);
-            tickets->actions().contactCustomerWhatsApp = nullptr;
-        });
+        context.atEnd([tickets] { tickets->actions().contactCustomerWhatsApp = nullptr; });
     }
 }
