@@ -3,6 +3,7 @@
 #include "core/settings_values.h"
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
+#include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 
