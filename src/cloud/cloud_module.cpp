@@ -40,33 +40,28 @@ void CloudModule::connect(AppContext& context)
 
     WorkshopHooks& hooks = context.workshop().hooks();
     // In the background or closed, the pending automatic pass is dropped; closed, none comes.
-    hooks.backgrounded.join(QStringLiteral("cancelAutoCloudSync"), [&cloud] { cloud.sync().cancelAutoCloudSync(); });
-    hooks.closing.join(QStringLiteral("closeCloudSync"), [&cloud] { cloud.sync().close(); });
+    context.keep(hooks.backgrounded.subscribe(QStringLiteral("cancelAutoCloudSync"),
+                                              [&cloud] { cloud.sync().cancelAutoCloudSync(); }));
+    context.keep(hooks.closing.subscribe(QStringLiteral("closeCloudSync"), [&cloud] { cloud.sync().close(); }));
     // What a sync or a restore of the last run left behind goes first; then the silent session
     // restore; at shut-down the pending credential wait ends, then the Drive client closes.
-    hooks.deferredStartup.join(QStringLiteral("removeLeftOverSyncFiles"), [&cloud]() { return cloud.backup().removeLeftOverFiles(); });
-    hooks.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
-    hooks.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); });
-    hooks.backgrounded.join(QStringLiteral("stopCloudHeartbeat"), [&realtime] { realtime.stopCloudHeartbeat(); });
-    hooks.closing.join(QStringLiteral("closeCloudWebSocket"), [&realtime] { realtime.stopCloudHeartbeat(); });
-    hooks.deferredStartup.join(QStringLiteral("restoreDriveSessionSilently"),
-                               [&cloud]() { return cloud.restoreDriveSessionSilently(); });
-    hooks.closing.join(QStringLiteral("cancelDesktopDriveCredentialSubscription"),
-                       [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); });
-    hooks.closing.join(QStringLiteral("closeDesktopDriveClient"), [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); });
-    context.atEnd([&hooks, &cloud] {
-        cloud.sync().syncLoop() = CloudSyncLoop();
-        hooks.startupFinished.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
-        hooks.resumed.leave(QStringLiteral("refreshCloudAutoSyncLifecycle"));
-        hooks.backgrounded.leave(QStringLiteral("cancelAutoCloudSync"));
-        hooks.closing.leave(QStringLiteral("closeCloudSync"));
-        hooks.backgrounded.leave(QStringLiteral("stopCloudHeartbeat"));
-        hooks.closing.leave(QStringLiteral("closeCloudWebSocket"));
-        hooks.deferredStartup.leave(QStringLiteral("removeLeftOverSyncFiles"));
-        hooks.deferredStartup.leave(QStringLiteral("restoreDriveSessionSilently"));
-        hooks.closing.leave(QStringLiteral("cancelDesktopDriveCredentialSubscription"));
-        hooks.closing.leave(QStringLiteral("closeDesktopDriveClient"));
-    });
+    context.keep(hooks.deferredStartup.subscribe(QStringLiteral("removeLeftOverSyncFiles"),
+                                                 [&cloud]() { return cloud.backup().removeLeftOverFiles(); }));
+    context.keep(hooks.startupFinished.subscribe(QStringLiteral("refreshCloudAutoSyncLifecycle"),
+                                                 [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); }));
+    context.keep(hooks.resumed.subscribe(QStringLiteral("refreshCloudAutoSyncLifecycle"),
+                                         [&realtime] { realtime.refreshCloudAutoSyncLifecycle(true); }));
+    context.keep(
+        hooks.backgrounded.subscribe(QStringLiteral("stopCloudHeartbeat"), [&realtime] { realtime.stopCloudHeartbeat(); }));
+    context.keep(
+        hooks.closing.subscribe(QStringLiteral("closeCloudWebSocket"), [&realtime] { realtime.stopCloudHeartbeat(); }));
+    context.keep(hooks.deferredStartup.subscribe(QStringLiteral("restoreDriveSessionSilently"),
+                                                 [&cloud]() { return cloud.restoreDriveSessionSilently(); }));
+    context.keep(hooks.closing.subscribe(QStringLiteral("cancelDesktopDriveCredentialSubscription"),
+                                         [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); }));
+    context.keep(hooks.closing.subscribe(QStringLiteral("closeDesktopDriveClient"),
+                                         [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); }));
+    context.atEnd([&cloud] { cloud.sync().syncLoop() = CloudSyncLoop(); });
 
     SettingsSection section;
     section.key = QStringLiteral("backupSync");

@@ -18,41 +18,31 @@ void TrackingModule::connect(AppContext& context)
 
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         TicketEvents& events = tickets->events();
-        events.saved.join(QStringLiteral("syncDeviceToTracking"),
-                          [&feed](const DeviceModel& device, const std::optional<DeviceModel>&) {
-                              fireAndLog(feed.syncDeviceToTracking(device), QStringLiteral("Tracking sync"), QtDebugMsg);
-                          });
-        events.removed.join(QStringLiteral("deleteDeviceFromTracking"),
-                            [&feed](const DeviceModel& device) {
-                                fireAndLog(feed.deleteDeviceFromTracking(device), QStringLiteral("Tracking sync"),
-                                           QtDebugMsg);
-                            });
+        context.keep(events.saved.subscribe(
+            QStringLiteral("syncDeviceToTracking"), [&feed](const DeviceModel& device, const std::optional<DeviceModel>&) {
+                fireAndLog(feed.syncDeviceToTracking(device), QStringLiteral("Tracking sync"), QtDebugMsg);
+            }));
+        context.keep(
+            events.removed.subscribe(QStringLiteral("deleteDeviceFromTracking"), [&feed](const DeviceModel& device) {
+                fireAndLog(feed.deleteDeviceFromTracking(device), QStringLiteral("Tracking sync"), QtDebugMsg);
+            }));
         // The link the ticket's card, details page and new-ticket dialog copy: the page the
         // feed publishes to, with this installation's id so the page finds its own tickets.
         tickets->actions().buildTrackingPublicUrl = [&workshop](const QString& ticketId) {
             return buildTrackingPublicUrl(workshop.plain().trackingApiUrl, ticketId, workshop.installId());
         };
-        context.atEnd([&events, tickets] {
-            events.saved.leave(QStringLiteral("syncDeviceToTracking"));
-            events.removed.leave(QStringLiteral("deleteDeviceFromTracking"));
-            tickets->actions().buildTrackingPublicUrl = nullptr;
-        });
+        context.atEnd([tickets] { tickets->actions().buildTrackingPublicUrl = nullptr; });
     }
 
     WorkshopHooks& hooks = workshop.hooks();
     // Started, not awaited: the realtime loop and the hourly timers after it never wait for
     // the push of every ticket.
-    hooks.deferredStartup.join(QStringLiteral("syncAllDevicesToTrackingOnce"), [&feed]() -> QCoro::Task<void> {
-        fireAndLog(feed.syncAllDevicesToTrackingOnce(), QStringLiteral("Tracking sync"), QtDebugMsg);
-        co_return;
-    });
-    hooks.trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"),
-                                      [&feed] {
-                                          fireAndLog(feed.syncAllDevicesToTrackingNow(), QStringLiteral("Tracking sync"),
-                                                     QtDebugMsg);
-                                      });
-    context.atEnd([&hooks] {
-        hooks.deferredStartup.leave(QStringLiteral("syncAllDevicesToTrackingOnce"));
-        hooks.trackingProfileChanged.leave(QStringLiteral("syncAllDevicesToTrackingNow"));
-    });
+    context.keep(
+        hooks.deferredStartup.subscribe(QStringLiteral("syncAllDevicesToTrackingOnce"), [&feed]() -> QCoro::Task<void> {
+            fireAndLog(feed.syncAllDevicesToTrackingOnce(), QStringLiteral("Tracking sync"), QtDebugMsg);
+            co_return;
+        }));
+    context.keep(hooks.trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"), [&feed] {
+        fireAndLog(feed.syncAllDevicesToTrackingNow(), QStringLiteral("Tracking sync"), QtDebugMsg);
+    }));
 }

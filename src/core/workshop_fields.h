@@ -53,12 +53,7 @@
     X(QString, installId, InstallId, QString())                                                  \
     /* Busy flags and start-up */                                                                \
     X(bool, isBusy, IsBusy, false)                                                               \
-    X(bool, isBootstrapped, IsBootstrapped, false)                                               \
-    /* Printer discovery */                                                                      \
-    X(QVariantList, bluetoothPrinters, BluetoothPrinters, QVariantList())                        \
-    X(QVariantList, desktopPrinters, DesktopPrinters, QVariantList())                            \
-    X(bool, isScanningPrinters, IsScanningPrinters, false)                                       \
-    X(bool, isScanningDesktopPrinters, IsScanningDesktopPrinters, false)
+    X(bool, isBootstrapped, IsBootstrapped, false)
 
 // Page state kept in the controller so that it survives page rebuilds: QML may write these
 // directly. (The features' searches and filters live in their operations.)

@@ -5,23 +5,13 @@
 #include "inventory/inventory_sorani.h"
 #include "inventory/rules/spare_parts_rules.h"
 #include "inventory/rules/stock_alerts.h"
+#include "modularity/registry_shell_actions.h"
 #include "printing/stock_prints.h"
 #include "receivables/payment_recorder.h"
 #include "tickets/ticket_operations.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
-
-namespace {
-
-// The shell's actions as the registry runs them.
-class RegistryActions final : public ShellActionRunner
-{
-public:
-    bool run(const QString& actionWithArgument) const override { return ShellRegistry::instance().run(actionWithArgument); }
-};
-
-} // namespace
 
 // A ticket's damaged part: the form with the part its names point to, done when it closes.
 QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device)
@@ -65,7 +55,6 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     // After every reload: codes for the parts and products without one.
     WorkshopController& workshop = operations.workshop();
     operations.spareParts().joinStockCodeCompletion();
-    context.atEnd([&workshop] { workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems")); });
     // The header's alerts chip: the spare parts alone that run low. It is read again with the
     // shell's entries, which the stock alerts entry has read again after every reload of the
     // parts (a follower of its own would read everything twice).
@@ -77,7 +66,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
             return openDeviceDamageForm(operations, device);
         };
     }
-    operations.setShellActions(&context.make<RegistryActions>());
+    operations.setShellActions(&context.make<RegistryShellActions>());
     context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "data/inventory_records.h"
 #include "inventory/inventory_section.h"
 
@@ -64,4 +65,6 @@ private:
     bool m_stockCodesSettled = false;
     std::optional<std::vector<size_t>> m_itemRowsToCode;
     std::optional<std::vector<size_t>> m_productRowsToCode;
+    // The pass's place after every reload; it leaves with these parts.
+    Subscription m_stockCodePass;
 };

@@ -154,10 +154,9 @@ double InventorySpareParts::outstandingCreditForItem(qint64 itemId) const
 
 void InventorySpareParts::joinStockCodeCompletion()
 {
-    m_workshop.hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems"));
     // The lists may have changed while no pass ran: the next one looks at every row.
     m_stockCodesSettled = false;
-    m_workshop.hooks().dataLoaded.join(QStringLiteral("ensureStockCodesForExistingItems"), [this] {
+    m_stockCodePass = m_workshop.hooks().dataLoaded.subscribe(QStringLiteral("ensureStockCodesForExistingItems"), [this] {
         bool& running = m_workshop.plain().isEnsuringStockCodes;
         if (running)
             return;

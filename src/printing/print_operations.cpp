@@ -199,10 +199,42 @@ void PrintOperations::releaseTurn()
 
 // --- printers --------------------------------------------------------------------------------
 
+void PrintOperations::setBluetoothPrinterRows(const QVariantList& rows)
+{
+    if (m_bluetoothPrinterRows == rows)
+        return;
+    m_bluetoothPrinterRows = rows;
+    Q_EMIT listedPrintersChanged();
+}
+
+void PrintOperations::setDesktopPrinterRows(const QVariantList& rows)
+{
+    if (m_desktopPrinterRows == rows)
+        return;
+    m_desktopPrinterRows = rows;
+    Q_EMIT listedPrintersChanged();
+}
+
+void PrintOperations::setIsScanningPrinters(bool scanning)
+{
+    if (m_isScanningPrinters == scanning)
+        return;
+    m_isScanningPrinters = scanning;
+    Q_EMIT scanningChanged();
+}
+
+void PrintOperations::setIsScanningDesktopPrinters(bool scanning)
+{
+    if (m_isScanningDesktopPrinters == scanning)
+        return;
+    m_isScanningDesktopPrinters = scanning;
+    Q_EMIT scanningChanged();
+}
+
 QList<PrinterDescription> PrintOperations::desktopPrinters() const
 {
     QList<PrinterDescription> printers;
-    for (const QVariant& v : m_workshop.desktopPrinters())
+    for (const QVariant& v : m_desktopPrinterRows)
         printers.append(printerFromMap(v.toMap()));
     return printers;
 }
@@ -238,7 +270,7 @@ std::optional<PrinterDescription> PrintOperations::resolveSelectedDesktopPrinter
     if (auto found = findDesktopPrinter(name, desktopPrinters(), id))
         return found;
     const QList<PrinterDescription> listed = m_service.listPrinters();
-    m_workshop.setDesktopPrinters(printersToList(listed));
+    setDesktopPrinterRows(printersToList(listed));
     if (auto found = findDesktopPrinter(name, listed, id)) {
         if (found->name != name) {
             if (secondary)
@@ -265,8 +297,8 @@ std::optional<PrinterDescription> PrintOperations::resolveActiveDesktopPrinterFo
 
 void PrintOperations::writePrinterChoice(bool secondary, const QString& id, const QString& name)
 {
-    if (storePrinterChoice) {
-        storePrinterChoice(secondary, id, name);
+    if (m_storePrinterChoice) {
+        m_storePrinterChoice(secondary, id, name);
         return;
     }
     // Both rows in one transaction: a name without its identifier would point at nothing.
@@ -288,9 +320,9 @@ void PrintOperations::selectDesktopPrinter(const PrinterDescription& printer)
     writePrinterChoice(false, printer.id, printer.name);
     const QList<PrinterDescription> listed = desktopPrinters();
     if (std::none_of(listed.begin(), listed.end(), [&](const PrinterDescription& p) { return p.id == printer.id; })) {
-        QVariantList list = m_workshop.desktopPrinters();
+        QVariantList list = m_desktopPrinterRows;
         list.prepend(printerToMap(printer));
-        m_workshop.setDesktopPrinters(list);
+        setDesktopPrinterRows(list);
     }
 }
 
@@ -299,9 +331,9 @@ void PrintOperations::selectSecondaryDesktopPrinter(const PrinterDescription& pr
     writePrinterChoice(true, printer.id, printer.name);
     const QList<PrinterDescription> listed = desktopPrinters();
     if (std::none_of(listed.begin(), listed.end(), [&](const PrinterDescription& p) { return p.id == printer.id; })) {
-        QVariantList list = m_workshop.desktopPrinters();
+        QVariantList list = m_desktopPrinterRows;
         list.prepend(printerToMap(printer));
-        m_workshop.setDesktopPrinters(list);
+        setDesktopPrinterRows(list);
     }
 }
 

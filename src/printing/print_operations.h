@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QVariantList>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 class QJSEngine;
 class QQmlEngine;
@@ -65,6 +67,17 @@ public:
     QString printingJobName() const { return m_printingJobName; }
     // Names the job the pages show as printing (a command sets it when it starts).
     void setPrintingJobName(const QString& name);
+
+    // --- printer discovery: what the last scans found, for this run only -----------------
+    // Rows of "name" and "address" (Bluetooth), and of the system printers' fields (desktop).
+    const QVariantList& bluetoothPrinterRows() const { return m_bluetoothPrinterRows; }
+    void setBluetoothPrinterRows(const QVariantList& rows);
+    const QVariantList& desktopPrinterRows() const { return m_desktopPrinterRows; }
+    void setDesktopPrinterRows(const QVariantList& rows);
+    bool isScanningPrinters() const { return m_isScanningPrinters; }
+    void setIsScanningPrinters(bool scanning);
+    bool isScanningDesktopPrinters() const { return m_isScanningDesktopPrinters; }
+    void setIsScanningDesktopPrinters(bool scanning);
 
     // --- sizes of the running job ----------------------------------------------------------
     const PrintJobFields& job() const { return m_job; }
@@ -118,12 +131,16 @@ public:
     void selectSecondaryDesktopPrinter(const PrinterDescription& printer);
     QList<PrinterDescription> desktopPrinters() const;
 
-    // The place where a chosen printer's identifier and name are written (settings and
-    // controller fields); replaced in tests that watch it.
-    std::function<void(bool secondary, const QString& id, const QString& name)> storePrinterChoice;
+    // The place where a chosen printer's identifier and name are written (the settings);
+    // replaced in tests that watch it.
+    using PrinterChoiceWriter = std::function<void(bool secondary, const QString& id, const QString& name)>;
+    void setPrinterChoiceWriter(PrinterChoiceWriter writer) { m_storePrinterChoice = std::move(writer); }
 
 Q_SIGNALS:
     void printingChanged();
+    // A scan or a choice changed the listed printers; a scan started or ended.
+    void listedPrintersChanged();
+    void scanningChanged();
     // A preview waits for its answer: the window's preview host shows it and answers it.
     void previewRequested(PrintPreviewDialogState* state);
     // A barcode print sheet waits to be shown: the window's print host shows it.
@@ -149,6 +166,11 @@ private:
     PrintJobFields m_job;
     bool m_jobRunning = false;
     std::deque<std::function<void()>> m_waiting;
+    PrinterChoiceWriter m_storePrinterChoice;
+    QVariantList m_bluetoothPrinterRows;
+    QVariantList m_desktopPrinterRows;
+    bool m_isScanningPrinters = false;
+    bool m_isScanningDesktopPrinters = false;
 };
 
 

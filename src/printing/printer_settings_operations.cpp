@@ -24,20 +24,19 @@ namespace PrinterScans {
 class ScanFlag
 {
 public:
-    ScanFlag(WorkshopController& workshop, void (WorkshopController::*set)(const bool&))
-        : m_workshop(&workshop), m_set(set)
+    ScanFlag(PrintOperations& printing, void (PrintOperations::*set)(bool)) : m_printing(&printing), m_set(set)
     {
-        (workshop.*set)(true);
+        (printing.*set)(true);
     }
     ~ScanFlag()
     {
-        if (m_workshop)
-            (m_workshop->*m_set)(false);
+        if (m_printing)
+            (m_printing->*m_set)(false);
     }
 
 private:
-    QPointer<WorkshopController> m_workshop;
-    void (WorkshopController::*m_set)(const bool&);
+    QPointer<PrintOperations> m_printing;
+    void (PrintOperations::*m_set)(bool);
 };
 
 } // namespace PrinterScans
@@ -76,6 +75,7 @@ PrinterSettingsOperations::PrinterSettingsOperations(WorkshopController& worksho
                         &WorkshopController::selectedDesktopPrinterNameChanged,
                         &WorkshopController::printerPaperWidthMmChanged, &WorkshopController::appLanguageChanged})
         connect(&workshop, signal, this, &PrinterSettingsOperations::summariesChanged);
+    connect(&m_printing, &PrintOperations::scanningChanged, this, &PrinterSettingsOperations::scanningChanged);
 }
 
 PrinterSettingsOperations::~PrinterSettingsOperations() = default;
@@ -278,15 +278,25 @@ void PrinterSettingsOperations::selectDesktopPrinterAt(int index)
 
 // --- scans -----------------------------------------------------------------------------------
 
+bool PrinterSettingsOperations::isScanningPrinters() const
+{
+    return m_printing.isScanningPrinters();
+}
+
+bool PrinterSettingsOperations::isScanningDesktopPrinters() const
+{
+    return m_printing.isScanningDesktopPrinters();
+}
+
 void PrinterSettingsOperations::scanPrinters()
 {
-    if (!m_workshop.isScanningPrinters())
+    if (!m_printing.isScanningPrinters())
         runPrinterScan();
 }
 
 void PrinterSettingsOperations::scanDesktopPrinters()
 {
-    if (!m_workshop.isScanningDesktopPrinters())
+    if (!m_printing.isScanningDesktopPrinters())
         runDesktopPrinterScan();
 }
 
@@ -320,7 +330,7 @@ void PrinterSettingsOperations::showPermissionNotice(const QString& ar, const QS
 QCoro::Task<void> PrinterSettingsOperations::runPrinterScan()
 {
     QPointer<PrinterSettingsOperations> self(this);
-    const ScanFlag flag(m_workshop, &WorkshopController::setIsScanningPrinters);
+    const ScanFlag flag(m_printing, &PrintOperations::setIsScanningPrinters);
     try {
         if (!co_await ensureBluetoothPermissions()) {
             if (self)
@@ -344,7 +354,7 @@ QCoro::Task<void> PrinterSettingsOperations::runPrinterScan()
         QVariantList rows;
         for (const BluetoothPrinterInfo& p : paired)
             rows.append(QVariantMap{{QStringLiteral("name"), p.name}, {QStringLiteral("address"), p.address}});
-        m_workshop.setBluetoothPrinters(rows);
+        m_printing.setBluetoothPrinterRows(rows);
         if (rows.isEmpty())
             m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                                  tr(QStringLiteral("لا توجد طابعات مقترنة"), QStringLiteral("No paired printers found")));
@@ -359,7 +369,7 @@ QCoro::Task<void> PrinterSettingsOperations::runPrinterScan()
 QCoro::Task<void> PrinterSettingsOperations::runDesktopPrinterScan()
 {
     QPointer<PrinterSettingsOperations> self(this);
-    const ScanFlag flag(m_workshop, &WorkshopController::setIsScanningDesktopPrinters);
+    const ScanFlag flag(m_printing, &PrintOperations::setIsScanningDesktopPrinters);
     // One turn of the event loop first, so the spinner shows while the service answers.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     if (!self)
@@ -371,7 +381,7 @@ QCoro::Task<void> PrinterSettingsOperations::runDesktopPrinterScan()
         QVariantList rows;
         for (const PrinterDescription& p : listed)
             rows.append(printerRow(p));
-        m_workshop.setDesktopPrinters(rows);
+        m_printing.setDesktopPrinterRows(rows);
         if (listed.isEmpty()) {
             m_workshop.showSnack(
                 tr(QStringLiteral("معلومة"), QStringLiteral("Info")),

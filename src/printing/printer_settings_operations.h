@@ -31,6 +31,9 @@ class PrinterSettingsOperations : public QObject
     Q_PROPERTY(QString secondaryPrinterSizeLabel READ secondaryPrinterSizeLabel NOTIFY summariesChanged)
     Q_PROPERTY(QString printSettingsSummary READ printSettingsSummary NOTIFY summariesChanged)
     Q_PROPERTY(bool canOpenPermissionSettings READ canOpenPermissionSettings CONSTANT)
+    // Whether a scan for paired Bluetooth or for system printers runs (the spinners).
+    Q_PROPERTY(bool isScanningPrinters READ isScanningPrinters NOTIFY scanningChanged)
+    Q_PROPERTY(bool isScanningDesktopPrinters READ isScanningDesktopPrinters NOTIFY scanningChanged)
 
 public:
     static constexpr qint64 kDocumentColourSwatches[] = {0xFF10B981, 0xFF0F766E, 0xFF2563EB,
@@ -45,6 +48,8 @@ public:
     static PrinterSettingsOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    // The print operations these settings choose for (the listed printers live there).
+    PrintOperations& printing() const { return m_printing; }
 
     // The printer the Bluetooth link was last connected to from here (empty: none, or not known
     // since the start), so that a print to the same printer does not connect again.
@@ -89,6 +94,8 @@ public:
     Q_INVOKABLE void selectDesktopPrinterAt(int index);
 
     // --- scans and pickers (each reports its outcome in a snackbar) ------------------------
+    bool isScanningPrinters() const;
+    bool isScanningDesktopPrinters() const;
     Q_INVOKABLE void scanPrinters();
     Q_INVOKABLE void scanDesktopPrinters();
     Q_INVOKABLE void pickDesktopPrinter();
@@ -106,6 +113,7 @@ public:
 
 Q_SIGNALS:
     void summariesChanged();
+    void scanningChanged();
 
 private:
     void showPermissionNotice(const QString& ar, const QString& en);

@@ -6,6 +6,7 @@
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 #include "printing/printing_sorani.h"
+#include "printing/receivable_prints.h"
 #include "printing/receipt_printing.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
@@ -57,6 +58,30 @@ private:
     StockPrinting& m_stock;
 };
 
+// The customers' and the installment plans' reports, over the plain-text report prints.
+class ReceivableReports final : public ReceivablePrints
+{
+public:
+    explicit ReceivableReports(ReportPrinting& reports) : m_reports(reports) {}
+
+    QCoro::Task<void> printCustomerCollectionReceipt(CustomerCollectionReceiptModel receipt) override
+    {
+        return m_reports.printCustomerCollectionReceipt(std::move(receipt));
+    }
+    bool hasCustomerReport() const override { return bool(m_reports.texts().buildCustomerReportMessage); }
+    QCoro::Task<void> printCustomerReport(CustomerModel customer) override
+    {
+        return m_reports.printCustomerReport(std::move(customer));
+    }
+    QCoro::Task<void> printInstallmentHistory(InstallmentPlanModel plan) override
+    {
+        return m_reports.printInstallmentHistory(std::move(plan));
+    }
+
+private:
+    ReportPrinting& m_reports;
+};
+
 } // namespace
 
 void PrintingModule::prepare(AppContext& context)
@@ -84,6 +109,7 @@ void PrintingModule::provide(AppContext& context)
     // Every plain-text report (collection receipts, customer and stock reports) prints here.
     ReportPrinting& reports = context.make<ReportPrinting>(workshop, prints, printers);
     context.publish(reports);
+    context.provide<ReceivablePrints>(context.make<ReceivableReports>(reports));
     // Sale receipts, barcode and shelf-location labels.
     StockPrinting& stock = context.make<StockPrinting>(workshop, prints, printers, reports);
     context.publish(stock);

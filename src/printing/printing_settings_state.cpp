@@ -3,6 +3,7 @@
 #include "core/settings_values.h"
 #include "core/workshop_controller.h"
 #include "platform/timer.h"
+#include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/printer_sizes.h"
 
@@ -100,9 +101,9 @@ void PrintingSettingsState::attach()
                         &WorkshopController::secondarySelectedDesktopPrinterNameChanged,
                         &WorkshopController::secondarySelectedPrinterMacChanged, &WorkshopController::selectedPrinterMacChanged,
                         &WorkshopController::selectedDesktopPrinterUrlChanged,
-                        &WorkshopController::documentReceiptPrimaryColorValueChanged,
-                        &WorkshopController::desktopPrintersChanged, &WorkshopController::bluetoothPrintersChanged})
+                        &WorkshopController::documentReceiptPrimaryColorValueChanged})
         connect(w, signal, this, &PrintingSettingsState::changed);
+    connect(&m_operations->printing(), &PrintOperations::listedPrintersChanged, this, &PrintingSettingsState::changed);
     connect(w, &WorkshopController::printReceiptNoteChanged, this, &PrintingSettingsState::syncNote);
     connect(m_operations, &PrinterSettingsOperations::summariesChanged, this, &PrintingSettingsState::changed);
 }
@@ -260,10 +261,10 @@ QString PrintingSettingsState::documentColourName() const
 QVariantList PrintingSettingsState::desktopPrinterRows() const
 {
     QVariantList rows;
-    if (!m_workshop)
+    if (!m_workshop || !m_operations)
         return rows;
     const QString selected = m_workshop->selectedDesktopPrinterUrl().trimmed();
-    for (const QVariant& v : m_workshop->desktopPrinters()) {
+    for (const QVariant& v : m_operations->printing().desktopPrinterRows()) {
         const QVariantMap p = v.toMap();
         const QString url = p.value(QStringLiteral("url")).toString();
         const QString name = p.value(QStringLiteral("name")).toString().trimmed();
@@ -284,9 +285,9 @@ QVariantList PrintingSettingsState::desktopPrinterRows() const
 QVariantList PrintingSettingsState::bluetoothRows(const QString& selectedMac) const
 {
     QVariantList rows;
-    if (!m_workshop)
+    if (!m_workshop || !m_operations)
         return rows;
-    for (const QVariant& v : m_workshop->bluetoothPrinters()) {
+    for (const QVariant& v : m_operations->printing().bluetoothPrinterRows()) {
         const QVariantMap p = v.toMap();
         const QString name = p.value(QStringLiteral("name")).toString();
         const QString address = p.value(QStringLiteral("address")).toString();

@@ -129,8 +129,10 @@ void printerSettings(WorkshopController& w, bool secondary, const QString& role,
         bluetooth = {QVariantMap{{QStringLiteral("name"), QStringLiteral("MTP-II")}, {QStringLiteral("address"), QStringLiteral("66:22:B1:0C:4F:10")}},
                      QVariantMap{{QStringLiteral("name"), QString()}, {QStringLiteral("address"), QStringLiteral("DC:0D:30:9A:11:7E")}}};
     }
-    w.setDesktopPrinters(desktop);
-    w.setBluetoothPrinters(bluetooth);
+    if (PrintOperations* printing = shotServices().printOps) {
+        printing->setDesktopPrinterRows(desktop);
+        printing->setBluetoothPrinterRows(bluetooth);
+    }
 }
 
 const char* const kPrintSettingsView =

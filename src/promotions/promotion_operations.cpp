@@ -5,6 +5,7 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/record_codes.h"
+#include "modularity/shell_action_runner.h"
 #include "platform/clock.h"
 #include "platform/secure_random.h"
 #include "promotions/rules/promotion_figures.h"
@@ -521,7 +522,7 @@ void PromotionOperations::openWhatsAppCenter()
 {
     bool ran = false;
     try {
-        ran = runShellAction && runShellAction(QStringLiteral("openWhatsAppCenter"));
+        ran = m_shellActions && m_shellActions->run(QStringLiteral("openWhatsAppCenter"));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Opening the WhatsApp center failed:" << e.what();
     }

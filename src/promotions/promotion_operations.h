@@ -19,6 +19,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class ShellActionRunner;
 class WorkshopController;
 struct WhatsappService;
 
@@ -115,9 +116,11 @@ public:
     int endedRaffleCampaignCount() const { return m_raffles.endedRaffleCampaignCount(); }
 
     // The distribution sheet's "Link first": the shell's WhatsApp center, through the shell's
-    // registry; an action nobody registered says the feature is not there yet.
+    // actions (the module gives them; they outlive these operations); an action nobody
+    // registered says the feature is not there yet.
     Q_INVOKABLE void openWhatsAppCenter();
-    std::function<bool(const QString& action)> runShellAction;
+    void setShellActions(const ShellActionRunner* actions) { m_shellActions = actions; }
+    const ShellActionRunner* shellActions() const { return m_shellActions; }
 
     QString tr(const QString& ar, const QString& en) const;
     QString tr(const PromotionText& text) const { return tr(text.ar, text.en); }
@@ -149,6 +152,7 @@ private:
 
     WorkshopController& m_workshop;
     const WhatsappService* m_whatsapp = nullptr;
+    const ShellActionRunner* m_shellActions = nullptr;
     // Built when first asked; a reload marks the parts of it that its lists feed as stale,
     // and the next question reads only those again, in the memory the index already holds.
     mutable EligibilityIndex m_index;

@@ -1,6 +1,7 @@
 #include "promotions/promotions_module.h"
 
 #include "core/workshop_controller.h"
+#include "modularity/registry_shell_actions.h"
 #include "modularity/shell_registry.h"
 #include "promotions/promotion_operations.h"
 #include "promotions/promotions_sorani.h"
@@ -16,7 +17,7 @@ void PromotionsModule::connect(AppContext& context)
     PromotionOperations& promotions = context.make<PromotionOperations>(context.workshop());
     context.publish(promotions);
     promotions.setWhatsappService(context.find<WhatsappService>());
-    promotions.runShellAction = [](const QString& action) { return ShellRegistry::instance().run(action); };
+    promotions.setShellActions(&context.make<RegistryShellActions>());
     const QHash<QString, QString> pages{{QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml")},
                                         {QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml")}};
     // Their badges: the campaigns waiting for a draw and the coupons still usable (both read

@@ -10,7 +10,9 @@
 #include "platform/clock.h"
 #include "platform/secure_random.h"
 #include "platform/url_opener.h"
+#include "printing/receivable_prints.h"
 #include "tickets/ticket_events.h"
+#include "tickets/ticket_photos.h"
 #include "tickets/rules/ticket_rules.h"
 #include "whatsapp/messages/whatsapp_service.h"
 
@@ -243,8 +245,8 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
         for (const DeviceModel& d : before) {
             if (!removed.contains(*d.id))
                 continue;
-            if (deleteManagedImages)
-                runDetached("Deleting ticket photos", [&] { deleteManagedImages(d.imagePaths); });
+            if (m_ticketPhotos)
+                runDetached("Deleting ticket photos", [&] { m_ticketPhotos->deleteManagedImages(d.imagePaths); });
             if (ticketEvents)
                 ticketEvents->removed.notify(d);
         }
@@ -566,12 +568,12 @@ void CustomerOperations::greetCustomerOnWhatsApp(const QString& phone, const QSt
 
 QCoro::Task<void> CustomerOperations::printCustomerCollectionReceipt(CustomerCollectionReceiptModel receipt)
 {
-    if (!printCollectionReceiptRoutine) {
+    if (!m_prints) {
         showNotAvailableNotice();
         co_return;
     }
     try {
-        co_await printCollectionReceiptRoutine(std::move(receipt));
+        co_await m_prints->printCustomerCollectionReceipt(std::move(receipt));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Printing a collection receipt failed:" << e.what();
     }
@@ -579,12 +581,12 @@ QCoro::Task<void> CustomerOperations::printCustomerCollectionReceipt(CustomerCol
 
 QCoro::Task<void> CustomerOperations::printCustomerReport(CustomerModel customer)
 {
-    if (!printCustomerReportRoutine || !hasCustomerReport || !hasCustomerReport()) {
+    if (!m_prints || !m_prints->hasCustomerReport()) {
         showNotAvailableNotice();
         co_return;
     }
     try {
-        co_await printCustomerReportRoutine(std::move(customer));
+        co_await m_prints->printCustomerReport(std::move(customer));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Printing a customer report failed:" << e.what();
     }

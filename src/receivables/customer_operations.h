@@ -16,6 +16,8 @@
 
 class QJSEngine;
 class QQmlEngine;
+class ReceivablePrints;
+class TicketPhotos;
 class UrlOpener;
 class WorkshopController;
 struct TicketEvents;
@@ -43,18 +45,18 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
 
-    // What app/ plugs in: the link opener of the call button, the removal of a deleted
+    // What the module plugs in: the link opener of the call button, the removal of a deleted
     // ticket's stored photos and the tickets' events (tickets: a customer's payment or
     // deletion writes its tickets), the WhatsApp chat, and the two prints (printing; the
-    // customer report also needs its text, `hasCustomerReport`). A print left empty says it
-    // is not available in this version. The pointed-to objects outlive these operations.
+    // customer report also needs its text). A print left out says it is not available in
+    // this version. The pointed-to objects outlive these operations.
     void setUrlOpener(UrlOpener* opener) { m_opener = opener; }
-    std::function<void(const QStringList& imagePaths)> deleteManagedImages;
+    void setTicketPhotos(const TicketPhotos* photos) { m_ticketPhotos = photos; }
+    const TicketPhotos* ticketPhotos() const { return m_ticketPhotos; }
     TicketEvents* ticketEvents = nullptr;
     const WhatsappService* whatsapp = nullptr;
-    std::function<QCoro::Task<void>(CustomerCollectionReceiptModel)> printCollectionReceiptRoutine;
-    std::function<QCoro::Task<void>(CustomerModel)> printCustomerReportRoutine;
-    std::function<bool()> hasCustomerReport;
+    void setPrints(ReceivablePrints* prints) { m_prints = prints; }
+    ReceivablePrints* prints() const { return m_prints; }
 
     // --- writes -----------------------------------------------------------------------------
     // Adds or renames (same phone, after normalising) or moves the customer to a new phone
@@ -120,6 +122,8 @@ private:
 
     WorkshopController& m_workshop;
     UrlOpener* m_opener = nullptr;
+    const TicketPhotos* m_ticketPhotos = nullptr;
+    ReceivablePrints* m_prints = nullptr;
     mutable CustomerFiguresIndex m_figures;
     mutable bool m_figuresStale = true;
     QString m_customerSearchQuery;

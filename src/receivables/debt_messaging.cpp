@@ -5,6 +5,7 @@
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
+#include "whatsapp/reminder_texts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>
@@ -55,13 +56,12 @@ nlohmann::ordered_json DebtMessaging::notificationBody(const Notification& n) co
 QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notification)
 {
     const nlohmann::ordered_json body = notificationBody(notification);
-    auto post = postWhatsappApi || !m_service ? postWhatsappApi : m_service->postWhatsappApi;
+    const auto post = m_service ? m_service->postWhatsappApi : nullptr;
     if (!post)
         throw std::runtime_error("whatsapp_api_url_missing");
     const nlohmann::ordered_json reply = co_await post(body, kReminderSendTimeoutMs);
-    auto apply = applyWhatsappSession || !m_service ? applyWhatsappSession : m_service->applyWhatsappSession;
-    if (apply)
-        apply(reply);
+    if (m_service && m_service->applyWhatsappSession)
+        m_service->applyWhatsappSession(reply);
 }
 
 std::function<void()> DebtMessaging::openWhatsappCenterAction() const
@@ -71,8 +71,7 @@ std::function<void()> DebtMessaging::openWhatsappCenterAction() const
 
 QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
 {
-    auto refresh = refreshConnectionStatusRoutine || !m_service ? refreshConnectionStatusRoutine
-                                                                : m_service->refreshWhatsappConnectionStatus;
+    const auto refresh = m_service ? m_service->refreshWhatsappConnectionStatus : nullptr;
     if (!refresh)
         co_return;
     try {
@@ -84,8 +83,8 @@ QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
 
 QString DebtMessaging::buildDebtWhatsAppMessage(const DebtEntry& entry) const
 {
-    if (debtMessageBuilder)
-        return debtMessageBuilder(entry);
+    if (m_texts)
+        return m_texts->debtMessage(entry);
     const WorkshopController& w = m_workshop;
     const QString name = customerWhatsappName(w, entry.partyName);
     const QString source = debtSourceLabel(entry.sourceType, [&w](const QString& ar, const QString& en) { return w.tr(ar, en); });
@@ -96,8 +95,8 @@ QString DebtMessaging::buildDebtWhatsAppMessage(const DebtEntry& entry) const
 
 QString DebtMessaging::buildDebtReminderTargetWhatsAppMessage(const DebtReminderTarget& target) const
 {
-    if (debtTargetMessageBuilder)
-        return debtTargetMessageBuilder(target);
+    if (m_texts)
+        return m_texts->debtTargetMessage(target);
     int owing = 0;
     const DebtEntry* single = nullptr;
     QStringList references;
@@ -120,8 +119,8 @@ QString DebtMessaging::buildDebtReminderTargetWhatsAppMessage(const DebtReminder
 
 QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const InstallmentReminderTarget& target) const
 {
-    if (installmentTargetMessageBuilder)
-        return installmentTargetMessageBuilder(target);
+    if (m_texts)
+        return m_texts->installmentTargetMessage(target);
     const WorkshopController& w = m_workshop;
     QStringList references;
     for (const InstallmentPlanProgress& p : target.progresses)
@@ -135,7 +134,7 @@ QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const Insta
 
 void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString& message) const
 {
-    auto contact = contactRoutine || !m_service ? contactRoutine : m_service->contactCustomerWhatsApp;
+    const auto contact = m_service ? m_service->contactCustomerWhatsApp : nullptr;
     if (!contact) {
         m_workshop.requestSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
                                 m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),

@@ -10,31 +10,24 @@
 
 #include <functional>
 
+class ReminderTexts;
 class WorkshopController;
 struct WhatsappService;
 
 // What the debts and installment reminders need of WhatsApp messaging: the send of one
 // reminder to the vendor's service, the link's state, the reminder texts and the chat link.
-// The WhatsApp feature fills the routines from app/; a routine it leaves empty falls back to
-// the application's WhatsApp service (setService), and without that a send fails with
-// "whatsapp_api_url_missing" and a chat button says the feature is not available.
+// The WhatsApp feature provides the service and the texts (taken by the receivables' module);
+// without the service a send fails with "whatsapp_api_url_missing" and a chat button says the
+// feature is not available, and without the texts the plain built-in ones are sent.
 class DebtMessaging
 {
 public:
     explicit DebtMessaging(WorkshopController& workshop) : m_workshop(workshop) {}
-    // The application's WhatsApp service; it outlives the messaging.
+    // The application's WhatsApp service and the reminders' texts; they outlive the messaging.
     void setService(const WhatsappService* service) { m_service = service; }
     const WhatsappService* service() const { return m_service; }
-
-    // One request with its ordered body, bounded to `timeoutMs`; the reply, or a throw
-    // carrying the reply's error code.
-    std::function<QCoro::Task<nlohmann::ordered_json>(const nlohmann::ordered_json& body, int timeoutMs)> postWhatsappApi;
-    std::function<void(const nlohmann::ordered_json& reply)> applyWhatsappSession;
-    std::function<QCoro::Task<void>()> refreshConnectionStatusRoutine;
-    std::function<void(const QString& phone, const QString& message)> contactRoutine;
-    std::function<QString(const DebtEntry&)> debtMessageBuilder;
-    std::function<QString(const DebtReminderTarget&)> debtTargetMessageBuilder;
-    std::function<QString(const InstallmentReminderTarget&)> installmentTargetMessageBuilder;
+    void setTexts(const ReminderTexts* texts) { m_texts = texts; }
+    const ReminderTexts* texts() const { return m_texts; }
 
     static constexpr int kReminderSendTimeoutMs = 35'000;
 
@@ -72,4 +65,5 @@ public:
 private:
     WorkshopController& m_workshop;
     const WhatsappService* m_service = nullptr;
+    const ReminderTexts* m_texts = nullptr;
 };

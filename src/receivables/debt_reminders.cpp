@@ -67,7 +67,7 @@ struct DebtReminders::Engine
 DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_debts(debts)
 {
-    nextDelaySeconds = [] {
+    m_nextDelaySeconds = [] {
         std::mt19937 generator{std::random_device{}()};
         return kMinDelaySeconds + std::uniform_int_distribution<int>(0, kMaxDelaySeconds - kMinDelaySeconds)(generator);
     };
@@ -85,14 +85,7 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtReminders::statusChanged);
 }
 
-DebtReminders::~DebtReminders()
-{
-    WorkshopHooks& hooks = m_workshop.hooks();
-    for (const QString& name : {QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
-                                QStringLiteral("refreshInstallmentMonthlyReminderLifecycle")})
-        hooks.startupFinished.leave(name);
-    hooks.closing.leave(QStringLiteral("closeMonthlyReminderChecks"));
-}
+DebtReminders::~DebtReminders() = default;
 
 void DebtReminders::setIsSendingDebtReminders(bool sending)
 {
@@ -320,7 +313,7 @@ QCoro::Task<void> DebtReminders::waitOneSecond()
 QCoro::Task<void> DebtReminders::waitDelay(const Engine& engine, int sent, int total)
 {
     QPointer<DebtReminders> self(this);
-    const int seconds = nextDelaySeconds ? nextDelaySeconds() : kMinDelaySeconds;
+    const int seconds = m_nextDelaySeconds ? m_nextDelaySeconds() : kMinDelaySeconds;
     for (int s = seconds; s >= 1 && !engine.cancelRequested(); --s) {
         engine.setProgress(tr(QStringLiteral("تم إرسال %1 من %2. التالية بعد %3 ثانية."),
                               QStringLiteral("Sent %1 of %2. Next in %3 seconds."))
@@ -509,14 +502,16 @@ void DebtReminders::installMonthlyChecks()
     m_installmentMonthlyCheck = std::make_unique<HourlyCheck>(timers, QStringLiteral("Monthly installment reminder check"),
                                                               [this] { maybeRunMonthlyInstallmentReminder(); });
     WorkshopHooks& hooks = m_workshop.hooks();
-    hooks.startupFinished.join(QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
-                               [this] { refreshDebtMonthlyReminderLifecycle(); });
-    hooks.startupFinished.join(QStringLiteral("refreshInstallmentMonthlyReminderLifecycle"),
-                               [this] { refreshInstallmentMonthlyReminderLifecycle(); });
-    hooks.closing.join(QStringLiteral("closeMonthlyReminderChecks"), [this] {
+    m_hookSubscriptions.clear();
+    m_hookSubscriptions.push_back(hooks.startupFinished.subscribe(QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
+                                                                  [this] { refreshDebtMonthlyReminderLifecycle(); }));
+    m_hookSubscriptions.push_back(
+        hooks.startupFinished.subscribe(QStringLiteral("refreshInstallmentMonthlyReminderLifecycle"),
+                                        [this] { refreshInstallmentMonthlyReminderLifecycle(); }));
+    m_hookSubscriptions.push_back(hooks.closing.subscribe(QStringLiteral("closeMonthlyReminderChecks"), [this] {
         m_debtMonthlyCheck->close();
         m_installmentMonthlyCheck->close();
-    });
+    }));
 }
 
 void DebtReminders::refreshDebtMonthlyReminderLifecycle()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "receivables/rules/installment_progress.h"
 #include "receivables/rules/reminder_targets.h"
 
@@ -13,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class DebtOperations;
 class DebtMessaging;
@@ -55,8 +58,8 @@ public:
     static DebtReminders* qmlInstance();
     static DebtReminders* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // The length of one pause; tests may replace the draw.
-    std::function<int()> nextDelaySeconds;
+    // The draw of one pause's length in seconds (tests give a fixed one).
+    void setDelayDraw(std::function<int()> draw) { m_nextDelaySeconds = std::move(draw); }
 
     std::vector<DebtReminderTarget> debtReminderTargets() const;
     std::vector<InstallmentReminderTarget> installmentReminderTargets() const;
@@ -138,4 +141,7 @@ private:
     bool m_installmentReminderCancelRequested = false;
     std::unique_ptr<HourlyCheck> m_debtMonthlyCheck;
     std::unique_ptr<HourlyCheck> m_installmentMonthlyCheck;
+    std::function<int()> m_nextDelaySeconds;
+    // Its places in the controller's hooks; they leave with these operations.
+    std::vector<Subscription> m_hookSubscriptions;
 };

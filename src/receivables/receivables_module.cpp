@@ -3,6 +3,7 @@
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "modularity/published_figure_names.h"
+#include "printing/receivable_prints.h"
 #include "printing/report_printing.h"
 #include "printing/stock_prints.h"
 #include "receivables/customer_operations.h"
@@ -14,7 +15,9 @@
 #include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/ticket_photos.h"
 #include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/reminder_texts.h"
 
 namespace {
 
@@ -26,22 +29,14 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
 {
     customers.setUrlOpener(context.platform().urlOpener);
     customers.whatsapp = context.find<WhatsappService>();
+    customers.setTicketPhotos(context.find<TicketPhotos>());
+    customers.setPrints(context.find<ReceivablePrints>());
     TicketOperations* tickets = context.find<TicketOperations>();
     if (tickets) {
-        customers.deleteManagedImages = [tickets](const QStringList& paths) { tickets->deleteManagedImages(paths); };
         customers.ticketEvents = &tickets->events();
         // The ticket pages call the customer through the same road.
         if (!tickets->actions().callCustomer)
             tickets->actions().callCustomer = [&customers](const QString& phone) { customers.callCustomer(phone); };
-    }
-    if (ReportPrinting* reports = context.find<ReportPrinting>()) {
-        customers.printCollectionReceiptRoutine = [reports](CustomerCollectionReceiptModel receipt) {
-            return reports->printCustomerCollectionReceipt(std::move(receipt));
-        };
-        customers.printCustomerReportRoutine = [reports](CustomerModel customer) {
-            return reports->printCustomerReport(std::move(customer));
-        };
-        customers.hasCustomerReport = [reports] { return bool(reports->texts().buildCustomerReportMessage); };
     }
     context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
     context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
@@ -64,6 +59,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.setPaymentRecorders(recorders);
     debts.setReceiptPrints(context.find<SaleReceiptPrints>());
     debts.messaging().setService(context.find<WhatsappService>());
+    debts.messaging().setTexts(context.find<ReminderTexts>());
     publishDebtFigures(context, debts);
     reminders.installMonthlyChecks();
 }
@@ -71,12 +67,9 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
 void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)
 {
     installments.setMessaging(&debts.messaging());
-    if (ReportPrinting* reports = context.find<ReportPrinting>()) {
-        installments.printInstallmentHistoryRoutine = [reports](InstallmentPlanModel plan) {
-            return reports->printInstallmentHistory(std::move(plan));
-        };
+    installments.setPrints(context.find<ReceivablePrints>());
+    if (ReportPrinting* reports = context.find<ReportPrinting>())
         installments.installReportHook(reports->texts());
-    }
 }
 
 ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent, const QString& action,

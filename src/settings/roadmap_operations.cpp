@@ -28,7 +28,6 @@ RoadmapOperations::RoadmapOperations(WorkshopController& workshop, QObject* pare
 RoadmapOperations::~RoadmapOperations()
 {
     *m_alive = false;
-    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadRoadmapContent"));
 }
 
 void RoadmapOperations::setQmlInstance(RoadmapOperations* operations)
@@ -48,10 +47,10 @@ RoadmapOperations* RoadmapOperations::create(QQmlEngine*, QJSEngine*)
 
 void RoadmapOperations::install()
 {
-    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadRoadmapContent"));
-    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadRoadmapContent"), [this] {
+    m_hookSubscriptions.clear();
+    m_hookSubscriptions.push_back(m_workshop.hooks().settingsLoaded.subscribe(QStringLiteral("loadRoadmapContent"), [this] {
         [](RoadmapOperations* self) -> QCoro::Task<void> { co_await self->loadRoadmapContent(); }(this);
-    });
+    }));
 }
 
 void RoadmapOperations::refreshRoadmap()

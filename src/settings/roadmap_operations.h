@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "core/remote_values.h"
 #include "settings/roadmap_content.h"
 
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QJSEngine;
 class QQmlEngine;
@@ -109,4 +111,6 @@ private:
     quint64 m_lastSerial = 0;
     std::shared_ptr<Read> m_inFlight;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Its places in the controller's hooks; they leave with these operations.
+    std::vector<Subscription> m_hookSubscriptions;
 };

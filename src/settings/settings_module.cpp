@@ -42,7 +42,7 @@ void SettingsModule::prepare(AppContext& context)
 
 void SettingsModule::provide(AppContext& context)
 {
-    context.make<WorkshopLogoOperations>(context.workshop());
+    context.provide<WorkshopLogoEditor>(context.make<WorkshopLogoOperations>(context.workshop()));
 }
 
 void SettingsModule::connect(AppContext& context)
@@ -59,7 +59,6 @@ void SettingsModule::connect(AppContext& context)
     updater.setUrlOpener(context.platform().urlOpener);
     updater.setInstallerLauncher(context.platform().installerLauncher);
     updater.joinStartup();
-    context.atEnd([&context] { context.workshop().hooks().startupFinished.leave(QStringLiteral("checkForDesktopUpdate")); });
     settings.setDesktopUpdate(&updater);
     context.setShellUpdateChip({&updater, "desktopUpdateStatusLabel", "desktopUpdateInfo", "isCheckingDesktopUpdate"});
 

@@ -6,6 +6,7 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
+#include "settings/logo/workshop_logo_editor.h"
 #include "store/rules/store_images.h"
 #include "store/store_image_provider.h"
 #include "store/store_operations.h"
@@ -392,10 +393,10 @@ bool OnlineStoreCatalogOperations::addBannerFromFile(const QUrl& picked)
 bool OnlineStoreCatalogOperations::updateLogo(const QUrl& picked)
 {
     const QString path = picked.isLocalFile() ? picked.toLocalFile() : picked.toString();
-    if (path.trimmed().isEmpty() || !m_logo.update)
+    if (path.trimmed().isEmpty() || !m_logo)
         return false;
     try {
-        return m_logo.update(path);
+        return m_logo->updateWorkshopLogo(path);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store logo update error:" << e.what();
         return refuse(QStringLiteral("تعذر استيراد الشعار"), QStringLiteral("Failed to import logo"));
@@ -404,10 +405,10 @@ bool OnlineStoreCatalogOperations::updateLogo(const QUrl& picked)
 
 void OnlineStoreCatalogOperations::clearLogo()
 {
-    if (!m_logo.clear)
+    if (!m_logo)
         return;
     try {
-        m_logo.clear();
+        m_logo->clearWorkshopLogo();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Store logo removal error:" << e.what();
     }

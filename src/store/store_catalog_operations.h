@@ -18,14 +18,7 @@ class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
 class WorkshopController;
-
-// The workshop logo the store shows and shares with the receipts (the settings feature's
-// operations, filled by the store's module). Left empty, the logo cannot change here.
-struct OnlineStoreLogoSeam
-{
-    std::function<bool(const QString& pickedPath)> update;
-    std::function<void()> clear;
-};
+class WorkshopLogoEditor;
 
 // The store catalog's editing for the whole run: save and delete of banners, categories and
 // products, the two store colours, the pictures picked for the design, and the rows of the
@@ -67,7 +60,11 @@ public:
     // Also registers the store's image provider with the engine that asks.
     static OnlineStoreCatalogOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    OnlineStoreLogoSeam& logo() { return m_logo; }
+    // The workshop logo the store shows and shares with the receipts (the settings feature's,
+    // given by the store's module; it outlives the catalog). Without it the logo cannot
+    // change here.
+    void setLogoEditor(WorkshopLogoEditor* editor) { m_logo = editor; }
+    const WorkshopLogoEditor* logoEditor() const { return m_logo; }
     WorkshopController& workshop() const { return m_workshop; }
     OnlineStoreOperations& store() const { return m_store; }
 
@@ -139,7 +136,7 @@ private:
     WorkshopController& m_workshop;
     OnlineStoreOperations& m_store;
     UrlOpener* m_urlOpener = nullptr;
-    OnlineStoreLogoSeam m_logo;
+    WorkshopLogoEditor* m_logo = nullptr;
     OnlineStoreRowsModel m_categoryRows;
     OnlineStoreRowsModel m_productRows;
     OnlineStoreRowsModel m_bannerRows;

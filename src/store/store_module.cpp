@@ -5,6 +5,7 @@
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
 #include "settings/directories/technician_operations.h"
+#include "settings/logo/workshop_logo_editor.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "store/rules/store_catalog.h"
 #include "store/store_catalog_operations.h"
@@ -51,13 +52,10 @@ void StoreModule::connect(AppContext& context)
         context.keep(categories->events().sparePartCategoriesChanged.subscribe(name, publish));
     if (TechnicianOperations* technicians = context.find<TechnicianOperations>())
         context.keep(technicians->events().technicianEdited.subscribe(name, publish));
-    if (WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>()) {
+    if (WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>())
         context.keep(logo->events().logoChanged.subscribe(name, publish));
-        // The design tab sets and clears the same logo the receipts print.
-        catalog.logo().update = [logo](const QString& path) { return logo->updateWorkshopLogo(path); };
-        catalog.logo().clear = [logo] { logo->clearWorkshopLogo(); };
-        context.atEnd([&catalog] { catalog.logo() = {}; });
-    }
+    // The design tab sets and clears the same logo the receipts print.
+    catalog.setLogoEditor(context.find<WorkshopLogoEditor>());
 
     // The pane shows the page embedded; the action pushes it as a page of its own.
     for (ShellEntry entry : shellPanes()) {

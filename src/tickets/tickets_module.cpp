@@ -4,8 +4,24 @@
 #include "platform/clock.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/ticket_photos.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/tickets_sorani.h"
+
+namespace {
+
+// The tickets' photo files for the features that delete tickets themselves.
+class StoredTicketPhotos final : public TicketPhotos
+{
+public:
+    explicit StoredTicketPhotos(const TicketOperations& tickets) : m_tickets(tickets) {}
+    void deleteManagedImages(const QStringList& paths) const override { m_tickets.deleteManagedImages(paths); }
+
+private:
+    const TicketOperations& m_tickets;
+};
+
+} // namespace
 
 void TicketsModule::prepare(AppContext& context)
 {
@@ -16,6 +32,7 @@ void TicketsModule::provide(AppContext& context)
 {
     TicketOperations& operations = context.make<TicketOperations>(context.workshop());
     context.publish(operations);
+    context.provide<TicketPhotos>(context.make<StoredTicketPhotos>(operations));
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         operations.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
 }
@@ -25,10 +42,9 @@ void TicketsModule::connect(AppContext& context)
     WorkshopController& workshop = context.workshop();
     TicketOperations& operations = *context.find<TicketOperations>();
     if (context.platform().bringsInOlderData) {
-        workshop.hooks().beforeFirstLoad.join(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
+        context.keep(workshop.hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);
-        });
-        context.atEnd([&workshop] { workshop.hooks().beforeFirstLoad.leave(QStringLiteral("migrateExistingDataIfNeeded")); });
+        }));
     }
     // The canvas the devices section shows in place of its empty state.
     context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));

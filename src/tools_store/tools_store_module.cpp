@@ -29,8 +29,7 @@ void ToolsStoreModule::connect(AppContext& context)
     }
 
     WorkshopHooks& hooks = workshop.hooks();
-    hooks.resumed.join(kResumeListener, [&client] { client.notifyResumed(); });
-    context.atEnd([&hooks] { hooks.resumed.leave(kResumeListener); });
+    context.keep(hooks.resumed.subscribe(kResumeListener, [&client] { client.notifyResumed(); }));
 }
 
 std::vector<ShellEntry> ToolsStoreModule::shellPanes()

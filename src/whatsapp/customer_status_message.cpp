@@ -142,13 +142,15 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
     }
 }
 
-void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service)
+Subscription joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop,
+                                            const WhatsappService& service)
 {
     auto memory = std::make_shared<StatusNotificationMemory>();
-    events.saved.join(kWhatsAppStatusNotificationListener,
-                      [&workshop, &service, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
-                          sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous, memory);
-                      });
+    return events.saved.subscribe(
+        kWhatsAppStatusNotificationListener,
+        [&workshop, &service, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+            sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous, memory);
+        });
 }
 
 void contactTicketCustomerOnWhatsApp(const WorkshopController& workshop, const WhatsappService& service,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "data/ticket_records.h"
 #include "tickets/rules/ticket_rules.h"
 #include "whatsapp/messages/status_notification.h"
@@ -53,10 +54,12 @@ struct StatusNotificationMemory
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, const WhatsappService& service,
                                                          DeviceModel stored, std::optional<DeviceModel> previous,
                                                          std::shared_ptr<StatusNotificationMemory> memory = {});
-// Joins the notice to the tickets' saved event: started, never awaited, so it neither holds up
-// nor undoes the save. The name it joins under, to leave again.
+// Joins the notice to the tickets' saved event, for as long as the answer is kept: started,
+// never awaited, so it neither holds up nor undoes the save. The name it joins under, in the
+// log of a failure.
 inline const QString kWhatsAppStatusNotificationListener = QStringLiteral("sendWhatsAppStatusNotificationIfNeeded");
-void joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop, const WhatsappService& service);
+[[nodiscard]] Subscription joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop,
+                                                          const WhatsappService& service);
 
 // The details page's chat button: a chat with the ticket's customer opened on its status
 // message (nothing without the service's chat opener).

@@ -3,12 +3,11 @@
 #include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
-#include "receivables/debt_operations.h"
-#include "receivables/installments/installment_operations.h"
 #include "tickets/ticket_events.h"
 #include "tickets/ticket_operations.h"
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/reminder_messages.h"
+#include "whatsapp/reminder_texts.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
@@ -19,6 +18,30 @@
 namespace {
 
 const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
+
+// The reminders' texts from the message templates.
+class TemplateReminderTexts final : public ReminderTexts
+{
+public:
+    explicit TemplateReminderTexts(const WorkshopController& workshop) : m_workshop(workshop) {}
+
+    QString debtMessage(const DebtEntry& entry) const override { return buildDebtWhatsAppMessage(m_workshop, entry); }
+    QString debtTargetMessage(const DebtReminderTarget& target) const override
+    {
+        return buildDebtReminderTargetWhatsAppMessage(m_workshop, target);
+    }
+    QString installmentMessage(const InstallmentPlanProgress& progress) const override
+    {
+        return buildInstallmentWhatsAppMessage(m_workshop, progress);
+    }
+    QString installmentTargetMessage(const InstallmentReminderTarget& target) const override
+    {
+        return buildInstallmentReminderTargetWhatsAppMessage(m_workshop, target);
+    }
+
+private:
+    const WorkshopController& m_workshop;
+};
 
 } // namespace
 
@@ -70,6 +93,7 @@ void WhatsappModule::provide(AppContext& context)
     };
     // The notices of the senders that find WhatsApp unlinked carry the way to link it.
     service.openWhatsappCenter = [] { ShellRegistry::instance().run(kOpenWhatsAppCenter); };
+    context.provide<ReminderTexts>(context.make<TemplateReminderTexts>(context.workshop()));
 }
 
 void WhatsappModule::connect(AppContext& context)
@@ -91,41 +115,18 @@ void WhatsappModule::connect(AppContext& context)
 
     // The hourly follow-ups after delivery start with the application and stop with it.
     WorkshopHooks& hooks = workshop.hooks();
-    hooks.startupFinished.join(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"),
-                               [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); });
-    hooks.closing.join(QStringLiteral("closeWhatsappDeviceFollowUps"), [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); });
-    context.atEnd([&hooks, &service] {
-        hooks.startupFinished.leave(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"));
-        hooks.closing.leave(QStringLiteral("closeWhatsappDeviceFollowUps"));
-        service = WhatsappService{};
-    });
+    context.keep(hooks.startupFinished.subscribe(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"),
+                                                 [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); }));
+    context.keep(hooks.closing.subscribe(QStringLiteral("closeWhatsappDeviceFollowUps"),
+                                         [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); }));
+    context.atEnd([&service] { service = WhatsappService{}; });
 
     // The customer's notice of a new ticket or a new status, and the details page's chat.
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        joinWhatsAppStatusNotification(tickets->events(), workshop, service);
+        context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service));
         tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
             contactTicketCustomerOnWhatsApp(workshop, service, device);
         };
-        context.atEnd([tickets] {
-            tickets->events().saved.leave(kWhatsAppStatusNotificationListener);
-            tickets->actions().contactCustomerWhatsApp = nullptr;
-        });
-    }
-    if (DebtOperations* debts = context.find<DebtOperations>()) {
-        DebtMessaging& messaging = debts->messaging();
-        const WorkshopController& w = workshop;
-        messaging.debtMessageBuilder = [&w](const DebtEntry& entry) { return buildDebtWhatsAppMessage(w, entry); };
-        messaging.debtTargetMessageBuilder = [&w](const DebtReminderTarget& target) {
-            return buildDebtReminderTargetWhatsAppMessage(w, target);
-        };
-        messaging.installmentTargetMessageBuilder = [&w](const InstallmentReminderTarget& target) {
-            return buildInstallmentReminderTargetWhatsAppMessage(w, target);
-        };
-    }
-    if (InstallmentOperations* installments = context.find<InstallmentOperations>()) {
-        const WorkshopController& w = workshop;
-        installments->installmentMessageBuilder = [&w](const InstallmentPlanProgress& progress) {
-            return buildInstallmentWhatsAppMessage(w, progress);
-        };
+        context.atEnd([tickets] { tickets->actions().contactCustomerWhatsApp = nullptr; });
     }
 }

@@ -106,7 +106,7 @@ TEST_F(PrintPathsOnQueues, ChosenQueueThatIsGoneGivesTheNoticeThenTheDialogPrint
     EXPECT_EQ(snacks[1].message, QStringLiteral("Receipt sent"));
     EXPECT_EQ(dialogs->dialogsShown, 1);
     // The fresh list replaced the stale one.
-    EXPECT_FALSE(workshop().desktopPrinters().isEmpty());
+    EXPECT_FALSE(operations->desktopPrinterRows().isEmpty());
     const auto job = cups->waitForTitle(QStringLiteral("Receipt gone"));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->bytes, pdf);

@@ -307,7 +307,7 @@ TEST_F(PrinterSettings, BluetoothScanKeepsTheListWhenRefusedAndSaysWhenNothingIs
 {
     link.paired = {{QStringLiteral(""), QStringLiteral("AA:BB:CC:DD:EE:FF")}, {QStringLiteral("XP-58"), kMain}};
     QCoro::waitFor(settings->runPrinterScan());
-    ASSERT_EQ(workshop().bluetoothPrinters().size(), 2);
+    ASSERT_EQ(operations->bluetoothPrinterRows().size(), 2);
     settings->selectPrinter(kMain);
     PrintingSettingsState state(workshop(), *settings);
     const QVariantList rows = state.bluetoothPrinterRows();
@@ -316,20 +316,20 @@ TEST_F(PrinterSettings, BluetoothScanKeepsTheListWhenRefusedAndSaysWhenNothingIs
 
     link.available = false;
     QCoro::waitFor(settings->runPrinterScan());
-    EXPECT_EQ(workshop().bluetoothPrinters().size(), 2);
+    EXPECT_EQ(operations->bluetoothPrinterRows().size(), 2);
     EXPECT_EQ(snackMessages().last(), QStringLiteral("Bluetooth is currently disabled"));
 
     link.available = true;
     link.paired.clear();
     QCoro::waitFor(settings->runPrinterScan());
-    EXPECT_TRUE(workshop().bluetoothPrinters().isEmpty());
+    EXPECT_TRUE(operations->bluetoothPrinterRows().isEmpty());
     EXPECT_EQ(snackMessages().last(), QStringLiteral("No paired printers found"));
     EXPECT_EQ(workshop().selectedPrinterMac(), kMain);
 
     link.pairedError = QStringLiteral("busy");
     QCoro::waitFor(settings->runPrinterScan());
     EXPECT_EQ(snackMessages().last(), QStringLiteral("Unable to scan printers: busy"));
-    EXPECT_FALSE(workshop().isScanningPrinters());
+    EXPECT_FALSE(operations->isScanningPrinters());
 }
 
 // --- the USB scan against real queues ---------------------------------------------------------
@@ -367,10 +367,10 @@ protected:
         settings.reset();
         useService(*service);
         settings = std::make_unique<PrinterSettingsOperations>(*controller, *operations, *service, link);
-        operations->storePrinterChoice = [this](bool secondary, const QString& id, const QString& name) {
+        operations->setPrinterChoiceWriter([this](bool secondary, const QString& id, const QString& name) {
             EXPECT_FALSE(secondary);
             writes.append({id, name});
-        };
+        });
     }
     void TearDown() override
     {
@@ -401,7 +401,7 @@ TEST_P(UsbAutoChoice, ChoosesOnlyWhenTheStoredPrinterIsGoneOrRenamed)
     workshop().saveSetting(Setting::selectedDesktopPrinterName, c.storedName);
 
     QCoro::waitFor(settings->runDesktopPrinterScan());
-    EXPECT_FALSE(workshop().isScanningDesktopPrinters());
+    EXPECT_FALSE(operations->isScanningDesktopPrinters());
     if (c.written)
         EXPECT_EQ(writes, (QList<std::pair<QString, QString>>{*c.written}));
     else
@@ -443,7 +443,7 @@ TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheCh
     useService(service);
     settings = std::make_unique<PrinterSettingsOperations>(*controller, *operations, service, link);
     QList<std::pair<QString, QString>> writes;
-    operations->storePrinterChoice = [&writes](bool, const QString& id, const QString& name) { writes.append({id, name}); };
+    operations->setPrinterChoiceWriter([&writes](bool, const QString& id, const QString& name) { writes.append({id, name}); });
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
 
     dialogs->picked = std::nullopt;
@@ -471,9 +471,9 @@ TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheCh
 TEST_F(PrinterSettings, UsbScanThatCannotListLeavesTheStoredChoice)
 {
     workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("front_desk"));
-    workshop().setDesktopPrinters({QVariantMap{{QStringLiteral("url"), QStringLiteral("old")}}});
+    operations->setDesktopPrinterRows({QVariantMap{{QStringLiteral("url"), QStringLiteral("old")}}});
     QCoro::waitFor(settings->runDesktopPrinterScan());
-    EXPECT_TRUE(workshop().desktopPrinters().isEmpty());
+    EXPECT_TRUE(operations->desktopPrinterRows().isEmpty());
     EXPECT_EQ(workshop().selectedDesktopPrinterUrl(), QStringLiteral("front_desk"));
     ASSERT_FALSE(snacks.isEmpty());
     EXPECT_TRUE(snacks.last().message.startsWith(QStringLiteral("No USB printers found in scan.")));

@@ -7,6 +7,7 @@
 #include "receivables/receivables_module.h"
 #include "modularity/published_figure_names.h"
 #include "support/operations_fixture.h"
+#include "whatsapp/messages/whatsapp_service.h"
 
 #include <gtest/gtest.h>
 
@@ -576,12 +577,13 @@ protected:
     {
         DebtOperationsTest::SetUp();
         reminders = std::make_unique<DebtReminders>(workshop(), ops());
-        reminders->nextDelaySeconds = [] { return 3; };
+        reminders->setDelayDraw([] { return 3; });
         workshop().setInstallId(QStringLiteral("install-1"));
         workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
-        ops().messaging().postWhatsappApi = [this](const nlohmann::ordered_json& body, int timeoutMs) {
+        whatsapp.postWhatsappApi = [this](const nlohmann::ordered_json& body, int timeoutMs) {
             return post(body, timeoutMs);
         };
+        ops().messaging().setService(&whatsapp);
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         snacks->clear();
     }
@@ -623,6 +625,7 @@ protected:
         return lines;
     }
 
+    WhatsappService whatsapp;
     std::unique_ptr<DebtReminders> reminders;
     std::vector<nlohmann::ordered_json> sentBodies;
     std::vector<int> timeouts;
@@ -727,7 +730,7 @@ TEST_F(ReminderBatches, WithoutTheWhatsappServiceEverySendFails)
 {
     addTicketDebt("A", "07701111111", 50);
     workshop().loadData();
-    ops().messaging().postWhatsappApi = nullptr;
+    whatsapp.postWhatsappApi = nullptr;
     auto batch = reminders->sendDebtRemindersToAll(false);
     ASSERT_TRUE(batch.isReady());
     EXPECT_FALSE(QCoro::waitFor(std::move(batch)));

@@ -6,6 +6,7 @@
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
+#include "printing/receivable_prints.h"
 #include "printing/report_printing.h"
 #include "platform/installer_launcher.h"
 #include "printing/stock_printing.h"
@@ -24,6 +25,7 @@
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
 #include "settings/settings_operations.h"
+#include "settings/logo/workshop_logo_editor.h"
 #include "settings/logo/workshop_logo_operations.h"
 #include "settings/roadmap_operations.h"
 #include "modularity/published_figure_names.h"
@@ -32,8 +34,10 @@
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
 #include "tickets/ticket_operations.h"
+#include "tickets/ticket_photos.h"
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/reminder_texts.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>
@@ -147,7 +151,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const CloudSyncLoop& loop = context.find<CloudOperations>()->sync().syncLoop();
     const OnlineStoreOperations& store = *context.find<OnlineStoreOperations>();
     const CompatibilityOperations& compatibility = *context.find<CompatibilityOperations>();
-    const OnlineStoreLogoSeam& storeLogo = context.find<OnlineStoreCatalogOperations>()->logo();
+    const OnlineStoreCatalogOperations& storeCatalog = *context.find<OnlineStoreCatalogOperations>();
     const PublishedFigures& figures = workshop.publishedFigures();
     const FeatureSettingCodecs& codecs = workshop.settingCodecs();
     auto decodes = [&codecs](const char* key) {
@@ -187,12 +191,10 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                     {"applyWhatsappSession", bool(whatsapp.applyWhatsappSession)},
                                     {"contactCustomerWhatsApp", bool(whatsapp.contactCustomerWhatsApp)},
                                     {"openWhatsappCenter", bool(whatsapp.openWhatsappCenter)}}),
-        // The send and the link's state fall back to the service when the routines are empty.
+        // The send and the link's state go to the service; the texts are WhatsApp's templates.
         {"DebtMessaging", 0,
          {{"service", messaging.service() == &whatsapp},
-          {"debtMessageBuilder", bool(messaging.debtMessageBuilder)},
-          {"debtTargetMessageBuilder", bool(messaging.debtTargetMessageBuilder)},
-          {"installmentTargetMessageBuilder", bool(messaging.installmentTargetMessageBuilder)}}},
+          {"texts", messaging.texts() != nullptr && messaging.texts() == context.find<ReminderTexts>()}}},
         {"DebtOperations", 0,
          {{"ticket payments", debts.paymentRecorders().tickets != nullptr},
           {"part sale payments", debts.paymentRecorders().partSales != nullptr},
@@ -200,15 +202,14 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
           {"installment payments", debts.paymentRecorders().installments != nullptr},
           {"receiptPrints", debts.receiptPrints() != nullptr && debts.receiptPrints() == context.find<SaleReceiptPrints>()}}},
         {"CustomerOperations", 0,
-         {{"deleteManagedImages", bool(customers.deleteManagedImages)},
+         {{"ticketPhotos", customers.ticketPhotos() != nullptr && customers.ticketPhotos() == context.find<TicketPhotos>()},
           {"ticketEvents", customers.ticketEvents == &tickets.events()},
           {"whatsapp", customers.whatsapp == &whatsapp},
-          {"printCollectionReceiptRoutine", bool(customers.printCollectionReceiptRoutine)},
-          {"printCustomerReportRoutine", bool(customers.printCustomerReportRoutine)},
-          {"hasCustomerReport", bool(customers.hasCustomerReport)}}},
+          {"prints", customers.prints() != nullptr && customers.prints() == context.find<ReceivablePrints>()},
+          {"customer report text", customers.prints() && customers.prints()->hasCustomerReport()}}},
         {"InstallmentOperations", 0,
-         {{"installmentMessageBuilder", bool(installments.installmentMessageBuilder)},
-          {"printInstallmentHistoryRoutine", bool(installments.printInstallmentHistoryRoutine)}}},
+         {{"messaging (with WhatsApp's texts)", &installments.sharedMessaging() == &messaging && messaging.texts()},
+          {"prints", installments.prints() != nullptr && installments.prints() == context.find<ReceivablePrints>()}}},
         {"StockPrinting", 0,
          {{"buildCashierStockShortageReportMessage",
            bool(context.find<StockPrinting>()->buildCashierStockShortageReportMessage)}}},
@@ -219,15 +220,16 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"PrintedReports", 0, {{"customerFigures", bool(context.find<PrintedReports>()->customerFigures)}}},
         {"ReceiptPrinting", 0, {{"newTicketId", bool(context.find<ReceiptPrinting>()->newTicketId)}}},
         {"PromotionOperations", 0,
-         {{"runShellAction", bool(context.find<PromotionOperations>()->runShellAction)},
+         {{"shellActions", context.find<PromotionOperations>()->shellActions() != nullptr},
           {"whatsappService", context.find<PromotionOperations>()->whatsappService() == &whatsapp}}},
         aggregate<CloudSyncLoop>("CloudSyncLoop", {{"refreshCloudAutoSyncLifecycle", bool(loop.refreshCloudAutoSyncLifecycle)},
                                                    {"stopCloudHeartbeat", bool(loop.stopCloudHeartbeat)}}),
         {"cloud session takers", 0,
          {{"OnlineStoreOperations", store.cloudSession() != nullptr},
           {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},
-        aggregate<OnlineStoreLogoSeam>("OnlineStoreLogoSeam",
-                                       {{"update", bool(storeLogo.update)}, {"clear", bool(storeLogo.clear)}}),
+        {"OnlineStoreCatalogOperations", 0,
+         {{"logoEditor", storeCatalog.logoEditor() != nullptr
+                             && storeCatalog.logoEditor() == context.find<WorkshopLogoEditor>()}}},
         // The events the store publishes its profile again on.
         {"store profile publishers", 0,
          {{"RetailEvents::catalogueChanged", !retail.events().catalogueChanged.isEmpty()},

@@ -28,7 +28,7 @@ protected:
         workshop().setInstallId(QStringLiteral("install-1"));
         workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
                                            encodeWhatsappMessageTemplates);
-        joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
+        statusNotice = joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
         workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
@@ -50,6 +50,7 @@ protected:
     }
 
     WhatsappService whatsapp;
+    Subscription statusNotice;
     std::vector<Json> sent;
     std::vector<int> timeouts;
     std::vector<Json> applied;

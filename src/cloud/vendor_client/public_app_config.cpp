@@ -114,15 +114,16 @@ PublicAppConfigOperations::PublicAppConfigOperations(WorkshopController& worksho
 PublicAppConfigOperations::~PublicAppConfigOperations()
 {
     *m_alive = false;
-    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadAiEnvConfig"));
-    m_workshop.hooks().settingsLoaded.leave(QStringLiteral("loadPublicAppConfig"));
 }
 
 void PublicAppConfigOperations::install()
 {
     // The backend address first: the fetch reads it.
-    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadAiEnvConfig"), [this] { loadAiEnvConfig(); });
-    m_workshop.hooks().settingsLoaded.join(QStringLiteral("loadPublicAppConfig"), [this] { loadInBackground(); });
+    m_hookSubscriptions.clear();
+    m_hookSubscriptions.push_back(
+        m_workshop.hooks().settingsLoaded.subscribe(QStringLiteral("loadAiEnvConfig"), [this] { loadAiEnvConfig(); }));
+    m_hookSubscriptions.push_back(
+        m_workshop.hooks().settingsLoaded.subscribe(QStringLiteral("loadPublicAppConfig"), [this] { loadInBackground(); }));
 }
 
 void PublicAppConfigOperations::loadAiEnvConfig(bool force)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "cloud/vendor_client/build_settings.h"
 
 #include <QCoro/QCoroTask>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class WorkshopController;
 
@@ -64,4 +66,6 @@ private:
     qint64 m_fetchedAtMs = 0;
     std::shared_ptr<SharedFetch> m_inFlight;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Its places in the controller's hooks; they leave with these operations.
+    std::vector<Subscription> m_hookSubscriptions;
 };

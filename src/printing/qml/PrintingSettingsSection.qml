@@ -265,7 +265,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         idleIcon: "bluetooth"
                         idleText: Tr.t("بحث", "Scan")
-                        busy: Workshop.isScanningPrinters
+                        busy: PrinterSettingsOps.isScanningPrinters
                         onClicked: PrinterSettingsOps.scanPrinters()
                     }
                     AppButton {
@@ -373,7 +373,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 idleIcon: "usb"
                 idleText: Tr.t("فحص USB", "Scan USB")
-                busy: Workshop.isScanningDesktopPrinters
+                busy: PrinterSettingsOps.isScanningDesktopPrinters
                 onClicked: PrinterSettingsOps.scanDesktopPrinters()
             }
             AppButton {
@@ -425,7 +425,7 @@ ColumnLayout {
                 Layout.fillWidth: true
                 idleIcon: "bluetooth"
                 idleText: Tr.t("بحث", "Scan")
-                busy: Workshop.isScanningPrinters
+                busy: PrinterSettingsOps.isScanningPrinters
                 onClicked: PrinterSettingsOps.scanPrinters()
             }
             AppButton {

@@ -4,13 +4,15 @@
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
-#include "printing/report_texts.h"
 #include "data/app_database.h"
 #include "data/installment_store.h"
 #include "data/store_error.h"
 #include "platform/clock.h"
+#include "printing/receivable_prints.h"
+#include "printing/report_texts.h"
 #include "receivables/debt_messaging.h"
 #include "receivables/rules/debt_entries.h"
+#include "whatsapp/reminder_texts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>
@@ -366,12 +368,13 @@ void InstallmentOperations::contactCustomerWhatsApp(const InstallmentPlanProgres
 {
     if (progress.plan.customerPhone.trimmed().isEmpty())
         return;
-    if (!installmentMessageBuilder) {
+    const ReminderTexts* texts = messaging().texts();
+    if (!texts) {
         showUnavailable();
         return;
     }
     try {
-        messaging().contactCustomerWhatsApp(progress.plan.customerPhone, installmentMessageBuilder(progress));
+        messaging().contactCustomerWhatsApp(progress.plan.customerPhone, texts->installmentMessage(progress));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Opening the installment chat failed:" << e.what();
     }
@@ -379,12 +382,12 @@ void InstallmentOperations::contactCustomerWhatsApp(const InstallmentPlanProgres
 
 void InstallmentOperations::printInstallmentHistory(const InstallmentPlanModel& plan)
 {
-    if (!printInstallmentHistoryRoutine) {
+    if (!m_prints) {
         showUnavailable();
         return;
     }
     try {
-        printInstallmentHistoryRoutine(plan);
+        m_prints->printInstallmentHistory(plan);
     } catch (const std::exception& e) {
         qWarning().noquote() << "The installment history print failed:" << e.what();
     }

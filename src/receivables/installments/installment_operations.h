@@ -16,6 +16,7 @@
 class DebtMessaging;
 class QJSEngine;
 class QQmlEngine;
+class ReceivablePrints;
 class WorkshopController;
 struct PrintedReportTexts;
 
@@ -41,13 +42,14 @@ public:
 
     WorkshopController& workshop() const { return m_workshop; }
 
-    // What app/ plugs in: the WhatsApp side shared with the debts (the chat link), the text of
-    // one plan's WhatsApp message (WhatsApp messaging) and the history print (printing). A
-    // chat without a text builder, or a print without its routine, says the feature is not
-    // available in this version and does nothing.
+    // What the module plugs in: the WhatsApp side shared with the debts (the chat link and,
+    // from WhatsApp, the text of one plan's message) and the history print (printing). A chat
+    // without WhatsApp's texts, or a print without printing, says the feature is not
+    // available in this version and does nothing. Both outlive these operations.
     void setMessaging(DebtMessaging* messaging) { m_messaging = messaging; }
-    std::function<QString(const InstallmentPlanProgress&)> installmentMessageBuilder;
-    std::function<QCoro::Task<void>(InstallmentPlanModel)> printInstallmentHistoryRoutine;
+    void setPrints(ReceivablePrints* prints) { m_prints = prints; }
+    const DebtMessaging& sharedMessaging() const { return messaging(); }
+    ReceivablePrints* prints() const { return m_prints; }
 
     // --- plan states at this moment ------------------------------------------------------------
     std::vector<InstallmentPlanProgress> installmentPlanProgresses() const;
@@ -93,4 +95,5 @@ private:
     WorkshopController& m_workshop;
     DebtMessaging* m_messaging = nullptr;
     std::unique_ptr<DebtMessaging> m_ownMessaging;
+    ReceivablePrints* m_prints = nullptr;
 };

@@ -31,8 +31,6 @@ WorkflowOrchestrator::~WorkflowOrchestrator()
     // The worker owns its copy of the lists; it only has to end before its watcher goes.
     m_watcher.disconnect(this);
     m_watcher.waitForFinished();
-    m_workshop.hooks().dataLoaded.leave(QStringLiteral("scheduleWorkflowOrchestrator"));
-    m_workshop.hooks().closing.leave(QStringLiteral("closeWorkflowOrchestrator"));
 }
 
 void WorkflowOrchestrator::setIsWorkflowOrchestratorRunning(bool running)
@@ -84,11 +82,13 @@ WorkflowOrchestrator* WorkflowOrchestrator::create(QQmlEngine*, QJSEngine*)
 void WorkflowOrchestrator::install()
 {
     WorkshopHooks& hooks = m_workshop.hooks();
-    hooks.dataLoaded.join(QStringLiteral("scheduleWorkflowOrchestrator"), [this] { scheduleWorkflowOrchestrator(); });
-    hooks.closing.join(QStringLiteral("closeWorkflowOrchestrator"), [this] {
+    m_hookSubscriptions.clear();
+    m_hookSubscriptions.push_back(hooks.dataLoaded.subscribe(QStringLiteral("scheduleWorkflowOrchestrator"),
+                                                             [this] { scheduleWorkflowOrchestrator(); }));
+    m_hookSubscriptions.push_back(hooks.closing.subscribe(QStringLiteral("closeWorkflowOrchestrator"), [this] {
         m_closed = true;
         m_debounce.reset();
-    });
+    }));
 }
 
 void WorkflowOrchestrator::scheduleWorkflowOrchestrator(int delayMs)

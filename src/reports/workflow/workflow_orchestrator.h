@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "reports/workflow/rules/workflow_analysis.h"
 
 #include <QtCore/QFutureWatcher>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QJSEngine;
 class Timer;
@@ -115,6 +117,8 @@ private:
     QVariant m_result;
     std::unique_ptr<Timer> m_debounce;
     bool m_closed = false;
+    // Its places in the controller's hooks; they leave with these operations.
+    std::vector<Subscription> m_hookSubscriptions;
 };
 
 // The typed result the orchestrator carries, or none.

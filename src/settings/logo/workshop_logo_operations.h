@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/logo/workshop_logo_editor.h"
 #include "settings/logo/workshop_logo_events.h"
 
 #include <QtCore/QObject>
@@ -13,7 +14,7 @@ class WorkshopController;
 // The workshop logo: a picked image copied into this installation's managed folder
 // (<documents>/workshop_logo), its path stored in `workshopLogoPath`, the copy it replaces
 // deleted. The settings page and the online store's design page both set and clear it here.
-class WorkshopLogoOperations : public QObject
+class WorkshopLogoOperations : public QObject, public WorkshopLogoEditor
 {
     Q_OBJECT
 
@@ -31,9 +32,9 @@ public:
     // Copies the picked file and makes the copy the logo. A path that is blank, missing, not
     // an image the platform can read, or that cannot be copied gives "Failed to import logo"
     // and changes nothing. True when the logo was taken.
-    Q_INVOKABLE bool updateWorkshopLogo(const QString& pickedPath);
+    Q_INVOKABLE bool updateWorkshopLogo(const QString& pickedPath) override;
     // Forgets the logo and deletes its managed copy; nothing at all without a logo.
-    Q_INVOKABLE void clearWorkshopLogo();
+    Q_INVOKABLE void clearWorkshopLogo() override;
     // What the logo announces (see WorkshopLogoEvents).
     WorkshopLogoEvents& events() { return m_events; }
 

@@ -152,12 +152,14 @@ QString DesktopUpdateOperations::packagedUpdatesText() const
 
 void DesktopUpdateOperations::joinStartup()
 {
-    m_workshop.hooks().startupFinished.join(QStringLiteral("checkForDesktopUpdate"), [this] {
-        // Only where a downloaded installer could be started at all (the Windows build).
-        if (!m_launcher || !m_launcher->startsInstallers())
-            return;
-        checkForDesktopUpdate(false);
-    });
+    m_hookSubscriptions.clear();
+    m_hookSubscriptions.push_back(
+        m_workshop.hooks().startupFinished.subscribe(QStringLiteral("checkForDesktopUpdate"), [this] {
+            // Only where a downloaded installer could be started at all (the Windows build).
+            if (!m_launcher || !m_launcher->startsInstallers())
+                return;
+            checkForDesktopUpdate(false);
+        }));
 }
 
 QString DesktopUpdateOperations::tr(const QString& ar, const QString& en) const

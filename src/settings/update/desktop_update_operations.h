@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/subscription.h"
 #include "settings/update/desktop_update_rules.h"
 
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class InstallerLauncher;
 class QJSEngine;
@@ -181,4 +183,6 @@ private:
     std::optional<DesktopUpdateInfo> m_info;
     bool m_notified = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Its places in the controller's hooks; they leave with these operations.
+    std::vector<Subscription> m_hookSubscriptions;
 };
