@@ -348,10 +348,13 @@ std::optional<qint64> startupReadsWeightOf(SqlConnection& main, const char* tabl
 // each piece one turn of the interface thread: some tens of thousands of values, a few
 // milliseconds to compare.
 constexpr qint64 kRestoreDiffPieceValues = qint64(1) << 16;
-// Past this share of a list's rows differing (a quarter, and a few hundred more for a short
-// list), the rows kept would weigh like a second list: the table is read whole instead.
-constexpr size_t kRestoreDiffKeptShare = 4;
-constexpr size_t kRestoreDiffKeptExtra = 256;
+// Past this share of a list's rows differing (a sixteenth, and some more for a short list),
+// the table is read whole instead, as an ordinary reload reads it past that many written
+// rows: the patch puts the rows in on the interface thread in one turn, and whatever follows
+// the list's patch walks its changed rows (some tens of milliseconds for a sixteenth of a
+// hundred thousand tickets).
+constexpr size_t kRestoreDiffKeptShare = 16;
+constexpr size_t kRestoreDiffKeptExtra = 64;
 
 // One piece of a table's rows as stored now, in the list's order.
 template <typename T>
@@ -464,6 +467,13 @@ enum class RestoreDiffOutcome {
     NotCompared, // not a list of this group, or one these reads leave to the reload
 };
 
+// The list is left for a whole read of its table, and why, for the timeline's log.
+RestoreDiffOutcome restoreDiffReadsWhole(const TableOrder& order, const char* why)
+{
+    qCDebug(lcStartupReads).noquote() << "after the restore," << order.table << "is read whole:" << why;
+    return RestoreDiffOutcome::ReadWhole;
+}
+
 // Brings `list` to its table's rows as stored now, without a second copy of them: the rows are
 // read a piece at a time on workers and compared on the interface thread with the listed row
 // of the same id, one piece per turn; only the rows that differ, the new ones and the ids no
@@ -478,7 +488,7 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
                                                 const TableOrder* order, QString path, Unchanged unchanged)
 {
     if (!list->isRead() || !list->canPatch())
-        co_return RestoreDiffOutcome::ReadWhole;
+        co_return restoreDiffReadsWhole(*order, "the list cannot be patched");
     const quint64 revision = list->revision();
     const size_t listed = list->records().size();
     // The listed rows by id.
@@ -487,7 +497,7 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
     for (size_t i = 0; i < listed; ++i) {
         const auto& id = list->records()[i].id;
         if (!id)
-            co_return RestoreDiffOutcome::ReadWhole;
+            co_return restoreDiffReadsWhole(*order, "a listed row has no id");
         byId.emplace_back(*id, i);
     }
     std::sort(byId.begin(), byId.end());
@@ -507,10 +517,12 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
         std::shared_ptr<RestoreDiffPiece<T>> piece = std::move(*read.piece);
         if (piece->error) {
             qDebug().noquote() << "The reload after the restore reads" << order->table << "whole:" << QString::fromStdString(*piece->error);
-            co_return RestoreDiffOutcome::ReadWhole;
+            co_return restoreDiffReadsWhole(*order, "a piece failed");
         }
-        if (list->revision() != revision || !piece->strict)
-            co_return RestoreDiffOutcome::ReadWhole;
+        if (list->revision() != revision)
+            co_return restoreDiffReadsWhole(*order, "the list changed meanwhile");
+        if (!piece->strict)
+            co_return restoreDiffReadsWhole(*order, "rows share their order values");
         // The next piece is read while this one is compared.
         const bool more = !piece->last;
         if (more)
@@ -519,13 +531,13 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
         const bool keysKept = list->keys().isKept();
         for (ReadRow<T>& row : piece->rows) {
             if (!row.record.id || row.key.size() != order->terms.size())
-                co_return RestoreDiffOutcome::ReadWhole;
+                co_return restoreDiffReadsWhole(*order, "a stored row has no id");
             const qint64 id = *row.record.id;
             const auto found = std::lower_bound(byId.begin(), byId.end(), std::pair<qint64, size_t>(id, 0));
             if (found != byId.end() && found->first == id) {
                 const size_t at = found->second;
                 if (seen[at])
-                    co_return RestoreDiffOutcome::ReadWhole;
+                    co_return restoreDiffReadsWhole(*order, "an id is stored twice");
                 seen[at] = true;
                 bool same = restoreDiffSameRecord(records[at], row.record);
                 if (same && keysKept) {
@@ -543,7 +555,7 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
             ids.push_back(id);
             kept.push_back(std::move(row));
             if (kept.size() > keptAtMost)
-                co_return RestoreDiffOutcome::ReadWhole;
+                co_return restoreDiffReadsWhole(*order, "too many rows differ");
         }
         if (!more)
             break;
@@ -558,23 +570,26 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
     // Every row of the new read comes strictly after the one before it, and the rows the
     // patch keeps or puts in are all rows of it: no two share their order values, so the
     // patch either refuses before it changes anything (too many rows move) or places them all.
+    const size_t differing = kept.size();
     if (!list->patch(ids, std::move(kept)))
-        co_return RestoreDiffOutcome::ReadWhole;
+        co_return restoreDiffReadsWhole(*order, "the patch would move too many rows");
+    qCDebug(lcStartupReads).noquote() << "after the restore," << order->table << "took" << differing << "rows that differ and"
+                                      << ids.size() - differing << "ids no longer stored";
     co_return RestoreDiffOutcome::Patched;
 }
 
-// The same for a list of the controller, when it is one of `tables` and one the reads read.
-template <typename T, typename Unchanged>
-QCoro::Task<RestoreDiffOutcome> restoreDiffListOf(QPointer<WorkshopController> alive, RecordListModel* model,
-                                                  const char* table, const QSet<QString>* tables, QString path,
-                                                  Unchanged unchanged)
+// The same for a list of the controller (`model`, asked for only then), when it is one of
+// `tables` and one the reads read: asking for a list read on its first use would read it.
+template <typename T, typename Model, typename Unchanged>
+QCoro::Task<RestoreDiffOutcome> restoreDiffListOf(QPointer<WorkshopController> alive, Model model, const char* table,
+                                                  const QSet<QString>* tables, QString path, Unchanged unchanged)
 {
     if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
         const QString name = QString::fromLatin1(table);
         const TableOrder* order = findTableOrder(name);
         if (!tables->contains(name) || !order)
             co_return RestoreDiffOutcome::NotCompared;
-        co_return co_await restoreDiffList<T>(alive, static_cast<RecordList<T>*>(model), order, path, unchanged);
+        co_return co_await restoreDiffList<T>(alive, static_cast<RecordList<T>*>(model()), order, path, unchanged);
     } else {
         co_return RestoreDiffOutcome::NotCompared;
     }
@@ -765,7 +780,7 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
 #define KORVANTA_DIFF_LIST(T, name, table, reader)                                                \
     if (!stopped) {                                                                                \
         const RestoreDiffOutcome outcome =                                                         \
-            co_await restoreDiffListOf<T>(alive, workshop.name##Model(), table, &wholeTables, path, unchanged); \
+            co_await restoreDiffListOf<T>(alive, [&workshop] { return workshop.name##Model(); }, table, &wholeTables, path, unchanged); \
         if (outcome == RestoreDiffOutcome::Stopped || !alive || overtaken()) {                     \
             stopped = true;                                                                        \
         } else if (outcome == RestoreDiffOutcome::Patched) {                                       \
