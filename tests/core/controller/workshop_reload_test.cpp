@@ -985,6 +985,9 @@ struct RestorePatchCase : NamedCase
     // The ticket list's patch when few rows differ: rows changed in place, taken out, put in;
     // none when the case leaves the form of the reload open (most rows differ).
     std::optional<std::array<size_t, 3>> ticketsPatch;
+    // Called once on the first turn of the event loop while the groups are read, as a page's
+    // refresh would (none when empty); the tickets may then be announced more than once.
+    std::function<void(WorkshopController&)> meanwhile;
 };
 
 // Writes `change` to the store in one transaction of another connection, as the import does.
@@ -1063,7 +1066,14 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
     });
     QTimer turns;
     turns.setInterval(0);
-    QObject::connect(&turns, &QTimer::timeout, &turns, lookForEmptyLists);
+    bool refreshed = false;
+    QObject::connect(&turns, &QTimer::timeout, &turns, [&] {
+        lookForEmptyLists();
+        if (GetParam().meanwhile && !refreshed) {
+            refreshed = true;
+            GetParam().meanwhile(workshop());
+        }
+    });
     turns.start();
     QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, 1));
     turns.stop();
@@ -1074,7 +1084,12 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
     EXPECT_EQ(modelFailures(), QStringList());
     EXPECT_EQ(emptied, QStringList());
     EXPECT_EQ(announcedStale, QStringList());
-    EXPECT_EQ(ticketAnnouncements, 1);
+    if (GetParam().meanwhile) {
+        EXPECT_TRUE(refreshed);
+        EXPECT_GE(ticketAnnouncements, 1);
+    } else {
+        EXPECT_EQ(ticketAnnouncements, 1);
+    }
     expectListsEqualTheStore(workshop());
     if (const std::optional<std::array<size_t, 3>>& expected = GetParam().ticketsPatch) {
         EXPECT_EQ(ticketResets, 0) << "the ticket list was read whole";
@@ -1112,7 +1127,7 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
 INSTANTIATE_TEST_SUITE_P(
     Writes, ReloadAfterRestorePatch,
     ::testing::Values(
-        RestorePatchCase{{"TheSameRowsWrittenAgain"}, 0, imported(rewriteTickets), std::array<size_t, 3>{0, 0, 0}},
+        RestorePatchCase{{"TheSameRowsWrittenAgain"}, 0, imported(rewriteTickets), std::array<size_t, 3>{0, 0, 0}, nullptr},
         RestorePatchCase{{"RowsChanged"},
                          0,
                          imported([](SqlConnection& other) {
@@ -1120,7 +1135,7 @@ INSTANTIATE_TEST_SUITE_P(
                              other.exec(QStringLiteral("UPDATE devices SET note = 'Restored', paid = 1 WHERE id IN (2, 5)"));
                              other.exec(QStringLiteral("UPDATE customers SET phone = '07711111111' WHERE name = 'Omar'"));
                          }),
-                         std::array<size_t, 3>{2, 0, 0}},
+                         std::array<size_t, 3>{2, 0, 0}, nullptr},
         RestorePatchCase{{"RowsAdded"},
                          0,
                          imported([](SqlConnection& other) {
@@ -1128,25 +1143,26 @@ INSTANTIATE_TEST_SUITE_P(
                              insertTicket(other, QStringLiteral("60000002"), 1'500);
                              insertPart(other, QStringLiteral("Antenna"), 800);
                          }),
-                         std::array<size_t, 3>{0, 0, 2}},
+                         std::array<size_t, 3>{0, 0, 2}, nullptr},
         RestorePatchCase{{"RowsRemoved"},
                          0,
                          imported([](SqlConnection& other) {
                              other.exec(QStringLiteral("DELETE FROM devices WHERE id IN (3, 7)"));
                              other.exec(QStringLiteral("DELETE FROM expenses WHERE title = 'Old'"));
                          }),
-                         std::array<size_t, 3>{0, 2, 0}},
+                         std::array<size_t, 3>{0, 2, 0}, nullptr},
         // A row whose order moved is taken out and put in where a whole read puts it.
         RestorePatchCase{{"ARowMovedInTheOrder"},
                          0,
                          imported([](SqlConnection& other) {
                              other.exec(QStringLiteral("UPDATE devices SET createdAt = 1000000 WHERE id = 1"));
                          }),
-                         std::array<size_t, 3>{0, 1, 1}},
+                         std::array<size_t, 3>{0, 1, 1}, nullptr},
         RestorePatchCase{{"EveryRowDifferent"},
                          0,
                          replaceWhole,
-                         std::nullopt},
+                         std::nullopt,
+                         nullptr},
         // Thousands of tickets, read and compared in several pieces, three of them changed.
         RestorePatchCase{{"ManyRowsAFewChanged"},
                          3000,
@@ -1154,14 +1170,25 @@ INSTANTIATE_TEST_SUITE_P(
                              rewriteTickets(other);
                              other.exec(QStringLiteral("UPDATE devices SET note = 'Restored' WHERE id IN (10, 2000, 2990)"));
                          }),
-                         std::array<size_t, 3>{3, 0, 0}},
+                         std::array<size_t, 3>{3, 0, 0}, nullptr},
+        // A reload while the tickets are compared (a page's refresh) replaces the list the
+        // comparison began from: the list still ends as the store holds it.
+        RestorePatchCase{{"AReloadWhileComparing"},
+                         3000,
+                         imported([](SqlConnection& other) {
+                             rewriteTickets(other);
+                             other.exec(QStringLiteral("UPDATE devices SET note = 'Restored' WHERE id IN (10, 2990)"));
+                         }),
+                         std::nullopt,
+                         [](WorkshopController& workshop) { workshop.loadData(); }},
         // Hundreds of tickets, every one changed: more rows differ than a patch is worth.
         RestorePatchCase{{"ManyRowsEveryOneDifferent"},
                          900,
                          imported([](SqlConnection& other) {
                              other.exec(QStringLiteral("UPDATE devices SET issue = issue || ' (restored)', updatedAt = updatedAt + 1"));
                          }),
-                         std::nullopt}),
+                         std::nullopt,
+                         nullptr}),
     CaseName());
 
 } // namespace
