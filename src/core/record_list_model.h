@@ -120,12 +120,18 @@ public:
     static constexpr size_t kMaxMovedRows = 128;
 
     const RecordRows<T>& records() const { return m_records; }
+    // The order values beside the records (kept ones only while keys().isKept()).
+    const OrderKeys& keys() const { return m_keys; }
+    // Moves on with every change of the rows: what compares the list over several turns of
+    // the event loop knows by it that the list it compared is still the one it patches.
+    quint64 revision() const { return m_revision; }
     void replace(std::vector<T> records) { replace(RecordRows<T>(std::move(records)), OrderKeys()); }
     void replace(std::vector<T> records, OrderKeys keys) { replace(RecordRows<T>(std::move(records)), std::move(keys)); }
     // `maxId`, when the read knows it, is the largest id of the records.
     void replace(RecordRows<T> records, OrderKeys keys, std::optional<qint64> maxId = std::nullopt)
     {
         beginReplace();
+        ++m_revision;
         m_records = std::move(records);
         m_keys = std::move(keys);
         m_maxId = maxId;
@@ -147,6 +153,7 @@ public:
     {
         Replaced old{std::move(records), std::move(keys)};
         beginReplace();
+        ++m_revision;
         old.records.swap(m_records);
         std::swap(old.keys, m_keys);
         m_maxId = maxId;
@@ -159,7 +166,11 @@ public:
     // False for a list read on its first use until that use: it holds no rows yet, and the
     // reloads leave it alone (a whole read later gives its table as it then stands).
     bool isRead() const { return m_read; }
-    void setUnread() { m_read = false; }
+    void setUnread()
+    {
+        ++m_revision;
+        m_read = false;
+    }
 
     // Whether patch() can place rows without doubt: the list holds the order values of its
     // rows and no two rows share them, so the order alone decides every position.
@@ -203,6 +214,7 @@ public:
     // then only fit for a replace().
     bool patch(const std::vector<qint64>& ids, std::vector<ReadRow<T>> current)
     {
+        ++m_revision;
         m_lastPatch.reset();
         if (!canPatch())
             return false;
@@ -422,6 +434,7 @@ private:
     RecordRows<T> m_records;
     OrderKeys m_keys;
     bool m_read = true;
+    quint64 m_revision = 0;
     mutable std::optional<qint64> m_maxId;
     mutable std::optional<RecordOrder<T>> m_recordOrder;
     mutable const TableOrder* m_recordOrderOf = nullptr;

@@ -57,7 +57,11 @@ public:
     // lists: the tables are read a group at a time, and each group's lists replace the old
     // ones as soon as the group is read, so the old and the new rows exist side by side for
     // one group's tables only, never for the whole workshop. A table heavier than a group's
-    // share is a group of its own. Each group is announced as a reload of its tables alone
+    // share is a group of its own, and its list is not read whole beside the old one: its
+    // rows are read a piece at a time and compared with the listed ones, and only the rows
+    // that differ are kept and patched into the list at the end, in one turn (a restore
+    // mostly brings back the rows the list holds). When too many differ, the table is read
+    // whole as the other groups are. Each group is announced as a reload of its tables alone
     // (tablesReloaded), so whatever holds rows of a table follows it before its old rows are
     // freed; the next reload reads and announces what the groups leave to it (the
     // directories). When the store is written meanwhile, the groups stop, and that reload
@@ -135,8 +139,13 @@ private:
     void planTable(const char* table, std::optional<EarlyTableRead<T>>& slot, SqlConnection& main,
                    std::vector<TablePlan>& plans, const QSet<QString>* only);
     // The tables the reads would read, in groups of at most `budget` in weight (a heavier
-    // table alone), in the order of the lists.
-    static std::vector<QSet<QString>> groupTables(SqlConnection& main, qint64 budget);
+    // table alone, marked heavy), in the order of the lists.
+    struct TableGroup
+    {
+        QSet<QString> tables;
+        bool heavy = false;
+    };
+    static std::vector<TableGroup> groupTables(SqlConnection& main, qint64 budget);
     void work(const QString& path);
     void stop();
 

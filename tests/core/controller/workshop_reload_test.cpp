@@ -14,9 +14,11 @@
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QTimer>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #if defined(Q_OS_UNIX)
@@ -1034,3 +1036,227 @@ INSTANTIATE_TEST_SUITE_P(
                                             insertTicket(other, QStringLiteral("40000001"), kNewest);
                                         }}),
     CaseName());
+
+namespace {
+
+// A restore mostly brings back the rows the lists already hold. After the store was written
+// through another connection, as a restore's import writes it, the reload takes the rows that
+// differ into each list as a patch of those rows alone, told with the patch as a reload of a
+// few written rows is; when too many differ it reads the table whole. Either way the lists
+// end as a fresh read gives them, and no list is ever empty meanwhile.
+struct RestorePatchCase : NamedCase
+{
+    // Tickets added to the seed before the start-up (none when 0), with texts of their own.
+    int moreTickets = 0;
+    // What the import writes to the store (the file's), through a connection of its own.
+    std::function<void(const QString& file)> restore;
+    // The ticket list's patch when few rows differ: rows changed in place, taken out, put in;
+    // none when the case leaves the form of the reload open (most rows differ).
+    std::optional<std::array<size_t, 3>> ticketsPatch;
+    // Called once on the first turn of the event loop while the groups are read, as a page's
+    // refresh would (none when empty); the tickets may then be announced more than once.
+    std::function<void(WorkshopController&)> meanwhile;
+};
+
+// Writes `change` to the store in one transaction of another connection, as the import does.
+std::function<void(const QString&)> imported(std::function<void(SqlConnection&)> change)
+{
+    return [change = std::move(change)](const QString& file) {
+        SqlConnection other(file, SqlConnection::Mode::ReadWrite);
+        SqlTransaction transaction(other);
+        change(other);
+        transaction.commit();
+    };
+}
+
+// Every ticket taken out and put back as the import writes it: the same rows, written anew.
+void rewriteTickets(SqlConnection& other)
+{
+    other.exec(QStringLiteral("CREATE TEMP TABLE kept_devices AS SELECT * FROM devices"));
+    other.exec(QStringLiteral("DELETE FROM devices"));
+    other.exec(QStringLiteral("INSERT INTO devices SELECT * FROM kept_devices"));
+    other.exec(QStringLiteral("DROP TABLE kept_devices"));
+}
+
+class ReloadAfterRestorePatch : public WorkshopFixture, public ::testing::WithParamInterface<RestorePatchCase>
+{
+};
+
+TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < GetParam().moreTickets; ++i)
+            insertTicket(db, QString::number(50000001 + i), 20'000 + i, QStringLiteral("Issue %1").arg(i));
+        transaction.commit();
+    }
+    startUp();
+    modelFailures().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::vector<std::pair<const char*, RecordListModel*>> filled;
+#define KORVANTA_WATCH(T, name, table, reader)                                                   \
+    testers.push_back(std::make_unique<QAbstractItemModelTester>(                                \
+        workshop().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));     \
+    if (workshop().name##Model()->rowCount() > 0)                                                \
+        filled.emplace_back(#name, workshop().name##Model());
+    KORVANTA_TABLE_LISTS(KORVANTA_WATCH)
+#undef KORVANTA_WATCH
+    const std::vector<DeviceModel> ticketsBefore(workshop().devices().begin(), workshop().devices().end());
+    GetParam().restore(db.path());
+    QStringList emptied;
+    const auto lookForEmptyLists = [&] {
+        for (const auto& [name, list] : filled)
+            if (list->rowCount() == 0 && !emptied.contains(QLatin1String(name)))
+                emptied.append(QLatin1String(name));
+    };
+    int ticketResets = 0;
+    QObject::connect(workshop().devicesModel(), &QAbstractItemModel::modelReset, workshop().devicesModel(),
+                     [&] { ++ticketResets; });
+    // The ticket list's patch as its announcement tells it, and whether every announced list
+    // already held its table's rows.
+    std::optional<ListPatch> ticketsPatch;
+    int ticketAnnouncements = 0;
+    QStringList announcedStale;
+    QObject::connect(&workshop(), &WorkshopController::tablesReloaded, &workshop(), [&](const QStringList& tables) {
+        AppDatabase& store = AppDatabase::instance();
+        if (tables.contains(QStringLiteral("devices"))) {
+            ++ticketAnnouncements;
+            ticketsPatch = workshop().devicesModel()->lastPatch();
+        }
+#define KORVANTA_FRESH(T, name, table, reader)                                                   \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reader)) \
+            announcedStale.append(QLatin1String(#name));
+        KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
+#undef KORVANTA_FRESH
+    });
+    QTimer turns;
+    turns.setInterval(0);
+    bool refreshed = false;
+    QObject::connect(&turns, &QTimer::timeout, &turns, [&] {
+        lookForEmptyLists();
+        if (GetParam().meanwhile && !refreshed) {
+            refreshed = true;
+            GetParam().meanwhile(workshop());
+        }
+    });
+    turns.start();
+    QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, 1));
+    turns.stop();
+    workshop().loadData();
+    lookForEmptyLists();
+    qInstallMessageHandler(previous);
+    testers.clear();
+    EXPECT_EQ(modelFailures(), QStringList());
+    EXPECT_EQ(emptied, QStringList());
+    EXPECT_EQ(announcedStale, QStringList());
+    if (GetParam().meanwhile) {
+        EXPECT_TRUE(refreshed);
+        EXPECT_GE(ticketAnnouncements, 1);
+    } else {
+        EXPECT_EQ(ticketAnnouncements, 1);
+    }
+    expectListsEqualTheStore(workshop());
+    if (const std::optional<std::array<size_t, 3>>& expected = GetParam().ticketsPatch) {
+        EXPECT_EQ(ticketResets, 0) << "the ticket list was read whole";
+        ASSERT_TRUE(ticketsPatch.has_value());
+        EXPECT_EQ(ticketsPatch->sizeBefore, ticketsBefore.size());
+        EXPECT_EQ((std::array<size_t, 3>{ticketsPatch->changed.size(), ticketsPatch->removed.size(),
+                                         ticketsPatch->inserted.size()}),
+                  *expected);
+        // What a holder of positions follows: every row kept where the patch says it went,
+        // the same record unless the patch changed it.
+        const std::vector<size_t> after = ticketsPatch->positionsAfter();
+        const RecordRows<DeviceModel>& tickets = workshop().devices();
+        for (size_t before = 0; before < after.size(); ++before) {
+            if (after[before] == ListPatch::kRemoved)
+                continue;
+            ASSERT_LT(after[before], tickets.size());
+            EXPECT_EQ(tickets[after[before]].id, ticketsBefore[before].id) << before;
+        }
+    }
+    // A fresh controller's load of the same store lists the same rows.
+    std::vector<std::vector<std::vector<SqlValue>>> before;
+#define KORVANTA_KEEP(T, name, table, reader) before.push_back(cells<T>(workshop().name()));
+    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
+#undef KORVANTA_KEEP
+    WorkshopController::setQmlInstance(nullptr);
+    controller.reset();
+    startUp();
+    std::vector<std::vector<std::vector<SqlValue>>> fresh;
+#define KORVANTA_KEEP(T, name, table, reader) fresh.push_back(cells<T>(workshop().name()));
+    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
+#undef KORVANTA_KEEP
+    EXPECT_EQ(before, fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ReloadAfterRestorePatch,
+    ::testing::Values(
+        RestorePatchCase{{"TheSameRowsWrittenAgain"}, 0, imported(rewriteTickets), std::array<size_t, 3>{0, 0, 0}, nullptr},
+        RestorePatchCase{{"RowsChanged"},
+                         0,
+                         imported([](SqlConnection& other) {
+                             rewriteTickets(other);
+                             other.exec(QStringLiteral("UPDATE devices SET note = 'Restored', paid = 1 WHERE id IN (2, 5)"));
+                             other.exec(QStringLiteral("UPDATE customers SET phone = '07711111111' WHERE name = 'Omar'"));
+                         }),
+                         std::array<size_t, 3>{2, 0, 0}, nullptr},
+        RestorePatchCase{{"RowsAdded"},
+                         0,
+                         imported([](SqlConnection& other) {
+                             insertTicket(other, QStringLiteral("60000001"), kNewest);
+                             insertTicket(other, QStringLiteral("60000002"), 1'500);
+                             insertPart(other, QStringLiteral("Antenna"), 800);
+                         }),
+                         std::array<size_t, 3>{0, 0, 2}, nullptr},
+        RestorePatchCase{{"RowsRemoved"},
+                         0,
+                         imported([](SqlConnection& other) {
+                             other.exec(QStringLiteral("DELETE FROM devices WHERE id IN (3, 7)"));
+                             other.exec(QStringLiteral("DELETE FROM expenses WHERE title = 'Old'"));
+                         }),
+                         std::array<size_t, 3>{0, 2, 0}, nullptr},
+        // A row whose order moved is taken out and put in where a whole read puts it.
+        RestorePatchCase{{"ARowMovedInTheOrder"},
+                         0,
+                         imported([](SqlConnection& other) {
+                             other.exec(QStringLiteral("UPDATE devices SET createdAt = 1000000 WHERE id = 1"));
+                         }),
+                         std::array<size_t, 3>{0, 1, 1}, nullptr},
+        RestorePatchCase{{"EveryRowDifferent"},
+                         0,
+                         replaceWhole,
+                         std::nullopt,
+                         nullptr},
+        // Thousands of tickets, read and compared in several pieces, three of them changed.
+        RestorePatchCase{{"ManyRowsAFewChanged"},
+                         3000,
+                         imported([](SqlConnection& other) {
+                             rewriteTickets(other);
+                             other.exec(QStringLiteral("UPDATE devices SET note = 'Restored' WHERE id IN (10, 2000, 2990)"));
+                         }),
+                         std::array<size_t, 3>{3, 0, 0}, nullptr},
+        // A reload while the tickets are compared (a page's refresh) replaces the list the
+        // comparison began from: the list still ends as the store holds it.
+        RestorePatchCase{{"AReloadWhileComparing"},
+                         3000,
+                         imported([](SqlConnection& other) {
+                             rewriteTickets(other);
+                             other.exec(QStringLiteral("UPDATE devices SET note = 'Restored' WHERE id IN (10, 2990)"));
+                         }),
+                         std::nullopt,
+                         [](WorkshopController& workshop) { workshop.loadData(); }},
+        // Hundreds of tickets, every one changed: more rows differ than a patch is worth.
+        RestorePatchCase{{"ManyRowsEveryOneDifferent"},
+                         900,
+                         imported([](SqlConnection& other) {
+                             other.exec(QStringLiteral("UPDATE devices SET issue = issue || ' (restored)', updatedAt = updatedAt + 1"));
+                         }),
+                         std::nullopt,
+                         nullptr}),
+    CaseName());
+
+} // namespace
