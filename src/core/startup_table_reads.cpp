@@ -198,6 +198,10 @@ struct StartupReadsParts
     std::vector<size_t> starts;
     std::atomic<size_t> remaining;
     bool joined = false;
+    // The parts' repeated texts, one block each for the whole table: without it each part
+    // would hold its own copy of every text it meets (a customer's phone, a model's name).
+    // Let go once the parts are joined.
+    std::unique_ptr<SqlTextCache::Common> texts = std::make_unique<SqlTextCache::Common>();
 };
 
 // A part's rows as readRecordsInto fills a list: built in place in the part's stretch, which
@@ -277,7 +281,7 @@ void startupReadsReadPart(SqlConnection& db, const TableOrder& order, StartupRea
         qint64 maxId = 0;
         SqlStatement statement(db, order.selectLeadingRange(atLeast, below));
         bind(statement);
-        readRecordsInto<T>(stretch, statement, &keys, &maxId);
+        readRecordsInto<T>(stretch, statement, &keys, &maxId, parts.texts.get());
         if (stretch.size() != rows)
             throw std::runtime_error("a part of a table read held fewer rows than it counted");
         {
@@ -319,6 +323,7 @@ EarlyTableRead<T> startupReadsJoinParts(SqlConnection& db, const TableOrder& ord
     }
     parts.whole.takeBuiltRows(total);
     parts.joined = true;
+    parts.texts.reset();
     // Every row falls in exactly one part unless its first order column holds something the
     // bounds do not place (a NULL): then the whole table is read again by the reload.
     if (qint64(total) != db.queryCount(order.countAll()))

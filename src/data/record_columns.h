@@ -301,7 +301,9 @@ template <typename Record>
 class PositionalReader
 {
 public:
-    explicit PositionalReader(const SqlStatement& statement)
+    // With `commonTexts`, the texts it keeps are shared with the other readers of that set.
+    explicit PositionalReader(const SqlStatement& statement, SqlTextCache::Common* commonTexts = nullptr)
+        : m_texts(commonTexts)
     {
         const std::span<const RecordColumn<Record>> columns = Record::columns();
         m_positions.reserve(columns.size());

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <string>
@@ -122,12 +123,6 @@ class SqlConnection;
 // allocates each of them once. A column whose texts rarely repeat is left alone.
 class SqlTextCache
 {
-public:
-    QString text(int column, std::string_view utf8) { return shared(column, utf8).toString(); }
-    // The same text as a record holds it: a hit costs one reference to the kept block.
-    RecordText shared(int column, std::string_view utf8);
-
-private:
     // Open addressing over the kept texts themselves: a slot holds a text's hash beside its
     // block, so a look-up that finds its text touches the slot and the block (whose reference
     // it takes anyway) and nothing else, and compares the characters in place.
@@ -136,6 +131,43 @@ private:
         quint64 hash = 0;
         RecordText text;  // the null text while the slot is free
     };
+
+public:
+    // The texts several caches keep in common: readers that read parts of one table side by
+    // side each keep a cache of their own (a look-up that hits takes no lock), and a text one
+    // of them meets first is taken from here, so the rows of every part share one block per
+    // text as the rows of one read of the whole table do. Safe to use from several threads.
+    class Common
+    {
+    public:
+        Common();
+        ~Common();
+        Common(const Common&) = delete;
+        Common& operator=(const Common&) = delete;
+
+        // The kept text equal to `utf8`, or a new one kept from now on. A reader never waits
+        // for another here: while the column's texts are in use, it gets a text of its own.
+        RecordText shared(int column, std::string_view utf8, quint64 hash);
+
+    private:
+        struct Stripe;
+        std::unique_ptr<Stripe[]> m_stripes;
+    };
+
+    SqlTextCache() = default;
+    // A cache whose new texts come from (and go into) `common`, which outlives it.
+    explicit SqlTextCache(Common* common) : m_common(common) {}
+
+    QString text(int column, std::string_view utf8) { return shared(column, utf8).toString(); }
+    // The same text as a record holds it: a hit costs one reference to the kept block.
+    RecordText shared(int column, std::string_view utf8);
+
+private:
+    static size_t find(const std::vector<Slot>& slots, quint64 hash, std::string_view utf8);
+    // Keeps `text` in the free slot `at` that find() gave, growing the slots while over half
+    // full so probes stay short.
+    static void keep(std::vector<Slot>& slots, size_t& texts, size_t at, quint64 hash, const RecordText& text);
+
     struct Column
     {
         std::vector<Slot> slots;
@@ -145,6 +177,7 @@ private:
         bool off = false;
     };
     std::vector<Column> m_columns;
+    Common* m_common = nullptr;
 };
 
 // A prepared statement. Steps through rows; resets and rebinds for reuse.

@@ -272,8 +272,10 @@ void adviseHugePages(void* block, size_t bytes);
 
 // Reads into `records` (empty), a vector or RecordRows of the record.
 // With `maxId`, also the largest id among the records (the smallest integer when none has one).
+// With `commonTexts`, the repeated texts are shared with the other reads of that set.
 template <typename Record, typename Rows>
-void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr, qint64* maxId = nullptr)
+void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr, qint64* maxId = nullptr,
+                     SqlTextCache::Common* commonTexts = nullptr)
 {
     if (maxId)
         *maxId = std::numeric_limits<qint64>::min();
@@ -283,7 +285,7 @@ void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = n
     std::vector<OrderValue> stored;
     while (statement.step()) {
         if (!reader) {
-            reader.emplace(statement);
+            reader.emplace(statement, commonTexts);
             if (keys) {
                 columns.emplace(statement, *keys->order());
                 fields.emplace(*keys->order());

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <string>
+#include <thread>
 #include <ostream>
 
 namespace {
@@ -132,6 +134,94 @@ TEST(SqlTextCache, SharesTextsOfAColumnWithThousandsOfRepeatedValues)
         ASSERT_EQ(cache.text(1, utf8), QString::fromStdString(utf8));
     }
 }
+
+// Readers of the parts of one table, each with its cache over one set of common texts: every
+// text comes back as read, whichever reader meets it first and whoever else reads at the same
+// time, and a text one reader kept comes to the next as the same string, in the columns that
+// repeat their texts as in those read past the cache.
+struct CommonTextsCase : NamedCase
+{
+    int column;
+    std::function<std::string(int row)> text;
+    bool sharedAcrossReaders;
+};
+
+class CommonTexts : public ::testing::TestWithParam<CommonTextsCase> {};
+
+TEST_P(CommonTexts, EveryPartReadsItsTextsAndSharesTheOnesMetBefore)
+{
+    constexpr int kRows = 20'000;
+    const CommonTextsCase& c = GetParam();
+    const auto expected = [&](int row) {
+        const std::string utf8 = c.text(row);
+        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    };
+
+    // One reader after the other: the second finds every text the first kept.
+    {
+        SqlTextCache::Common common;
+        SqlTextCache first(&common);
+        SqlTextCache second(&common);
+        std::vector<QString> kept(kRows);
+        for (int row = 0; row < kRows; ++row) {
+            kept[size_t(row)] = first.text(c.column, c.text(row));
+            ASSERT_EQ(kept[size_t(row)], expected(row)) << row;
+        }
+        int sharedRows = 0;
+        for (int row = kRows - 1; row >= 0; --row) {
+            const QString text = second.text(c.column, c.text(row));
+            ASSERT_EQ(text, expected(row)) << row;
+            sharedRows += text.constData() == kept[size_t(row)].constData() ? 1 : 0;
+        }
+        if (c.sharedAcrossReaders) {
+            EXPECT_EQ(sharedRows, kRows);
+        }
+    }
+
+    // Side by side on threads of their own, as the parts of a table are read: the texts stay
+    // right, and every text is still shared within its reader.
+    {
+        SqlTextCache::Common common;
+        std::vector<std::vector<QString>> read(4, std::vector<QString>(kRows));
+        std::vector<std::thread> readers;
+        for (size_t r = 0; r < read.size(); ++r) {
+            readers.emplace_back([&, r] {
+                SqlTextCache cache(&common);
+                for (int row = 0; row < kRows; ++row)
+                    read[r][size_t(row)] = cache.text(c.column, c.text(row));
+            });
+        }
+        for (std::thread& reader : readers)
+            reader.join();
+        for (size_t r = 0; r < read.size(); ++r) {
+            QHash<QString, const QChar*> blocks;
+            for (int row = 0; row < kRows; ++row) {
+                const QString& text = read[r][size_t(row)];
+                ASSERT_EQ(text, expected(row)) << r << " " << row;
+                const QChar* block = blocks.value(text, text.constData());
+                blocks.insert(text, block);
+                if (c.sharedAcrossReaders) {
+                    ASSERT_EQ(text.constData(), block) << r << " " << row;
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, CommonTexts,
+    ::testing::Values(
+        CommonTextsCase{"ModelNames", 0, [](int row) { return "Galaxy A" + std::to_string(row % 300); }, true},
+        CommonTextsCase{"ArabicPhonesOfCustomers", 3,
+                        [](int row) { return "هاتف ٠٧٥٠ " + std::to_string((row * 7919) % 1500); }, true},
+        CommonTextsCase{"LongTexts", 63,
+                        [](int row) { return std::string(200, 'x') + std::to_string(row % 50); }, true},
+        // A column numbered past the common texts' stripes.
+        CommonTextsCase{"ColumnBeyondTheStripes", 64, [](int row) { return "Galaxy A" + std::to_string(row % 301); },
+                        true},
+        // Never repeated: read past the cache once its trial ends.
+        CommonTextsCase{"UniqueReceiptNumbers", 5, [](int row) { return "R-" + std::to_string(row); }, false}),
+    CaseName());
 
 
 // ---- records read by position -----------------------------------------------------------
