@@ -89,8 +89,8 @@ void OnlineStoreAdminState::setSelectedTab(Tab tab)
         m_selectedTab = tab;
         Q_EMIT selectedTabChanged();
     }
-    if (tab == Tab::Orders && m_operations && m_operations->onlineStoreOrders().isEmpty())
-        m_operations->requestRefreshOnlineStoreOrders(false);
+    if (tab == Tab::Orders && m_operations && m_operations->orders().onlineStoreOrders().isEmpty())
+        m_operations->orders().requestRefreshOnlineStoreOrders(false);
 }
 
 void OnlineStoreAdminState::initialize()
@@ -107,7 +107,7 @@ void OnlineStoreAdminState::initialize()
 void OnlineStoreAdminState::refreshOrdersOnOpen()
 {
     if (m_operations && m_signedIn && m_operations->onlineStoreHasReservedSlug())
-        m_operations->requestRefreshOnlineStoreOrders(false);
+        m_operations->orders().requestRefreshOnlineStoreOrders(false);
 }
 
 void OnlineStoreAdminState::setBusy(bool busy)

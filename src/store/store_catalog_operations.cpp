@@ -110,8 +110,8 @@ OnlineStoreCatalogOperations::OnlineStoreCatalogOperations(WorkshopController& w
 {
     // The store's catalog signal follows the three lists, the retail products and the language.
     connect(&m_store, &OnlineStoreOperations::catalogChanged, this, &OnlineStoreCatalogOperations::rebuildCatalogRows);
-    connect(&m_store, &OnlineStoreOperations::onlineStoreOrdersChanged, this, &OnlineStoreCatalogOperations::rebuildOrderRows);
-    connect(&m_store, &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged, this,
+    connect(&m_store.orders(), &OnlineStoreOrders::onlineStoreOrdersChanged, this, &OnlineStoreCatalogOperations::rebuildOrderRows);
+    connect(&m_store.orders(), &OnlineStoreOrders::isLoadingOnlineStoreOrdersChanged, this,
             &OnlineStoreCatalogOperations::contentChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &OnlineStoreCatalogOperations::rebuildOrderRows);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
@@ -521,7 +521,7 @@ OnlineStoreCatalogOperations::OrdersContent OnlineStoreCatalogOperations::orders
 {
     if (m_orderRows.rowCountValue() > 0)
         return OrdersContent::Rows;
-    return m_store.isLoadingOnlineStoreOrders() ? OrdersContent::Loading : OrdersContent::Empty;
+    return m_store.orders().isLoadingOnlineStoreOrders() ? OrdersContent::Loading : OrdersContent::Empty;
 }
 
 bool OnlineStoreCatalogOperations::canAddBanner() const
@@ -590,7 +590,7 @@ void OnlineStoreCatalogOperations::rebuildOrderRows()
     const QString noAddress = tr(QStringLiteral("بدون عنوان"), QStringLiteral("No address"));
     const QString lineFallback = tr(QStringLiteral("منتج"), QStringLiteral("Product"));
     QVector<QVariantMap> rows;
-    for (const QVariant& value : m_store.onlineStoreOrders()) {
+    for (const QVariant& value : m_store.orders().onlineStoreOrders()) {
         if (!value.canConvert<OnlineStoreOrderModel>())
             continue;
         const OnlineStoreOrderModel order = value.value<OnlineStoreOrderModel>();

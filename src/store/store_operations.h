@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/rules/tracking_profile.h"
+#include "store/online_store_orders.h"
 #include "store/rules/store_catalog.h"
 
 #include <QCoro/QCoroTask>
@@ -31,8 +32,7 @@ class OnlineStoreOperations : public QObject
     Q_OBJECT
     QML_NAMED_ELEMENT(StoreOps)
     QML_SINGLETON
-    Q_PROPERTY(QVariantList onlineStoreOrders READ onlineStoreOrders NOTIFY onlineStoreOrdersChanged)
-    Q_PROPERTY(bool isLoadingOnlineStoreOrders READ isLoadingOnlineStoreOrders NOTIFY isLoadingOnlineStoreOrdersChanged)
+    Q_PROPERTY(OnlineStoreOrders* orders READ ordersObject CONSTANT)
     Q_PROPERTY(bool onlineStoreHasReservedSlug READ onlineStoreHasReservedSlug NOTIFY storeChanged)
     Q_PROPERTY(QString effectiveOnlineStoreName READ effectiveOnlineStoreName NOTIFY storeChanged)
     Q_PROPERTY(QString workshopStoreSlug READ defaultWorkshopStoreSlug NOTIFY storeChanged)
@@ -45,14 +45,11 @@ class OnlineStoreOperations : public QObject
     Q_PROPERTY(int publishedProductCount READ publishedProductCount NOTIFY publishedProductCountChanged)
     Q_PROPERTY(QString publishedProductText READ publishedProductText NOTIFY publishedProductCountChanged)
     Q_PROPERTY(int categoryCount READ categoryCount NOTIFY catalogChanged)
-    Q_PROPERTY(int orderCount READ orderCount NOTIFY onlineStoreOrdersChanged)
 
 public:
     static constexpr int kPublishTimeoutMs = 8000;
-    static constexpr int kOrdersTimeoutMs = 10000;
     // The echo carries the stored catalog with its pictures back.
     static constexpr qint64 kMaxPublishReplyBytes = 64LL * 1024 * 1024;
-    static constexpr qint64 kMaxOrdersReplyBytes = 8LL * 1024 * 1024;
 
     OnlineStoreOperations(WorkshopController& workshop, UrlOpener* urlOpener, QObject* parent = nullptr);
     ~OnlineStoreOperations() override;
@@ -69,7 +66,7 @@ public:
     void setTimeouts(int publishMs, int ordersMs)
     {
         m_publishTimeoutMs = publishMs;
-        m_ordersTimeoutMs = ordersMs;
+        m_orders.setTimeout(ordersMs);
     }
 
     // --- identity ------------------------------------------------------------------------------
@@ -121,18 +118,11 @@ public:
     QString managedLogoPath() const;
 
     // --- orders ----------------------------------------------------------------------------------
-    const QVariantList& onlineStoreOrders() const { return m_onlineStoreOrders; }
-    bool isLoadingOnlineStoreOrders() const { return m_isLoadingOnlineStoreOrders; }
-    int orderCount() const { return int(m_onlineStoreOrders.size()); }
-    // Reads up to 100 orders of the store; true when the list was replaced. Never throws.
-    QCoro::Task<bool> refreshOnlineStoreOrders(bool showFeedback = false);
-    Q_INVOKABLE void requestRefreshOnlineStoreOrders(bool showFeedback = false);
-    // Orders held as a read would leave them (the picture tool shows sample orders).
-    void showOrders(QVariantList orders) { setOrders(std::move(orders)); }
+    OnlineStoreOrders& orders() { return m_orders; }
+    const OnlineStoreOrders& orders() const { return m_orders; }
+    OnlineStoreOrders* ordersObject() { return &m_orders; }
 
 Q_SIGNALS:
-    void onlineStoreOrdersChanged();
-    void isLoadingOnlineStoreOrdersChanged();
     void storeChanged();
     void catalogChanged();
     void publishedProductCountChanged();
@@ -140,13 +130,13 @@ Q_SIGNALS:
     void publishFinished(bool stored);
 
 private:
+    // The orders read under this store's identity and session, with its feedback.
+    friend class OnlineStoreOrders;
+
     // The session's token; empty without one.
     QString sessionToken() const;
     QCoro::Task<bool> publishInTurn(bool showFeedback);
     QCoro::Task<bool> sendPublish(bool showFeedback);
-    QCoro::Task<bool> runRefreshOrders(bool showFeedback);
-    void setOrders(QVariantList orders);
-    void setLoadingOrders(bool loading);
     void markCatalogDirty();
     // Whether the store lists one of the retail rows first..last.
     bool listsRetailRows(int first, int last) const;
@@ -154,14 +144,12 @@ private:
     void retailRowsChanged(int first, int last);
     void fail(bool showFeedback, const QString& titleAr, const QString& titleEn, const QString& ar, const QString& en);
     void publishError(bool showFeedback, const QString& error);
-    void ordersError(bool showFeedback, const QString& error);
     QString tr(const QString& ar, const QString& en) const;
 
     WorkshopController& m_workshop;
     UrlOpener* m_urlOpener = nullptr;
     CloudSession* m_cloud = nullptr;
     int m_publishTimeoutMs = kPublishTimeoutMs;
-    int m_ordersTimeoutMs = kOrdersTimeoutMs;
     mutable OnlineStoreCatalog m_catalog;
     mutable bool m_catalogDirty = true;
     // The retail rows moved in their list: the catalog's index of them is taken again.
@@ -175,6 +163,6 @@ private:
     bool m_onWire = false;
     std::optional<int> m_publishedProductCount;
     bool m_backgroundPending = false;
-    QVariantList m_onlineStoreOrders;
-    bool m_isLoadingOnlineStoreOrders = false;
+    // Last: gone before anything it reads of the store.
+    OnlineStoreOrders m_orders{*this};
 };

@@ -133,7 +133,7 @@ void dashboard(WorkshopController& w)
         orders[1].items = {{QString(), 1}};
         orders[1].totalAmount = 25.5;
         orders[1].currencyCode = QStringLiteral("USD");
-        store->showOrders(onlineStoreVariants(orders));
+        store->orders().showOrders(onlineStoreVariants(orders));
     }
 }
 

@@ -525,7 +525,7 @@ const Client kClients[] = {
          OnlineStoreOperations store(f.controllerOfTest(), &f.opener);
          FixedCloudSession session(QString::fromLatin1(kSession));
          store.setCloudSession(&session);
-         awaitQuietly(store.refreshOnlineStoreOrders(false), "the store's orders refresh");
+         awaitQuietly(store.orders().refreshOnlineStoreOrders(false), "the store's orders refresh");
          readAsQmlWould(&store);
      }},
     {"PublicConfiguration", "app_config", false,

@@ -556,7 +556,7 @@ TEST_F(StoreCatalogEditing, OrdersShowTheirFallbacksAndTheTabsContentFollowsThem
                                                      {"items", {{{"productId", productId.toStdString()}, {"quantity", 2}}}}})
                   .status,
               201);
-    ASSERT_TRUE(waitForReply(store->refreshOnlineStoreOrders(false)));
+    ASSERT_TRUE(waitForReply(store->orders().refreshOnlineStoreOrders(false)));
     EXPECT_EQ(catalog->ordersContent(), Content::Rows);
     const QVariantMap row = catalog->orderRows()->get(0);
     EXPECT_EQ(row.value(QStringLiteral("customerAddress")), QStringLiteral("No address"));

@@ -108,7 +108,7 @@ TEST_F(StorePublishing, WithoutTheCloudNothingIsSentAndASignInIsAskedFor)
     EXPECT_FALSE(waitForReply(store->publishWorkshopStoreProfile()));
     EXPECT_EQ(lastSnackTitle(), QStringLiteral("Sign-in required"));
     snacks->clear();
-    EXPECT_FALSE(waitForReply(store->refreshOnlineStoreOrders(true)));
+    EXPECT_FALSE(waitForReply(store->orders().refreshOnlineStoreOrders(true)));
     EXPECT_EQ(lastSnackTitle(), QStringLiteral("Sign-in required"));
     EXPECT_EQ(upserts().size(), sentBefore);
 }
@@ -122,9 +122,9 @@ TEST_F(StorePublishing, AnotherAccountsStoreIsRefused)
     EXPECT_FALSE(waitForReply(store->publishWorkshopStoreProfile()));
     EXPECT_EQ(lastSnack(), QStringLiteral("This store is linked to another Google account."));
     // Nor may that account read the store's orders.
-    EXPECT_FALSE(waitForReply(store->refreshOnlineStoreOrders(true)));
+    EXPECT_FALSE(waitForReply(store->orders().refreshOnlineStoreOrders(true)));
     EXPECT_EQ(lastSnack(), QStringLiteral("This Google account cannot view these orders."));
-    EXPECT_FALSE(store->isLoadingOnlineStoreOrders());
+    EXPECT_FALSE(store->orders().isLoadingOnlineStoreOrders());
 }
 
 TEST_F(StorePublishing, AHeldReplyGivesUpAfterEightSeconds)
@@ -278,13 +278,13 @@ TEST_F(StorePublishing, WithoutASessionNothingIsSentAndTheSignInIsAskedFor)
     EXPECT_EQ(lastSnack(), QStringLiteral("Sign in with Google from Backup & Sync to publish the store."));
     EXPECT_TRUE(opener.opened.isEmpty());
     // The orders' Refresh may open one; left unanswered, it ends with the sign-in message.
-    QCoro::Task<bool> refresh = store->refreshOnlineStoreOrders(true);
+    QCoro::Task<bool> refresh = store->orders().refreshOnlineStoreOrders(true);
     EXPECT_EQ(opener.opened.size(), 1);
     timers.advance(DesktopGoogleSignIn::kListenerTimeoutMs);
     // The sign-in's own failure is caught here: logged, the flag cleared, the generic message.
     EXPECT_FALSE(waitForReply(std::move(refresh)));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not refresh store orders right now."));
-    EXPECT_FALSE(store->isLoadingOnlineStoreOrders());
+    EXPECT_FALSE(store->orders().isLoadingOnlineStoreOrders());
     EXPECT_TRUE(upserts().empty());
 }
 
@@ -319,7 +319,7 @@ protected:
     }
     QString orderIdAt(int row) const
     {
-        return store->onlineStoreOrders().at(row).value<OnlineStoreOrderModel>().orderId;
+        return store->orders().onlineStoreOrders().at(row).value<OnlineStoreOrderModel>().orderId;
     }
 };
 
@@ -333,15 +333,15 @@ TEST_F(StoreOrders, OrdersPlacedOnThePublicPageReadBackNewestFirstWithPublishedP
     ASSERT_EQ(second.status, 201);
     EXPECT_EQ(placeOrder(QStringLiteral("fix-hub"), {{"customerName", "X"}, {"customerPhone", "1"}, {"items", {{{"productId", "nope"}, {"quantity", 1}}}}}).status, 400);
 
-    QSignalSpy loading(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged);
-    EXPECT_TRUE(waitForReply(store->refreshOnlineStoreOrders(true)));
+    QSignalSpy loading(&store->orders(), &OnlineStoreOrders::isLoadingOnlineStoreOrdersChanged);
+    EXPECT_TRUE(waitForReply(store->orders().refreshOnlineStoreOrders(true)));
     EXPECT_EQ(loading.size(), 2);
-    EXPECT_FALSE(store->isLoadingOnlineStoreOrders());
-    ASSERT_EQ(store->orderCount(), 2);
-    const auto newest = store->onlineStoreOrders().at(0).value<OnlineStoreOrderModel>();
+    EXPECT_FALSE(store->orders().isLoadingOnlineStoreOrders());
+    ASSERT_EQ(store->orders().orderCount(), 2);
+    const auto newest = store->orders().onlineStoreOrders().at(0).value<OnlineStoreOrderModel>();
     EXPECT_EQ(newest.customerName, QStringLiteral("Sara"));
     EXPECT_DOUBLE_EQ(newest.totalAmount, 15);
-    EXPECT_EQ(store->onlineStoreOrders().at(1).value<OnlineStoreOrderModel>().totalAmount, 160);
+    EXPECT_EQ(store->orders().onlineStoreOrders().at(1).value<OnlineStoreOrderModel>().totalAmount, 160);
     EXPECT_EQ(lastSnack(), QStringLiteral("Store orders refreshed"));
 
     const QList<StandinBackend::LoggedRequest> reads = standin->requests(QStringLiteral("store_order"));
@@ -357,9 +357,9 @@ TEST_F(StoreOrders, SnakeCaseOrdersReadTheSame)
     ASSERT_TRUE(standin->script({{"service", "store_order"}, {"action", ""}, {"status", 200},
                                  {"body", {{"ok", true}, {"items", {{{"order_id", "o-9"}, {"customer_name", "Omar"},
                                                                      {"total_amount", "42.5"}, {"created_at_ms", 1765000000000}}}}}}}));
-    EXPECT_TRUE(waitForReply(store->refreshOnlineStoreOrders(false)));
-    ASSERT_EQ(store->orderCount(), 1);
-    const auto order = store->onlineStoreOrders().at(0).value<OnlineStoreOrderModel>();
+    EXPECT_TRUE(waitForReply(store->orders().refreshOnlineStoreOrders(false)));
+    ASSERT_EQ(store->orders().orderCount(), 1);
+    const auto order = store->orders().onlineStoreOrders().at(0).value<OnlineStoreOrderModel>();
     EXPECT_EQ(order.orderId, QStringLiteral("o-9"));
     EXPECT_EQ(order.customerName, QStringLiteral("Omar"));
     EXPECT_DOUBLE_EQ(order.totalAmount, 42.5);
@@ -380,13 +380,13 @@ class StoreOrderRefusals : public StoreOrders, public ::testing::WithParamInterf
 TEST_P(StoreOrderRefusals, KeepTheOrdersShownAndSayWhy)
 {
     placeOrder(QStringLiteral("fix-hub"), {{"customerName", "Ali"}, {"customerPhone", "0770"}, {"items", {{{"productId", "prd-screen000001"}, {"quantity", 1}}}}});
-    ASSERT_TRUE(waitForReply(store->refreshOnlineStoreOrders(false)));
-    ASSERT_EQ(store->orderCount(), 1);
+    ASSERT_TRUE(waitForReply(store->orders().refreshOnlineStoreOrders(false)));
+    ASSERT_EQ(store->orders().orderCount(), 1);
     ASSERT_TRUE(standin->script({{"service", "store_order"}, {"action", ""}, {"status", GetParam().status},
                                  {"text", GetParam().body}, {"contentType", "application/json"}}));
-    EXPECT_FALSE(waitForReply(store->refreshOnlineStoreOrders(true)));
-    EXPECT_EQ(store->orderCount(), 1);
-    EXPECT_FALSE(store->isLoadingOnlineStoreOrders());
+    EXPECT_FALSE(waitForReply(store->orders().refreshOnlineStoreOrders(true)));
+    EXPECT_EQ(store->orders().orderCount(), 1);
+    EXPECT_FALSE(store->orders().isLoadingOnlineStoreOrders());
     EXPECT_EQ(lastSnack(), QString::fromUtf8(GetParam().message));
 }
 
@@ -405,19 +405,19 @@ TEST_F(StoreOrders, ASecondRefreshWhileOneIsOnTheWireIsIgnoredAndTheLimitIsTenSe
 {
     ASSERT_TRUE(standin->script({{"service", "store_order"}, {"action", ""}, {"status", 200},
                                  {"body", {{"ok", true}, {"items", Json::array()}}}, {"delayMs", 60000}}));
-    QCoro::Task<bool> first = store->refreshOnlineStoreOrders(true);
-    ASSERT_TRUE(store->isLoadingOnlineStoreOrders());
+    QCoro::Task<bool> first = store->orders().refreshOnlineStoreOrders(true);
+    ASSERT_TRUE(store->orders().isLoadingOnlineStoreOrders());
     snacks->clear();
-    EXPECT_FALSE(waitForReply(store->refreshOnlineStoreOrders(true)));
+    EXPECT_FALSE(waitForReply(store->orders().refreshOnlineStoreOrders(true)));
     EXPECT_TRUE(snacks->isEmpty());
     while (standin->requests(QStringLiteral("store_order")).isEmpty()) {
     }
     timers.advance(9999);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(store->isLoadingOnlineStoreOrders());
+    EXPECT_TRUE(store->orders().isLoadingOnlineStoreOrders());
     timers.advance(1);
     EXPECT_FALSE(waitForReply(std::move(first)));
-    EXPECT_FALSE(store->isLoadingOnlineStoreOrders());
+    EXPECT_FALSE(store->orders().isLoadingOnlineStoreOrders());
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not refresh store orders right now."));
 }
 

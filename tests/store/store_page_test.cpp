@@ -145,8 +145,8 @@ TEST_P(OnlineStoreAdminView, GateSignInSetupReserveThenTheDesignTab)
     loader->settle();
     EXPECT_EQ(admin()->selectedTab(), OnlineStoreAdminState::Tab::Orders);
     EXPECT_TRUE(find("ordersTab"));
-    while (store->isLoadingOnlineStoreOrders())
-        ASSERT_TRUE(QSignalSpy(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged).wait(20000));
+    while (store->orders().isLoadingOnlineStoreOrders())
+        ASSERT_TRUE(QSignalSpy(&store->orders(), &OnlineStoreOrders::isLoadingOnlineStoreOrdersChanged).wait(20000));
     EXPECT_EQ(standin->requests(QStringLiteral("store_order")).size(), 1);
     loader->grabTo(path(QStringLiteral("dashboard.png")));
     loader->expectNoWarnings();
@@ -235,8 +235,8 @@ TEST_P(OnlineStoreAdminView, EveryTabShowsItsRowsAndDeletesOnlyAfterTheConfirmat
     click("ordersTabButton");
     loader->settle();
     ASSERT_TRUE(visible("ordersTab"));
-    while (store->isLoadingOnlineStoreOrders())
-        ASSERT_TRUE(QSignalSpy(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged).wait(20000));
+    while (store->orders().isLoadingOnlineStoreOrders())
+        ASSERT_TRUE(QSignalSpy(&store->orders(), &OnlineStoreOrders::isLoadingOnlineStoreOrdersChanged).wait(20000));
     loader->settle();
     EXPECT_TRUE(visible("ordersEmpty"));
     loader->expectNoWarnings();
@@ -277,8 +277,8 @@ TEST_P(OnlineStoreOutsideText, CatalogAndOrderTextsThatLookLikeMarkupShowAsTheyR
 
     click("ordersTabButton");
     loader->settle();
-    while (store->isLoadingOnlineStoreOrders())
-        ASSERT_TRUE(QSignalSpy(store.get(), &OnlineStoreOperations::isLoadingOnlineStoreOrdersChanged).wait(20000));
+    while (store->orders().isLoadingOnlineStoreOrders())
+        ASSERT_TRUE(QSignalSpy(&store->orders(), &OnlineStoreOrders::isLoadingOnlineStoreOrdersChanged).wait(20000));
     loader->settle();
     const OutsideMarkupProbe::Shown orders = probe.shownIn(loader->window());
     EXPECT_GE(orders.plain, 2);  // the customer's name and note at least

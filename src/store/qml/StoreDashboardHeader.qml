@@ -112,7 +112,7 @@ SoftCard {
             Metric {
                 objectName: "ordersMetric"
                 iconName: "inbox"
-                value: StoreOps.orderCount
+                value: StoreOps.orders.orderCount
                 label: Tr.t("طلب", "Orders")
                 tone: Theme.storeOrderBlue
             }

@@ -74,12 +74,12 @@ SoftCard {
                 objectName: "refreshOrdersButton"
                 outlined: true
                 tint: root.tone
-                enabled: !StoreOps.isLoadingOnlineStoreOrders
-                iconName: StoreOps.isLoadingOnlineStoreOrders ? "" : "refresh"
+                enabled: !StoreOps.orders.isLoadingOnlineStoreOrders
+                iconName: StoreOps.orders.isLoadingOnlineStoreOrders ? "" : "refresh"
                 text: Tr.t("تحديث", "Refresh")
-                onClicked: StoreOps.requestRefreshOnlineStoreOrders(true)
+                onClicked: StoreOps.orders.requestRefreshOnlineStoreOrders(true)
                 Spinner {
-                    visible: StoreOps.isLoadingOnlineStoreOrders
+                    visible: StoreOps.orders.isLoadingOnlineStoreOrders
                     anchors.verticalCenter: parent.verticalCenter
                     x: refresh.leftPadding
                     size: 16
