@@ -358,13 +358,8 @@ BENCHMARK(BM_CloudSyncExportFloor)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 // A pass that restores the whole workshop: the cloud copy is newer and the known revision old,
 // so the pull brings the snapshot back and it replaces the local data.
-static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
+static void syncBenchRestore(benchmark::State& state, SyncBench* bench)
 {
-    SyncBench* bench = syncBench();
-    if (!bench) {
-        state.SkipWithError("the sync benchmark could not be set up");
-        return;
-    }
     if (bench->cloud->session().serverRevision < 1)
         runPass(*bench);  // the snapshot to restore
     SyncBenchWatchedPass watched;
@@ -380,6 +375,16 @@ static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
     }
     state.counters["tickets"] = double(bench->workshop().devices().size());
     syncBenchReport(state, watched.startKiB, watched.worstNs, syncBenchPayloadBytes(*bench), watched.held());
+}
+
+static void BM_CloudSyncRestoreLargeWorkshop(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    syncBenchRestore(state, bench);
 }
 BENCHMARK(BM_CloudSyncRestoreLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -456,3 +461,18 @@ static void BM_BackupFileImportLargeWorkshop(benchmark::State& state)
     syncBenchReport(state, watched.startKiB, watched.worstNs, QFileInfo(path).size(), watched.held());
 }
 BENCHMARK(BM_BackupFileImportLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The same restore after the sales log was opened: the cashier sale's lines, read on their
+// first use, are read before the pass and follow the restore as the other lists do. Last, so
+// that the benchmarks above run with the lines unread, as after a start-up.
+static void BM_CloudSyncRestoreWithSalesLogOpen(benchmark::State& state)
+{
+    SyncBench* bench = syncBench();
+    if (!bench) {
+        state.SkipWithError("the sync benchmark could not be set up");
+        return;
+    }
+    state.counters["sale_lines"] = double(bench->workshop().retailSaleItems().size());
+    syncBenchRestore(state, bench);
+}
+BENCHMARK(BM_CloudSyncRestoreWithSalesLogOpen)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -332,11 +332,14 @@ EarlyTableRead<T> startupReadsJoinParts(SqlConnection& db, const TableOrder& ord
 }
 
 // What a table weighs for the reads (rows by columns), for the lists they read; none for the
-// others.
+// others. A list read on its first use is read only when it is one of `firstUseRead` (the
+// tables of those lists read already).
 template <typename T>
-std::optional<qint64> startupReadsWeightOf(SqlConnection& main, const char* table)
+std::optional<qint64> startupReadsWeightOf(SqlConnection& main, const char* table, const QSet<QString>& firstUseRead)
 {
-    if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
+    if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
+        if (kReadOnFirstUse<T> && !firstUseRead.contains(QLatin1String(table)))
+            return std::nullopt;
         const TableOrder* order = findTableOrder(QString::fromLatin1(table));
         if (!order)
             return std::nullopt;
@@ -584,12 +587,13 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
 }
 
 // The same for a list of the controller (`model`, asked for only then), when it is one of
-// `tables` and one the reads read: asking for a list read on its first use would read it.
+// `tables` and one the reads read: asking for a list read on its first use would read it, and
+// the groups name such a list only once it was read.
 template <typename T, typename Model, typename Unchanged>
 QCoro::Task<RestoreDiffOutcome> restoreDiffListOf(QPointer<WorkshopController> alive, Model model, const char* table,
                                                   const QSet<QString>* tables, QString path, Unchanged unchanged)
 {
-    if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
+    if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
         const QString name = QString::fromLatin1(table);
         const TableOrder* order = findTableOrder(name);
         if (!tables->contains(name) || !order)
@@ -607,8 +611,11 @@ void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRea
                                   std::vector<TablePlan>& plans, const QSet<QString>* only)
 {
     // The lists read through their own reader calls (the directories) are left to the reload,
-    // and the lists read on their first use are not read at start-up at all.
-    if constexpr (!kReadOnFirstUse<T> && requires(const SqlRow& row) { T::fromMap(row); }) {
+    // and the lists read on their first use are not read at start-up at all: only when named
+    // (the groups after a restore name those read already).
+    if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
+        if (kReadOnFirstUse<T> && !only)
+            return;
         if (only && !only->contains(QLatin1String(table)))
             return;
         const TableOrder* order = findTableOrder(QString::fromLatin1(table));
@@ -692,7 +699,8 @@ StartupTableReads::~StartupTableReads()
     stop();
 }
 
-std::vector<StartupTableReads::TableGroup> StartupTableReads::groupTables(SqlConnection& main, qint64 budget)
+std::vector<StartupTableReads::TableGroup> StartupTableReads::groupTables(SqlConnection& main, qint64 budget,
+                                                                         const QSet<QString>& firstUseRead)
 {
     std::vector<TableGroup> groups;
     qint64 filled = 0;
@@ -707,7 +715,7 @@ std::vector<StartupTableReads::TableGroup> StartupTableReads::groupTables(SqlCon
         filled = std::min(budget, filled + weight);
     };
 #define KORVANTA_GROUP_TABLE(T, name, table, reader)                                             \
-    if (const std::optional<qint64> weight = startupReadsWeightOf<T>(main, table))                 \
+    if (const std::optional<qint64> weight = startupReadsWeightOf<T>(main, table, firstUseRead))   \
         add(table, *weight);
     KORVANTA_TABLE_LISTS(KORVANTA_GROUP_TABLE)
 #undef KORVANTA_GROUP_TABLE
@@ -716,8 +724,8 @@ std::vector<StartupTableReads::TableGroup> StartupTableReads::groupTables(SqlCon
 
 QStringList StartupTableReads::placeOn(WorkshopController& workshop, std::vector<std::shared_ptr<void>>& replaced)
 {
-    // Only lists these reads read, none of them read on its first use: the model is the
-    // controller's list of the record's kind.
+    // Only lists these reads read, a list read on its first use only once it was read (asking
+    // for it reads nothing then): the model is the controller's list of the record's kind.
     QStringList tables;
 #define KORVANTA_PLACE_READ(T, name, table, reader)                                              \
     if (std::optional<EarlyTableRead<T>> read = std::exchange(m_reads.name, std::nullopt)) {     \
@@ -745,7 +753,15 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         if (main.inTransaction())
             co_return;
         began = momentOf(main);
-        groups = groupTables(main, groupWeight > 0 ? groupWeight : kRestoreReadsGroupWeight);
+        // The lists read on their first use that were read already follow the store as the
+        // others do, through the same reads; the unread ones stay unread.
+        QSet<QString> firstUseRead;
+#define KORVANTA_FIRST_USE_READ(T, name, table, reader)                                          \
+    if (kReadOnFirstUse<T> && workshop.isListRead(table))                                          \
+        firstUseRead.insert(QStringLiteral(table));
+        KORVANTA_TABLE_LISTS(KORVANTA_FIRST_USE_READ)
+#undef KORVANTA_FIRST_USE_READ
+        groups = groupTables(main, groupWeight > 0 ? groupWeight : kRestoreReadsGroupWeight, firstUseRead);
     } catch (const std::exception& e) {
         qDebug().noquote() << "The reload after the restore reads the store on the interface thread:" << e.what();
         co_return;
@@ -857,9 +873,8 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         if (!alive)
             co_return;
         if (group + 1 == groups.size()) {
-            // The reload that follows reads what the groups leave (the directories, the lists
-            // read on their first use) and announces it; these reads tell it which lists are
-            // in place already.
+            // The reload that follows reads what the groups leave (the directories) and
+            // announces it; these reads tell it which lists are in place already.
             reads->setParent(&workshop);
             reads.release();
             co_return;

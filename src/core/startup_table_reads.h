@@ -64,8 +64,10 @@ public:
     // whole as the other groups are. Each group is announced as a reload of its tables alone
     // (tablesReloaded), so whatever holds rows of a table follows it before its old rows are
     // freed; the next reload reads and announces what the groups leave to it (the
-    // directories). When the store is written meanwhile, the groups stop, and that reload
-    // reads whatever its notes of the changed rows name.
+    // directories). A list read on its first use is read in the groups as the others are once
+    // it was read, and stays unread until its first use otherwise. When the store is written
+    // meanwhile, the groups stop, and that reload reads whatever its notes of the changed
+    // rows name.
     // Nothing when the controller has reads begun already or the store is in a transaction.
     // `groupWeight` is a group's share in rows by columns (0: the usual one).
     static QCoro::Task<void> readInGroups(WorkshopController& workshop, int threads = 0, qint64 groupWeight = 0);
@@ -139,13 +141,14 @@ private:
     void planTable(const char* table, std::optional<EarlyTableRead<T>>& slot, SqlConnection& main,
                    std::vector<TablePlan>& plans, const QSet<QString>* only);
     // The tables the reads would read, in groups of at most `budget` in weight (a heavier
-    // table alone, marked heavy), in the order of the lists.
+    // table alone, marked heavy), in the order of the lists; of the lists read on their first
+    // use, those of `firstUseRead` alone.
     struct TableGroup
     {
         QSet<QString> tables;
         bool heavy = false;
     };
-    static std::vector<TableGroup> groupTables(SqlConnection& main, qint64 budget);
+    static std::vector<TableGroup> groupTables(SqlConnection& main, qint64 budget, const QSet<QString>& firstUseRead);
     void work(const QString& path);
     void stop();
 

@@ -252,6 +252,9 @@ public:
     // a write's transaction, the answer holds until its commit, so the write may take the
     // rows it changes from the list instead of looking them up in the store.
     bool listHoldsTable(const char* table);
+    // Whether the list of `table` was read (a list read on its first use is not until then).
+    // Asking reads nothing, unlike asking for the list itself.
+    bool isListRead(const char* table) const;
     // The tickets of `ids` (ascending) a write just changed by `change` alone, each once, while
     // the list held the table as stored (listHoldsTable, asked inside the write's
     // transaction): the next reload changes them in place rather than reading them back, when

@@ -7,6 +7,7 @@
 #include "data/table_reads.h"
 
 #include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 
 #include <algorithm>
 #include <cstddef>
@@ -15,6 +16,10 @@
 #include <type_traits>
 
 namespace {
+
+// The reads' timeline (startup_table_reads.cpp) under the same name: what the reload after
+// them still reads itself, on the interface thread.
+Q_LOGGING_CATEGORY(lcReloadAfterReads, "korvanta.startup.reads", QtWarningMsg)
 
 qint64 newest(std::initializer_list<qint64> times)
 {
@@ -137,8 +142,10 @@ template <typename T, typename WholeRead>
 bool takeEarlyRead(SqlConnection& db, RecordList<T>& list, std::optional<EarlyTableRead<T>> read, const char* table,
                    WholeRead wholeRead)
 {
-    if (!read)
+    if (!read) {
+        qCDebug(lcReloadAfterReads).noquote() << "after the early reads," << table << "is read on the interface thread";
         return reloadList(db, list, table, std::nullopt, wholeRead);
+    }
     list.replace(std::move(read->records), std::move(read->keys), read->maxId);
     return true;
 }
@@ -212,7 +219,7 @@ void WorkshopController::noteTicketsChangedInPlace(std::vector<qint64> ids, std:
     m_ticketsChangedInPlace = TicketsChangedInPlace{std::move(ids), std::move(change)};
 }
 
-bool WorkshopController::listHoldsTable(const char* table)
+bool WorkshopController::isListRead(const char* table) const
 {
     bool read = false;
 #define KORVANTA_LIST_READ(T, name, table_, reader)                                              \
@@ -220,7 +227,12 @@ bool WorkshopController::listHoldsTable(const char* table)
         read = m_##name.isRead();
     KORVANTA_TABLE_LISTS(KORVANTA_LIST_READ)
 #undef KORVANTA_LIST_READ
-    return read && !m_unreadListsWanted
+    return read;
+}
+
+bool WorkshopController::listHoldsTable(const char* table)
+{
+    return isListRead(table) && !m_unreadListsWanted
         && m_tableChanges.unwrittenSinceLastLook(db().database(), QString::fromLatin1(table));
 }
 

@@ -1259,4 +1259,152 @@ INSTANTIATE_TEST_SUITE_P(
                          nullptr}),
     CaseName());
 
+// The lists read on their first use (a cashier sale's lines, the purchases) after a restore:
+// one that was read before it is brought to the store by the reads after the restore, as the
+// other lists are, and never read whole on the interface thread by the reload that follows;
+// one never read stays unread (empty, untold) until its own first use.
+struct RestoreFirstUseCase : NamedCase
+{
+    // A group's share (1: every table that holds rows is a heavy group of its own, compared
+    // and patched; 0: the usual share, one group for a workshop this small).
+    qint64 groupWeight = 0;
+    std::function<void(const QString& file)> restore;
+    // Whether the sale lines are to be patched (the few rows that differ taken in) rather
+    // than read whole by the reads; none when either may be.
+    std::optional<bool> linesPatched;
+};
+
+void insertPurchase(SqlConnection& db, qint64 itemId, qint64 quantity, qint64 purchasedAt)
+{
+    db.execute(QStringLiteral("INSERT INTO inventory_purchases (itemId, supplierName, quantity, purchasedAt, createdAt) "
+                              "VALUES (?, 'Zain Parts', ?, ?, ?)"),
+               {itemId, quantity, purchasedAt, purchasedAt});
+}
+
+// Every sale line taken out and put back as the import writes it, and a few changed.
+void rewriteSaleLines(SqlConnection& other)
+{
+    other.exec(QStringLiteral("CREATE TEMP TABLE kept_lines AS SELECT * FROM retail_sale_items"));
+    other.exec(QStringLiteral("DELETE FROM retail_sale_items"));
+    other.exec(QStringLiteral("INSERT INTO retail_sale_items SELECT * FROM kept_lines"));
+    other.exec(QStringLiteral("DROP TABLE kept_lines"));
+    other.exec(QStringLiteral("UPDATE retail_sale_items SET quantity = 9 WHERE id IN (3, 30)"));
+    other.exec(QStringLiteral("UPDATE inventory_purchases SET quantity = 7"));
+}
+
+// Other lines and purchases altogether.
+void replaceSaleLines(SqlConnection& other)
+{
+    other.exec(QStringLiteral("DELETE FROM retail_sale_items"));
+    other.exec(QStringLiteral("DELETE FROM inventory_purchases"));
+    for (int i = 0; i < 12; ++i)
+        insertSaleLine(other, 7, QStringLiteral("Restored %1").arg(i), 5'000 + i);
+    insertPurchase(other, 2, 4, 6'000);
+    rewriteTickets(other);
+}
+
+class ReloadAfterRestoreFirstUse : public WorkshopFixture, public ::testing::WithParamInterface<RestoreFirstUseCase>
+{
+};
+
+// What korvanta.startup.reads says while a case runs.
+QStringList& startupReadsLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void captureStartupReads(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("korvanta.startup.reads"))
+        startupReadsLog().append(message);
+}
+
+TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnreadOnesStayUnread)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < 40; ++i)
+            insertSaleLine(db, 1 + i / 4, QStringLiteral("Line %1").arg(i), 1'000 + i);
+        insertPurchase(db, 1, 2, 1'500);
+        insertPurchase(db, 3, 5, 1'600);
+        transaction.commit();
+    }
+    // A store with a data version: one without gets the version of its newest record at
+    // start-up, which reads every list.
+    putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
+    startUp();
+    // The sales log was opened: its lines are read. Nothing asked for the purchases.
+    ASSERT_EQ(workshop().retailSaleItems().size(), 40u);
+    ASSERT_TRUE(workshop().isListRead("retail_sale_items"));
+    ASSERT_FALSE(workshop().isListRead("inventory_purchases"));
+    ASSERT_FALSE(workshop().isListRead("retail_supplier_purchases"));
+    int lineResets = 0;
+    QObject::connect(workshop().retailSaleItemsModel(), &QAbstractItemModel::modelReset, workshop().retailSaleItemsModel(),
+                     [&] { ++lineResets; });
+    GetParam().restore(db.path());
+
+    QHash<QString, int> announced;
+    QStringList announcedStale;
+    QObject::connect(&workshop(), &WorkshopController::tablesReloaded, &workshop(), [&](const QStringList& tables) {
+        for (const QString& table : tables)
+            ++announced[table];
+        if (tables.contains(QStringLiteral("retail_sale_items"))
+            && cells<RetailSaleItemModel>(workshop().retailSaleItems())
+                   != cells<RetailSaleItemModel>(AppDatabase::instance().getRetailSaleItems()))
+            announcedStale.append(QStringLiteral("retailSaleItems"));
+    });
+    startupReadsLog().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("korvanta.startup.reads.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureStartupReads);
+    QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, GetParam().groupWeight));
+    // The reads brought the lines in before the reload that follows them.
+    EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
+              cells<RetailSaleItemModel>(AppDatabase::instance().getRetailSaleItems()));
+    workshop().loadData();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    // What the reload read itself, by table.
+    QStringList readOnTheInterfaceThread;
+    bool linesPatched = false;
+    for (const QString& line : startupReadsLog()) {
+        if (line.endsWith(QLatin1String(" is read on the interface thread")))
+            readOnTheInterfaceThread.append(line.section(QLatin1Char(' '), 4, 4));
+        if (line.startsWith(QLatin1String("after the restore, retail_sale_items took")))
+            linesPatched = true;
+    }
+    // The directories are read by the reload itself: the log is heard.
+    EXPECT_FALSE(readOnTheInterfaceThread.isEmpty()) << startupReadsLog().join(QLatin1Char('\n')).toStdString();
+    for (const char* table : {"retail_sale_items", "inventory_purchases", "retail_supplier_purchases"})
+        EXPECT_FALSE(readOnTheInterfaceThread.contains(QLatin1String(table))) << table;
+    if (GetParam().linesPatched) {
+        EXPECT_EQ(linesPatched, *GetParam().linesPatched) << startupReadsLog().join(QLatin1Char('\n')).toStdString();
+    }
+    if (GetParam().linesPatched.value_or(false)) {
+        EXPECT_EQ(lineResets, 0) << "the sale lines were read whole";
+    }
+    EXPECT_EQ(announced.value(QStringLiteral("retail_sale_items")), 1);
+    EXPECT_EQ(announcedStale, QStringList());
+    EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
+              cells<RetailSaleItemModel>(AppDatabase::instance().getRetailSaleItems()));
+    // The purchases were neither read nor told; their first use reads them as stored.
+    EXPECT_FALSE(workshop().isListRead("inventory_purchases"));
+    EXPECT_FALSE(workshop().isListRead("retail_supplier_purchases"));
+    EXPECT_FALSE(announced.contains(QStringLiteral("inventory_purchases")));
+    EXPECT_FALSE(announced.contains(QStringLiteral("retail_supplier_purchases")));
+    expectListsEqualTheStore(workshop());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ReloadAfterRestoreFirstUse,
+    ::testing::Values(RestoreFirstUseCase{{"AFewLinesDifferInOneGroup"}, 0, imported(rewriteSaleLines), false},
+                      RestoreFirstUseCase{{"AFewLinesDifferComparedAlone"}, 1, imported(rewriteSaleLines), true},
+                      RestoreFirstUseCase{{"OtherLinesInOneGroup"}, 0, imported(replaceSaleLines), false},
+                      // Every line differs: patched or read whole, by the reads either way.
+                      RestoreFirstUseCase{{"OtherLinesComparedAlone"}, 1, imported(replaceSaleLines), std::nullopt}),
+    CaseName());
+
 } // namespace
