@@ -42,6 +42,16 @@ std::vector<std::vector<SqlValue>> cells(std::span<const T> records)
     return result;
 }
 
+// Every list of the controller, value by value (a list read on its first use is read by it).
+std::vector<std::vector<std::vector<SqlValue>>> everyListsCells(const WorkshopController& workshop)
+{
+    std::vector<std::vector<std::vector<SqlValue>>> lists;
+#define KORVANTA_KEEP(T, name, table, reader) lists.push_back(cells<T>(workshop.name()));
+    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
+#undef KORVANTA_KEEP
+    return lists;
+}
+
 std::vector<qint64> listedIds(const RecordListModel& list)
 {
     std::vector<qint64> ids;
@@ -1009,18 +1019,11 @@ TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
             EXPECT_EQ(it.value(), 1) << it.key().toStdString();
     }
     // A fresh controller's load of the same store lists the same rows.
-    std::vector<std::vector<std::vector<SqlValue>>> before;
-#define KORVANTA_KEEP(T, name, table, reader) before.push_back(cells<T>(workshop().name()));
-    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
-#undef KORVANTA_KEEP
+    const std::vector<std::vector<std::vector<SqlValue>>> before = everyListsCells(workshop());
     WorkshopController::setQmlInstance(nullptr);
     controller.reset();
     startUp();
-    std::vector<std::vector<std::vector<SqlValue>>> fresh;
-#define KORVANTA_KEEP(T, name, table, reader) fresh.push_back(cells<T>(workshop().name()));
-    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
-#undef KORVANTA_KEEP
-    EXPECT_EQ(before, fresh);
+    EXPECT_EQ(before, everyListsCells(workshop()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1178,18 +1181,11 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
         }
     }
     // A fresh controller's load of the same store lists the same rows.
-    std::vector<std::vector<std::vector<SqlValue>>> before;
-#define KORVANTA_KEEP(T, name, table, reader) before.push_back(cells<T>(workshop().name()));
-    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
-#undef KORVANTA_KEEP
+    const std::vector<std::vector<std::vector<SqlValue>>> before = everyListsCells(workshop());
     WorkshopController::setQmlInstance(nullptr);
     controller.reset();
     startUp();
-    std::vector<std::vector<std::vector<SqlValue>>> fresh;
-#define KORVANTA_KEEP(T, name, table, reader) fresh.push_back(cells<T>(workshop().name()));
-    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
-#undef KORVANTA_KEEP
-    EXPECT_EQ(before, fresh);
+    EXPECT_EQ(before, everyListsCells(workshop()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
