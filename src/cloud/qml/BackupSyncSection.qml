@@ -34,7 +34,7 @@ SoftCard {
             RowLayout {
                 id: tonalRow
                 anchors.centerIn: parent
-                spacing: 8
+                spacing: Theme.spacingM
                 Spinner { visible: button.busy; size: 18; strokeWidth: 2.2; color: button.tint }
                 AppIcon { visible: !button.busy && button.iconName.length > 0; name: button.iconName; size: 18; color: button.tint }
                 Text {
@@ -61,11 +61,11 @@ SoftCard {
     }
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             TonalButton {
                 objectName: "exportBackupButton"
                 Layout.fillWidth: true
@@ -94,7 +94,7 @@ SoftCard {
             objectName: "cloudSyncPanel"
             Layout.fillWidth: true
             implicitHeight: panel.implicitHeight + 28
-            radius: 16
+            radius: Theme.radiusXxl
             color: Theme.raised
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -105,10 +105,10 @@ SoftCard {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: 14
-                spacing: 10
+                spacing: Theme.spacingL
 
                 RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppIcon {
                         objectName: "cloudIcon"
                         name: "cloud"
@@ -243,7 +243,7 @@ SoftCard {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             Text {
                 textFormat: Text.PlainText
                 objectName: "importDialogText"
@@ -257,7 +257,7 @@ SoftCard {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     objectName: "importDialogCancel"

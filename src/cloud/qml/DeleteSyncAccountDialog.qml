@@ -26,9 +26,9 @@ Dialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         RowLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             AppIcon { name: "warning"; size: 26; color: Theme.danger }
             Text {
                 objectName: "deleteDialogTitle"
@@ -63,7 +63,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Item { Layout.fillWidth: true }
             AppButton {
                 objectName: "deleteDialogCancel"

@@ -13,7 +13,7 @@ Rectangle {
     property color accent: Theme.sky
     readonly property bool hasRecord: record !== undefined && record.rowKey !== undefined
 
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.card
     border.width: 1
     border.color: Theme.isDark ? Theme.cardBorder : Theme.surfaceBorder
@@ -32,7 +32,7 @@ Rectangle {
             visible: !root.hasRecord
             anchors.centerIn: parent
             width: Math.min(parent.width - 48, 360)
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 width: 72; height: 72; radius: 36
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -72,7 +72,7 @@ Rectangle {
                 Rectangle {
                     id: phoneTile
                     anchors.left: parent.left
-                    width: 52; height: 52; radius: 16
+                    width: 52; height: 52; radius: Theme.radiusXxl
                     anchors.verticalCenter: parent.verticalCenter
                     color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, Theme.isDark ? 0.18 : 0.10)
                     AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 26; color: root.accent }
@@ -149,12 +149,12 @@ Rectangle {
                 Column {
                     id: detailBody
                     width: bodyScroll.width
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     readonly property var lines: root.hasRecord ? root.record.visibleMatches : []
                     Row {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Rectangle {
-                            width: 34; height: 34; radius: 10
+                            width: 34; height: 34; radius: Theme.radiusM
                             color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.12)
                             AppIcon { anchors.centerIn: parent; name: "link"; size: 16; color: root.accent }
                         }
@@ -191,7 +191,7 @@ Rectangle {
                         objectName: "detailTiles"
                         visible: detailBody.lines.length > 0
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Repeater {
                             model: detailBody.lines
                             Rectangle {
@@ -199,7 +199,7 @@ Rectangle {
                                 required property string modelData
                                 width: root.form.measures.detailTileWidth(detailBody.width)
                                 height: Math.max(44, tileText.implicitHeight + 16)
-                                radius: 12
+                                radius: Theme.radiusL
                                 color: Theme.isDark ? Theme.raised : Theme.fieldFill
                                 Rectangle {
                                     id: check

@@ -49,14 +49,14 @@ Flickable {
                 Keys.onReturnPressed: signInButton.clicked()
                 Keys.onEnterPressed: signInButton.clicked()
                 background: Rectangle {
-                    radius: 16
+                    radius: Theme.radiusXxl
                     color: Theme.sky
                     opacity: signInButton.enabled ? 1 : 0.55
                     border.width: signInButton.visualFocus ? 2 : 0
                     border.color: Theme.titleText
                 }
                 contentItem: Row {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     anchors.centerIn: parent
                     Rectangle {
                         visible: signInButton.enabled

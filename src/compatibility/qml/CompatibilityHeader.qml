@@ -22,7 +22,7 @@ Item {
         property string icon
         property color color: Theme.onColour
         property bool tiled: false
-        spacing: 10
+        spacing: Theme.spacingL
         Rectangle {
             visible: metric.tiled
             width: 36; height: 36; radius: 11
@@ -66,7 +66,7 @@ Item {
         Keys.onEnterPressed: refreshButton.clicked()
         opacity: enabled ? 1 : 0.45
         background: Rectangle {
-            radius: 12
+            radius: Theme.radiusL
             color: refreshButton.fill
             border.width: refreshButton.visualFocus ? 2 : 0
             border.color: refreshButton.tint
@@ -80,7 +80,7 @@ Item {
         visible: !root.desktop
         width: parent.width
         implicitHeight: bannerColumn.implicitHeight + 36
-        radius: 22
+        radius: Theme.radiusDialog
         color: root.form.measures.blue
         clip: true
         Canvas {
@@ -127,7 +127,7 @@ Item {
             anchors.right: parent.right
             anchors.top: parent.top
             anchors.margins: 18
-            spacing: 12
+            spacing: Theme.spacingXl
             Item {
                 width: parent.width
                 height: Math.max(42, statusLine.implicitHeight)
@@ -226,7 +226,7 @@ Item {
         }
         Row {
             width: parent.width
-            spacing: 16
+            spacing: Theme.spacingXxxl
             KorvantaLogoMark { size: 48; framed: true; anchors.verticalCenter: parent.verticalCenter }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
@@ -242,10 +242,10 @@ Item {
                     color: Theme.titleText
                 }
                 Row {
-                    spacing: 8
+                    spacing: Theme.spacingM
                     width: parent.width
                     Rectangle {
-                        width: 8; height: 8; radius: 4
+                        width: 8; height: 8; radius: Theme.radiusXs
                         anchors.verticalCenter: parent.verticalCenter
                         color: root.hasData ? root.form.measures.green : root.form.measures.amber
                     }

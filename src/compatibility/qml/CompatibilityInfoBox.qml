@@ -8,7 +8,7 @@ Rectangle {
     property string text
     property color accent: Theme.sky
     implicitHeight: infoText.implicitHeight + 20
-    radius: 12
+    radius: Theme.radiusL
     color: Qt.rgba(accent.r, accent.g, accent.b, Theme.isDark ? 0.10 : 0.06)
     AppIcon {
         id: infoIcon

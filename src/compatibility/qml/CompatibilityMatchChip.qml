@@ -10,7 +10,7 @@ Rectangle {
     property real maxWidth: 280
     width: Math.min(maxWidth, chipRow.implicitWidth + 20)
     height: Math.max(32, chipLabel.implicitHeight + 12)
-    radius: 12
+    radius: Theme.radiusL
     color: Qt.rgba(accent.r, accent.g, accent.b, Theme.isDark ? 0.14 : 0.08)
     border.width: 1
     border.color: Qt.rgba(accent.r, accent.g, accent.b, 0.35)
@@ -18,7 +18,7 @@ Rectangle {
         id: chipRow
         anchors.verticalCenter: parent.verticalCenter
         x: 10
-        spacing: 6
+        spacing: Theme.spacingS
         AppIcon { name: "check"; size: 14; color: root.accent; anchors.verticalCenter: parent.verticalCenter }
         Label {
             id: chipLabel

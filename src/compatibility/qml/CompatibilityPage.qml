@@ -66,7 +66,7 @@ AppPage {
         }
         Row {
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingM
             KorvantaLogoMark { size: 28; anchors.verticalCenter: parent.verticalCenter }
             Label {
                 objectName: "pageTitle"

@@ -12,7 +12,7 @@ Rectangle {
     signal back()
 
     implicitHeight: 66
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.card
     border.width: 1
     border.color: Theme.isDark ? Theme.cardBorder : Theme.surfaceBorder
@@ -20,7 +20,7 @@ Rectangle {
     Row {
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 12
+        spacing: Theme.spacingXl
         AbstractButton {
             id: backButton
             objectName: "pathBackButton"

@@ -27,7 +27,7 @@ Item {
     BoxShadow {
         visible: !root.desktopList && !Theme.isDark
         box: frame
-        radius: 18
+        radius: Theme.radiusTile
         blur: 16
         offsetY: 6
         color: Theme.cardShadow
@@ -155,12 +155,12 @@ Item {
                 visible: root.open
                 x: 14
                 width: parent.width - 28
-                spacing: 10
+                spacing: Theme.spacingL
                 bottomPadding: 14
                 Rectangle { visible: root.visibleMatches.length > 0; width: parent.width; height: 1; color: Theme.divider }
                 Row {
                     visible: root.visibleMatches.length > 0
-                    spacing: 6
+                    spacing: Theme.spacingS
                     AppIcon { name: "link"; size: 14; color: root.accent; anchors.verticalCenter: parent.verticalCenter }
                     Label {
                         text: Tr.t("يتوافق مع", "Compatible with")

@@ -8,10 +8,10 @@ Column {
     property string countText
     property string queryText
     property bool loading: false
-    spacing: 8
+    spacing: Theme.spacingM
     Row {
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
         Rectangle {
             width: 30; height: 30; radius: 15
             color: Qt.rgba(Theme.success.r, Theme.success.g, Theme.success.b, 0.14)

@@ -17,10 +17,10 @@ Column {
     function focusInput() { input.forceActiveFocus(); }
     function releaseFocus() { input.focus = false; }
 
-    spacing: 6
+    spacing: Theme.spacingS
     Row {
         width: parent.width
-        spacing: 6
+        spacing: Theme.spacingS
         AppIcon { name: "search"; size: 14; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
         Label {
             textFormat: Text.PlainText
@@ -43,7 +43,7 @@ Column {
     }
     Row {
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
         TextField {
             id: input
             objectName: "searchInput"
@@ -64,7 +64,7 @@ Column {
                     root.submitted();
             }
             background: Rectangle {
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.fieldFill
                 border.width: input.activeFocus ? 2 : 1
                 border.color: input.activeFocus ? Theme.sky : Theme.surfaceBorder
@@ -93,7 +93,7 @@ Column {
                 onClicked: root.cleared()
                 Keys.onReturnPressed: clearButton.clicked()
                 Keys.onEnterPressed: clearButton.clicked()
-                background: Rectangle { radius: 16; color: clearButton.visualFocus ? Theme.hover : Theme.transparent }
+                background: Rectangle { radius: Theme.radiusXxl; color: clearButton.visualFocus ? Theme.hover : Theme.transparent }
                 contentItem: Item { AppIcon { anchors.centerIn: parent; name: "x"; size: 16; color: Theme.muted } }
             }
         }
@@ -109,7 +109,7 @@ Column {
             Keys.onReturnPressed: searchButton.clicked()
             Keys.onEnterPressed: searchButton.clicked()
             background: Rectangle {
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.sky
                 opacity: searchButton.enabled || root.searching ? 1 : 0.45
                 border.width: searchButton.visualFocus ? 2 : 0

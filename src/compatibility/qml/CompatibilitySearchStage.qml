@@ -112,7 +112,7 @@ Item {
             anchors.bottom: parent.bottom
             width: parent.width
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             boundsBehavior: Flickable.DragOverBounds
             model: visible ? root.form.results.records : null
             delegate: cardDelegate
@@ -128,13 +128,13 @@ Item {
             objectName: "desktopResults"
             visible: results.shown === "results" && root.wide
             anchors.fill: parent
-            spacing: 16
+            spacing: Theme.spacingXxxl
             Rectangle {
                 id: pane
                 objectName: "listPane"
                 width: root.form.measures.listPaneWidth(results.width)
                 height: parent.height
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.isDark ? Theme.card : Theme.raised
                 border.width: 1
                 border.color: Theme.isDark ? Theme.cardBorder : Theme.surfaceBorder
@@ -157,7 +157,7 @@ Item {
                     x: 10
                     width: pane.width - 20
                     clip: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     boundsBehavior: Flickable.DragOverBounds
                     model: root.wide && results.shown === "results" ? root.form.results.records : null
                     delegate: cardDelegate

@@ -8,7 +8,7 @@ Row {
     property string title
     property string subtitle
     property color barColor: Theme.sky
-    spacing: 10
+    spacing: Theme.spacingL
     Rectangle { width: 4; height: 34; radius: 2; color: root.barColor; anchors.verticalCenter: parent.verticalCenter }
     Column {
         anchors.verticalCenter: parent.verticalCenter

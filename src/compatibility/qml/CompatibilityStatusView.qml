@@ -31,7 +31,7 @@ Item {
         id: column
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, 420)
-        spacing: 12
+        spacing: Theme.spacingXl
         Spinner {
             visible: root.kind === "loading"
             anchors.horizontalCenter: parent.horizontalCenter
@@ -87,7 +87,7 @@ Item {
             palette.buttonText: Theme.sky
             background: Rectangle {
                 implicitHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.transparent
                 border.width: actionButton.visualFocus ? 2 : 1
                 border.color: Theme.sky

@@ -28,14 +28,14 @@ AbstractButton {
         BoxShadow {
             visible: !Theme.isDark
             box: box
-            radius: 18
+            radius: Theme.radiusTile
             blur: 18
             offsetY: 8
             color: Theme.cardShadow
         }
         Rectangle {
             anchors.fill: parent
-            radius: 18
+            radius: Theme.radiusTile
             color: Theme.isDark ? Qt.rgba(root.accent.r, root.accent.g, root.accent.b, 0.10) : Theme.card
             border.width: root.visualFocus ? 2 : 1
             border.color: Qt.rgba(root.accent.r, root.accent.g, root.accent.b,
@@ -90,7 +90,7 @@ AbstractButton {
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     width: parent.width

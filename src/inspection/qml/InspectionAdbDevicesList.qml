@@ -13,7 +13,7 @@ Rectangle {
     property var devices: []
 
     implicitHeight: column.implicitHeight + 20
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.isDark ? Theme.alpha(Theme.onColour, 0.03) : Theme.raised
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -22,7 +22,7 @@ Rectangle {
         id: column
         anchors.fill: parent
         anchors.margins: 10
-        spacing: 8
+        spacing: Theme.spacingM
 
         Text {
             textFormat: Text.PlainText
@@ -58,7 +58,7 @@ Rectangle {
                 required property var modelData
                 readonly property color stateTone: Theme.adbStateTone(row.modelData.state)
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 InspectionIcon {
                     name: row.modelData.isSelected ? "check-circle" : "circle"
                     size: 18

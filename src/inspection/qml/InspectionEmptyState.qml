@@ -9,10 +9,10 @@ SoftCard {
 
     ColumnLayout {
         width: root.availableWidth
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
-            width: 64; height: 64; radius: 18
+            width: 64; height: 64; radius: Theme.radiusTile
             color: Theme.alpha(Theme.inspectionBlue, Theme.isDark ? 0.18 : 0.10)
             InspectionIcon { anchors.centerIn: parent; name: "smartphone"; size: 32; color: Theme.inspectionBlue }
         }

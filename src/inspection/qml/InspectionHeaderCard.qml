@@ -20,18 +20,18 @@ SoftCard {
         width: root.availableWidth
         columns: root.sideBySide ? 2 : 1
         columnSpacing: 18
-        rowSpacing: 16
+        rowSpacing: Theme.spacingXxxl
 
         ColumnLayout {
             objectName: "infoBlock"
             Layout.fillWidth: true
             Layout.preferredWidth: root.sideBySide ? (root.availableWidth - 18) * 0.6 : root.availableWidth
             Layout.alignment: Qt.AlignTop
-            spacing: 10
+            spacing: Theme.spacingL
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
-                    width: 44; height: 44; radius: 14
+                    width: 44; height: 44; radius: Theme.radiusXl
                     color: Theme.alpha(Theme.inspectionBlue, Theme.isDark ? 0.18 : 0.10)
                     InspectionIcon { anchors.centerIn: parent; name: "file-search"; size: 24; color: Theme.inspectionBlue }
                 }
@@ -58,7 +58,7 @@ SoftCard {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 InspectionMiniStat {
                     objectName: "devicesFigure"
                     label: Tr.t("الأجهزة", "Devices")
@@ -81,7 +81,7 @@ SoftCard {
             Layout.fillWidth: true
             Layout.preferredWidth: root.sideBySide ? (root.availableWidth - 18) * 0.4 : root.availableWidth
             Layout.alignment: Qt.AlignTop
-            spacing: 10
+            spacing: Theme.spacingL
 
             Text {
                 Layout.fillWidth: true
@@ -118,7 +118,7 @@ SoftCard {
                     opacity: deviceBox.enabled ? 1 : 0.6
                 }
                 contentItem: RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     InspectionIcon { Layout.leftMargin: 12; name: "desktop"; size: 18; color: Theme.inspectionBlue }
                     Text {
                         textFormat: Text.PlainText
@@ -193,7 +193,7 @@ SoftCard {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 AppButton {
                     id: startButton
                     objectName: "startButton"

@@ -13,7 +13,7 @@ Rectangle {
 
     readonly property color tone: Theme.severityTone(root.item.severity)
     implicitHeight: row.implicitHeight + 20
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.isDark ? Theme.alpha(Theme.onColour, 0.03) : Theme.raised
     border.width: 1
     border.color: Theme.alpha(root.tone, 0.18)
@@ -22,20 +22,20 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 10
-        spacing: 10
+        spacing: Theme.spacingL
 
         Rectangle {
             Layout.alignment: Qt.AlignTop
-            width: 34; height: 34; radius: 10
+            width: 34; height: 34; radius: Theme.radiusM
             color: Theme.alpha(root.tone, Theme.isDark ? 0.18 : 0.10)
             InspectionIcon { anchors.centerIn: parent; name: root.item.icon; size: 18; color: root.tone }
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.spacingS
                 Text {
                     textFormat: Text.PlainText
                     objectName: "itemLabel"
@@ -57,7 +57,7 @@ Rectangle {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.spacingS
                 TextEdit {
                     objectName: "itemValue"
                     Layout.fillWidth: true
@@ -87,7 +87,7 @@ Rectangle {
                     ToolTip.text: Tr.t("نسخ IMEI", "Copy IMEI")
                     onClicked: root.copyImeiRequested(root.item.value)
                     contentItem: InspectionIcon { name: "copy"; size: 18; color: Theme.inspectionBlue }
-                    background: Rectangle { radius: 8; color: copyButton.hovered ? Theme.hover : Theme.transparent }
+                    background: Rectangle { radius: Theme.radiusS; color: copyButton.hovered ? Theme.hover : Theme.transparent }
                 }
             }
             Text {

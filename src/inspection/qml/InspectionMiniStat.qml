@@ -20,7 +20,7 @@ Rectangle {
     RowLayout {
         id: row
         anchors.centerIn: parent
-        spacing: 6
+        spacing: Theme.spacingS
         InspectionIcon { name: root.iconName; size: 16; color: root.tone }
         Text {
             textFormat: Text.PlainText

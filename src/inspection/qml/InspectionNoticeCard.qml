@@ -11,7 +11,7 @@ Rectangle {
     readonly property color tone: root.caution ? Theme.caution : Theme.danger
 
     implicitHeight: row.implicitHeight + 28
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.alpha(root.tone, Theme.isDark ? 0.16 : 0.08)
     border.width: 1
     border.color: Theme.alpha(root.tone, 0.35)
@@ -20,7 +20,7 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 14
-        spacing: 10
+        spacing: Theme.spacingL
         InspectionIcon {
             Layout.alignment: Qt.AlignTop
             name: root.caution ? "info" : "octagon-alert"

@@ -9,9 +9,9 @@ SoftCard {
 
     ColumnLayout {
         width: root.availableWidth
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             Spinner { size: 24; color: Theme.inspectionBlue }
             Text {
                 Layout.fillWidth: true
@@ -30,7 +30,7 @@ SoftCard {
                     Tr.t("تجهيز أقسام الفحص", "Preparing check sections")]
             delegate: RowLayout {
                 required property string modelData
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle { width: 7; height: 7; radius: 3.5; color: Theme.inspectionBlue }
                 Text {
                     textFormat: Text.PlainText

@@ -14,10 +14,10 @@ SoftCard {
 
     ColumnLayout {
         width: root.availableWidth
-        spacing: 8
+        spacing: Theme.spacingM
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 width: 36; height: 36; radius: 11
                 color: Theme.alpha(root.section.color, Theme.isDark ? 0.2 : 0.12)

@@ -43,7 +43,7 @@ AppPage {
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         implicitHeight: tileColumn.implicitHeight + 24
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.raised
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -51,7 +51,7 @@ AppPage {
             id: tileColumn
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 4
+            spacing: Theme.spacingXs
             AppIcon { name: tile.iconName; size: 20; color: tile.tint }
             Label {
                 textFormat: Text.PlainText
@@ -92,7 +92,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: Tr.isRightToLeft ? "chevron-right" : "chevron-left"
@@ -115,10 +115,10 @@ AppPage {
             Layout.fillWidth: true
             Layout.margins: 20
             Layout.bottomMargin: 8
-            spacing: 14
+            spacing: Theme.spacingXxl
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -139,7 +139,7 @@ AppPage {
                 objectName: "headingBox"
                 Layout.fillWidth: true
                 implicitHeight: headingRow.implicitHeight + 28
-                radius: 18
+                radius: Theme.radiusTile
                 gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: Theme.alpha(Theme.tracking, Theme.isDark ? 0.28 : 0.14) }
@@ -151,17 +151,17 @@ AppPage {
                     id: headingRow
                     anchors.fill: parent
                     anchors.margins: 14
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 46
                         Layout.preferredHeight: 46
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.tracking, 0.18)
                         AppIcon { anchors.centerIn: parent; name: "layers"; size: 24; color: Theme.tracking }
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -186,8 +186,8 @@ AppPage {
                 objectName: "totals"
                 Layout.fillWidth: true
                 columns: root.width > 900 ? 5 : root.width > 560 ? 3 : 2
-                columnSpacing: 10
-                rowSpacing: 10
+                columnSpacing: Theme.spacingL
+                rowSpacing: Theme.spacingL
                 StatTile { objectName: "recordsTile"; iconName: "file-text"; value: String(page.recordCount); label: Tr.t("عمليات", "Records") }
                 StatTile { objectName: "finalProductsTile"; iconName: "package"; tint: Theme.tracking; value: String(page.finalProductCount); label: Tr.t("منتج نهائي", "Final products") }
                 StatTile { objectName: "producedTile"; iconName: "layers"; tint: Theme.sky; value: page.producedText; label: Tr.t("كمية منتجة", "Produced qty") }
@@ -229,7 +229,7 @@ AppPage {
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
                 clip: true
-                spacing: 10
+                spacing: Theme.spacingL
                 model: page.cards
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
@@ -251,7 +251,7 @@ AppPage {
                     objectName: "assemblyCard" + assemblyCard.index
                     width: ListView.view.width
                     implicitHeight: cardColumn.implicitHeight + 28
-                    radius: 18
+                    radius: Theme.radiusTile
                     color: Theme.card
                     border.width: 1
                     border.color: Theme.cardBorder
@@ -259,13 +259,13 @@ AppPage {
                         id: cardColumn
                         anchors.fill: parent
                         anchors.margins: 14
-                        spacing: 10
+                        spacing: Theme.spacingL
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
@@ -308,7 +308,7 @@ AppPage {
                         }
                         Flow {
                             Layout.fillWidth: true
-                            spacing: 6
+                            spacing: Theme.spacingS
                             Repeater {
                                 model: assemblyCard.chips
                                 delegate: Rectangle {
@@ -318,7 +318,7 @@ AppPage {
                                                                 : chip.modelData.tone === 2 ? Theme.danger : Theme.textSecondary
                                     implicitWidth: chipRow.implicitWidth + 16
                                     implicitHeight: chipRow.implicitHeight + 10
-                                    radius: 10
+                                    radius: Theme.radiusM
                                     color: Theme.alpha(chip.tint, 0.1)
                                     Row {
                                         id: chipRow
@@ -339,7 +339,7 @@ AppPage {
                         }
                         Flow {
                             Layout.fillWidth: true
-                            spacing: 6
+                            spacing: Theme.spacingS
                             Repeater {
                                 model: assemblyCard.componentNames
                                 delegate: Rectangle {
@@ -347,7 +347,7 @@ AppPage {
                                     required property string modelData
                                     implicitWidth: componentText.implicitWidth + 16
                                     implicitHeight: componentText.implicitHeight + 8
-                                    radius: 8
+                                    radius: Theme.radiusS
                                     color: Theme.raised
                                     border.width: 1
                                     border.color: Theme.surfaceBorder
@@ -376,7 +376,7 @@ AppPage {
                         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.divider }
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             AppIcon { name: "calendar"; size: 16; color: Theme.muted }
                             Label {
                                 textFormat: Text.PlainText
@@ -434,13 +434,13 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             RowLayout {
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle {
                     Layout.preferredWidth: 38
                     Layout.preferredHeight: 38
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.alert, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "trash"; size: 19; color: Theme.alert }
                 }
@@ -465,7 +465,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     id: cancelButton

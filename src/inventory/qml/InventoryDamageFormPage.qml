@@ -50,15 +50,15 @@ AppPage {
             width: Math.min(parent.width - 40, 680)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.danger, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "warning"; size: 22; color: Theme.danger }
                     }
@@ -84,7 +84,7 @@ AppPage {
                 Row {
                     objectName: "sourceChips"
                     visible: form.canUseManualPart
-                    spacing: 8
+                    spacing: Theme.spacingM
                     AppButton {
                         objectName: "devicePartChip"
                         iconName: "smartphone"
@@ -114,11 +114,11 @@ AppPage {
                         id: manualRow
                         anchors.fill: parent
                         anchors.margins: 12
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon { name: "wrench"; size: 22; color: Theme.cautionDeep }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 objectName: "manualPartName"
@@ -168,7 +168,7 @@ AppPage {
                         id: linkedRow
                         anchors.fill: parent
                         anchors.margins: 10
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "smartphone"; size: 18; color: Theme.shadowTint }
                         Label {
                             textFormat: Text.PlainText
@@ -199,7 +199,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: quantityField
                         objectName: "quantityField"
@@ -268,11 +268,11 @@ AppPage {
                             id: optionRow
                             anchors.fill: parent
                             anchors.margins: 12
-                            spacing: 12
+                            spacing: Theme.spacingXl
                             AppIcon { name: option.modelData.icon; size: 20; color: option.modelData.tint }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
@@ -322,7 +322,7 @@ AppPage {
                         id: summary
                         anchors.fill: parent
                         anchors.margins: 14
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Label {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft

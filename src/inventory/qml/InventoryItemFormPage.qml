@@ -61,15 +61,15 @@ AppPage {
             width: Math.min(parent.width - 40, 680)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accent, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "box"; size: 22; color: Theme.accent }
                     }
@@ -117,10 +117,10 @@ AppPage {
                 // Saved or new category, when any category is known.
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     visible: form.categoryField.offeredCategories.length > 0
                     RowLayout {
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Repeater {
                             model: [Tr.t("تصنيف مسجل", "Saved category"), Tr.t("تصنيف جديد", "New category")]
                             delegate: AppButton {
@@ -204,7 +204,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: quantityField
                         objectName: "quantityField"
@@ -293,7 +293,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 8
+            spacing: Theme.spacingM
             SheetHandle { Layout.alignment: Qt.AlignHCenter }
             Label {
                 Layout.fillWidth: true
@@ -320,7 +320,7 @@ AppPage {
                         form.supplier.chooseSupplier(supplierRow.index);
                     }
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         ColumnLayout {
                             Layout.fillWidth: true
                             spacing: 0

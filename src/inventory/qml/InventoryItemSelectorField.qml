@@ -15,7 +15,7 @@ ColumnLayout {
     property bool hasItem: false
     signal tapped()
 
-    spacing: 4
+    spacing: Theme.spacingXs
 
     Rectangle {
         id: box
@@ -39,11 +39,11 @@ ColumnLayout {
             id: row
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 42
                 Layout.preferredHeight: 42
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(root.hasItem ? Theme.success : Theme.accent, Theme.isDark ? 0.22 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "box"; size: 20; color: root.hasItem ? Theme.success : Theme.accent }
             }

@@ -24,18 +24,18 @@ SoftCard {
 
     padding: 12
     contentItem: RowLayout {
-        spacing: 10
+        spacing: Theme.spacingL
         Rectangle {
             Layout.preferredWidth: 38
             Layout.preferredHeight: 38
             Layout.alignment: Qt.AlignTop
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.tint, 0.14)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: root.tint }
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -83,7 +83,7 @@ SoftCard {
         ColumnLayout {
             Layout.preferredWidth: 140
             Layout.alignment: Qt.AlignTop
-            spacing: 4
+            spacing: Theme.spacingXs
             Repeater {
                 model: root.endTexts
                 delegate: Label {
@@ -104,7 +104,7 @@ SoftCard {
             RowLayout {
                 Layout.alignment: Qt.AlignRight
                 visible: root.showPrint || root.showReturn
-                spacing: 6
+                spacing: Theme.spacingS
                 PillIconButton { objectName: "printSaleAction"; visible: root.showPrint; iconName: "printer"; tint: Theme.sky; tooltip: Tr.t("طباعة", "Print"); onClicked: root.printRequested() }
                 PillIconButton { objectName: "returnSaleAction"; visible: root.showReturn; iconName: "undo"; tint: Theme.alert; tooltip: Tr.t("مرتجع", "Return"); onClicked: root.returnRequested() }
             }

@@ -36,13 +36,13 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 4
+        spacing: Theme.spacingXs
         SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 18
             Layout.rightMargin: 18
-            spacing: 10
+            spacing: Theme.spacingL
             AppIcon { name: "more-vertical"; size: 20; color: Theme.accent }
             Label {
                 Layout.fillWidth: true
@@ -77,9 +77,9 @@ Popup {
                 Layout.leftMargin: 8
                 Layout.rightMargin: 8
                 onClicked: root.choose(row.modelData.value)
-                background: Rectangle { radius: 14; color: row.hovered ? Theme.hover : Theme.transparent }
+                background: Rectangle { radius: Theme.radiusXl; color: row.hovered ? Theme.hover : Theme.transparent }
                 contentItem: RowLayout {
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     AppIcon { name: row.modelData.icon; size: 20; color: Theme.accent }
                     Label {
                         textFormat: Text.PlainText

@@ -93,8 +93,8 @@ AppPage {
                     GridLayout {
                         Layout.fillWidth: true
                         columns: width > 760 ? 4 : 2
-                        columnSpacing: 10
-                        rowSpacing: 10
+                        columnSpacing: Theme.spacingL
+                        rowSpacing: Theme.spacingL
                         InventoryStatChip {
                             objectName: "itemsChip"
                             Layout.fillWidth: true

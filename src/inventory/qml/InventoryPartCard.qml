@@ -31,15 +31,15 @@ SoftCard {
 
     padding: 14
     contentItem: ColumnLayout {
-        spacing: 8
+        spacing: Theme.spacingM
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
                 Layout.alignment: Qt.AlignTop
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(root.stateTint, 0.14)
                 AppIcon { anchors.centerIn: parent; name: root.isLow ? "warning" : "box"; size: 20; color: root.stateTint }
             }
@@ -95,7 +95,7 @@ SoftCard {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: badge.implicitWidth + 18
                 implicitHeight: 24
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(root.stateTint, 0.14)
                 Label {
                     id: badge
@@ -113,7 +113,7 @@ SoftCard {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 36
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.stateTint, Theme.isDark ? 0.12 : 0.07)
             RowLayout {
                 anchors.fill: parent
@@ -166,7 +166,7 @@ SoftCard {
             elide: Text.ElideRight
         }
         RowLayout {
-            spacing: 6
+            spacing: Theme.spacingS
             AppIcon { name: "calendar"; size: 14; color: Theme.muted }
             Label {
                 textFormat: Text.PlainText
@@ -179,7 +179,7 @@ SoftCard {
         Item { Layout.fillHeight: true }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingS
             Item { Layout.fillWidth: true }
             PillIconButton { objectName: "purchaseAction"; iconName: "cart-plus"; tooltip: Tr.t("تسجيل شراء", "Record purchase"); onClicked: root.purchaseRequested() }
             PillIconButton { objectName: "sellAction"; iconName: "dollar-coin"; tooltip: Tr.t("بيع قطعة", "Sell part"); onClicked: root.sellRequested() }

@@ -44,15 +44,15 @@ AppPage {
             width: Math.min(parent.width - 40, 680)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accent, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "cart-plus"; size: 22; color: Theme.accent }
                     }
@@ -119,7 +119,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: quantityField
                         objectName: "quantityField"

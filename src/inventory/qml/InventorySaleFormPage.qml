@@ -45,15 +45,15 @@ AppPage {
             width: Math.min(parent.width - 40, 680)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.success, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "dollar-coin"; size: 22; color: Theme.success }
                     }
@@ -132,7 +132,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: quantityField
                         objectName: "quantityField"
@@ -196,7 +196,7 @@ AppPage {
                         id: summary
                         anchors.fill: parent
                         anchors.margins: 14
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Label {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -220,7 +220,7 @@ AppPage {
                                 required property var modelData
                                 required property int index
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true

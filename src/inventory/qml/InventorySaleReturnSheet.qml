@@ -54,15 +54,15 @@ Popup {
             width: parent.width
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             SheetHandle { Layout.alignment: Qt.AlignHCenter }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.12)
                     AppIcon { anchors.centerIn: parent; name: "undo"; size: 20; color: Theme.alert }
                 }
@@ -104,7 +104,7 @@ Popup {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 AppButton {
                     objectName: "decreaseButton"
                     outlined: true
@@ -153,7 +153,7 @@ Popup {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Repeater {
                     model: [
                         { name: "refundTile", label: Tr.t("قيمة المرتجع", "Return value"), value: sheet.refundText, tint: Theme.alert },
@@ -168,14 +168,14 @@ Popup {
                         objectName: tile.modelData.name
                         width: (column.width - 10) / 2
                         height: 68
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(tile.modelData.tint, Theme.isDark ? 0.16 : 0.08)
                         border.width: 1
                         border.color: Theme.alpha(tile.modelData.tint, 0.35)
                         ColumnLayout {
                             anchors.fill: parent
                             anchors.margins: 10
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true
@@ -222,7 +222,7 @@ Popup {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 AppButton {
                     objectName: "returnCancelButton"
                     Layout.fillWidth: true

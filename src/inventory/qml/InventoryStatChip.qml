@@ -15,7 +15,7 @@ Rectangle {
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: Math.max(54, row.implicitHeight + 16)
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.alpha(root.tint, Theme.isDark ? 0.14 : 0.09)
     border.width: 1
     border.color: Theme.alpha(root.tint, Theme.isDark ? 0.28 : 0.18)
@@ -25,12 +25,12 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: 12
-        spacing: 10
+        spacing: Theme.spacingL
 
         Rectangle {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
-            radius: 10
+            radius: Theme.radiusM
             color: Theme.alpha(root.tint, Theme.isDark ? 0.24 : 0.16)
             AppIcon {
                 anchors.centerIn: parent

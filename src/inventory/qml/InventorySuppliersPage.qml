@@ -46,7 +46,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -85,7 +85,7 @@ AppPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: 20
             bottomMargin: 24
             leftMargin: 20
@@ -94,11 +94,11 @@ AppPage {
             header: Column {
                 width: list.width - 40
                 bottomPadding: 10
-                spacing: 10
+                spacing: Theme.spacingL
                 SoftCard {
                     width: parent.width
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "users"; size: 22; color: Theme.accent }
                         Label {
                             Layout.fillWidth: true
@@ -134,10 +134,10 @@ AppPage {
                 required property var modelData
                 width: list.width - 40
                 contentItem: RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             textFormat: Text.PlainText
                             objectName: "supplierName"
@@ -209,7 +209,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -236,7 +236,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     outlined: true
@@ -275,7 +275,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -295,7 +295,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     objectName: "cancelDeleteSupplierButton"

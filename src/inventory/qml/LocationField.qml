@@ -21,7 +21,7 @@ ColumnLayout {
     signal edited(string text)
     signal accepted()
 
-    spacing: 4
+    spacing: Theme.spacingXs
 
     Label {
         textFormat: Text.PlainText

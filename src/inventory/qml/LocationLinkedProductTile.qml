@@ -15,7 +15,7 @@ Rectangle {
     required property string priceText
 
     implicitHeight: row.implicitHeight + 20
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.raised
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -24,7 +24,7 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 10
-        spacing: 10
+        spacing: Theme.spacingL
         Rectangle {
             Layout.preferredWidth: 36
             Layout.preferredHeight: 36

@@ -43,18 +43,18 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 id: bellBox
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 readonly property color tint: alerts.count > 0 ? Theme.alert : Theme.accentDeep
                 color: Theme.alpha(bellBox.tint, 0.14)
                 AppIcon { anchors.centerIn: parent; name: alerts.count > 0 ? "bell-filled" : "bell"; size: 20; color: bellBox.tint }
@@ -97,14 +97,14 @@ Popup {
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             clip: true
-            spacing: 8
+            spacing: Theme.spacingM
             model: alerts.alerts
             delegate: Rectangle {
                 id: alertRow
                 required property var modelData
                 width: list.width
                 implicitHeight: rowLayout.implicitHeight + 20
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.alpha(Theme.alert, Theme.isDark ? 0.12 : 0.06)
                 border.width: 1
                 border.color: Theme.alpha(Theme.alert, 0.4)
@@ -112,13 +112,13 @@ Popup {
                     id: rowLayout
                     anchors.fill: parent
                     anchors.margins: 10
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppIcon { name: "warning"; size: 20; color: Theme.alert }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         RowLayout {
-                            spacing: 8
+                            spacing: Theme.spacingM
                             Label {
                                 textFormat: Text.PlainText
                                 text: alertRow.modelData.name
@@ -131,7 +131,7 @@ Popup {
                                 readonly property color tint: alertRow.modelData.isRetail ? Theme.sky : Theme.accentDeep
                                 implicitWidth: kind.implicitWidth + 14
                                 implicitHeight: 20
-                                radius: 10
+                                radius: Theme.radiusM
                                 color: Theme.alpha(kindPill.tint, 0.14)
                                 Label {
                                     id: kind
@@ -158,7 +158,7 @@ Popup {
                         visible: alertRow.modelData.needText.length > 0
                         implicitWidth: need.implicitWidth + 14
                         implicitHeight: 24
-                        radius: 12
+                        radius: Theme.radiusL
                         color: Theme.alert
                         Label {
                             id: need
@@ -189,7 +189,7 @@ Popup {
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             Layout.bottomMargin: 16
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 objectName: "openSparePartsButton"
                 Layout.fillWidth: true

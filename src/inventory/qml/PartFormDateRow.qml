@@ -34,7 +34,7 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 10
+        spacing: Theme.spacingL
         AppIcon { name: "calendar"; size: 20; color: Theme.accent }
         Label {
             textFormat: Text.PlainText

@@ -51,21 +51,21 @@ SoftCard {
         ColumnLayout {
             id: column
             anchors.fill: parent
-            spacing: 12
+            spacing: Theme.spacingXl
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     Layout.preferredWidth: 46
                     Layout.preferredHeight: 46
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.alpha(root.tone, Theme.isDark ? 0.22 : 0.12)
                     AppIcon { anchors.centerIn: parent; name: "map"; size: 22; color: root.tone }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Label {
                         textFormat: Text.PlainText
                         objectName: "locationName"
@@ -128,7 +128,7 @@ SoftCard {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "package"; size: 16; color: root.tone }
                 Label {
                     textFormat: Text.PlainText

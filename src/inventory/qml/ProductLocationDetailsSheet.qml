@@ -65,7 +65,7 @@ Item {
             ColumnLayout {
                 id: sheetColumn
                 width: flick.width
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
 
@@ -73,11 +73,11 @@ Item {
                     Layout.fillWidth: true
                     Layout.leftMargin: 22
                     Layout.rightMargin: 22
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 46
                         Layout.preferredHeight: 46
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accentDeep, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "map"; size: 22; color: Theme.accentDeep }
                     }
@@ -152,10 +152,10 @@ Item {
                         id: summary
                         anchors.fill: parent
                         anchors.margins: 16
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             InventoryStatChip {
                                 objectName: "detailsLinkedChip"
                                 Layout.fillWidth: true
@@ -234,7 +234,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodySmall
                     color: Theme.muted
-                    background: Rectangle { radius: 16; color: Theme.raised; border.width: 1; border.color: Theme.surfaceBorder }
+                    background: Rectangle { radius: Theme.radiusXxl; color: Theme.raised; border.width: 1; border.color: Theme.surfaceBorder }
                 }
 
                 SectionHeader {
@@ -264,7 +264,7 @@ Item {
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodySmall
                     color: Theme.muted
-                    background: Rectangle { radius: 16; color: Theme.raised; border.width: 1; border.color: Theme.surfaceBorder }
+                    background: Rectangle { radius: Theme.radiusXxl; color: Theme.raised; border.width: 1; border.color: Theme.surfaceBorder }
                 }
                 Item { Layout.preferredHeight: 14 }
             }

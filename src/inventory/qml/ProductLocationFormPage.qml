@@ -45,15 +45,15 @@ AppPage {
             width: Math.min(parent.width - 40, 620)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 16
+                spacing: Theme.spacingXxxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accentDeep, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "map"; size: 22; color: Theme.accentDeep }
                     }

@@ -48,7 +48,7 @@ AppPage {
             ColumnLayout {
                 anchors.fill: parent
                 anchors.topMargin: 10
-                spacing: 12
+                spacing: Theme.spacingXl
 
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
 
@@ -56,11 +56,11 @@ AppPage {
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accentDeep, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "link"; size: 21; color: Theme.accentDeep }
                     }
@@ -117,7 +117,7 @@ AppPage {
                     Layout.fillWidth: true
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Repeater {
                         model: [
                             { ar: "الكل", en: "All" },
@@ -170,7 +170,7 @@ AppPage {
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     clip: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     model: sheet.entries
                     reuseItems: true
                     boundsBehavior: Flickable.StopAtBounds
@@ -199,7 +199,7 @@ AppPage {
                         anchors.fill: parent
                         anchors.leftMargin: 20
                         anchors.rightMargin: 20
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         Label {
                             textFormat: Text.PlainText
                             objectName: "linkFooter"

@@ -21,7 +21,7 @@ Rectangle {
     readonly property color tone: root.hasLocation ? Theme.accentDeep : Theme.caution
 
     implicitHeight: row.implicitHeight + 24
-    radius: 18
+    radius: Theme.radiusTile
     color: hover.hovered && root.hasLocation ? Theme.hover : Theme.raised
     border.width: root.activeFocus ? 2 : 1
     border.color: root.activeFocus ? Theme.accent : Theme.surfaceBorder
@@ -40,17 +40,17 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.tone, Theme.isDark ? 0.22 : 0.13)
             AppIcon { anchors.centerIn: parent; name: root.hasLocation ? "map-pin" : "help-circle"; size: 19; color: root.tone }
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -87,7 +87,7 @@ Rectangle {
             }
         }
         ColumnLayout {
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.alignment: Qt.AlignRight

@@ -25,7 +25,7 @@ Rectangle {
                                        : root.statusTone === 2 ? Theme.caution : Theme.sky
 
     implicitHeight: row.implicitHeight + 22
-    radius: 18
+    radius: Theme.radiusTile
     color: root.isChosen ? Theme.alpha(root.accent, Theme.isDark ? 0.16 : 0.08)
          : hover.hovered ? Theme.hover : Theme.raised
     border.width: root.activeFocus ? 2 : 1
@@ -42,7 +42,7 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 11
-        spacing: 12
+        spacing: Theme.spacingXl
         AppIcon {
             objectName: "choiceMark"
             name: root.isChosen ? "check-circle" : "circle"

@@ -71,7 +71,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -118,7 +118,7 @@ AppPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             clip: true
-            spacing: 12
+            spacing: Theme.spacingXl
             topMargin: 20
             bottomMargin: 96
             leftMargin: 20
@@ -135,19 +135,19 @@ AppPage {
             header: Column {
                 Component.onCompleted: root.locationSearchInput = locationSearch.input
                 width: list.width - list.leftMargin - list.rightMargin
-                spacing: 14
+                spacing: Theme.spacingXxl
                 bottomPadding: 14
 
                 SoftCard {
                     width: parent.width
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 14
+                        spacing: Theme.spacingXxl
                         GridLayout {
                             Layout.fillWidth: true
                             columns: width > 640 ? 4 : 2
-                            columnSpacing: 10
-                            rowSpacing: 10
+                            columnSpacing: Theme.spacingL
+                            rowSpacing: Theme.spacingL
                             InventoryStatChip {
                                 objectName: "allLocationsChip"
                                 Layout.fillWidth: true
@@ -219,7 +219,7 @@ AppPage {
                     width: parent.width
                     visible: page.isFinding && page.finderResults.count === 0
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "search"; size: 20; color: Theme.muted }
                         Label {
                             Layout.fillWidth: true
@@ -305,13 +305,13 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             RowLayout {
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle {
                     Layout.preferredWidth: 38
                     Layout.preferredHeight: 38
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.alert, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "trash"; size: 19; color: Theme.alert }
                 }
@@ -336,7 +336,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     id: cancelButton

@@ -48,7 +48,7 @@ Rectangle {
         anchors.centerIn: parent
         width: 280
         height: column.implicitHeight + 28
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.paper
         border.color: Theme.paperEdge
 
@@ -56,7 +56,7 @@ Rectangle {
             id: column
             anchors.fill: parent
             anchors.margins: 14
-            spacing: 6
+            spacing: Theme.spacingS
             Text {
                 textFormat: Text.PlainText
                 objectName: "barcodeLabelName"

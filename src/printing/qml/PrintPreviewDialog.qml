@@ -44,13 +44,13 @@ Popup {
             Layout.margins: Theme.gapLarge
             spacing: Theme.gap + 4
             Rectangle {
-                width: 40; height: 40; radius: 12
+                width: 40; height: 40; radius: Theme.radiusL
                 color: Theme.alpha(root.accent, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "layers"; color: root.accent }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Text {
                     textFormat: Text.PlainText
                     objectName: "previewTitle"
@@ -82,7 +82,7 @@ Popup {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.text: root.preview.cancelLabel
-                background: Rectangle { radius: 18; color: closeButton.hovered ? Theme.hover : Theme.transparent }
+                background: Rectangle { radius: Theme.radiusTile; color: closeButton.hovered ? Theme.hover : Theme.transparent }
                 contentItem: Item { AppIcon { anchors.centerIn: parent; name: "x"; color: Theme.textSecondary } }
                 onClicked: { root.preview.answer(false); root.close() }
             }
@@ -128,7 +128,7 @@ Popup {
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.margins: Theme.gapLarge
-            radius: 16
+            radius: Theme.radiusXxl
             color: Theme.raised
             clip: true
 
@@ -143,7 +143,7 @@ Popup {
 
                 Column {
                     width: scroller.availableWidth
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     topPadding: 8
                     bottomPadding: 8
 
@@ -155,7 +155,7 @@ Popup {
                         width: root.preview.imageDisplayWidth(root.width) + 16
                         height: imageView.height + 16
                         color: Theme.paper
-                        radius: 8
+                        radius: Theme.radiusS
                         border.color: Theme.surfaceBorder
                         PrintPreviewImage {
                             id: imageView
@@ -175,7 +175,7 @@ Popup {
                         width: root.preview.pdfPageWidth(root.width)
                         height: width * root.preview.pageAspect
                         color: Theme.paper
-                        radius: 4
+                        radius: Theme.radiusXs
                         Spinner { anchors.centerIn: parent }
                     }
 

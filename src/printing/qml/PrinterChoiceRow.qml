@@ -23,9 +23,9 @@ Rectangle {
         id: row
         anchors.fill: parent
         anchors.margins: 10
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
-            width: 36; height: 36; radius: 10
+            width: 36; height: 36; radius: Theme.radiusM
             color: Theme.alpha(Theme.accent, 0.1)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 18; color: Theme.accent }
         }

@@ -16,7 +16,7 @@ ColumnLayout {
     signal chosen(var value)
 
     readonly property var current: options.length > currentIndex ? options[currentIndex] : null
-    spacing: 6
+    spacing: Theme.spacingS
 
     Text {
         textFormat: Text.PlainText
@@ -50,7 +50,7 @@ ColumnLayout {
             border.color: box.activeFocus ? Theme.accent : Theme.surfaceBorder
         }
         contentItem: RowLayout {
-            spacing: 10
+            spacing: Theme.spacingL
             AppIcon {
                 Layout.leftMargin: 12
                 name: root.current ? root.current.icon : ""
@@ -79,11 +79,11 @@ ColumnLayout {
                 color: row.highlighted ? Theme.hover : (row.index === box.currentIndex ? Theme.alpha(Theme.accent, 0.08) : "transparent")
             }
             contentItem: RowLayout {
-                spacing: 12
+                spacing: Theme.spacingXl
                 LayoutMirroring.enabled: Tr.isRightToLeft
                 LayoutMirroring.childrenInherit: true
                 Rectangle {
-                    width: 34; height: 34; radius: 10
+                    width: 34; height: 34; radius: Theme.radiusM
                     color: Theme.alpha(Theme.accent, 0.12)
                     AppIcon { anchors.centerIn: parent; name: row.modelData.icon; size: 18; color: Theme.accent }
                 }

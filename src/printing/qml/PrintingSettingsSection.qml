@@ -140,7 +140,7 @@ ColumnLayout {
                     RowLayout {
                         anchors.fill: parent
                         anchors.margins: 4
-                        spacing: 4
+                        spacing: Theme.spacingXs
                         Repeater {
                             model: [
                                 { role: "labels", text: Tr.t("ملصقات", "Labels"), icon: "tag" },
@@ -157,7 +157,7 @@ ColumnLayout {
                                 color: active ? Theme.accent : (segmentArea.containsMouse ? Theme.hover : "transparent")
                                 Row {
                                     anchors.centerIn: parent
-                                    spacing: 8
+                                    spacing: Theme.spacingM
                                     AppIcon {
                                         anchors.verticalCenter: parent.verticalCenter
                                         name: segment.modelData.icon

@@ -69,7 +69,7 @@ Popup {
             width: scroller.width
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             SheetHandle {
                 Layout.alignment: Qt.AlignHCenter
@@ -80,17 +80,17 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     implicitWidth: 44
                     implicitHeight: 44
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.alpha(Theme.accent, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "barcode"; size: 22; color: Theme.accent }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Label {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -118,7 +118,7 @@ Popup {
                     ToolTip.text: Tr.t("إغلاق", "Close")
                     onClicked: root.close()
                     contentItem: AppIcon { name: "x"; size: 20; color: Theme.textSecondary }
-                    background: Rectangle { radius: 12; color: closeButton.hovered ? Theme.hover : Theme.transparent }
+                    background: Rectangle { radius: Theme.radiusL; color: closeButton.hovered ? Theme.hover : Theme.transparent }
                 }
             }
 
@@ -138,7 +138,7 @@ Popup {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
                 implicitHeight: warningRow.implicitHeight + 20
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.caution, 0.12)
                 border.width: 1
                 border.color: Theme.alpha(Theme.caution, 0.45)
@@ -146,7 +146,7 @@ Popup {
                     id: warningRow
                     anchors.fill: parent
                     anchors.margins: 10
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppIcon { name: "warning"; size: 20; color: Theme.cautionDeep }
                     Label {
                         Layout.fillWidth: true
@@ -175,7 +175,7 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
-                spacing: 10
+                spacing: Theme.spacingL
                 AppButton {
                     objectName: "barcodeCountMinus"
                     outlined: true
@@ -238,7 +238,7 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
-                spacing: 8
+                spacing: Theme.spacingM
                 Repeater {
                     model: root.sheet.chips
                     delegate: AbstractButton {

@@ -22,7 +22,7 @@ Rectangle {
     RowLayout {
         id: row
         anchors.centerIn: parent
-        spacing: 6
+        spacing: Theme.spacingS
         AppIcon { name: root.iconName; size: 14; color: root.tint; visible: root.iconName.length > 0 }
         Label {
             textFormat: Text.PlainText

@@ -21,7 +21,7 @@ Rectangle {
     signal amountEdited(string text)
 
     implicitHeight: column.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: root.on ? Theme.alpha(Theme.discountPurple, Theme.isDark ? 0.12 : 0.05) : Theme.transparent
     border.width: root.on ? 1.6 : 1
     border.color: root.on ? Theme.discountPurple : Theme.surfaceBorder
@@ -30,7 +30,7 @@ Rectangle {
         id: column
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 10
+        spacing: Theme.spacingL
         SwitchRow {
             objectName: root.objectName.length > 0 ? root.objectName + "Switch" : ""
             Layout.fillWidth: true

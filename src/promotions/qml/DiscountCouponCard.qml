@@ -30,20 +30,20 @@ SoftCard {
     padding: 16
 
     contentItem: ColumnLayout {
-        spacing: 10
+        spacing: Theme.spacingL
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.discountPurple, Theme.isDark ? 0.24 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "ticket-percent"; size: 20; color: Theme.discountPurple }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "couponTitle"
@@ -91,7 +91,7 @@ SoftCard {
         }
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             DiscountChip { objectName: "codeChip"; iconName: "tag"; text: root.code; tint: Theme.discountPurple; leftToRight: true }
             DiscountChip { objectName: "discountChip"; iconName: "ticket-percent"; text: root.discountText; tint: Theme.success }
             DiscountChip { objectName: "targetChip"; iconName: "chevron-right"; text: root.targetText; tint: Theme.discountBlue }
@@ -132,7 +132,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 objectName: "useButton"
                 tint: Theme.success

@@ -52,7 +52,7 @@ AppPage {
         property string title
         property string subtitle
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.spacingXxs
         Label {
             textFormat: Text.PlainText
             Layout.fillWidth: true
@@ -85,17 +85,17 @@ AppPage {
             Layout.maximumWidth: 760
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.discountPurple, Theme.isDark ? 0.24 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "ticket-percent"; size: 22; color: Theme.discountPurple }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     objectName: "formHeading"
                     Layout.fillWidth: true
@@ -140,13 +140,13 @@ AppPage {
                 id: cards
                 x: (scroller.width - width) / 2
                 width: Math.min(scroller.width - 40, 760)
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 SoftCard {
                     Layout.fillWidth: true
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CardTitle {
                             title: Tr.t("العميل والرمز", "Customer and code")
                             subtitle: Tr.t("الكوبون مرتبط برقم هاتف العميل للتحقق في الزيارة القادمة.",
@@ -154,7 +154,7 @@ AppPage {
                         }
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             DiscountField {
                                 id: codeField
                                 objectName: "codeField"
@@ -186,7 +186,7 @@ AppPage {
                         }
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             DiscountField {
                                 objectName: "customerNameField"
                                 Layout.fillWidth: true
@@ -222,7 +222,7 @@ AppPage {
                     Layout.fillWidth: true
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CardTitle { title: Tr.t("إعدادات الخصم", "Discount settings") }
                         DiscountSegmented {
                             objectName: "typeSwitch"
@@ -268,7 +268,7 @@ AppPage {
                     Layout.fillWidth: true
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CardTitle { title: Tr.t("مجال الاستخدام", "Use target") }
                         DiscountSegmented {
                             objectName: "targetSwitch"
@@ -282,8 +282,8 @@ AppPage {
                         GridLayout {
                             Layout.fillWidth: true
                             columns: targetCard.width >= 620 ? 2 : 1
-                            columnSpacing: 10
-                            rowSpacing: 10
+                            columnSpacing: Theme.spacingL
+                            rowSpacing: Theme.spacingL
                             DiscountDateTile {
                                 objectName: "startsTile"
                                 Layout.fillWidth: true
@@ -347,7 +347,7 @@ AppPage {
             Layout.maximumWidth: 760
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 20
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 id: cancelButton
                 objectName: "cancelButton"

@@ -18,16 +18,16 @@ AbstractButton {
     Keys.onEnterPressed: root.clicked()
 
     background: Rectangle {
-        radius: 14
+        radius: Theme.radiusXl
         color: root.hovered ? Theme.hover : Theme.fieldFill
         border.width: root.visualFocus ? 2 : 1
         border.color: root.visualFocus ? root.tint : Theme.surfaceBorder
     }
     contentItem: RowLayout {
-        spacing: 10
+        spacing: Theme.spacingL
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

@@ -16,7 +16,7 @@ ColumnLayout {
     property color tint: Theme.discountPurple
     signal edited(string text)
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     Label {
         textFormat: Text.PlainText

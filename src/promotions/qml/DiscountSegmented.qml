@@ -14,7 +14,7 @@ RowLayout {
     property color tint: Theme.discountPurple
     signal chosen(string value)
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     Repeater {
         model: root.options
@@ -32,7 +32,7 @@ RowLayout {
             onClicked: root.chosen(option.modelData.value)
             Keys.onReturnPressed: root.chosen(option.modelData.value)
             background: Rectangle {
-                radius: 12
+                radius: Theme.radiusL
                 color: option.selected ? root.tint : option.hovered ? Theme.hover : Theme.fieldFill
                 border.width: option.visualFocus ? 2 : 1
                 border.color: option.visualFocus ? Theme.accent : option.selected ? root.tint : Theme.surfaceBorder

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: 150
     implicitHeight: column.implicitHeight + 28
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -22,7 +22,7 @@ Rectangle {
         id: column
         anchors.fill: parent
         anchors.margins: 14
-        spacing: 6
+        spacing: Theme.spacingS
         Rectangle {
             Layout.preferredWidth: 34
             Layout.preferredHeight: 34

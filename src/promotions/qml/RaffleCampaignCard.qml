@@ -33,7 +33,7 @@ SoftCard {
         property string iconName
         property string text
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingM
         AppIcon { name: rule.iconName; size: 15; color: Theme.muted }
         Label {
             textFormat: Text.PlainText
@@ -49,20 +49,20 @@ SoftCard {
     }
 
     contentItem: ColumnLayout {
-        spacing: 10
+        spacing: Theme.spacingL
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.raffleRose, Theme.isDark ? 0.24 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "gift"; size: 20; color: Theme.raffleRose }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "raffleTitle"
@@ -110,7 +110,7 @@ SoftCard {
         }
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             DiscountChip { objectName: "periodChip"; iconName: "calendar"; text: root.periodText; tint: Theme.discountBlue; leftToRight: true }
             DiscountChip { objectName: "eligibleChip"; iconName: "users"; text: root.eligibleText; tint: Theme.sky }
             DiscountChip { objectName: "winnersChip"; iconName: "badge-check"; text: root.winnersCountText; tint: Theme.raffleRose }
@@ -141,7 +141,7 @@ SoftCard {
             objectName: "winnerChips"
             Layout.fillWidth: true
             visible: root.winnerNames.length > 0
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: root.winnerNames
                 delegate: DiscountChip {
@@ -154,7 +154,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 objectName: "wheelButton"
                 tint: Theme.raffleRose

@@ -45,7 +45,7 @@ AppPage {
         property string title
         property string subtitle
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.spacingXxs
         Label {
             textFormat: Text.PlainText
             Layout.fillWidth: true
@@ -92,7 +92,7 @@ AppPage {
             border.color: criteria.included ? Theme.alpha(Theme.raffleRose, 0.55) : Theme.cardBorder
         }
         contentItem: ColumnLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             SwitchRow {
                 objectName: criteria.objectName + "Switch"
                 Layout.fillWidth: true
@@ -103,7 +103,7 @@ AppPage {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 visible: opacity > 0
                 opacity: criteria.included ? 1 : 0
                 Behavior on opacity { NumberAnimation { duration: 180 } }
@@ -151,17 +151,17 @@ AppPage {
             Layout.maximumWidth: 760
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.raffleRose, Theme.isDark ? 0.24 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "gift"; size: 22; color: Theme.raffleRose }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "formHeading"
@@ -209,11 +209,11 @@ AppPage {
                 id: cards
                 x: (scroller.width - width) / 2
                 width: Math.min(scroller.width - 40, 760)
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 Flow {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     DiscountChip { iconName: "clock"; text: Tr.t("محدد بوقت", "Timed"); tint: Theme.discountBlue }
                     DiscountChip { iconName: "users"; text: Tr.t("عملاء مؤهلون", "Eligible clients"); tint: Theme.sky }
                     DiscountChip { iconName: "shield-check"; text: Tr.t("سحب عادل", "Fair draw"); tint: Theme.success }
@@ -223,7 +223,7 @@ AppPage {
                     Layout.fillWidth: true
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CardTitle {
                             title: Tr.t("تفاصيل الجائزة", "Prize details")
                             subtitle: Tr.t("اسم واضح للجائزة يسهل التعرف على السحب لاحقاً.",
@@ -256,7 +256,7 @@ AppPage {
                     Layout.fillWidth: true
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CardTitle {
                             title: Tr.t("فترة السحب", "Draw period")
                             subtitle: Tr.t("تُحسب المعاملات والمبالغ داخل هذه الفترة فقط.",
@@ -265,8 +265,8 @@ AppPage {
                         GridLayout {
                             Layout.fillWidth: true
                             columns: periodCard.width >= 620 ? 2 : 1
-                            columnSpacing: 10
-                            rowSpacing: 10
+                            columnSpacing: Theme.spacingL
+                            rowSpacing: Theme.spacingL
                             DiscountDateTile {
                                 objectName: "startsTile"
                                 Layout.fillWidth: true
@@ -329,7 +329,7 @@ AppPage {
                     Layout.fillWidth: true
                     padding: 18
                     contentItem: ColumnLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CardTitle { title: Tr.t("الفائزون والرسائل", "Winners and messages") }
                         DiscountField {
                             objectName: "winnersField"
@@ -392,7 +392,7 @@ AppPage {
             Layout.maximumWidth: 760
             Layout.alignment: Qt.AlignHCenter
             Layout.margins: 20
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 id: cancelButton
                 objectName: "cancelButton"

@@ -71,7 +71,7 @@ AppPage {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 16
-            spacing: 10
+            spacing: Theme.spacingL
             PillIconButton {
                 objectName: "backButton"
                 iconName: "chevron-left"
@@ -117,7 +117,7 @@ AppPage {
                 id: body
                 x: (scroller.width - width) / 2
                 width: Math.min(scroller.width - 40, 640)
-                spacing: 12
+                spacing: Theme.spacingXl
 
                 Item {
                     id: wheelBlock
@@ -217,7 +217,7 @@ AppPage {
                         Layout.fillWidth: true
                         padding: 12
                         contentItem: RowLayout {
-                            spacing: 12
+                            spacing: Theme.spacingXl
                             Rectangle {
                                 Layout.preferredWidth: 34
                                 Layout.preferredHeight: 34
@@ -235,7 +235,7 @@ AppPage {
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     objectName: "winnerName"

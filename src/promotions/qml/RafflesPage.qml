@@ -39,7 +39,7 @@ AppPage {
         objectName: "raffleList"
         anchors.fill: parent
         clip: true
-        spacing: 10
+        spacing: Theme.spacingL
         topMargin: 16
         bottomMargin: 24
         leftMargin: 20
@@ -55,12 +55,12 @@ AppPage {
 
         header: ColumnLayout {
             width: list.width - list.leftMargin - list.rightMargin
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             RowLayout {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 4
-                spacing: 10
+                spacing: Theme.spacingL
                 SectionHeader {
                     Layout.fillWidth: true
                     title: Tr.t("جوائز العملاء", "Customer prizes")
@@ -79,7 +79,7 @@ AppPage {
             Flow {
                 objectName: "statTiles"
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 DiscountStatTile {
                     objectName: "allTile"
                     iconName: "gift"
@@ -140,7 +140,7 @@ AppPage {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         font.family: Theme.fontFamily
         background: Rectangle {
-            radius: 22
+            radius: Theme.radiusDialog
             color: Theme.card
             border.width: 1
             border.color: Theme.cardBorder
@@ -148,13 +148,13 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     Layout.preferredWidth: 40
                     Layout.preferredHeight: 40
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.danger, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "trash-can"; size: 20; color: Theme.danger }
                 }
@@ -177,7 +177,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 AppButton {
                     objectName: "deleteCancelButton"
                     Layout.fillWidth: true

@@ -14,7 +14,7 @@ Column {
     signal edited(string text)
     signal tapped()
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     Label {
         textFormat: Text.PlainText

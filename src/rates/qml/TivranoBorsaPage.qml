@@ -52,7 +52,7 @@ AppPage {
             anchors.fill: parent
             anchors.leftMargin: 20
             anchors.rightMargin: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             PillIconButton {
                 id: backButton
                 objectName: "backButton"
@@ -115,7 +115,7 @@ AppPage {
             x: 20
             y: root.embedded ? 16 : 24
             width: scroller.width - 40
-            spacing: 16
+            spacing: Theme.spacingXxxl
 
             TivranoHeaderCard {
                 id: header
@@ -132,7 +132,7 @@ AppPage {
                 id: metrics
                 objectName: "metricGrid"
                 width: body.width
-                spacing: 10
+                spacing: Theme.spacingL
                 readonly property int columns: page.metricColumns(width)
                 readonly property real cellWidth: page.cellWidth(width, columns)
                 TivranoMetricCard {
@@ -218,7 +218,7 @@ AppPage {
                 id: grid
                 objectName: "quoteGrid"
                 width: body.width
-                spacing: 10
+                spacing: Theme.spacingL
                 visible: page.stateKind === TivranoBorsaPageState.Quotes
                 readonly property int columns: page.quoteColumns(width)
                 readonly property real cellWidth: page.cellWidth(width, columns)

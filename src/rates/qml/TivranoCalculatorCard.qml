@@ -25,7 +25,7 @@ SoftCard {
     padding: 16
     contentItem: Column {
         id: column
-        spacing: 14
+        spacing: Theme.spacingXxl
 
         Item {
             width: column.width
@@ -33,7 +33,7 @@ SoftCard {
             Rectangle {
                 id: tile
                 anchors.left: parent.left
-                width: 44; height: 44; radius: 14
+                width: 44; height: 44; radius: Theme.radiusXl
                 color: Theme.alpha(Theme.inspectionBlue, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "arrows-left-right"; size: 22; color: Theme.inspectionBlue }
             }
@@ -42,7 +42,7 @@ SoftCard {
                 anchors.left: tile.right
                 anchors.leftMargin: 12
                 anchors.right: parent.right
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     width: parent.width
                     horizontalAlignment: Text.AlignLeft
@@ -70,7 +70,7 @@ SoftCard {
         Flow {
             objectName: "rateChips"
             width: column.width
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: calc.rateChips
                 TivranoChip {
@@ -88,7 +88,7 @@ SoftCard {
         Flow {
             id: amounts
             width: column.width
-            spacing: 10
+            spacing: Theme.spacingL
             readonly property bool sideBySide: calc.fieldsSideBySide(width)
             readonly property real fieldWidth: sideBySide ? (width - 10) / 2 : width
             TivranoAmountField {
@@ -126,7 +126,7 @@ SoftCard {
         Flow {
             objectName: "presets"
             width: column.width
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 id: preset100
                 objectName: "preset100Button"
@@ -169,7 +169,7 @@ SoftCard {
             width: column.width
             implicitHeight: result.implicitHeight + 24
             height: implicitHeight
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(resultBox.tone, Theme.isDark ? 0.16 : 0.08)
             border.width: 1
             border.color: Theme.alpha(resultBox.tone, 0.32)

@@ -62,7 +62,7 @@ Popup {
             id: panel
             width: scroller.width
             padding: 16
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             Item {
                 width: panel.width - 2 * panel.padding
@@ -71,7 +71,7 @@ Popup {
                     id: tile
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 40; height: 40; radius: 12
+                    width: 40; height: 40; radius: Theme.radiusL
                     color: Theme.alpha(Theme.success, 0.14)
                     AppIcon { anchors.centerIn: parent; name: "arrows-left-right"; size: 20; color: Theme.success }
                 }

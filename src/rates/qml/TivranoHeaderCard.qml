@@ -14,7 +14,7 @@ Rectangle {
     signal calculatorRequested()
 
     implicitHeight: Math.max(64, texts.implicitHeight) + 36
-    radius: 22
+    radius: Theme.radiusDialog
     gradient: Gradient {
         orientation: Gradient.Horizontal
         GradientStop { position: 0; color: Theme.quotesBandStart }
@@ -26,7 +26,7 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 18
         anchors.verticalCenter: parent.verticalCenter
-        width: 52; height: 52; radius: 16
+        width: 52; height: 52; radius: Theme.radiusXxl
         color: Theme.alpha(Theme.onColour, 0.18)
         AppIcon { anchors.centerIn: parent; name: "dollar-coin"; size: 26; color: Theme.onColour }
     }
@@ -37,7 +37,7 @@ Rectangle {
         anchors.right: buttons.left
         anchors.rightMargin: 12
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 4
+        spacing: Theme.spacingXs
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignLeft
@@ -67,7 +67,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 18
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: Theme.spacingL
         PillIconButton {
             id: calculatorButton
             objectName: "calculatorButton"

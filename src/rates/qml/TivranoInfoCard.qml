@@ -16,7 +16,7 @@ SoftCard {
         Rectangle {
             id: tile
             anchors.left: parent.left
-            width: 48; height: 48; radius: 16
+            width: 48; height: 48; radius: Theme.radiusXxl
             color: Theme.alpha(root.accent, Theme.isDark ? 0.24 : 0.12)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 24; color: Theme.ink(root.accent) }
         }
@@ -25,7 +25,7 @@ SoftCard {
             anchors.left: tile.right
             anchors.leftMargin: 14
             anchors.right: parent.right
-            spacing: 4
+            spacing: Theme.spacingXs
             Label {
                 textFormat: Text.PlainText
                 objectName: "infoTitle"

@@ -18,7 +18,7 @@ SoftCard {
             id: tile
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            width: 44; height: 44; radius: 14
+            width: 44; height: 44; radius: Theme.radiusXl
             color: Theme.alpha(root.accent, Theme.isDark ? 0.22 : 0.12)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 22; color: root.accent }
         }
@@ -27,7 +27,7 @@ SoftCard {
             anchors.leftMargin: 12
             anchors.right: parent.right
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 width: parent.width

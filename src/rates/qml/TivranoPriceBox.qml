@@ -12,7 +12,7 @@ Rectangle {
     property var delta: ({})
 
     implicitHeight: column.implicitHeight + 20
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.alpha(root.accent, Theme.isDark ? 0.12 : 0.06)
     border.width: 1
     border.color: Theme.alpha(root.accent, 0.22)
@@ -21,7 +21,7 @@ Rectangle {
         id: column
         x: 12; y: 10
         width: parent.width - 24
-        spacing: 6
+        spacing: Theme.spacingS
         Item {
             width: parent.width
             height: Math.max(boxLabel.implicitHeight, chip.implicitHeight)

@@ -11,7 +11,7 @@ SoftCard {
 
     padding: 14
     contentItem: Column {
-        spacing: 12
+        spacing: Theme.spacingXl
         Item {
             width: parent.width
             height: 44
@@ -19,7 +19,7 @@ SoftCard {
                 id: tile
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
-                width: 40; height: 40; radius: 12
+                width: 40; height: 40; radius: Theme.radiusL
                 color: Theme.alpha(Theme.inspectionBlue, Theme.isDark ? 0.22 : 0.1)
                 AppIcon { anchors.centerIn: parent; name: "building-bank"; size: 20; color: Theme.inspectionBlue }
             }
@@ -29,7 +29,7 @@ SoftCard {
                 anchors.right: pill.left
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "marketName"
@@ -78,7 +78,7 @@ SoftCard {
         Row {
             id: boxes
             width: parent.width
-            spacing: 10
+            spacing: Theme.spacingL
             TivranoPriceBox {
                 objectName: "sellBox"
                 width: (boxes.width - boxes.spacing) / 2

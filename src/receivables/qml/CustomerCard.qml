@@ -35,7 +35,7 @@ FocusScope {
         property string text
         implicitWidth: chipLabel.implicitWidth + 18
         implicitHeight: chipLabel.implicitHeight + 8
-        radius: 10
+        radius: Theme.radiusM
         color: Theme.alpha(Theme.accent, Theme.isDark ? 0.16 : 0.08)
         Label {
             id: chipLabel
@@ -56,7 +56,7 @@ FocusScope {
         property bool strong: false
         property color tone: Theme.text
         implicitHeight: boxColumn.implicitHeight + 12
-        radius: 12
+        radius: Theme.radiusL
         color: box.strong ? Theme.alpha(box.tone, Theme.isDark ? 0.16 : 0.08) : Theme.raised
         ColumnLayout {
             id: boxColumn
@@ -109,11 +109,11 @@ FocusScope {
 
         ColumnLayout {
             anchors.fill: parent
-            spacing: 8
+            spacing: Theme.spacingM
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 AvatarCircle { name: root.name; implicitWidth: 44; implicitHeight: 44 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -163,7 +163,7 @@ FocusScope {
 
             Flow {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.spacingS
                 CountChip { text: Tr.t("صيانة", "Repairs") + ": " + root.repairsCount }
                 CountChip { text: Tr.t("مشتريات", "Purchases") + ": " + root.purchasesCount }
                 CountChip { text: Tr.t("سندات", "Receipts") + ": " + root.receiptsCount }
@@ -171,7 +171,7 @@ FocusScope {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.spacingS
                 AmountBox {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1

@@ -47,15 +47,15 @@ AppPage {
             width: Math.min(scroller.width - 40, 680)
             padding: 22
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accent, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "file-text"; size: 22; color: Theme.accent }
                     }
@@ -81,13 +81,13 @@ AppPage {
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: info.implicitHeight + 20
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.raised
                     ColumnLayout {
                         id: info
                         anchors.fill: parent
                         anchors.margins: 10
-                        spacing: 4
+                        spacing: Theme.spacingXs
                         Label {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
@@ -125,7 +125,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     ActionButton {
                         objectName: "equalChoice"
                         Layout.fillWidth: true
@@ -161,7 +161,7 @@ AppPage {
                         Layout.fillWidth: true
                         visible: sheet.method === 1 || ticketRow.modelData.hasShare
                         implicitHeight: rowColumn.implicitHeight + 20
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.raised
                         border.width: 1
                         border.color: Theme.surfaceBorder
@@ -169,13 +169,13 @@ AppPage {
                             id: rowColumn
                             anchors.fill: parent
                             anchors.margins: 10
-                            spacing: 8
+                            spacing: Theme.spacingM
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 10
+                                spacing: Theme.spacingL
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 2
+                                    spacing: Theme.spacingXxs
                                     Label {
                                         textFormat: Text.PlainText
                                         Layout.fillWidth: true
@@ -231,7 +231,7 @@ AppPage {
                     objectName: "summaryBox"
                     Layout.fillWidth: true
                     implicitHeight: summary.implicitHeight + 20
-                    radius: 14
+                    radius: Theme.radiusXl
                     readonly property color tone: sheet.isBalanced ? Theme.success : Theme.caution
                     color: Theme.alpha(tone, Theme.isDark ? 0.18 : 0.10)
                     border.width: 1
@@ -240,7 +240,7 @@ AppPage {
                         id: summary
                         anchors.fill: parent
                         anchors.margins: 10
-                        spacing: 4
+                        spacing: Theme.spacingXs
                         Label {
                             textFormat: Text.PlainText
                             objectName: "enteredLine"
@@ -279,7 +279,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     ActionButton {
                         objectName: "cancelButton"
                         Layout.fillWidth: true

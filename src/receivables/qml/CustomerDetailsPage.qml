@@ -76,7 +76,7 @@ AppPage {
         property string text
         implicitWidth: chipLabel.implicitWidth + 18
         implicitHeight: chipLabel.implicitHeight + 8
-        radius: 10
+        radius: Theme.radiusM
         color: Theme.raised
         Label {
             id: chipLabel
@@ -95,7 +95,7 @@ AppPage {
         property color tint: Theme.accent
         Layout.preferredWidth: 40
         Layout.preferredHeight: 40
-        radius: 12
+        radius: Theme.radiusL
         color: Theme.alpha(lead.tint, Theme.isDark ? 0.2 : 0.1)
         AppIcon { anchors.centerIn: parent; name: lead.iconName; size: 20; color: lead.tint }
     }
@@ -113,7 +113,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -179,20 +179,20 @@ AppPage {
                 width: Math.min(1240, flick.width - 40)
                 x: (flick.width - width) / 2
                 y: 24
-                spacing: 16
+                spacing: Theme.spacingXxxl
 
                 SoftCard {
                     objectName: "profileCard"
                     Layout.fillWidth: true
                     padding: 20
                     contentItem: ColumnLayout {
-                        spacing: 14
+                        spacing: Theme.spacingXxl
                         RowLayout {
-                            spacing: 14
+                            spacing: Theme.spacingXxl
                             AvatarCircle { name: page.name }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     objectName: "customerName"
@@ -227,7 +227,7 @@ AppPage {
                         }
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             ActionButton {
                                 objectName: "whatsappButton"
                                 Layout.fillWidth: true
@@ -250,8 +250,8 @@ AppPage {
                         GridLayout {
                             Layout.fillWidth: true
                             columns: 2
-                            columnSpacing: 10
-                            rowSpacing: 10
+                            columnSpacing: Theme.spacingL
+                            rowSpacing: Theme.spacingL
                             InfoBox {
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
@@ -312,13 +312,13 @@ AppPage {
                         required property var modelData
                         objectName: "receiptCard"
                         contentItem: ColumnLayout {
-                            spacing: 10
+                            spacing: Theme.spacingL
                             RowLayout {
-                                spacing: 12
+                                spacing: Theme.spacingXl
                                 LeadIcon { iconName: "file-text" }
                                 ColumnLayout {
                                     Layout.fillWidth: true
-                                    spacing: 2
+                                    spacing: Theme.spacingXxs
                                     Label {
                                         textFormat: Text.PlainText
                                         Layout.fillWidth: true
@@ -350,7 +350,7 @@ AppPage {
                             }
                             Flow {
                                 Layout.fillWidth: true
-                                spacing: 6
+                                spacing: Theme.spacingS
                                 Chip { text: Tr.t("المبلغ", "Amount") + ": " + receiptCard.modelData.amountText }
                                 Chip { text: Tr.t("الأجهزة", "Devices") + ": " + receiptCard.modelData.devicesCount }
                                 Chip { text: receiptCard.modelData.methodText }
@@ -374,11 +374,11 @@ AppPage {
                         required property var modelData
                         objectName: "saleCard"
                         contentItem: RowLayout {
-                            spacing: 12
+                            spacing: Theme.spacingXl
                             LeadIcon { iconName: "shopping-bag"; tint: Theme.sky }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
@@ -402,7 +402,7 @@ AppPage {
                                 }
                             }
                             ColumnLayout {
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.alignment: Qt.AlignRight
@@ -437,7 +437,7 @@ AppPage {
                     id: ticketsFlow
                     objectName: "ticketsFlow"
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     readonly property real cardWidth: page.ticketCardWidth(ticketsFlow.width)
                     Repeater {
                         model: page.tickets

@@ -67,7 +67,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "x"
@@ -106,15 +106,15 @@ AppPage {
                 width: Math.min(960, scroller.width - 40)
                 x: (scroller.width - width) / 2
                 y: 24
-                spacing: 16
+                spacing: Theme.spacingXxxl
 
                 GridLayout {
                     id: cards
                     Layout.fillWidth: true
                     readonly property bool wide: content.width >= 860
                     columns: cards.wide ? 2 : 1
-                    columnSpacing: 16
-                    rowSpacing: 16
+                    columnSpacing: Theme.spacingXxxl
+                    rowSpacing: Theme.spacingXxxl
 
                     SoftCard {
                         objectName: "fieldsCard"
@@ -123,7 +123,7 @@ AppPage {
                         Layout.alignment: Qt.AlignTop
                         padding: 20
                         contentItem: ColumnLayout {
-                            spacing: 14
+                            spacing: Theme.spacingXxl
                             ExpenseField {
                                 id: nameField
                                 objectName: "nameField"
@@ -151,7 +151,7 @@ AppPage {
                             Rectangle {
                                 Layout.fillWidth: true
                                 implicitHeight: hint.implicitHeight + 20
-                                radius: 12
+                                radius: Theme.radiusL
                                 color: Theme.alpha(Theme.accent, Theme.isDark ? 0.14 : 0.08)
                                 Hint {
                                     id: hint
@@ -175,9 +175,9 @@ AppPage {
                         Layout.alignment: Qt.AlignTop
                         padding: 20
                         contentItem: ColumnLayout {
-                            spacing: 10
+                            spacing: Theme.spacingL
                             RowLayout {
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 AppIcon { name: "help-circle"; size: 18; color: Theme.sky }
                                 Label {
                                     text: Tr.t("ملاحظات سريعة", "Quick Notes")

@@ -45,7 +45,7 @@ AppPage {
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 16
-        spacing: 12
+        spacing: Theme.spacingXl
 
         SoftCard {
             Layout.fillWidth: true

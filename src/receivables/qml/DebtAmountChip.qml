@@ -14,7 +14,7 @@ Rectangle {
 
     implicitHeight: column.implicitHeight + 16
     implicitWidth: column.implicitWidth + 20
-    radius: 12
+    radius: Theme.radiusL
     color: root.hasTint ? Theme.alpha(root.tint, 0.1) : Theme.alpha(Theme.muted, 0.06)
 
     ColumnLayout {
@@ -23,7 +23,7 @@ Rectangle {
         anchors.margins: 8
         anchors.leftMargin: 10
         anchors.rightMargin: 10
-        spacing: 2
+        spacing: Theme.spacingXxs
         Label {
             textFormat: Text.PlainText
             Layout.fillWidth: true

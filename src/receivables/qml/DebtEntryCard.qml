@@ -27,20 +27,20 @@ SoftCard {
 
     padding: 16
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(root.accent, 0.12)
                 AppIcon { anchors.centerIn: parent; name: root.icon; size: 22; color: root.ink }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "partyName"
@@ -85,7 +85,7 @@ SoftCard {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -111,7 +111,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             DebtAmountChip { Layout.fillWidth: true; Layout.preferredWidth: 1; label: Tr.t("الإجمالي", "Total"); value: root.totalText }
             DebtAmountChip { Layout.fillWidth: true; Layout.preferredWidth: 1; label: Tr.t("المدفوع", "Paid"); value: root.paidText }
             DebtAmountChip {
@@ -124,7 +124,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 objectName: "paymentButton"
                 Layout.fillWidth: true

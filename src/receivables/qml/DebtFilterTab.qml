@@ -23,7 +23,7 @@ AbstractButton {
             id: row
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width)
-            spacing: 8
+            spacing: Theme.spacingM
             AppIcon {
                 name: root.iconName
                 size: 16

@@ -14,7 +14,7 @@ SoftCard {
 
     padding: 14
     contentItem: ColumnLayout {
-        spacing: 4
+        spacing: Theme.spacingXs
         AppIcon { name: root.iconName; size: 18; color: root.tint }
         Label {
             textFormat: Text.PlainText

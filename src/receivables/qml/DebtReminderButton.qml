@@ -19,7 +19,7 @@ AbstractButton {
         RowLayout {
             id: row
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingM
             Item {
                 Layout.preferredWidth: 18
                 Layout.preferredHeight: 18
@@ -29,7 +29,7 @@ AbstractButton {
                     visible: root.active
                     width: 8
                     height: 8
-                    radius: 4
+                    radius: Theme.radiusXs
                     color: Theme.success
                     anchors.top: parent.top
                     anchors.right: parent.right
@@ -48,7 +48,7 @@ AbstractButton {
         }
     }
     background: Rectangle {
-        radius: 14
+        radius: Theme.radiusXl
         color: root.hovered ? Theme.alpha(Theme.danger, 0.06) : Theme.transparent
         border.width: 1
         border.color: Theme.alpha(Theme.danger, 0.4)

@@ -60,7 +60,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -92,7 +92,7 @@ AppPage {
             Layout.maximumWidth: 1080
             Layout.alignment: Qt.AlignHCenter
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: root.embeddedInShell ? 16 : 20
             bottomMargin: 24
             leftMargin: 20
@@ -104,7 +104,7 @@ AppPage {
 
             header: ColumnLayout {
                 width: list.width - list.leftMargin - list.rightMargin
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 SoftCard {
                     id: toolbar
@@ -114,22 +114,22 @@ AppPage {
                     readonly property bool stacked: page.isToolbarStacked(toolbar.width)
                     contentItem: GridLayout {
                         columns: toolbar.stacked ? 1 : 5
-                        columnSpacing: 12
-                        rowSpacing: 12
+                        columnSpacing: Theme.spacingXl
+                        rowSpacing: Theme.spacingXl
                         RowLayout {
                             Layout.fillWidth: true
                             Layout.columnSpan: toolbar.stacked ? 1 : 2
-                            spacing: 12
+                            spacing: Theme.spacingXl
                             Rectangle {
                                 Layout.preferredWidth: 44
                                 Layout.preferredHeight: 44
-                                radius: 14
+                                radius: Theme.radiusXl
                                 color: Theme.alpha(Theme.danger, 0.12)
                                 AppIcon { anchors.centerIn: parent; name: "credit-card"; size: 22; color: Theme.danger }
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     Layout.fillWidth: true
                                     horizontalAlignment: Text.AlignLeft
@@ -159,7 +159,7 @@ AppPage {
                             Layout.minimumWidth: toolbar.stacked ? 0 : 190
                             Layout.maximumWidth: toolbar.stacked ? 100000 : 260
                             implicitHeight: totalColumn.implicitHeight + 16
-                            radius: 14
+                            radius: Theme.radiusXl
                             color: Theme.alpha(Theme.danger, 0.08)
                             ColumnLayout {
                                 id: totalColumn
@@ -195,7 +195,7 @@ AppPage {
                         RowLayout {
                             Layout.fillWidth: toolbar.stacked
                             Layout.columnSpan: toolbar.stacked ? 1 : 2
-                            spacing: 10
+                            spacing: Theme.spacingL
                             DebtReminderButton {
                                 objectName: "reminderButton"
                                 Layout.fillWidth: toolbar.stacked
@@ -231,7 +231,7 @@ AppPage {
                         Rectangle {
                             implicitHeight: 28
                             implicitWidth: headerPill.implicitWidth + 20
-                            radius: 14
+                            radius: Theme.radiusXl
                             color: Theme.alpha(page.headerAccent, 0.12)
                             Label {
                                 id: headerPill

@@ -22,20 +22,20 @@ SoftCard {
 
     padding: 16
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.caution, Theme.isDark ? 0.2 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: root.unitIcon; size: 22; color: Theme.caution }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "expenseHeading"
@@ -64,7 +64,7 @@ SoftCard {
             Rectangle {
                 Layout.preferredHeight: 32
                 Layout.preferredWidth: amount.implicitWidth + 24
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.alpha(Theme.caution, Theme.isDark ? 0.2 : 0.12)
                 Label {
                     id: amount
@@ -81,7 +81,7 @@ SoftCard {
         }
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             ExpenseInfoChip { objectName: "recurrenceChip"; iconName: root.unitIcon; text: root.recurrenceLabel; tint: Theme.caution }
             ExpenseInfoChip { objectName: "dueChip"; iconName: "calendar"; text: root.dueText; tint: Theme.slate }
             ExpenseInfoChip {
@@ -107,7 +107,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 objectName: "editExpenseButton"
                 Layout.fillWidth: true

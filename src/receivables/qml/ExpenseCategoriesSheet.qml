@@ -41,13 +41,13 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             Label {
                 objectName: "managerTitle"
                 Layout.fillWidth: true
@@ -77,7 +77,7 @@ Popup {
             Layout.rightMargin: 20
             Layout.bottomMargin: 16
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             model: root.pageState.categoryRows
             ScrollBar.vertical: ScrollBar {}
             delegate: SoftCard {
@@ -86,11 +86,11 @@ Popup {
                 width: ListView.view ? ListView.view.width : 0
                 padding: 12
                 contentItem: RowLayout {
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     AppIcon { name: "folder"; size: 22; color: Theme.caution }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             textFormat: Text.PlainText
                             objectName: "categoryName"

@@ -41,7 +41,7 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
-        spacing: 6
+        spacing: Theme.spacingS
         AppIcon {
             visible: root.iconName.length > 0
             name: root.iconName
@@ -64,7 +64,7 @@ AbstractButton {
             visible: root.count >= 0
             Layout.preferredHeight: 20
             Layout.preferredWidth: Math.max(22, countLabel.implicitWidth + 10)
-            radius: 10
+            radius: Theme.radiusM
             color: root.selected ? Theme.alpha(Theme.onColour, 0.18)
                  : Theme.isDark ? Theme.alpha(Theme.onColour, 0.08) : Theme.alpha(Theme.onColour, 0.7)
             Label {

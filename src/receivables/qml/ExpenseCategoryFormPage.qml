@@ -36,7 +36,7 @@ AppPage {
             width: Math.min(scroller.width - 40, 560)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 Label {
                     textFormat: Text.PlainText
@@ -93,7 +93,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppButton {
                         objectName: "categoryCancelButton"
                         Layout.fillWidth: true

@@ -21,7 +21,7 @@ ColumnLayout {
     signal edited(string text)
     signal accepted()
 
-    spacing: 6
+    spacing: Theme.spacingS
 
     Label {
         textFormat: Text.PlainText

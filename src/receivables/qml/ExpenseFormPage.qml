@@ -54,15 +54,15 @@ AppPage {
             width: Math.min(scroller.width - 40, 640)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.caution, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "wallet"; size: 22; color: Theme.caution }
                     }
@@ -104,7 +104,7 @@ AppPage {
                 Flow {
                     objectName: "categoryChoices"
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Repeater {
                         model: form.categories
                         delegate: ExpenseCategoryChip {
@@ -139,7 +139,7 @@ AppPage {
                 Flow {
                     objectName: "unitChoices"
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Repeater {
                         model: form.schedule.unitChoices
                         delegate: ExpenseCategoryChip {
@@ -155,7 +155,7 @@ AppPage {
                 ColumnLayout {
                     Layout.fillWidth: true
                     visible: form.schedule.showsTimes
-                    spacing: 6
+                    spacing: Theme.spacingS
                     ExpenseField {
                         id: timesField
                         objectName: "timesField"
@@ -197,7 +197,7 @@ AppPage {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 6
+                    spacing: Theme.spacingS
                     Label {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -243,7 +243,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppButton {
                         objectName: "cancelButton"
                         Layout.fillWidth: true

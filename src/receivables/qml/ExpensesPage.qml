@@ -79,7 +79,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -114,7 +114,7 @@ AppPage {
             Layout.maximumWidth: 1080
             Layout.alignment: Qt.AlignHCenter
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: root.embedded ? 16 : 20
             bottomMargin: root.embedded ? 24 : 96
             leftMargin: 20
@@ -129,7 +129,7 @@ AppPage {
 
             header: ColumnLayout {
                 width: list.width - list.leftMargin - list.rightMargin
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 AppButton {
                     objectName: "addExpenseButton"
@@ -156,17 +156,17 @@ AppPage {
                         id: bannerRow
                         anchors.fill: parent
                         anchors.margins: 20
-                        spacing: 16
+                        spacing: Theme.spacingXxxl
                         Rectangle {
                             Layout.preferredWidth: 52
                             Layout.preferredHeight: 52
-                            radius: 16
+                            radius: Theme.radiusXxl
                             color: Theme.alpha(Theme.onColour, 0.18)
                             AppIcon { anchors.centerIn: parent; name: "banknote"; size: 26; color: Theme.onColour }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -203,7 +203,7 @@ AppPage {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     DebtMetricTile {
                         objectName: "todayTile"
                         Layout.fillWidth: true
@@ -239,7 +239,7 @@ AppPage {
                 // The category filter.
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Label {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -256,7 +256,7 @@ AppPage {
                         padding: 6
                         onClicked: root.openCategoriesManager()
                         contentItem: RowLayout {
-                            spacing: 6
+                            spacing: Theme.spacingS
                             AppIcon { name: "sliders"; size: 16; color: Theme.caution }
                             Label {
                                 text: Tr.t("إدارة", "Manage")
@@ -267,7 +267,7 @@ AppPage {
                             }
                         }
                         background: Rectangle {
-                            radius: 10
+                            radius: Theme.radiusM
                             color: manageButton.hovered ? Theme.alpha(Theme.caution, 0.1) : Theme.transparent
                         }
                     }
@@ -282,7 +282,7 @@ AppPage {
                     clip: true
                     Row {
                         id: chipRow
-                        spacing: 8
+                        spacing: Theme.spacingM
                         Repeater {
                             model: page.categoryChips
                             delegate: ExpenseCategoryChip {
@@ -350,7 +350,7 @@ AppPage {
         bottomPadding: 14
         onClicked: root.openExpenseSheet(0)
         contentItem: RowLayout {
-            spacing: 8
+            spacing: Theme.spacingM
             AppIcon { name: "plus"; size: 20; color: Theme.onColour }
             Label {
                 text: Tr.t("مصروف", "Expense")
@@ -361,7 +361,7 @@ AppPage {
             }
         }
         background: Rectangle {
-            radius: 18
+            radius: Theme.radiusTile
             color: fab.down ? Qt.darker(Theme.caution, 1.1) : fab.hovered ? Qt.lighter(Theme.caution, 1.05) : Theme.caution
         }
     }

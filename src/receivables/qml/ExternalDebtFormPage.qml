@@ -48,7 +48,7 @@ AppPage {
             width: Math.min(scroller.width - 40, 640)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 Label {
                     textFormat: Text.PlainText
@@ -128,7 +128,7 @@ AppPage {
                 RowLayout {
                     visible: form.isEdit
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     DebtAmountChip { Layout.fillWidth: true; Layout.preferredWidth: 1; label: Tr.t("المدفوع", "Paid"); value: form.paidText }
                     DebtAmountChip {
                         objectName: "remainingChip"
@@ -175,7 +175,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppButton {
                         objectName: "cancelButton"
                         Layout.fillWidth: true

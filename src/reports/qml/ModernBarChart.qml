@@ -50,7 +50,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: Math.min(34, parent.width * 0.6)
                     height: root.pageState ? root.pageState.chartBarHeight(cell.modelData.value, root.largest, root.screenHeight) : 12
-                    radius: 8
+                    radius: Theme.radiusS
                     gradient: Gradient {
                         GradientStop { position: 0; color: Qt.lighter(Theme.accent, 1.55) }
                         GradientStop { position: 1; color: Theme.accent }

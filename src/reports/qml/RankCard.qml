@@ -11,7 +11,7 @@ SoftCard {
     readonly property var entries: panel.entries || []
 
     contentItem: ColumnLayout {
-        spacing: 10
+        spacing: Theme.spacingL
         SectionHeader {
             Layout.fillWidth: true
             title: root.panel.title || ""
@@ -31,11 +31,11 @@ SoftCard {
                 id: entryRow
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle {
                     implicitWidth: 28
                     implicitHeight: 28
-                    radius: 8
+                    radius: Theme.radiusS
                     color: Theme.alpha(root.tone, 0.14)
                     Label {
                         textFormat: Text.PlainText

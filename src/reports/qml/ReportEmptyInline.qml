@@ -10,7 +10,7 @@ Rectangle {
     property string text
 
     implicitHeight: row.implicitHeight + 24
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.transparent
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -20,7 +20,7 @@ Rectangle {
         x: 14
         width: root.width - 28
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: Theme.spacingL
         AppIcon {
             name: "file-text"
             size: 18

@@ -10,7 +10,7 @@ Rectangle {
     property var item: ({})
 
     implicitHeight: Math.max(row.implicitHeight, 40) + 22
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -20,12 +20,12 @@ Rectangle {
         x: 12
         width: root.width - 24
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 10
+        spacing: Theme.spacingL
 
         Rectangle {
             implicitWidth: 36
             implicitHeight: 36
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.item.iconColor || Theme.accent, 0.12)
             AppIcon {
                 anchors.centerIn: parent
@@ -36,7 +36,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignLeft

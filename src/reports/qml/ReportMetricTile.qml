@@ -27,12 +27,12 @@ Rectangle {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             Rectangle {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: root.compact ? 28 : 34
                 implicitHeight: implicitWidth
-                radius: 10
+                radius: Theme.radiusM
                 color: Theme.alpha(root.tone, 0.12)
                 AppIcon {
                     anchors.centerIn: parent

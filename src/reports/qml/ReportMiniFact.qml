@@ -11,7 +11,7 @@ Rectangle {
     property color valueColor: Theme.textOnAccent
 
     implicitHeight: column.implicitHeight + 20
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.alpha(Theme.textOnAccent, 0.14)
     border.width: 1
     border.color: Theme.alpha(Theme.textOnAccent, 0.14)
@@ -21,7 +21,7 @@ Rectangle {
         x: 12
         y: 10
         width: root.width - 24
-        spacing: 2
+        spacing: Theme.spacingXxs
         Label {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignLeft

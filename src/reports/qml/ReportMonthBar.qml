@@ -9,7 +9,7 @@ RowLayout {
     property var bar: ({})
     readonly property color tone: bar.color || Theme.slate
 
-    spacing: 10
+    spacing: Theme.spacingL
     Label {
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignLeft

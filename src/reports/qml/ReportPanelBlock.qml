@@ -42,7 +42,7 @@ Item {
     Component {
         id: linesBlock
         Column {
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: root.block.items || []
                 delegate: ReportLineItem {
@@ -56,7 +56,7 @@ Item {
     Component {
         id: progressBlock
         Column {
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: root.block.items || []
                 delegate: ReportProgressRow {
@@ -83,7 +83,7 @@ Item {
     Component {
         id: monthsBlock
         Column {
-            spacing: 10
+            spacing: Theme.spacingL
             Repeater {
                 model: root.block.bars || []
                 delegate: ReportMonthBar {

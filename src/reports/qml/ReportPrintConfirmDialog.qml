@@ -34,13 +34,13 @@ AppDialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         RowLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.accent, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "printer"; size: 20; color: Theme.accent }
             }
@@ -68,7 +68,7 @@ AppDialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             ActionButton {
                 objectName: "confirmPrintCancel"
                 Layout.fillWidth: true

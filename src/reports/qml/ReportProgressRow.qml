@@ -10,7 +10,7 @@ Rectangle {
     readonly property color accent: item.color || Theme.accent
 
     implicitHeight: column.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -20,7 +20,7 @@ Rectangle {
         x: 12
         y: 12
         width: root.width - 24
-        spacing: 6
+        spacing: Theme.spacingS
         RowLayout {
             Layout.fillWidth: true
             Label {

@@ -16,11 +16,11 @@ SoftCard {
     padding: 16
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 4
@@ -30,7 +30,7 @@ SoftCard {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft

@@ -41,13 +41,13 @@ Rectangle {
         x: 14
         y: 14
         width: root.width - 28
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Rectangle {
             Layout.alignment: Qt.AlignTop
             implicitWidth: 42
             implicitHeight: 42
-            radius: 14
+            radius: Theme.radiusXl
             color: root.selected ? Theme.alpha(Theme.textOnAccent, 0.18) : Theme.alpha(Theme.accent, 0.12)
             AppIcon {
                 anchors.centerIn: parent
@@ -58,10 +58,10 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 Label {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft

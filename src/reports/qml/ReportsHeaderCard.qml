@@ -37,14 +37,14 @@ Rectangle {
         x: 20
         y: 20
         width: root.width - 40
-        spacing: 14
+        spacing: Theme.spacingXxl
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
@@ -76,7 +76,7 @@ Rectangle {
                 RowLayout {
                     id: chipRow
                     anchors.centerIn: parent
-                    spacing: 6
+                    spacing: Theme.spacingS
                     AppIcon {
                         name: "trending-up"
                         size: 16
@@ -103,14 +103,14 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: profitColumn.implicitHeight + 28
-            radius: 18
+            radius: Theme.radiusTile
             color: Theme.alpha(Theme.textOnAccent, 0.12)
             ColumnLayout {
                 id: profitColumn
                 x: 14
                 y: 14
                 width: parent.width - 28
-                spacing: 4
+                spacing: Theme.spacingXs
                 Label {
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignLeft
@@ -149,7 +149,7 @@ Rectangle {
             id: factsFlow
             objectName: "reportsMiniFacts"
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             readonly property real tileWidth: root.pageState ? root.pageState.metricTileWidth(width, 140) : 140
             // Delegates and loaded items read this file's ids (Qt 6.4 cannot bind them).
             // qmllint disable unqualified

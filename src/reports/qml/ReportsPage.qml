@@ -48,7 +48,7 @@ AppPage {
             x: Theme.gapLarge + 4
             y: Theme.gapLarge
             width: scroller.width - 2 * (Theme.gapLarge + 4)
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             ReportsHeaderCard {
                 Layout.fillWidth: true
@@ -68,7 +68,7 @@ AppPage {
                     id: wrapped
                     visible: !strip.scrolls
                     width: parent.width
-                    spacing: 10
+                    spacing: Theme.spacingL
                     Repeater {
                         model: strip.scrolls ? [] : page.tabs
                         delegate: tabCard
@@ -78,7 +78,7 @@ AppPage {
                     visible: strip.scrolls
                     anchors.fill: parent
                     orientation: ListView.Horizontal
-                    spacing: 10
+                    spacing: Theme.spacingL
                     clip: true
                     model: strip.scrolls ? page.tabs : []
                     delegate: tabCard
@@ -89,7 +89,7 @@ AppPage {
                 id: sectionColumn
                 objectName: "reportsSection"
                 Layout.fillWidth: true
-                spacing: 14
+                spacing: Theme.spacingXxl
                 opacity: 1
 
                 NumberAnimation {
@@ -114,8 +114,8 @@ AppPage {
                                                            : sectionColumn.width
                         width: sectionColumn.width
                         columns: beside ? panels.length : 1
-                        columnSpacing: 14
-                        rowSpacing: 14
+                        columnSpacing: Theme.spacingXxl
+                        rowSpacing: Theme.spacingXxl
                         Repeater {
                             model: rowGrid.panels
                             delegate: ReportPanel {

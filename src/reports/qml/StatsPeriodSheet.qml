@@ -46,14 +46,14 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 4
+        spacing: Theme.spacingXs
         SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 18
             Layout.rightMargin: 18
             Layout.bottomMargin: 6
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
@@ -97,13 +97,13 @@ Popup {
                 Keys.onDownPressed: root.focusRow(row.index + 1)
                 Keys.onUpPressed: root.focusRow(row.index - 1)
                 background: Rectangle {
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: row.hovered || row.visualFocus ? Theme.hover : Theme.transparent
                     border.width: row.visualFocus ? 2 : 0
                     border.color: Theme.titleText
                 }
                 contentItem: RowLayout {
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     AppIcon { name: row.modelData.icon; size: 20; color: Theme.accent }
                     Label {
                         textFormat: Text.PlainText

@@ -20,7 +20,7 @@ ColumnLayout {
     readonly property bool typedRefused: limitNote.refused
     signal edited(string text)
 
-    spacing: 4
+    spacing: Theme.spacingXs
     Label {
         textFormat: Text.PlainText
         Layout.fillWidth: true

@@ -17,7 +17,7 @@ Rectangle {
     signal chosen(int index)
 
     implicitHeight: 48
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.fieldFill
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -29,7 +29,7 @@ Rectangle {
         x: 4 + (root.LayoutMirroring.enabled ? root.segments.length - 1 - root.currentIndex : root.currentIndex) * segmentWidth
         width: segmentWidth
         height: root.height - 8
-        radius: 12
+        radius: Theme.radiusL
         color: Theme.card
         border.width: 1
         border.color: Theme.alpha(root.tint, 0.35)
@@ -55,7 +55,7 @@ Rectangle {
                 readonly property bool selected: root.currentIndex === segment.index
                 readonly property color tone: selected ? root.tint : Theme.textSecondary
                 background: Rectangle {
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.transparent
                     border.width: segment.visualFocus ? 2 : 0
                     border.color: root.tint
@@ -63,7 +63,7 @@ Rectangle {
                 contentItem: Item {
                     RowLayout {
                         anchors.centerIn: parent
-                        spacing: 8
+                        spacing: Theme.spacingM
                         scale: Math.min(1, parent.width / Math.max(1, implicitWidth + 8))
                         AppIcon { name: segment.modelData.icon; size: 17; color: segment.tone }
                         Label {

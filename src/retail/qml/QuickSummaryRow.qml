@@ -11,7 +11,7 @@ RowLayout {
     property color valueColor: Theme.text
     property bool highlighted: false
 
-    spacing: 10
+    spacing: Theme.spacingL
     Label {
         textFormat: Text.PlainText
         Layout.fillWidth: true

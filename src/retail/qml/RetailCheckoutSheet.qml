@@ -74,16 +74,16 @@ Popup {
                 x: 20
                 y: 10
                 width: parent.width - 40
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     Rectangle {
                         Layout.preferredWidth: 38
                         Layout.preferredHeight: 38
-                        radius: 12
+                        radius: Theme.radiusL
                         color: Theme.alpha(Theme.accent, 0.12)
                         AppIcon { anchors.centerIn: parent; name: "user"; size: 19; color: Theme.accent }
                     }
@@ -109,7 +109,7 @@ Popup {
                     Layout.fillWidth: true
                     padding: 14
                     contentItem: ColumnLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppButton {
                             objectName: "registeredCustomerButton"
                             Layout.fillWidth: true
@@ -158,7 +158,7 @@ Popup {
                     Layout.fillWidth: true
                     padding: 14
                     contentItem: ColumnLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Label {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignLeft
@@ -213,7 +213,7 @@ Popup {
                     Layout.fillWidth: true
                     padding: 14
                     contentItem: ColumnLayout {
-                        spacing: 8
+                        spacing: Theme.spacingM
                         QuickSummaryRow { Layout.fillWidth: true; label: Tr.t("الإجمالي قبل الخصم", "Subtotal"); value: root.cashier.subtotalText }
                         QuickSummaryRow { Layout.fillWidth: true; label: root.cashier.discountLabel; value: root.cashier.discountAmountText }
                         QuickSummaryRow {

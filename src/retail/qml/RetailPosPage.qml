@@ -126,8 +126,8 @@ AppPage {
                 padding: 14
                 contentItem: GridLayout {
                     columns: width > 760 ? 4 : 2
-                    columnSpacing: 10
-                    rowSpacing: 10
+                    columnSpacing: Theme.spacingL
+                    rowSpacing: Theme.spacingL
                     InventoryStatChip {
                         objectName: "productsChip"
                         Layout.fillWidth: true

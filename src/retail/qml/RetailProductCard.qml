@@ -34,15 +34,15 @@ SoftCard {
 
     padding: 14
     contentItem: ColumnLayout {
-        spacing: 8
+        spacing: Theme.spacingM
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
                 Layout.alignment: Qt.AlignTop
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(root.stateTint, 0.14)
                 AppIcon { anchors.centerIn: parent; name: root.isLow ? "warning" : "box"; size: 20; color: root.stateTint }
             }
@@ -81,7 +81,7 @@ SoftCard {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: badge.implicitWidth + 18
                 implicitHeight: 24
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(root.stateTint, 0.14)
                 Label {
                     id: badge
@@ -99,7 +99,7 @@ SoftCard {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: figures.implicitHeight + 16
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.stateTint, Theme.isDark ? 0.12 : 0.07)
             GridLayout {
                 id: figures
@@ -108,8 +108,8 @@ SoftCard {
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
                 columns: 3
-                rowSpacing: 4
-                columnSpacing: 10
+                rowSpacing: Theme.spacingXs
+                columnSpacing: Theme.spacingL
                 Label {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
@@ -207,7 +207,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingS
             AppIcon { name: "calendar"; size: 14; color: Theme.muted }
             Label {
                 textFormat: Text.PlainText

@@ -49,15 +49,15 @@ AppPage {
             width: Math.min(parent.width - 40, 760)
             x: (parent.width - width) / 2
             y: 20
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.alpha(Theme.accent, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "box"; size: 21; color: Theme.accent }
                 }
@@ -85,7 +85,7 @@ AppPage {
                 Layout.fillWidth: true
                 padding: 18
                 contentItem: ColumnLayout {
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     CashierField {
                         id: nameField
                         objectName: "nameField"
@@ -165,7 +165,7 @@ AppPage {
 
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         CashierField {
                             objectName: "quantityField"
                             Layout.fillWidth: true
@@ -189,10 +189,10 @@ AppPage {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: Theme.spacingXs
                             CashierField {
                                 objectName: "costField"
                                 Layout.fillWidth: true
@@ -207,7 +207,7 @@ AppPage {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 4
+                            spacing: Theme.spacingXs
                             CashierField {
                                 objectName: "sellField"
                                 Layout.fillWidth: true
@@ -259,7 +259,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -280,7 +280,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     objectName: "conflictCancelButton"

@@ -66,20 +66,20 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
 
         ColumnLayout {
             id: head
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             SheetHandle { Layout.alignment: Qt.AlignHCenter }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.sky, Theme.isDark ? 0.22 : 0.12)
                     AppIcon { anchors.centerIn: parent; name: "file-text"; size: 20; color: Theme.sky }
                 }
@@ -146,14 +146,14 @@ Popup {
             ColumnLayout {
                 id: column
                 width: body.width
-                spacing: 12
+                spacing: Theme.spacingXl
 
                 SoftCard {
                     objectName: "summaryCard"
                     Layout.fillWidth: true
                     padding: 14
                     contentItem: ColumnLayout {
-                        spacing: 8
+                        spacing: Theme.spacingM
                         Repeater {
                             model: details.summaryRows
                             delegate: QuickSummaryRow {
@@ -191,10 +191,10 @@ Popup {
                         Layout.fillWidth: true
                         padding: 12
                         contentItem: RowLayout {
-                            spacing: 10
+                            spacing: Theme.spacingL
                             ColumnLayout {
                                 Layout.fillWidth: true
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
@@ -219,7 +219,7 @@ Popup {
                                     visible: itemCard.modelData.returnedText.length > 0
                                     Layout.preferredWidth: itemBadge.implicitWidth + 16
                                     Layout.preferredHeight: itemBadge.implicitHeight + 6
-                                    radius: 8
+                                    radius: Theme.radiusS
                                     color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.1)
                                     Label {
                                         id: itemBadge
@@ -258,11 +258,11 @@ Popup {
                         Layout.fillWidth: true
                         padding: 12
                         contentItem: RowLayout {
-                            spacing: 10
+                            spacing: Theme.spacingL
                             Rectangle {
                                 Layout.preferredWidth: 34
                                 Layout.preferredHeight: 34
-                                radius: 10
+                                radius: Theme.radiusM
                                 color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.12)
                                 AppIcon { anchors.centerIn: parent; name: "undo"; size: 17; color: Theme.alert }
                             }
@@ -311,7 +311,7 @@ Popup {
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppButton {
                         objectName: "returnButton"
                         Layout.fillWidth: true

@@ -20,13 +20,13 @@ AppDialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         RowLayout {
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 Layout.preferredWidth: 38
                 Layout.preferredHeight: 38
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.success, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "check"; size: 20; color: Theme.success }
             }
@@ -51,7 +51,7 @@ AppDialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 id: closeButton
                 objectName: "saleDoneCloseButton"

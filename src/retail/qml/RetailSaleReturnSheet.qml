@@ -62,15 +62,15 @@ Popup {
             width: body.width
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             SheetHandle { Layout.alignment: Qt.AlignHCenter }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     Layout.preferredWidth: 42
                     Layout.preferredHeight: 42
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.12)
                     AppIcon { anchors.centerIn: parent; name: "undo"; size: 20; color: Theme.alert }
                 }
@@ -108,7 +108,7 @@ Popup {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 SectionHeader {
                     Layout.fillWidth: true
                     title: Tr.t("العناصر المرتجعة", "Returned items")
@@ -149,7 +149,7 @@ Popup {
                     objectName: "returnTile" + index
                     Layout.fillWidth: true
                     implicitHeight: tileColumn.implicitHeight + 24
-                    radius: 18
+                    radius: Theme.radiusTile
                     activeFocusOnTab: true
                     color: tile.chosen ? Theme.alpha(Theme.alert, Theme.isDark ? 0.12 : 0.05) : Theme.raised
                     border.width: tile.activeFocus ? 2 : 1
@@ -172,10 +172,10 @@ Popup {
                         anchors.right: parent.right
                         anchors.top: parent.top
                         anchors.margins: 12
-                        spacing: 8
+                        spacing: Theme.spacingM
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 10
+                            spacing: Theme.spacingL
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 1
@@ -220,7 +220,7 @@ Popup {
                         }
                         RowLayout {
                             Layout.fillWidth: true
-                            spacing: 8
+                            spacing: Theme.spacingM
                             AppButton {
                                 objectName: "minusButton"
                                 outlined: true
@@ -234,7 +234,7 @@ Popup {
                             Rectangle {
                                 Layout.preferredWidth: 54
                                 Layout.preferredHeight: 38
-                                radius: 10
+                                radius: Theme.radiusM
                                 color: tile.chosen ? Theme.alpha(Theme.alert, Theme.isDark ? 0.26 : 0.14) : Theme.fieldFill
                                 Label {
                                     textFormat: Text.PlainText
@@ -281,8 +281,8 @@ Popup {
             GridLayout {
                 Layout.fillWidth: true
                 columns: 2
-                columnSpacing: 10
-                rowSpacing: 10
+                columnSpacing: Theme.spacingL
+                rowSpacing: Theme.spacingL
                 Repeater {
                     model: [
                         { name: "refundTile", label: Tr.t("قيمة المرتجع", "Return value"), value: sheet.refundText, tint: Theme.alert },
@@ -298,14 +298,14 @@ Popup {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         implicitHeight: 68
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(metric.modelData.tint, Theme.isDark ? 0.16 : 0.08)
                         border.width: 1
                         border.color: Theme.alpha(metric.modelData.tint, 0.35)
                         ColumnLayout {
                             anchors.fill: parent
                             anchors.margins: 10
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true
@@ -354,7 +354,7 @@ Popup {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 AppButton {
                     id: cancelButton
                     objectName: "returnCancelButton"

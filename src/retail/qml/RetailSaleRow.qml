@@ -31,12 +31,12 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             Layout.alignment: Qt.AlignTop
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(Theme.sky, Theme.isDark ? 0.22 : 0.12)
             AppIcon { anchors.centerIn: parent; name: "file-text"; size: 19; color: Theme.sky }
         }
@@ -81,7 +81,7 @@ AbstractButton {
                 visible: root.returnedText.length > 0
                 Layout.preferredWidth: badge.implicitWidth + 16
                 Layout.preferredHeight: badge.implicitHeight + 6
-                radius: 8
+                radius: Theme.radiusS
                 color: Theme.alpha(Theme.alert, Theme.isDark ? 0.22 : 0.1)
                 Label {
                     id: badge

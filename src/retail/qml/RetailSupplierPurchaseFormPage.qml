@@ -47,15 +47,15 @@ AppPage {
             width: Math.min(parent.width - 40, 680)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         Layout.preferredWidth: 44
                         Layout.preferredHeight: 44
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.success, Theme.isDark ? 0.22 : 0.12)
                         AppIcon { anchors.centerIn: parent; name: "cart-plus"; size: 22; color: Theme.success }
                     }
@@ -81,7 +81,7 @@ AppPage {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     Label {
                         text: Tr.t("المنتج", "Product")
                         font.family: Theme.fontFamily
@@ -190,7 +190,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     LocationField {
                         id: quantityField
                         objectName: "quantityField"
@@ -293,7 +293,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 10
+            spacing: Theme.spacingL
             SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
             Label {
                 Layout.fillWidth: true
@@ -314,7 +314,7 @@ AppPage {
                 Layout.rightMargin: 18
                 Layout.bottomMargin: 14
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingS
                 keyNavigationEnabled: true
                 model: form.suppliers
                 ScrollBar.vertical: ScrollBar {}
@@ -331,17 +331,17 @@ AppPage {
                     }
                     Keys.onReturnPressed: row.clicked()
                     background: Rectangle {
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: row.hovered ? Theme.hover : Theme.raised
                         border.width: row.highlighted ? 2 : 1
                         border.color: row.highlighted ? Theme.accent : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon { name: "user"; size: 18; color: Theme.accent }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true

@@ -48,7 +48,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -90,7 +90,7 @@ AppPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: 20
             bottomMargin: 24
             leftMargin: 20
@@ -99,11 +99,11 @@ AppPage {
             header: Column {
                 width: list.width - 40
                 bottomPadding: 10
-                spacing: 10
+                spacing: Theme.spacingL
                 SoftCard {
                     width: parent.width
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "users"; size: 22; color: Theme.accent }
                         Label {
                             Layout.fillWidth: true
@@ -139,10 +139,10 @@ AppPage {
                 required property var modelData
                 width: list.width - 40
                 contentItem: RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             textFormat: Text.PlainText
                             objectName: "supplierName"
@@ -215,7 +215,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -244,7 +244,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     outlined: true
@@ -287,7 +287,7 @@ AppPage {
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -307,7 +307,7 @@ AppPage {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Item { Layout.fillWidth: true }
                 AppButton {
                     id: cancelDeleteButton

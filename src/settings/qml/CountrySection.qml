@@ -20,7 +20,7 @@ SettingsSectionCard {
         signal tapped()
         Layout.fillWidth: true
         implicitHeight: cardRow.implicitHeight + 24
-        radius: 16
+        radius: Theme.radiusXxl
         color: cardArea.containsMouse ? Theme.hover : Theme.alpha(Theme.accent, 0.07)
         border.width: card.activeFocus ? 2 : (card.outlined ? 1 : 0)
         border.color: card.activeFocus ? Theme.accent : Theme.surfaceBorder
@@ -33,11 +33,11 @@ SettingsSectionCard {
             id: cardRow
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 12
+            spacing: Theme.spacingXl
             Loader { sourceComponent: card.leading }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
@@ -98,7 +98,7 @@ SettingsSectionCard {
         leading: Rectangle {
             implicitWidth: 38
             implicitHeight: 38
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(Theme.accent, 0.14)
             AppIcon { anchors.centerIn: parent; name: "dollar-coin"; size: 20; color: Theme.accent }
         }
@@ -118,7 +118,7 @@ SettingsSectionCard {
     RowLayout {
         Layout.fillWidth: true
         Layout.topMargin: 6
-        spacing: 8
+        spacing: Theme.spacingM
         AppIcon { name: "seal-check"; size: 18; color: Theme.accent }
         Text {
             Layout.fillWidth: true

@@ -27,7 +27,7 @@ SettingsSectionCard {
         property string value
         Layout.fillWidth: true
         visible: row.value.trim().length > 0
-        spacing: 10
+        spacing: Theme.spacingL
         Text {
             textFormat: Text.PlainText
             text: row.label
@@ -52,7 +52,7 @@ SettingsSectionCard {
         objectName: "updateStatusBox"
         Layout.fillWidth: true
         implicitHeight: statusColumn.implicitHeight + 28
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.isDark ? Theme.alpha(Theme.textOnAccent, 0.04) : Theme.raised
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -61,13 +61,13 @@ SettingsSectionCard {
             x: 14
             y: 14
             width: parent.width - 28
-            spacing: 8
+            spacing: Theme.spacingM
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     implicitWidth: 42
                     implicitHeight: 42
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(root.statusColor, 0.12)
                     AppIcon {
                         anchors.centerIn: parent
@@ -78,7 +78,7 @@ SettingsSectionCard {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Text {
                         text: Tr.t("حالة التحديث", "Update status")
                         color: Theme.titleText
@@ -120,7 +120,7 @@ SettingsSectionCard {
         objectName: "releaseNotes"
         Layout.fillWidth: true
         visible: DesktopUpdateOps.releaseNotes.length > 0
-        spacing: 6
+        spacing: Theme.spacingS
         Text {
             text: Tr.t("ملاحظات الإصدار", "Release notes")
             color: Theme.titleText
@@ -134,7 +134,7 @@ SettingsSectionCard {
                 id: note
                 required property string modelData
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "check"; size: 16; color: Theme.accent }
                 Text {
                     textFormat: Text.PlainText
@@ -154,7 +154,7 @@ SettingsSectionCard {
         objectName: "downloadProgress"
         Layout.fillWidth: true
         visible: DesktopUpdateOps.isDownloadingDesktopUpdate
-        spacing: 6
+        spacing: Theme.spacingS
         ProgressBar {
             id: bar
             Layout.fillWidth: true
@@ -164,7 +164,7 @@ SettingsSectionCard {
             indeterminate: !DesktopUpdateOps.hasDownloadTotal
             background: Rectangle {
                 implicitHeight: 8
-                radius: 4
+                radius: Theme.radiusXs
                 color: Theme.alpha(Theme.accent, 0.15)
             }
             contentItem: Item {
@@ -172,7 +172,7 @@ SettingsSectionCard {
                 Rectangle {
                     width: bar.indeterminate ? parent.width * 0.3 : bar.visualPosition * parent.width
                     height: parent.height
-                    radius: 4
+                    radius: Theme.radiusXs
                     color: Theme.accent
                 }
             }

@@ -46,7 +46,7 @@ SoftCard {
         Keys.onSpacePressed: chip.clicked()
         Keys.onReturnPressed: chip.clicked()
         background: Rectangle {
-            radius: 12
+            radius: Theme.radiusL
             color: chip.selected ? Theme.alpha(Theme.accent, 0.16) : chip.hovered ? Theme.hover : Theme.fieldFill
             border.width: chip.activeFocus ? 2 : 1
             border.color: chip.selected || chip.activeFocus ? Theme.accent : Theme.surfaceBorder
@@ -70,23 +70,23 @@ SoftCard {
 
     ColumnLayout {
         width: root.availableWidth
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: header.implicitHeight + 24
-            radius: 16
+            radius: Theme.radiusXxl
             color: Theme.alpha(Theme.accent, Theme.isDark ? 0.10 : 0.07)
             RowLayout {
                 id: header
                 x: 12
                 y: 12
                 width: parent.width - 24
-                spacing: 12
+                spacing: Theme.spacingXl
                 AppIcon { name: "message-square"; size: 24; color: Theme.accent }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Text {
                         text: Tr.t("الشكاوى والاقتراحات", "Feedback & Requests")
                         color: Theme.titleText
@@ -113,7 +113,7 @@ SoftCard {
         Caption { text: Tr.t("نوع الطلب", "Request type") }
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: form.typeChoices
                 delegate: Chip {
@@ -129,7 +129,7 @@ SoftCard {
         Caption { text: Tr.t("الأولوية", "Priority") }
         Flow {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: form.priorityChoices
                 delegate: Chip {

@@ -27,9 +27,9 @@ AppPage {
 
         ColumnLayout {
             width: parent.width
-            spacing: 14
+            spacing: Theme.spacingXxl
             RowLayout {
-                spacing: 10
+                spacing: Theme.spacingL
                 AppIcon { name: "sparkles"; size: 26; color: Theme.caution }
                 Text {
                     text: Tr.t("تلميح سريع", "Quick Hint")
@@ -42,7 +42,7 @@ AppPage {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: hint.implicitHeight + 24
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.accent, Theme.isDark ? 0.10 : 0.07)
                 border.width: 1
                 border.color: Theme.alpha(Theme.accent, 0.22)

@@ -21,7 +21,7 @@ SettingsSectionCard {
         property string current
         signal chosen(string value)
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Theme.spacingXs
         function indexOf(value) {
             for (let i = 0; i < choice.choices.length; ++i)
                 if (choice.choices[i].value === value)
@@ -29,7 +29,7 @@ SettingsSectionCard {
             return -1
         }
         RowLayout {
-            spacing: 6
+            spacing: Theme.spacingS
             AppIcon { name: choice.iconName; size: 16; color: Theme.accent }
             Text {
                 textFormat: Text.PlainText

@@ -11,7 +11,7 @@ Rectangle {
     id: root
     property string caption
     implicitHeight: column.implicitHeight + 20
-    radius: 12
+    radius: Theme.radiusL
     color: Theme.fieldFill
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -21,7 +21,7 @@ Rectangle {
         x: 10
         y: 10
         width: root.width - 20
-        spacing: 6
+        spacing: Theme.spacingS
         Text {
             textFormat: Text.PlainText
             Layout.fillWidth: true

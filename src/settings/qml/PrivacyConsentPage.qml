@@ -48,10 +48,10 @@ AppPage {
             ColumnLayout {
                 id: content
                 width: parent.width
-                spacing: 12
+                spacing: Theme.spacingXl
 
                 RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppIcon { name: "shield-check"; size: 26; color: Theme.accent }
                     Text {
                         text: Tr.t("سياسة الخصوصية", "Privacy Policy")
@@ -75,7 +75,7 @@ AppPage {
                     objectName: "privacyPointsBox"
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(root.pointsMaxHeight, points.implicitHeight + 24)
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.raised
                     border.width: 1
                     border.color: Theme.surfaceBorder
@@ -90,7 +90,7 @@ AppPage {
                         Column {
                             id: points
                             width: parent.width
-                            spacing: 8
+                            spacing: Theme.spacingM
                             Repeater {
                                 model: SupportOps.privacyPolicyPoints
                                 delegate: Text {

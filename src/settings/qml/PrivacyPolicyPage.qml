@@ -21,7 +21,7 @@ AppPage {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            spacing: 10
+            spacing: Theme.spacingL
             PillIconButton {
                 objectName: "privacyBackButton"
                 iconName: "chevron-left"
@@ -53,13 +53,13 @@ AppPage {
                 x: (scroller.width - width) / 2
                 y: 8
                 width: Math.min(scroller.width, root.frameWidth) - 32
-                spacing: 12
+                spacing: Theme.spacingXl
                 SoftCard {
                     objectName: "privacyStatusCard"
                     Layout.fillWidth: true
                     RowLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon {
                             name: "file-text"
                             size: 24
@@ -84,7 +84,7 @@ AppPage {
                     Layout.fillWidth: true
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         Text {
                             Layout.fillWidth: true
                             text: Tr.t("السياسة الكاملة معتمدة عبر رابط ويب رسمي. يمكنك فتحها من هنا ونسخ الرابط عند الحاجة.",

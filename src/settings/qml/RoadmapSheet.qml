@@ -60,7 +60,7 @@ Popup {
             id: column
             x: 20
             width: scroller.width - 40
-            spacing: 12
+            spacing: Theme.spacingXl
 
             Item { width: 1; height: 6 }
             SheetHandle { anchors.horizontalCenter: parent.horizontalCenter }
@@ -72,7 +72,7 @@ Popup {
                     id: badge
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
-                    width: 40; height: 40; radius: 12
+                    width: 40; height: 40; radius: Theme.radiusL
                     color: Theme.alpha(Theme.accent, 0.14)
                     AppIcon { anchors.centerIn: parent; name: "map"; size: 20; color: Theme.accentDeep }
                 }
@@ -121,7 +121,7 @@ Popup {
                 objectName: "taglineCard"
                 width: column.width
                 height: tagline.implicitHeight + 28
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.alpha(Theme.accent, Theme.isDark ? 0.14 : 0.09)
                 border.width: 1
                 border.color: Theme.alpha(Theme.accent, 0.25)
@@ -150,7 +150,7 @@ Popup {
                 objectName: "versionCard"
                 width: column.width
                 height: 64
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.surface
                 border.width: 1
                 border.color: Theme.surfaceBorder
@@ -187,7 +187,7 @@ Popup {
                 objectName: "latestCard"
                 width: column.width
                 height: latest.implicitHeight + 28
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.surface
                 border.width: 1
                 border.color: Theme.surfaceBorder
@@ -195,10 +195,10 @@ Popup {
                     id: latest
                     x: 14; y: 14
                     width: parent.width - 28
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Row {
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacingM
                         AppIcon { name: "sparkles"; size: 18; color: Theme.accentDeep; anchors.verticalCenter: parent.verticalCenter }
                         Label {
                             width: parent.width - 26
@@ -219,7 +219,7 @@ Popup {
                             required property string modelData
                             objectName: "latestLine"
                             width: latest.width
-                            spacing: 8
+                            spacing: Theme.spacingM
                             AppIcon { y: 2; name: "check"; size: 16; color: Theme.success }
                             Label {
                                 textFormat: Text.PlainText
@@ -241,7 +241,7 @@ Popup {
                 objectName: "countCard"
                 width: column.width
                 height: countText.implicitHeight + 28
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.alpha(Theme.success, Theme.isDark ? 0.14 : 0.08)
                 border.width: 1
                 border.color: Theme.alpha(Theme.success, 0.25)
@@ -278,7 +278,7 @@ Popup {
                 objectName: "workCard"
                 width: column.width
                 height: work.implicitHeight + 28
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.surface
                 border.width: 1
                 border.color: Theme.surfaceBorder
@@ -286,11 +286,11 @@ Popup {
                     id: work
                     x: 14; y: 14
                     width: parent.width - 28
-                    spacing: 10
+                    spacing: Theme.spacingL
                     readonly property var groups: root.sheet.groups || []
                     Row {
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacingM
                         AppIcon { name: "clock"; size: 18; color: Theme.caution; anchors.verticalCenter: parent.verticalCenter }
                         Label {
                             width: parent.width - 26

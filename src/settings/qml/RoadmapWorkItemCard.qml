@@ -12,7 +12,7 @@ Rectangle {
     property var items: []
 
     height: column.implicitHeight + 24
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.transparent
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -21,7 +21,7 @@ Rectangle {
         id: column
         x: 12; y: 12
         width: parent.width - 24
-        spacing: 8
+        spacing: Theme.spacingM
         Item {
             width: column.width
             height: 28
@@ -32,7 +32,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(28, numberText.implicitWidth + 14)
                 height: 24
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.caution, Theme.isDark ? 0.26 : 0.16)
                 Label {
                     id: numberText
@@ -76,7 +76,7 @@ Rectangle {
                 id: item
                 required property string modelData
                 width: column.width
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle { y: 8; width: 6; height: 6; radius: 3; color: Theme.textSecondary }
                 Label {
                     textFormat: Text.PlainText

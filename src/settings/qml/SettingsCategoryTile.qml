@@ -38,7 +38,7 @@ Item {
         id: card
         width: parent.width
         implicitHeight: row.implicitHeight + 28
-        radius: 18
+        radius: Theme.radiusTile
         color: area.containsMouse ? Theme.hover : Theme.card
         border.width: root.activeFocus ? 2 : 1
         border.color: root.activeFocus ? Theme.accent : Theme.cardBorder
@@ -46,14 +46,14 @@ Item {
             id: row
             anchors.fill: parent
             anchors.margins: 14
-            spacing: 12
+            spacing: Theme.spacingXl
             Loader {
                 Layout.alignment: Qt.AlignVCenter
                 sourceComponent: root.leading ? root.leading : iconBadge
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
@@ -104,7 +104,7 @@ Item {
         Rectangle {
             implicitWidth: 38
             implicitHeight: 38
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(Theme.accent, 0.12)
             AppIcon { anchors.centerIn: parent; name: root.icon; size: 20; color: Theme.accent }
         }

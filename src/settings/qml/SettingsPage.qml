@@ -111,11 +111,11 @@ AppPage {
                 width: body.width
                 RowLayout {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
                         implicitWidth: 42
                         implicitHeight: 42
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(Theme.accent, 0.14)
                         AppIcon { anchors.centerIn: parent; name: "sliders"; size: 21; color: Theme.accent }
                     }
@@ -135,7 +135,7 @@ AppPage {
                 id: grid
                 objectName: "settingsGrid"
                 width: body.width
-                spacing: 12
+                spacing: Theme.spacingXl
                 Repeater {
                     model: SettingsOps.tileKeys
                     delegate: SettingsCategoryTile {
@@ -157,9 +157,9 @@ AppPage {
                     width: form.isTwoColumn ? form.itemWidth : grid.width
                     ColumnLayout {
                         width: parent.width
-                        spacing: 10
+                        spacing: Theme.spacingL
                         RowLayout {
-                            spacing: 10
+                            spacing: Theme.spacingL
                             AppIcon { name: "info"; size: 20; color: Theme.accent }
                             Text {
                                 text: Tr.t("عن التطبيق", "About")
@@ -218,7 +218,7 @@ AppPage {
         Rectangle {
             implicitWidth: 38
             implicitHeight: 38
-            radius: 12
+            radius: Theme.radiusL
             gradient: Gradient {
                 GradientStop { position: 0; color: Theme.accent }
                 GradientStop { position: 1; color: UiRules.towardBlack(Theme.accent, 0.25) }

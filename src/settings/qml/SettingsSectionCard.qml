@@ -13,6 +13,6 @@ SoftCard {
     ColumnLayout {
         id: column
         width: root.availableWidth
-        spacing: 10
+        spacing: Theme.spacingL
     }
 }

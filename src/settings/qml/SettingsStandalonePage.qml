@@ -18,7 +18,7 @@ AppPage {
         RowLayout {
             Layout.fillWidth: true
             Layout.margins: 12
-            spacing: 10
+            spacing: Theme.spacingL
             PillIconButton {
                 objectName: "settingsBackButton"
                 iconName: "chevron-left"

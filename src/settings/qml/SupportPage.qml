@@ -25,11 +25,11 @@ AppPage {
         ColumnLayout {
             anchors.fill: parent
             anchors.margins: 16
-            spacing: 10
+            spacing: Theme.spacingL
             SheetHandle { Layout.alignment: Qt.AlignHCenter }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 AppIcon { name: "headphones"; size: 22; color: Theme.accent }
                 Text {
                     Layout.fillWidth: true

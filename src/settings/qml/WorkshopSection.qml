@@ -78,7 +78,7 @@ SettingsSectionCard {
         // The address reads left to right in every language.
         LayoutMirroring.enabled: false
         LayoutMirroring.childrenInherit: true
-        spacing: 6
+        spacing: Theme.spacingS
         Text {
             textFormat: Text.PlainText
             objectName: "storeAddressPrefix"
@@ -125,12 +125,12 @@ SettingsSectionCard {
     RowLayout {
         Layout.fillWidth: true
         Layout.topMargin: 6
-        spacing: 14
+        spacing: Theme.spacingXxl
         Rectangle {
             objectName: "workshopLogoThumbnail"
             implicitWidth: 62
             implicitHeight: 62
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.fieldFill
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -156,7 +156,7 @@ SettingsSectionCard {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
             Text {
                 Layout.fillWidth: true
                 text: Tr.t("شعار الورشة على الوصل", "Workshop logo on receipt")
@@ -168,7 +168,7 @@ SettingsSectionCard {
             }
             Caption { text: Tr.t("يتكيف تلقائياً مع المقاس (طولي/عرضي/مربع)", "Auto-fits any shape (portrait/landscape/square)") }
             RowLayout {
-                spacing: 8
+                spacing: Theme.spacingM
                 AppButton {
                     objectName: "workshopLogoPickButton"
                     text: SettingsOps.hasWorkshopLogo ? Tr.t("تغيير الشعار", "Change logo") : Tr.t("إضافة شعار", "Add logo")
@@ -196,7 +196,7 @@ SettingsSectionCard {
     RowLayout {
         Layout.fillWidth: true
         Layout.topMargin: 4
-        spacing: 8
+        spacing: Theme.spacingM
         AppIcon { name: "seal-check"; size: 18; color: Theme.accent }
         Caption { text: Tr.t("تُحفظ بيانات الورشة تلقائيًا وتُطبّق فورًا في التطبيق والوصل", "Workshop info is auto-saved and applied instantly") }
     }

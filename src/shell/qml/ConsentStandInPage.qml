@@ -64,7 +64,7 @@ AppPage {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: points.implicitHeight + 24
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.alpha(Theme.accent, Theme.isDark ? 0.10 : 0.07)
                 border.width: 1
                 border.color: Theme.alpha(Theme.accent, 0.22)
@@ -73,10 +73,10 @@ AppPage {
                     id: points
                     anchors.fill: parent
                     anchors.margins: 12
-                    spacing: 8
+                    spacing: Theme.spacingM
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "lock"; size: 18; color: Theme.accent }
                         Label {
                             Layout.fillWidth: true
@@ -90,7 +90,7 @@ AppPage {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "shield-check"; size: 18; color: Theme.accent }
                         Label {
                             Layout.fillWidth: true

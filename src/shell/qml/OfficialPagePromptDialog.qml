@@ -52,11 +52,11 @@ Popup {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             GradientBox {
                 Layout.preferredWidth: 42
                 Layout.preferredHeight: 42
-                radius: 14
+                radius: Theme.radiusXl
                 startColor: Theme.accent
                 endColor: Theme.accentDeep
                 Label {
@@ -70,7 +70,7 @@ Popup {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("تابع كورفانتا rez", "Follow Korvanta Ruzo")
@@ -92,13 +92,13 @@ Popup {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: strip.implicitHeight + 20
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(Theme.accent, Theme.isDark ? 0.14 : 0.09)
             RowLayout {
                 id: strip
                 anchors.fill: parent
                 anchors.margins: 10
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "badge-check"; size: 18; color: Theme.accent }
                 Label {
                     Layout.fillWidth: true
@@ -123,7 +123,7 @@ Popup {
         Item { Layout.preferredHeight: 10 }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 objectName: "laterButton"
                 Layout.fillWidth: true

@@ -14,7 +14,7 @@ Rectangle {
     z: 90
     width: Math.min(640, (parent ? parent.width : 680) - 48)
     height: row.implicitHeight + 28
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.damageCard
     border.width: 1
     border.color: Theme.alpha(Theme.alert, 0.7)
@@ -25,7 +25,7 @@ Rectangle {
         anchors.margins: 14
         anchors.leftMargin: 18
         anchors.rightMargin: 18
-        spacing: 12
+        spacing: Theme.spacingXl
         AppIcon {
             name: "warning"
             size: 22
@@ -33,7 +33,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 Layout.fillWidth: true
                 text: Tr.t("البيانات تالفة", "The data is damaged")

@@ -36,7 +36,7 @@ AppPage {
             width: Math.min(scroller.width - 40, 560)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 14
+                spacing: Theme.spacingXxl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
@@ -70,7 +70,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.alignment: Qt.AlignHCenter
-                    spacing: 8
+                    spacing: Theme.spacingM
                     AppButton {
                         objectName: "pickCategoryImageButton"
                         tint: root.tone

@@ -31,11 +31,11 @@ SoftCard {
         property var choices: []
         signal chosen(double value)
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingM
         Caption { text: colorRow.label }
         Flow {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Repeater {
                 model: colorRow.choices
                 delegate: Item {
@@ -84,7 +84,7 @@ SoftCard {
     padding: 18
     ColumnLayout {
         width: parent.width
-        spacing: 14
+        spacing: Theme.spacingXxl
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
@@ -128,7 +128,7 @@ SoftCard {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
-                spacing: 8
+                spacing: Theme.spacingM
                 // An address reads left to right in every language.
                 LayoutMirroring.enabled: false
                 LayoutMirroring.childrenInherit: true
@@ -149,11 +149,11 @@ SoftCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             Rectangle {
                 implicitWidth: 70
                 implicitHeight: 70
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.alpha(root.tone, 0.08)
                 border.width: 1
                 border.color: Theme.alpha(root.tone, 0.18)
@@ -181,7 +181,7 @@ SoftCard {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 4
+                spacing: Theme.spacingXs
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -201,7 +201,7 @@ SoftCard {
                     wrapMode: Text.Wrap
                 }
                 RowLayout {
-                    spacing: 8
+                    spacing: Theme.spacingM
                     AppButton {
                         objectName: "logoPickButton"
                         tint: root.tone
@@ -223,7 +223,7 @@ SoftCard {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -258,7 +258,7 @@ SoftCard {
             Layout.fillWidth: true
             Layout.preferredHeight: 132
             orientation: ListView.Horizontal
-            spacing: 10
+            spacing: Theme.spacingL
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: StoreCatalogOps.bannerRows
@@ -271,7 +271,7 @@ SoftCard {
                 objectName: "bannerTile" + tile.index
                 width: 214
                 height: 132
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.alpha(root.tone, 0.10)
                 clip: true
                 Image {
@@ -308,7 +308,7 @@ SoftCard {
                     anchors.margins: 10
                     implicitWidth: pill.implicitWidth + 16
                     implicitHeight: 24
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(Theme.viewerBackdrop, 0.62)
                     Label {
                         id: pill

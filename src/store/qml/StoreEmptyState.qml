@@ -14,7 +14,7 @@ Rectangle {
 
     Layout.fillWidth: true
     implicitHeight: column.implicitHeight + 40
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.alpha(root.tone, 0.07)
     border.width: 1
     border.color: Theme.alpha(root.tone, 0.16)
@@ -23,7 +23,7 @@ Rectangle {
         id: column
         anchors.centerIn: parent
         width: parent.width - 40
-        spacing: 8
+        spacing: Theme.spacingM
         AppIcon { Layout.alignment: Qt.AlignHCenter; name: root.iconName; size: 34; color: root.tone }
         Label {
             textFormat: Text.PlainText

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: size
     implicitHeight: size
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.alpha(root.tone, 0.10)
     border.width: 1
     border.color: Theme.alpha(root.tone, 0.18)

@@ -29,7 +29,7 @@ SoftCard {
             anchors.fill: parent
             anchors.leftMargin: 10
             anchors.rightMargin: 10
-            spacing: 6
+            spacing: Theme.spacingS
             AppIcon { name: chip.iconName; size: 15; color: Theme.textSecondary }
             Label {
                 Layout.fillWidth: true
@@ -56,10 +56,10 @@ SoftCard {
     padding: 18
     ColumnLayout {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -129,7 +129,7 @@ SoftCard {
                 objectName: "orderCard" + card.index
                 Layout.fillWidth: true
                 implicitHeight: cardColumn.implicitHeight + 28
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.raised
                 border.width: 1
                 border.color: Theme.surfaceBorder
@@ -138,14 +138,14 @@ SoftCard {
                     x: 14
                     y: 14
                     width: parent.width - 28
-                    spacing: 10
+                    spacing: Theme.spacingL
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Rectangle {
                             implicitWidth: 40
                             implicitHeight: 40
-                            radius: 12
+                            radius: Theme.radiusL
                             color: Theme.alpha(root.tone, 0.12)
                             AppIcon { anchors.centerIn: parent; name: "file-text"; size: 20; color: root.tone }
                         }
@@ -192,7 +192,7 @@ SoftCard {
                     }
                     Flow {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingM
                         InfoChip { iconName: "user"; label: card.customerName }
                         InfoChip {
                             objectName: "orderPhone" + card.index
@@ -221,7 +221,7 @@ SoftCard {
                             id: line
                             required property var modelData
                             Layout.fillWidth: true
-                            spacing: 8
+                            spacing: Theme.spacingM
                             Label {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft

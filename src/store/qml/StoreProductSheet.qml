@@ -48,7 +48,7 @@ AppPage {
             width: Math.min(scroller.width - 40, 600)
             padding: 24
             contentItem: ColumnLayout {
-                spacing: 12
+                spacing: Theme.spacingXl
                 SheetHandle { Layout.alignment: Qt.AlignHCenter }
                 RowLayout {
                     Layout.fillWidth: true
@@ -82,7 +82,7 @@ AppPage {
                 }
                 RowLayout {
                     Layout.alignment: Qt.AlignHCenter
-                    spacing: 8
+                    spacing: Theme.spacingM
                     AppButton {
                         objectName: "pickProductImageButton"
                         tint: root.tone
@@ -114,7 +114,7 @@ AppPage {
                         border.color: Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { Layout.leftMargin: 12; name: "link"; size: 18; color: root.tone }
                         Label {
                             id: stockText

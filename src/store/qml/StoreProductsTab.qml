@@ -19,10 +19,10 @@ SoftCard {
     padding: 18
     ColumnLayout {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -81,18 +81,18 @@ SoftCard {
                 objectName: "productRow" + row.index
                 Layout.fillWidth: true
                 implicitHeight: 78
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.raised
                 border.width: 1
                 border.color: Theme.surfaceBorder
                 RowLayout {
                     anchors.fill: parent
                     anchors.margins: 10
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     StoreImageBox { tone: root.tone; iconName: "box"; source: row.imageUrl; size: 58 }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
@@ -122,7 +122,7 @@ SoftCard {
                         readonly property color badgeTone: row.ready ? Theme.success : Theme.caution
                         implicitWidth: badge.implicitWidth + 20
                         implicitHeight: 28
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(badgeTone, 0.14)
                         border.width: 1
                         border.color: Theme.alpha(badgeTone, 0.3)

@@ -22,17 +22,17 @@ AbstractButton {
     padding: 12
 
     background: Rectangle {
-        radius: 14
+        radius: Theme.radiusXl
         color: root.hovered ? Theme.alpha(Theme.accent, 0.06) : Theme.raised
         border.width: root.visualFocus ? 2 : 1
         border.color: root.visualFocus ? Theme.accent : Theme.surfaceBorder
     }
     contentItem: RowLayout {
-        spacing: 10
+        spacing: Theme.spacingL
         Rectangle {
             implicitWidth: 34
             implicitHeight: 34
-            radius: 10
+            radius: Theme.radiusM
             color: Theme.alpha(Theme.accent, 0.12)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 18; color: Theme.accent }
         }

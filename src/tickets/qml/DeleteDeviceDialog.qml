@@ -25,7 +25,7 @@ TicketDialog {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         Item { Layout.fillWidth: true }
         ActionButton {
             id: cancelButton

@@ -40,7 +40,7 @@ TicketDialog {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingM
         FormChip {
             objectName: "modeDuration"
             text: Tr.t("بدون فائدة", "No interest")
@@ -84,7 +84,7 @@ TicketDialog {
         objectName: "installmentPreview"
         Layout.fillWidth: true
         implicitHeight: preview.implicitHeight + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.alpha(Theme.accentDeep, Theme.isDark ? 0.14 : 0.06)
         border.width: 1
         border.color: Theme.alpha(Theme.accentDeep, 0.3)
@@ -92,7 +92,7 @@ TicketDialog {
             id: preview
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 4
+            spacing: Theme.spacingXs
             Label {
                 Layout.fillWidth: true
                 visible: !root.details.installment.hasDraft
@@ -123,7 +123,7 @@ TicketDialog {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         Item { Layout.fillWidth: true }
         ActionButton {
             objectName: "installmentCancel"

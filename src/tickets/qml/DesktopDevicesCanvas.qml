@@ -84,8 +84,8 @@ Item {
                     readonly property bool stacked: canvas.searchRowStacks(panel.width)
                     Layout.fillWidth: true
                     columns: stacked ? 1 : 2
-                    columnSpacing: 12
-                    rowSpacing: 10
+                    columnSpacing: Theme.spacingXl
+                    rowSpacing: Theme.spacingL
 
                     TextField {
                         id: search
@@ -133,12 +133,12 @@ Item {
                         Layout.alignment: Qt.AlignVCenter | Qt.AlignLeft
                         implicitHeight: 36
                         implicitWidth: counterRow.implicitWidth + 24
-                        radius: 18
+                        radius: Theme.radiusTile
                         color: Theme.alpha(Theme.accent, Theme.isDark ? 0.18 : 0.1)
                         Row {
                             id: counterRow
                             anchors.centerIn: parent
-                            spacing: 6
+                            spacing: Theme.spacingS
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "smartphone"; size: 16; color: Theme.accent }
                             Label {
                                 textFormat: Text.PlainText
@@ -160,8 +160,8 @@ Item {
                     readonly property bool stacked: canvas.chipRowsStack(panel.width)
                     Layout.fillWidth: true
                     columns: stacked ? 1 : 3
-                    columnSpacing: 14
-                    rowSpacing: 10
+                    columnSpacing: Theme.spacingXxl
+                    rowSpacing: Theme.spacingL
 
                     // The chip and cell delegates below read this view by its ids (Qt 6.4
                     // cannot bind them).
@@ -170,7 +170,7 @@ Item {
                         objectName: "dateChips"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        spacing: 8
+                        spacing: Theme.spacingM
                         Repeater {
                             model: canvas.dateChips
                             delegate: DesktopFilterChip {
@@ -192,7 +192,7 @@ Item {
                         objectName: "statusChips"
                         Layout.fillWidth: true
                         Layout.preferredWidth: 2
-                        spacing: 8
+                        spacing: Theme.spacingM
                         Repeater {
                             model: canvas.statusChips
                             delegate: DesktopStatusChip {

@@ -45,7 +45,7 @@ AbstractButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 8
                 height: 8
-                radius: 4
+                radius: Theme.radiusXs
                 color: root.tint
                 opacity: root.selected ? 1 : 0.4
                 Behavior on opacity { NumberAnimation { duration: 180 } }

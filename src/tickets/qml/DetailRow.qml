@@ -12,7 +12,7 @@ RowLayout {
     property color valueColor: Theme.text
 
     Layout.fillWidth: true
-    spacing: 10
+    spacing: Theme.spacingL
     AppIcon {
         Layout.alignment: Qt.AlignTop
         Layout.topMargin: 2

@@ -42,15 +42,15 @@ FocusScope {
 
         ColumnLayout {
             anchors.fill: parent
-            spacing: 10
+            spacing: Theme.spacingL
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle {
                     Layout.preferredWidth: 40
                     Layout.preferredHeight: 40
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(root.statusColor, Theme.isDark ? 0.22 : 0.12)
                     AppIcon { anchors.centerIn: parent; name: "phone"; size: 20; color: root.statusColor }
                 }
@@ -88,7 +88,7 @@ FocusScope {
                     Row {
                         id: statusRow
                         anchors.centerIn: parent
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Rectangle { anchors.verticalCenter: parent.verticalCenter; width: 7; height: 7; radius: 3.5; color: root.statusColor }
                         Label {
                             textFormat: Text.PlainText
@@ -105,7 +105,7 @@ FocusScope {
             Rectangle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.fieldFill
                 border.width: 1
                 border.color: Theme.surfaceBorder
@@ -116,10 +116,10 @@ FocusScope {
                     id: inner
                     anchors.fill: parent
                     anchors.margins: 10
-                    spacing: 8
+                    spacing: Theme.spacingM
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: Theme.spacingS
                         AppIcon { name: "wrench"; size: 15; color: Theme.textSecondary }
                         Label {
                             textFormat: Text.PlainText
@@ -135,7 +135,7 @@ FocusScope {
                     }
                     RowLayout {
                         visible: root.photoText.length > 0
-                        spacing: 6
+                        spacing: Theme.spacingS
                         AppIcon { name: "image"; size: 14; color: Theme.muted }
                         Label {
                             textFormat: Text.PlainText
@@ -148,7 +148,7 @@ FocusScope {
                     Flow {
                         Layout.fillWidth: true
                         visible: root.badges.length > 0
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Repeater {
                             model: root.badges
                             delegate: MiniMetaBadge {
@@ -162,7 +162,7 @@ FocusScope {
                     Item { Layout.fillHeight: true }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingM
 // The delegates read the card by its id (Qt 6.4 cannot bind them).
                         // qmllint disable unqualified
                         Repeater {
@@ -205,7 +205,7 @@ FocusScope {
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 6
+                spacing: Theme.spacingS
                 AppIcon { name: "calendar"; size: 14; color: Theme.muted }
                 Label {
                     textFormat: Text.PlainText

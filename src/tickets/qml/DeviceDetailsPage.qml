@@ -60,14 +60,14 @@ AppPage {
                 width: Math.min(1240, flick.width - 40)
                 x: (flick.width - width) / 2
                 y: 24
-                spacing: 16
+                spacing: Theme.spacingXxxl
 
                 SoftCard {
                     objectName: "ticketCard"
                     Layout.fillWidth: true
                     padding: 20
                     contentItem: ColumnLayout {
-                        spacing: 14
+                        spacing: Theme.spacingXxl
 
                         TicketHeading { details: page }
 
@@ -75,7 +75,7 @@ AppPage {
                             objectName: "badgeRow"
                             Layout.fillWidth: true
                             visible: page.ticket.badges.length > 0
-                            spacing: 8
+                            spacing: Theme.spacingM
                             Repeater {
                                 model: page.ticket.badges
                                 delegate: MiniMetaBadge {
@@ -144,7 +144,7 @@ AppPage {
                             Layout.fillWidth: true
                             visible: page.ticket.payments.length === 0
                             implicitHeight: 48
-                            radius: 14
+                            radius: Theme.radiusXl
                             color: Theme.raised
                             Label {
                                 anchors.centerIn: parent

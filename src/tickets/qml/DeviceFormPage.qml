@@ -76,7 +76,7 @@ AppPage {
             anchors.fill: parent
             anchors.leftMargin: 18
             anchors.rightMargin: 18
-            spacing: 12
+            spacing: Theme.spacingXl
             PillIconButton {
                 objectName: "backButton"
                 iconName: root.LayoutMirroring.enabled ? "chevron-right" : "chevron-left"
@@ -110,7 +110,7 @@ AppPage {
             id: column
             width: Math.min(scroll.availableWidth - 36, 1420)
             x: (scroll.availableWidth - width) / 2
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             Item { implicitHeight: 4 }
 

@@ -24,7 +24,7 @@ ColumnLayout {
     signal accepted(string text)
 
     Layout.fillWidth: true
-    spacing: 4
+    spacing: Theme.spacingXs
 
     Label {
         textFormat: Text.PlainText

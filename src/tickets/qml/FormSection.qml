@@ -14,14 +14,14 @@ SoftCard {
     padding: 20
 
     contentItem: ColumnLayout {
-        spacing: 14
+        spacing: Theme.spacingXxl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 implicitWidth: 36
                 implicitHeight: 36
-                radius: 10
+                radius: Theme.radiusM
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.alpha(Theme.accent, Theme.isDark ? 0.22 : 0.16) }
                     GradientStop { position: 1; color: Theme.alpha(Theme.accent, Theme.isDark ? 0.10 : 0.06) }
@@ -50,7 +50,7 @@ SoftCard {
         ColumnLayout {
             id: body
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
         }
     }
 }

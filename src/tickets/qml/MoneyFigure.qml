@@ -10,7 +10,7 @@ ColumnLayout {
     property string amount
 
     Layout.fillWidth: true
-    spacing: 2
+    spacing: Theme.spacingXxs
     Label {
         textFormat: Text.PlainText
         Layout.alignment: Qt.AlignHCenter

@@ -29,7 +29,7 @@ Dialog {
     onOpened: clearButton.forceActiveFocus()
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -38,15 +38,15 @@ Dialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 implicitWidth: 36
                 implicitHeight: 36
-                radius: 10
+                radius: Theme.radiusM
                 color: Theme.alpha(Theme.accent, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "grid-pattern"; size: 20; color: Theme.accent }
             }
@@ -64,7 +64,7 @@ Dialog {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 310
             implicitHeight: 310
-            radius: 18
+            radius: Theme.radiusTile
             color: Theme.raised
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -146,7 +146,7 @@ Dialog {
         RowLayout {
             id: actions
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 id: clearButton
                 objectName: "patternClearButton"

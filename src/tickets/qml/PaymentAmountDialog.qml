@@ -55,7 +55,7 @@ TicketDialog {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         Item { Layout.fillWidth: true }
         ActionButton {
             objectName: "paymentCancel"

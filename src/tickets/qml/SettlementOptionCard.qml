@@ -18,25 +18,25 @@ AbstractButton {
     Accessible.name: root.title
 
     background: Rectangle {
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.alpha(root.tint, (Theme.isDark ? 0.16 : 0.07) + (root.hovered ? 0.05 : 0))
         border.width: root.visualFocus ? 2 : 1
         border.color: root.visualFocus ? Theme.titleText : Theme.alpha(root.tint, 0.35)
     }
     contentItem: RowLayout {
         id: content
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             Layout.alignment: Qt.AlignTop
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.tint, 0.18)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 20; color: root.tint }
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

@@ -28,13 +28,13 @@ Dialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         RowLayout {
-            spacing: 10
+            spacing: Theme.spacingL
             Rectangle {
                 Layout.preferredWidth: 38
                 Layout.preferredHeight: 38
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(root.tint, 0.12)
                 AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: root.tint }
             }
@@ -52,7 +52,7 @@ Dialog {
         ColumnLayout {
             id: body
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
         }
     }
 }

@@ -39,7 +39,7 @@ Dialog {
         // A popup is not an item: the overlay's content mirrors on its own.
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         Label {
             Layout.fillWidth: true
             text: Tr.t("تمت إضافة الجهاز بنجاح. يمكنك نسخ رابط التتبع وإرساله للعميل الآن.",
@@ -52,7 +52,7 @@ Dialog {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: linkText.implicitHeight + 20
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(Theme.accent, 0.08)
             border.width: 1
             border.color: Theme.alpha(Theme.accent, 0.3)
@@ -72,7 +72,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Item { Layout.fillWidth: true }
             AppButton {
                 objectName: "trackingLaterButton"

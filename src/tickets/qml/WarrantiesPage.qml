@@ -40,7 +40,7 @@ Item {
         objectName: "warrantiesList"
         anchors.fill: parent
         clip: true
-        spacing: 10
+        spacing: Theme.spacingL
         boundsBehavior: Flickable.DragAndOvershootBounds
         ScrollBar.vertical: ScrollBar {}
         model: warranties.devices
@@ -64,7 +64,7 @@ Item {
                 id: headerColumn
                 x: root.sidePadding
                 width: list.width - 2 * root.sidePadding
-                spacing: 12
+                spacing: Theme.spacingXl
 
                 Flow {
                     id: tiles
@@ -100,7 +100,7 @@ Item {
                     padding: 14
                     ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         TextField {
                             id: search
                             objectName: "warrantySearchField"
@@ -142,7 +142,7 @@ Item {
                             clip: true
                             Row {
                                 id: pills
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 Repeater {
                                     model: warranties.filterPills
                                     delegate: DesktopStatusChip {

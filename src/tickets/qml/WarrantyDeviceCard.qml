@@ -38,14 +38,14 @@ FocusScope {
 
         ColumnLayout {
             width: parent.width
-            spacing: 10
+            spacing: Theme.spacingL
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 Rectangle {
                     Layout.preferredWidth: 40
                     Layout.preferredHeight: 40
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(root.accent, Theme.isDark ? 0.22 : 0.12)
                     AppIcon { anchors.centerIn: parent; name: "shield-check"; size: 20; color: root.accent }
                 }
@@ -85,7 +85,7 @@ FocusScope {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: box.implicitHeight + 20
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.fieldFill
                 border.width: 1
                 border.color: Theme.surfaceBorder
@@ -93,10 +93,10 @@ FocusScope {
                     id: box
                     anchors.fill: parent
                     anchors.margins: 10
-                    spacing: 8
+                    spacing: Theme.spacingM
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: Theme.spacingS
                         AppIcon { name: "calendar"; size: 14; color: Theme.textSecondary }
                         Label {
                             textFormat: Text.PlainText
@@ -121,7 +121,7 @@ FocusScope {
                     }
                     Flow {
                         Layout.fillWidth: true
-                        spacing: 6
+                        spacing: Theme.spacingS
                         MiniMetaBadge { text: root.statusLabel; tint: root.statusColor; iconName: "circle" }
                         MiniMetaBadge { visible: root.partName.length > 0; text: root.partName; tint: Theme.success; iconName: "puzzle" }
                         MiniMetaBadge { visible: root.warrantyNote.length > 0; text: root.warrantyNote; tint: Theme.muted; iconName: "file-text" }

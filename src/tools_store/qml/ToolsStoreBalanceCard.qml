@@ -18,23 +18,23 @@ SoftCard {
     GridLayout {
         width: parent.width
         columns: root.oneRow ? 4 : 3
-        columnSpacing: 10
-        rowSpacing: 12
+        columnSpacing: Theme.spacingL
+        rowSpacing: Theme.spacingXl
 
         RowLayout {
             Layout.columnSpan: root.oneRow ? 1 : 3
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 implicitWidth: root.compact ? 40 : 46
                 implicitHeight: implicitWidth
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(ToolsStorePalette.price, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "wallet"; size: 22; color: ToolsStorePalette.price }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("رصيد الحساب", "Account balance")
@@ -106,7 +106,7 @@ SoftCard {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(20, badgeLabel.implicitWidth + 10)
                 height: 20
-                radius: 10
+                radius: Theme.radiusM
                 color: ToolsStorePalette.selection
                 Label {
                     id: badgeLabel

@@ -13,7 +13,7 @@ Column {
     property bool desktop: false
 
     readonly property real carouselWidth: Math.min(root.desktop ? 1120 : 900, width)
-    spacing: 10
+    spacing: Theme.spacingL
 
     ListView {
         id: pages
@@ -36,7 +36,7 @@ Column {
             required property int index
             width: pages.width
             height: pages.height
-            radius: 8
+            radius: Theme.radiusS
             color: Theme.isDark ? Theme.raised : Theme.fieldFill
             Accessible.role: Accessible.Graphic
             Accessible.name: Tr.t("صورة السلايدر ", "Slider image ") + (page.index + 1)
@@ -51,7 +51,7 @@ Column {
         objectName: "bannerDots"
         visible: pages.count >= 2
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 6
+        spacing: Theme.spacingS
         Repeater {
             model: pages.count
             delegate: AbstractButton {

@@ -67,7 +67,7 @@ Item {
             onHeightChanged: grid.keepTop()
             topPadding: 16
             bottomPadding: 14
-            spacing: 16
+            spacing: Theme.spacingXxxl
 
             // The overview: banners, then the categories.
             ToolsStoreBanners {
@@ -104,7 +104,7 @@ Item {
             // The toolbar.
             RowLayout {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingM
                 ToolsStoreSectionTitle {
                     title: Tr.t("الخدمات المتاحة", "Available services")
                     icon: "wrench"
@@ -125,8 +125,8 @@ Item {
             GridLayout {
                 width: parent.width
                 columns: root.desktop ? 3 : 2
-                columnSpacing: 10
-                rowSpacing: 10
+                columnSpacing: Theme.spacingL
+                rowSpacing: Theme.spacingL
                 TextField {
                     id: searchField
                     objectName: "searchField"
@@ -147,7 +147,7 @@ Item {
                     leftPadding: Tr.isRightToLeft ? (clearButton.visible ? 44 : 12) : 40
                     rightPadding: Tr.isRightToLeft ? 40 : (clearButton.visible ? 44 : 12)
                     background: Rectangle {
-                        radius: 10
+                        radius: Theme.radiusM
                         color: Theme.fieldFill
                         border.width: searchField.activeFocus ? 2 : 1
                         border.color: searchField.activeFocus ? ToolsStorePalette.selection : Theme.surfaceBorder
@@ -185,14 +185,14 @@ Item {
                     hoverEnabled: true
                     onClicked: root.openFilters()
                     background: Rectangle {
-                        radius: 10
+                        radius: Theme.radiusM
                         color: filterButton.hovered ? Theme.hover : Theme.transparent
                         border.width: 1.2
                         border.color: filterButton.highlighted ? ToolsStorePalette.selection : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
                         id: filterRow
-                        spacing: 6
+                        spacing: Theme.spacingS
                         AppIcon {
                             Layout.leftMargin: 14
                             name: "sliders"
@@ -223,14 +223,14 @@ Item {
                     Layout.preferredHeight: 48
                     Layout.maximumWidth: 240
                     implicitWidth: chipRow.implicitWidth
-                    radius: 10
+                    radius: Theme.radiusM
                     color: Theme.alpha(ToolsStorePalette.selection, 0.08)
                     border.width: 1
                     border.color: Theme.alpha(ToolsStorePalette.selection, 0.4)
                     RowLayout {
                         id: chipRow
                         anchors.fill: parent
-                        spacing: 4
+                        spacing: Theme.spacingXs
                         Label {
                             textFormat: Text.PlainText
                             Layout.leftMargin: 14

@@ -51,7 +51,7 @@ Item {
             onClicked: root.store.selectCategory(tile.modelData.id)
             background: null
             contentItem: Column {
-                spacing: 6
+                spacing: Theme.spacingS
                 Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: root.circle

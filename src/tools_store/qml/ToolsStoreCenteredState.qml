@@ -24,7 +24,7 @@ Item {
         visible: root.framed
         width: parent.width
         implicitHeight: column.implicitHeight + 56
-        radius: 8
+        radius: Theme.radiusS
         color: Theme.alpha(ToolsStorePalette.selection, Theme.isDark ? 0.08 : 0.04)
         border.width: 1
         border.color: Theme.alpha(ToolsStorePalette.selection, 0.22)
@@ -35,7 +35,7 @@ Item {
         width: Math.min(460, parent.width - (root.framed ? 36 : 48))
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.framed ? 28 : Math.max(24, (root.height - implicitHeight) / 2)
-        spacing: 10
+        spacing: Theme.spacingL
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter

@@ -22,13 +22,13 @@ Flickable {
         width: Math.min(620, root.width - 2 * root.sideMargin)
         x: (root.width - width) / 2
         y: root.topMargin
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             width: 64
             height: 64
-            radius: 18
+            radius: Theme.radiusTile
             color: Theme.alpha(ToolsStorePalette.selection, 0.12)
             AppIcon { anchors.centerIn: parent; name: "globe"; size: 30; color: ToolsStorePalette.selection }
         }
@@ -69,14 +69,14 @@ Flickable {
             hoverEnabled: true
             onClicked: root.pickCountry()
             background: Rectangle {
-                radius: 14
+                radius: Theme.radiusXl
                 color: selector.hovered ? Theme.hover : Theme.fieldFill
                 border.width: 1
                 border.color: Theme.surfaceBorder
                 opacity: selector.enabled ? 1 : 0.6
             }
             contentItem: RowLayout {
-                spacing: 12
+                spacing: Theme.spacingXl
                 Item {
                     Layout.leftMargin: 14
                     implicitWidth: 36
@@ -98,7 +98,7 @@ Flickable {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Label {
                         textFormat: Text.PlainText
                         objectName: "countryName"

@@ -12,7 +12,7 @@ RowLayout {
     property color tone: ToolsStorePalette.summaryText
     property bool emphasized: false
 
-    spacing: 10
+    spacing: Theme.spacingL
     Label {
         textFormat: Text.PlainText
         Layout.fillWidth: true

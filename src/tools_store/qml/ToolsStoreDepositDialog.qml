@@ -33,22 +33,22 @@ ToolsStoreDialogFrame {
             x: 20
             y: 20
             width: parent.width - 40
-            spacing: 14
+            spacing: Theme.spacingXxl
             visible: root.deposit !== null
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     implicitWidth: 42
                     implicitHeight: 42
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(ToolsStorePalette.price, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "wallet"; size: 20; color: ToolsStorePalette.price }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Label {
                         Layout.fillWidth: true
                         text: Tr.t("إضافة رصيد", "Add balance")
@@ -95,7 +95,7 @@ ToolsStoreDialogFrame {
                 leftPadding: 40
                 rightPadding: 56
                 background: Rectangle {
-                    radius: 10
+                    radius: Theme.radiusM
                     color: Theme.fieldFill
                     border.width: amountField.activeFocus ? 2 : 1
                     border.color: amountField.activeFocus ? ToolsStorePalette.price : Theme.surfaceBorder
@@ -121,7 +121,7 @@ ToolsStoreDialogFrame {
             Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: summary.implicitHeight + 28
-                radius: 14
+                radius: Theme.radiusXl
                 color: ToolsStorePalette.summaryFill
                 ColumnLayout {
                     id: summary
@@ -129,7 +129,7 @@ ToolsStoreDialogFrame {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.margins: 16
-                    spacing: 8
+                    spacing: Theme.spacingM
                     ToolsStoreDepositAmountRow {
                         Layout.fillWidth: true
                         label: Tr.t("المبلغ المضاف", "Balance added")
@@ -164,8 +164,8 @@ ToolsStoreDialogFrame {
                 id: tiles
                 Layout.fillWidth: true
                 columns: width >= 590 ? 2 : 1
-                columnSpacing: 10
-                rowSpacing: 10
+                columnSpacing: Theme.spacingL
+                rowSpacing: Theme.spacingL
                 Repeater {
                     model: root.deposit ? root.deposit.providers : []
                     delegate: AbstractButton {
@@ -177,7 +177,7 @@ ToolsStoreDialogFrame {
                         hoverEnabled: true
                         onClicked: root.deposit.selectedProviderId = tile.modelData.id
                         background: Rectangle {
-                            radius: 12
+                            radius: Theme.radiusL
                             color: tile.modelData.selected ? Theme.alpha(ToolsStorePalette.selection, 0.08)
                                                            : tile.hovered ? Theme.hover : Theme.card
                             border.width: tile.modelData.selected ? 1.6 : 1
@@ -185,7 +185,7 @@ ToolsStoreDialogFrame {
                         }
                         contentItem: RowLayout {
                             id: tileRow
-                            spacing: 10
+                            spacing: Theme.spacingL
                             Rectangle {
                                 Layout.leftMargin: 12
                                 implicitWidth: 18
@@ -207,7 +207,7 @@ ToolsStoreDialogFrame {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 Layout.rightMargin: 12
-                                spacing: 4
+                                spacing: Theme.spacingXs
                                 Label {
                                     Layout.fillWidth: true
                                     text: tile.modelData.label
@@ -233,7 +233,7 @@ ToolsStoreDialogFrame {
                 Layout.fillWidth: true
                 visible: root.deposit && root.deposit.showsFinance
                 implicitHeight: financeColumn.implicitHeight + 28
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(ToolsStorePalette.price, 0.06)
                 border.width: 1
                 border.color: Theme.alpha(ToolsStorePalette.price, 0.4)
@@ -243,7 +243,7 @@ ToolsStoreDialogFrame {
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.margins: 14
-                    spacing: 6
+                    spacing: Theme.spacingS
                     Label {
                         Layout.fillWidth: true
                         text: Tr.t("تريد إيداعاً أقل أو استخدام طريقة دفع أخرى؟", "Need a smaller deposit or another payment method?")

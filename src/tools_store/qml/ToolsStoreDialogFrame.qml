@@ -27,7 +27,7 @@ Popup {
         color: Qt.rgba(0, 0, 0, root.veil)
     }
     background: Rectangle {
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.isDark ? ToolsStorePalette.sheetDark : ToolsStorePalette.dialogLight
         border.width: 1
         border.color: Theme.cardBorder

@@ -22,17 +22,17 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 16
         anchors.rightMargin: 12
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             implicitWidth: 42
             implicitHeight: 42
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.tone, 0.12)
             AppIcon { anchors.centerIn: parent; name: root.icon; size: 20; color: root.tone }
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

@@ -51,24 +51,24 @@ Popup {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
             width: parent.width
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             SheetHandle { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 10 }
             RowLayout {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     implicitWidth: 42
                     implicitHeight: 42
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.alpha(ToolsStorePalette.selection, 0.12)
                     AppIcon { anchors.centerIn: parent; name: "sliders"; size: 20; color: ToolsStorePalette.selection }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     Label {
                         Layout.fillWidth: true
                         text: Tr.t("فلترة المنتجات", "Filter products")
@@ -111,11 +111,11 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     Label {
                         text: Tr.t("أقل سعر", "Minimum price")
                         font.pixelSize: Theme.bodySmall
@@ -134,7 +134,7 @@ Popup {
                         selectByMouse: true
                         background: Rectangle {
                             implicitHeight: 44
-                            radius: 10
+                            radius: Theme.radiusM
                             color: Theme.fieldFill
                             border.width: minField.activeFocus ? 2 : 1
                             border.color: minField.activeFocus ? ToolsStorePalette.selection : Theme.surfaceBorder
@@ -154,7 +154,7 @@ Popup {
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     Label {
                         text: Tr.t("أعلى سعر", "Maximum price")
                         font.pixelSize: Theme.bodySmall
@@ -173,7 +173,7 @@ Popup {
                         selectByMouse: true
                         background: Rectangle {
                             implicitHeight: 44
-                            radius: 10
+                            radius: Theme.radiusM
                             color: Theme.fieldFill
                             border.width: maxField.activeFocus ? 2 : 1
                             border.color: maxField.activeFocus ? ToolsStorePalette.selection : Theme.surfaceBorder
@@ -207,7 +207,7 @@ Popup {
                 Layout.leftMargin: 20
                 Layout.rightMargin: 20
                 Layout.bottomMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 AppButton {
                     objectName: "resetFiltersButton"
                     Layout.fillWidth: true

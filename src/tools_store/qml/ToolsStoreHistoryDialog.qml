@@ -79,14 +79,14 @@ ToolsStoreDialogFrame {
                     anchors.margins: 12
                     anchors.leftMargin: 16
                     anchors.rightMargin: 16
-                    spacing: 10
+                    spacing: Theme.spacingL
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         Rectangle {
                             implicitWidth: 40
                             implicitHeight: 40
-                            radius: 12
+                            radius: Theme.radiusL
                             color: Theme.alpha(entry.modelData.toneColor, 0.12)
                             AppIcon {
                                 anchors.centerIn: parent
@@ -121,7 +121,7 @@ ToolsStoreDialogFrame {
                             }
                             Flow {
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 Rectangle {
                                     width: pill.implicitWidth + 16
                                     height: pill.implicitHeight + 6
@@ -148,7 +148,7 @@ ToolsStoreDialogFrame {
                             }
                         }
                         ColumnLayout {
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             LayoutMirroring.enabled: false
                             Label {
                                 textFormat: Text.PlainText

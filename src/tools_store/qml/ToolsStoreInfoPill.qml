@@ -16,7 +16,7 @@ Rectangle {
     Row {
         id: pillRow
         anchors.centerIn: parent
-        spacing: 6
+        spacing: Theme.spacingS
         AppIcon { anchors.verticalCenter: parent.verticalCenter; visible: root.icon.length > 0; name: root.icon; size: 15; color: root.tone }
         Label {
             id: pillLabel

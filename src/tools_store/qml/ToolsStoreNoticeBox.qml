@@ -20,7 +20,7 @@ Rectangle {
     // The width is the parent's to give; this is only what the box asks for alone.
     implicitWidth: 280
     implicitHeight: Math.max(noticeIcon.height, lines.height) + 24
-    radius: 12
+    radius: Theme.radiusL
     color: Theme.alpha(root.tone, 0.10)
     border.width: 1
     border.color: Theme.alpha(root.tone, 0.28)
@@ -41,7 +41,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.rightMargin: 12
         y: 12
-        spacing: 2
+        spacing: Theme.spacingXxs
         Label {
             objectName: "noticeText"
             width: parent.width

@@ -48,7 +48,7 @@ Popup {
             x: 20
             y: 12
             width: parent.width - 40
-            spacing: 12
+            spacing: Theme.spacingXl
             visible: root.sheet !== null
 
             SheetHandle { Layout.alignment: Qt.AlignHCenter }
@@ -56,7 +56,7 @@ Popup {
                 Layout.fillWidth: true
                 Layout.preferredHeight: width / 2
                 visible: root.sheet && root.sheet.imageUrl.length > 0
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(ToolsStorePalette.selection, 0.06)
                 ToolsStoreNetworkImage {
                     anchors.fill: parent
@@ -87,7 +87,7 @@ Popup {
             }
             Flow {
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 ToolsStoreInfoPill { icon: "tag"; label: root.sheet ? root.sheet.priceText : ""; tone: ToolsStorePalette.price }
                 ToolsStoreInfoPill {
                     visible: root.sheet && root.sheet.estimatedTime.length > 0
@@ -147,7 +147,7 @@ Popup {
                     id: fieldBox
                     required property var modelData
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     Label {
                         Layout.fillWidth: true
                         text: fieldBox.modelData.label
@@ -177,7 +177,7 @@ Popup {
                         horizontalAlignment: Text.AlignLeft
                         selectByMouse: true
                         background: Rectangle {
-                            radius: 10
+                            radius: Theme.radiusM
                             color: Theme.fieldFill
                             border.width: 1
                             border.color: Theme.surfaceBorder
@@ -206,7 +206,7 @@ Popup {
             RowLayout {
                 Layout.fillWidth: true
                 visible: root.sheet && root.sheet.checkoutOpen
-                spacing: 4
+                spacing: Theme.spacingXs
                 CheckBox {
                     id: termsBox
                     objectName: "termsBox"

@@ -21,13 +21,13 @@ ToolsStoreDialogFrame {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         Item { implicitHeight: 10 }
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
             implicitWidth: 58
             implicitHeight: 58
-            radius: 16
+            radius: Theme.radiusXxl
             color: Theme.alpha(ToolsStorePalette.price, 0.11)
             AppIcon { anchors.centerIn: parent; name: "check"; size: 28; color: ToolsStorePalette.price }
         }

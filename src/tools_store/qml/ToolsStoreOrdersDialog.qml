@@ -46,7 +46,7 @@ ToolsStoreDialogFrame {
             Layout.fillHeight: true
             visible: root.orders && root.orders.rows.length > 0
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: 16
             bottomMargin: 16
             leftMargin: 16
@@ -57,7 +57,7 @@ ToolsStoreDialogFrame {
                 required property var modelData
                 width: ListView.view.width - 32
                 implicitHeight: rowColumn.implicitHeight + 26
-                radius: 10
+                radius: Theme.radiusM
                 color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.05) : Theme.card
                 border.width: 1
                 border.color: Theme.isDark ? Qt.rgba(1, 1, 1, 0.08) : ToolsStorePalette.ringLight
@@ -67,14 +67,14 @@ ToolsStoreDialogFrame {
                     anchors.right: parent.right
                     anchors.top: parent.top
                     anchors.margins: 13
-                    spacing: 10
+                    spacing: Theme.spacingL
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Rectangle {
                             implicitWidth: 40
                             implicitHeight: 40
-                            radius: 10
+                            radius: Theme.radiusM
                             color: Theme.alpha(orderRow.modelData.statusColor, 0.11)
                             AppIcon {
                                 anchors.centerIn: parent
@@ -85,7 +85,7 @@ ToolsStoreDialogFrame {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 Layout.fillWidth: true
                                 text: orderRow.modelData.serviceName
@@ -135,7 +135,7 @@ ToolsStoreDialogFrame {
                         Layout.fillWidth: true
                         visible: orderRow.modelData.result.length > 0
                         implicitHeight: resultRow.implicitHeight + 16
-                        radius: 10
+                        radius: Theme.radiusM
                         color: Theme.alpha(orderRow.modelData.statusColor, 0.08)
                         RowLayout {
                             id: resultRow

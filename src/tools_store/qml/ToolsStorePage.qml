@@ -42,7 +42,7 @@ AppPage {
             anchors.fill: parent
             anchors.leftMargin: 20
             anchors.rightMargin: 20
-            spacing: 12
+            spacing: Theme.spacingXl
             PillIconButton {
                 id: backButton
                 anchors.verticalCenter: parent.verticalCenter

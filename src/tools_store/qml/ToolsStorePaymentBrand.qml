@@ -15,7 +15,7 @@ Item {
 
     Row {
         anchors.centerIn: parent
-        spacing: 6
+        spacing: Theme.spacingS
         visible: root.brand === "cards"
         LayoutMirroring.enabled: false
         Accessible.name: "Mastercard and Visa"

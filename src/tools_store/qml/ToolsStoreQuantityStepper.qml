@@ -13,7 +13,7 @@ Rectangle {
 
     implicitWidth: 148
     implicitHeight: 42
-    radius: 10
+    radius: Theme.radiusM
     color: Theme.transparent
     border.width: 1
     border.color: Theme.alpha(ToolsStorePalette.selection, 0.24)

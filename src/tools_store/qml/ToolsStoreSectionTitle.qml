@@ -10,7 +10,7 @@ RowLayout {
     property string title
     property string icon
     property int count
-    spacing: 8
+    spacing: Theme.spacingM
     AppIcon { name: heading.icon; size: 18; color: ToolsStorePalette.selection }
     Label {
         textFormat: Text.PlainText

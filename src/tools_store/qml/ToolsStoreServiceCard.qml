@@ -33,7 +33,7 @@ AbstractButton {
         id: box
         BoxShadow {
             box: box
-            radius: 8
+            radius: Theme.radiusS
             blur: 18
             offsetY: 6
             visible: root.hovered
@@ -41,7 +41,7 @@ AbstractButton {
         }
         Rectangle {
             anchors.fill: parent
-            radius: 8
+            radius: Theme.radiusS
             color: Theme.isDark ? Theme.alpha(Theme.onColour, root.hovered ? 0.075 : 0.05) : Theme.paper
             border.width: 1
             border.color: root.hovered ? Theme.alpha(ToolsStorePalette.selection, 0.52)
@@ -78,7 +78,7 @@ AbstractButton {
         id: category
         property color tone
         property string label
-        spacing: 4
+        spacing: Theme.spacingXs
         AppIcon { name: "grid-pattern"; size: 12; color: category.tone }
         Label {
             Layout.fillWidth: true
@@ -98,7 +98,7 @@ AbstractButton {
         property string time
         property int fields
         property string detailsText
-        spacing: 8
+        spacing: Theme.spacingM
         visible: details.time.length > 0 || details.fields > 0
         RowLayout {
             Layout.fillWidth: true
@@ -177,7 +177,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.margins: 12
-                spacing: 6
+                spacing: Theme.spacingS
                 CategoryLine { Layout.fillWidth: true; tone: root.accent; label: root.groupName }
                 Label {
                     objectName: "serviceName"
@@ -198,7 +198,7 @@ AbstractButton {
                 DetailLine { Layout.fillWidth: true; time: root.estimatedTime; fields: root.fieldCount; detailsText: Tr.t("بيانات مطلوبة", "Details") }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     PriceText { Layout.fillWidth: true; text: root.priceText }
                     OpenIcon { side: 32; hot: root.hovered }
                 }
@@ -209,7 +209,7 @@ AbstractButton {
             anchors.fill: parent
             anchors.margins: 10
             visible: root.compact
-            spacing: 12
+            spacing: Theme.spacingXl
             Picture {
                 Layout.preferredWidth: 104
                 Layout.preferredHeight: 104
@@ -223,7 +223,7 @@ AbstractButton {
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 4
+                spacing: Theme.spacingXs
                 CategoryLine { Layout.fillWidth: true; tone: root.accent; label: root.groupName }
                 Label {
                     Layout.fillWidth: true
@@ -243,7 +243,7 @@ AbstractButton {
                 DetailLine { Layout.fillWidth: true; time: root.estimatedTime; fields: root.fieldCount; detailsText: Tr.t("بيانات", "Details") }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     PriceText { Layout.fillWidth: true; small: true; text: root.priceText }
                     OpenIcon { side: 28; hot: root.hovered }
                 }

@@ -20,12 +20,12 @@ Flickable {
         y: Math.max(20, (root.contentHeight - implicitHeight) / 2)
         padding: 24
         contentItem: ColumnLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 width: 64
                 height: 64
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.alpha(ToolsStorePalette.selection, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "store"; size: 30; color: ToolsStorePalette.selection }
             }

@@ -14,7 +14,7 @@ Column {
     readonly property real chipWidth: root.desktop ? 220 : 184
     readonly property real rowHeight: root.desktop ? 82 : 74
     readonly property real thumb: root.desktop ? 58 : 50
-    spacing: 12
+    spacing: Theme.spacingXl
     clip: true
 
     Behavior on height { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
@@ -26,11 +26,11 @@ Column {
             required property var modelData
             required property int index
             width: root.width
-            spacing: 8
+            spacing: Theme.spacingM
 
             RowLayout {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "tag"; size: 16; color: ToolsStorePalette.selection }
                 Label {
                     textFormat: Text.PlainText
@@ -46,7 +46,7 @@ Column {
                 Rectangle {
                     implicitWidth: countText.implicitWidth + 14
                     implicitHeight: 20
-                    radius: 10
+                    radius: Theme.radiusM
                     color: Theme.alpha(ToolsStorePalette.selection, 0.12)
                     Label {
                         id: countText
@@ -65,7 +65,7 @@ Column {
                 width: parent.width
                 height: root.rowHeight
                 orientation: ListView.Horizontal
-                spacing: 10
+                spacing: Theme.spacingL
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 model: level.modelData.chips
@@ -81,7 +81,7 @@ Column {
                     Accessible.selected: chip.modelData.selected
                     onClicked: root.store.selectCategory(chip.modelData.id)
                     background: Rectangle {
-                        radius: 10
+                        radius: Theme.radiusM
                         color: chip.modelData.selected ? Theme.alpha(ToolsStorePalette.selection, 0.10)
                                                        : (chip.hovered ? Theme.hover : Theme.card)
                         border.width: 1
@@ -90,12 +90,12 @@ Column {
                         Behavior on border.color { ColorAnimation { duration: 180 } }
                     }
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Rectangle {
                             Layout.leftMargin: 10
                             implicitWidth: root.thumb
                             implicitHeight: root.thumb
-                            radius: 8
+                            radius: Theme.radiusS
                             clip: true
                             color: Theme.alpha(chip.modelData.accent, Theme.isDark ? 0.2 : 0.12)
                             ToolsStoreNetworkImage {
@@ -110,7 +110,7 @@ Column {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true

@@ -27,13 +27,13 @@ AppPage {
             x: 24
             y: 20
             width: parent.width - 48
-            spacing: 16
+            spacing: Theme.spacingXxxl
 
             Rectangle {
                 objectName: "paneHeaderCard"
                 width: parent.width
                 implicitHeight: headerRow.implicitHeight + 36
-                radius: 22
+                radius: Theme.radiusDialog
                 color: Qt.rgba(0.071, 0.549, 0.494, Theme.isDark ? 0.14 : 0.07)
                 border.width: 1
                 border.color: Qt.rgba(0.071, 0.549, 0.494, 0.3)
@@ -42,11 +42,11 @@ AppPage {
                     x: 18
                     y: 18
                     width: parent.width - 36
-                    spacing: 14
+                    spacing: Theme.spacingXxl
                     Rectangle {
                         width: 52
                         height: 52
-                        radius: 16
+                        radius: Theme.radiusXxl
                         color: Qt.rgba(0.071, 0.549, 0.494, 0.16)
                         AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 26; color: "#128C7E" }
                     }

@@ -10,7 +10,7 @@ Rectangle {
     property alias spacing: column.spacing
 
     implicitHeight: column.implicitHeight + 2 * root.padding
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -20,6 +20,6 @@ Rectangle {
         x: root.padding
         y: root.padding
         width: root.width - 2 * root.padding
-        spacing: 12
+        spacing: Theme.spacingXl
     }
 }

@@ -15,7 +15,7 @@ Rectangle {
         {icon: "message-square", label: Tr.t("القوالب", "Templates")}
     ]
     implicitHeight: 52
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.05) : Theme.alpha(Theme.slate, 0.08)
 
     Rectangle {
@@ -24,7 +24,7 @@ Rectangle {
         height: parent.height - 8
         width: (root.width - 8) / 3
         x: 4 + (LayoutMirroring.enabled ? 2 - root.section : root.section) * width
-        radius: 12
+        radius: Theme.radiusL
         color: Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.12) : Theme.card
         border.width: Theme.isDark ? 0 : 1
         border.color: Theme.cardBorder
@@ -49,13 +49,13 @@ Rectangle {
                 Keys.onReturnPressed: root.selected(item.index)
                 readonly property color tone: root.section === item.index ? "#0F766E" : Theme.textSecondary
                 background: Rectangle {
-                    radius: 12
+                    radius: Theme.radiusL
                     color: "transparent"
                     border.width: item.activeFocus ? 2 : 0
                     border.color: Qt.rgba(0.059, 0.463, 0.431, 0.6)
                 }
                 contentItem: Row {
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Item { width: Math.max(0, (item.width - icon.width - label.implicitWidth - 8) / 2); height: 1 }
                     AppIcon {
                         id: icon

@@ -21,7 +21,7 @@ AppPage {
     header: ToolBar {
         background: Rectangle { color: Theme.background }
         contentItem: Row {
-            spacing: 10
+            spacing: Theme.spacingL
             leftPadding: 8
             rightPadding: 8
             topPadding: 8
@@ -38,7 +38,7 @@ AppPage {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 40
                 height: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Qt.rgba(0.071, 0.549, 0.494, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 20; color: "#128C7E" }
             }
@@ -83,7 +83,7 @@ AppPage {
             width: Math.min(840, parent.width - 32)
             x: (parent.width - width) / 2
             y: 16
-            spacing: 14
+            spacing: Theme.spacingXxl
 
             // The link at a glance.
             WhatsappCard {
@@ -91,7 +91,7 @@ AppPage {
                 width: parent.width
                 Row {
                     width: parent.width
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     AppIcon {
                         anchors.verticalCenter: parent.verticalCenter
                         name: center.connected ? "check" : "link"
@@ -128,7 +128,7 @@ AppPage {
                         anchors.verticalCenter: parent.verticalCenter
                         width: pillText.implicitWidth + 20
                         height: 28
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(center.summaryColor, 0.14)
                         Text {
                             id: pillText

@@ -9,7 +9,7 @@ Column {
     id: root
     required property WhatsappCenterState center
     signal stepsRequested()
-    spacing: 14
+    spacing: Theme.spacingXxl
 
     WhatsappCenterNavigation {
         objectName: "centerNavigation"
@@ -44,7 +44,7 @@ Column {
             objectName: "overviewSection"
             width: parent.width
             visible: root.center.section === 0
-            spacing: 14
+            spacing: Theme.spacingXxl
             WhatsappNextActionCard {
                 width: parent.width
                 center: root.center
@@ -64,7 +64,7 @@ Column {
             objectName: "automationSection"
             width: parent.width
             visible: root.center.section === 1
-            spacing: 14
+            spacing: Theme.spacingXxl
             WhatsappTabHeading {
                 width: parent.width
                 iconName: "bolt"
@@ -94,7 +94,7 @@ Column {
             objectName: "templatesSection"
             width: parent.width
             visible: root.center.section === 2
-            spacing: 14
+            spacing: Theme.spacingXxl
             WhatsappTabHeading {
                 width: parent.width
                 iconName: "message-square"

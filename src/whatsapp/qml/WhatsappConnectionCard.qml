@@ -19,11 +19,11 @@ WhatsappCard {
 
     Row {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             width: 44
             height: 44
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(root.stateTone, 0.14)
             AppIcon {
                 anchors.centerIn: parent
@@ -35,7 +35,7 @@ WhatsappCard {
         Column {
             width: parent.width - 56
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            spacing: Theme.spacingXxs
             Text {
                 textFormat: Text.PlainText
                 objectName: "connectionTitle"
@@ -66,7 +66,7 @@ WhatsappCard {
     Flow {
         visible: root.center.connected
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
         AppButton {
             objectName: "checkConnectionButton"
             text: Tr.t("فحص الاتصال", "Check connection")
@@ -143,7 +143,7 @@ WhatsappCard {
                 Row {
                     id: tagRow
                     anchors.centerIn: parent
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     Text {
                         textFormat: Text.PlainText
                         objectName: "countryTagText"
@@ -173,7 +173,7 @@ WhatsappCard {
     RowLayout {
         visible: !root.center.connected && !root.pane
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
         AppButton {
             objectName: "createCodeButton"
             Layout.fillWidth: true
@@ -203,7 +203,7 @@ WhatsappCard {
     Flow {
         visible: !root.center.connected && root.pane
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
         AppButton {
             objectName: "paneCreateCodeButton"
             text: root.center.createCodeLabel
@@ -244,7 +244,7 @@ WhatsappCard {
         visible: root.center.hasPairingCode
         width: parent.width
         implicitHeight: codeRow.implicitHeight + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Qt.rgba(0.059, 0.463, 0.431, Theme.isDark ? 0.18 : 0.08)
         border.width: 1
         border.color: Qt.rgba(0.059, 0.463, 0.431, 0.3)
@@ -253,10 +253,10 @@ WhatsappCard {
             x: 14
             y: 12
             width: parent.width - 28
-            spacing: 12
+            spacing: Theme.spacingXl
             Column {
                 width: parent.width - copyButton.width - 12
-                spacing: 4
+                spacing: Theme.spacingXs
                 Text {
                     width: parent.width
                     text: Tr.t("رمز الربط جاهز", "Pairing code is ready")
@@ -303,7 +303,7 @@ WhatsappCard {
                 onClicked: root.center.copyPairingCode()
                 Keys.onReturnPressed: root.center.copyPairingCode()
                 background: Rectangle {
-                    radius: 22
+                    radius: Theme.radiusDialog
                     color: Qt.rgba(0.059, 0.463, 0.431, copyButton.hovered ? 0.24 : 0.14)
                     border.width: copyButton.activeFocus ? 2 : 0
                     border.color: "#0F766E"
@@ -319,14 +319,14 @@ WhatsappCard {
         visible: root.center.lastError.length > 0 && !root.pane
         width: parent.width
         implicitHeight: errorRow.implicitHeight + 20
-        radius: 12
+        radius: Theme.radiusL
         color: Qt.rgba(0.863, 0.149, 0.149, Theme.isDark ? 0.16 : 0.08)
         Row {
             id: errorRow
             x: 12
             y: 10
             width: parent.width - 24
-            spacing: 10
+            spacing: Theme.spacingL
             AppIcon { name: "warning"; size: 18; color: "#B91C1C" }
             Text {
                 textFormat: Text.PlainText

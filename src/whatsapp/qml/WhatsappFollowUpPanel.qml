@@ -8,7 +8,7 @@ import Korvanta.Whatsapp
 WhatsappCard {
     id: root
     objectName: "followUpPanel"
-    spacing: 12
+    spacing: Theme.spacingXl
 
     WhatsappFollowUpPanelState {
         id: followUp
@@ -28,7 +28,7 @@ WhatsappCard {
 
     Row {
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingM
         AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "calendar"; size: 18; color: "#0F766E" }
         Text {
             anchors.verticalCenter: parent.verticalCenter

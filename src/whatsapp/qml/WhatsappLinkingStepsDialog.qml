@@ -20,7 +20,7 @@ Popup {
     onOpened: closeButton.forceActiveFocus()
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -37,7 +37,7 @@ Popup {
             width: parent.width
             spacing: 9
             Row {
-                spacing: 10
+                spacing: Theme.spacingL
                 AppIcon { anchors.verticalCenter: parent.verticalCenter; name: "help-circle"; size: 22; color: "#128C7E" }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
@@ -67,7 +67,7 @@ Popup {
                     required property var modelData
                     required property int index
                     width: column.width
-                    spacing: 10
+                    spacing: Theme.spacingL
                     Rectangle {
                         width: 30
                         height: 30
@@ -86,7 +86,7 @@ Popup {
                     Rectangle {
                         width: step.width - 40
                         implicitHeight: stepRow.implicitHeight + 20
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.transparent
                         border.width: 1
                         border.color: Theme.surfaceBorder
@@ -95,11 +95,11 @@ Popup {
                             x: 10
                             y: 10
                             width: parent.width - 20
-                            spacing: 10
+                            spacing: Theme.spacingL
                             AppIcon { name: step.modelData.icon; size: 20; color: "#128C7E" }
                             Column {
                                 width: parent.width - 30
-                                spacing: 2
+                                spacing: Theme.spacingXxs
                                 Text {
                                     textFormat: Text.PlainText
                                     width: parent.width

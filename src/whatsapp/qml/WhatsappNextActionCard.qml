@@ -10,7 +10,7 @@ Rectangle {
     required property WhatsappCenterState center
 
     implicitHeight: Math.max(row.implicitHeight, 48) + 28
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.alpha(root.center.nextActionColor, Theme.isDark ? 0.16 : 0.08)
     border.width: 1
     border.color: Theme.alpha(root.center.nextActionColor, 0.35)
@@ -20,11 +20,11 @@ Rectangle {
         x: 14
         y: 14
         width: root.width - 28
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             width: 44
             height: 44
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(root.center.nextActionColor, 0.18)
             AppIcon { anchors.centerIn: parent; name: root.center.nextActionIcon; size: 22; color: root.center.nextActionColor }
         }
@@ -68,7 +68,7 @@ Rectangle {
             onClicked: root.center.openNextAction()
             Keys.onReturnPressed: root.center.openNextAction()
             background: Rectangle {
-                radius: 22
+                radius: Theme.radiusDialog
                 color: Theme.alpha(root.center.nextActionColor, arrow.hovered ? 0.26 : 0.16)
                 border.width: arrow.activeFocus ? 2 : 0
                 border.color: root.center.nextActionColor

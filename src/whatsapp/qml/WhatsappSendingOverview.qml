@@ -9,7 +9,7 @@ import Korvanta.Whatsapp
 WhatsappCard {
     id: root
     objectName: "sendingOverview"
-    spacing: 14
+    spacing: Theme.spacingXxl
 
     WhatsappSendingOverviewState {
         id: overview
@@ -19,11 +19,11 @@ WhatsappCard {
     // Header: the icon tile, the Google account when known, and the status pill.
     Row {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             width: 44
             height: 44
-            radius: 14
+            radius: Theme.radiusXl
             color: Qt.rgba(0.059, 0.463, 0.431, 0.12)
             AppIcon { anchors.centerIn: parent; name: "send"; size: 20; color: "#0F766E" }
         }
@@ -47,7 +47,7 @@ WhatsappCard {
             anchors.verticalCenter: parent.verticalCenter
             width: pillText.implicitWidth + 20
             height: 28
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(overview.statusColor, 0.14)
             Text {
                 id: pillText
@@ -68,7 +68,7 @@ WhatsappCard {
         visible: overview.paused
         width: parent.width
         implicitHeight: Math.max(pauseColumn.implicitHeight, badge.height) + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Qt.rgba(0.961, 0.620, 0.043, Theme.isDark ? 0.16 : 0.1)
         border.width: 1
         border.color: Qt.rgba(0.961, 0.620, 0.043, 0.35)
@@ -76,7 +76,7 @@ WhatsappCard {
             x: 12
             y: 12
             width: parent.width - 24
-            spacing: 10
+            spacing: Theme.spacingL
             AppIcon { name: "clock"; size: 20; color: "#B45309" }
             Column {
                 id: pauseColumn
@@ -108,7 +108,7 @@ WhatsappCard {
                 id: badge
                 width: Math.max(remainingText.implicitWidth, clockText.implicitWidth) + 20
                 height: 48
-                radius: 12
+                radius: Theme.radiusL
                 color: Qt.rgba(0.961, 0.620, 0.043, 0.18)
                 Column {
                     anchors.centerIn: parent
@@ -141,14 +141,14 @@ WhatsappCard {
     Rectangle {
         width: parent.width
         implicitHeight: rules.implicitHeight + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Qt.rgba(0.059, 0.463, 0.431, Theme.isDark ? 0.12 : 0.05)
         Column {
             id: rules
             x: 12
             y: 12
             width: parent.width - 24
-            spacing: 10
+            spacing: Theme.spacingL
             Repeater {
                 model: [
                     {icon: "link", text: Tr.t("اربط رقم واتساب مرة واحدة؛ تبقى الجلسة نفسها متاحة على أجهزتك.",
@@ -160,7 +160,7 @@ WhatsappCard {
                     id: rule
                     required property var modelData
                     width: rules.width
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppIcon { name: rule.modelData.icon; size: 18; color: "#0F766E" }
                     Text {
                         textFormat: Text.PlainText
@@ -203,13 +203,13 @@ WhatsappCard {
     Rectangle {
         width: parent.width
         height: 8
-        radius: 4
+        radius: Theme.radiusXs
         color: Qt.rgba(0.059, 0.463, 0.431, 0.14)
         Rectangle {
             objectName: "usageBar"
             width: parent.width * overview.usageRatio
             height: parent.height
-            radius: 4
+            radius: Theme.radiusXs
             color: overview.usageColor
         }
     }
@@ -218,7 +218,7 @@ WhatsappCard {
     Flow {
         id: counters
         width: parent.width
-        spacing: 8
+        spacing: Theme.spacingM
         readonly property real counterWidth: overview.counterWidth(width)
         Repeater {
             model: [
@@ -233,13 +233,13 @@ WhatsappCard {
                 readonly property color tone: counter.modelData.tone
                 width: counters.counterWidth
                 height: 86
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(counter.tone, Theme.isDark ? 0.16 : 0.08)
                 Column {
                     x: 12
                     y: 10
                     width: parent.width - 24
-                    spacing: 2
+                    spacing: Theme.spacingXxs
                     AppIcon { name: counter.modelData.icon; size: 18; color: counter.tone }
                     Text {
                         textFormat: Text.PlainText
@@ -269,7 +269,7 @@ WhatsappCard {
         objectName: "queueCard"
         width: parent.width
         implicitHeight: Math.max(queueColumn.implicitHeight, 44) + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.alpha(overview.queueColor, Theme.isDark ? 0.14 : 0.07)
         border.width: 1
         border.color: Theme.alpha(overview.queueColor, 0.3)
@@ -277,11 +277,11 @@ WhatsappCard {
             x: 12
             y: 12
             width: parent.width - 24
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 width: 40
                 height: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(overview.queueColor, 0.16)
                 AppIcon { anchors.centerIn: parent; name: overview.queueIcon; size: 20; color: overview.queueColor }
             }
@@ -317,7 +317,7 @@ WhatsappCard {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(40, badgeText.implicitWidth + 16)
                 height: 32
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.alpha(overview.queueColor, 0.18)
                 Text {
                     id: badgeText
@@ -337,7 +337,7 @@ WhatsappCard {
     Rectangle {
         width: parent.width
         implicitHeight: limits.implicitHeight + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.transparent
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -346,7 +346,7 @@ WhatsappCard {
             x: 12
             y: 12
             width: parent.width - 24
-            spacing: 6
+            spacing: Theme.spacingS
             Text {
                 width: parent.width
                 text: Tr.t("حدود الإرسال والحماية", "Sending limits and protection")

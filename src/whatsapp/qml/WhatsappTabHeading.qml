@@ -7,19 +7,19 @@ Row {
     property string iconName
     property string title
     property string subtitle
-    spacing: 12
+    spacing: Theme.spacingXl
 
     Rectangle {
         width: 40
         height: 40
-        radius: 12
+        radius: Theme.radiusL
         color: Qt.rgba(0.059, 0.463, 0.431, 0.12)
         AppIcon { anchors.centerIn: parent; name: root.iconName; size: 20; color: "#0F766E" }
     }
     Column {
         width: root.width - 52
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: Theme.spacingXxs
         Text {
             textFormat: Text.PlainText
             width: parent.width

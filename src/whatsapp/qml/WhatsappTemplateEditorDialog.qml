@@ -33,7 +33,7 @@ Popup {
     onOpened: field.forceActiveFocus()
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -50,7 +50,7 @@ Popup {
             x: 18
             y: 16
             width: parent.width - 36
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 width: 42
                 height: 42
@@ -110,12 +110,12 @@ Popup {
             Column {
                 id: bodyColumn
                 width: body.width
-                spacing: 14
+                spacing: Theme.spacingXxl
                 Rectangle {
                     objectName: "variableGuide"
                     width: parent.width
                     implicitHeight: guide.implicitHeight + 24
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Qt.rgba(0.145, 0.388, 0.922, Theme.isDark ? 0.12 : 0.05)
                     border.width: 1
                     border.color: Qt.rgba(0.145, 0.388, 0.922, 0.22)
@@ -124,9 +124,9 @@ Popup {
                         x: 12
                         y: 12
                         width: parent.width - 24
-                        spacing: 8
+                        spacing: Theme.spacingM
                         Row {
-                            spacing: 8
+                            spacing: Theme.spacingM
                             AppIcon { name: "info"; size: 18; color: "#2563EB" }
                             Text {
                                 text: Tr.t("معاني المتغيرات داخل الأقواس", "Placeholder meanings inside braces")
@@ -142,11 +142,11 @@ Popup {
                                 id: variable
                                 required property var modelData
                                 width: guide.width
-                                spacing: 10
+                                spacing: Theme.spacingL
                                 Rectangle {
                                     width: nameText.implicitWidth + 16
                                     height: 26
-                                    radius: 8
+                                    radius: Theme.radiusS
                                     color: Qt.rgba(0.145, 0.388, 0.922, 0.12)
                                     TextEdit {
                                         id: nameText
@@ -229,7 +229,7 @@ Popup {
             anchors.right: parent.right
             anchors.rightMargin: 18
             y: parent.height - height - 16
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 objectName: "restoreDefaultButton"
                 outlined: true

@@ -9,7 +9,7 @@ import Korvanta.Whatsapp
 WhatsappCard {
     id: root
     objectName: "templatesPanel"
-    spacing: 14
+    spacing: Theme.spacingXxl
 
     WhatsappTemplatesPanelState {
         id: panel
@@ -18,18 +18,18 @@ WhatsappCard {
 
     Row {
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             width: 44
             height: 44
-            radius: 14
+            radius: Theme.radiusXl
             color: Qt.rgba(0.071, 0.549, 0.494, 0.14)
             AppIcon { anchors.centerIn: parent; name: "message-circle"; size: 22; color: "#128C7E" }
         }
         Column {
             width: parent.width - 56
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
+            spacing: Theme.spacingXxs
             Text {
                 width: parent.width
                 text: Tr.t("قوالب رسائل واتساب", "WhatsApp message templates")
@@ -56,7 +56,7 @@ WhatsappCard {
     Rectangle {
         width: parent.width
         height: 50
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.isDark ? Qt.rgba(1.000, 1.000, 1.000, 0.05) : Theme.alpha(Theme.slate, 0.08)
         Row {
             x: 4
@@ -90,7 +90,7 @@ WhatsappCard {
                         Row {
                             anchors.centerIn: parent
                             width: Math.min(implicitWidth, tab.width - 16)
-                            spacing: 8
+                            spacing: Theme.spacingM
                             AppIcon { anchors.verticalCenter: parent.verticalCenter; name: tab.modelData.icon; size: 17; color: tab.current ? "#0F766E" : Theme.textSecondary }
                             Text {
                                 textFormat: Text.PlainText
@@ -137,7 +137,7 @@ WhatsappCard {
         clip: true
         Row {
             id: chipRow
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: panel.chips
                 delegate: AbstractButton {
@@ -161,7 +161,7 @@ WhatsappCard {
                         Row {
                             id: chipContent
                             anchors.centerIn: parent
-                            spacing: 6
+                            spacing: Theme.spacingS
                             AppIcon {
                                 visible: chip.modelData.custom
                                 anchors.verticalCenter: parent.verticalCenter
@@ -192,7 +192,7 @@ WhatsappCard {
         visible: panel.selectedId.length > 0
         width: parent.width
         implicitHeight: tileColumn.implicitHeight + 28
-        radius: 16
+        radius: Theme.radiusXxl
         color: Qt.rgba(0.071, 0.549, 0.494, Theme.isDark ? 0.12 : 0.05)
         border.width: 1
         border.color: Qt.rgba(0.071, 0.549, 0.494, 0.25)
@@ -209,10 +209,10 @@ WhatsappCard {
             x: 14
             y: 14
             width: parent.width - 28
-            spacing: 8
+            spacing: Theme.spacingM
             Row {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "message-circle"; size: 20; color: "#128C7E" }
                 Text {
                     textFormat: Text.PlainText

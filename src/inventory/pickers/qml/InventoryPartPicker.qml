@@ -36,7 +36,7 @@ Dialog {
     Overlay.modal: Rectangle { color: Theme.scrim }
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -46,14 +46,14 @@ Dialog {
         // A popup is not an item: the overlay's content mirrors on its own.
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.success, Theme.isDark ? 0.22 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "package"; size: 22; color: Theme.success }
             }
@@ -123,7 +123,7 @@ Dialog {
             }
         }
         RowLayout {
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: [Tr.t("الكل", "All"), Tr.t("متاح فقط", "Available only"), Tr.t("قريب للنقص", "Low stock")]
                 delegate: AppButton {
@@ -145,7 +145,7 @@ Dialog {
                 objectName: "pickerList"
                 anchors.fill: parent
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingS
                 model: picker.rows
                 keyNavigationEnabled: true
                 delegate: ItemDelegate {
@@ -157,7 +157,7 @@ Dialog {
                     highlighted: ListView.isCurrentItem
                     onClicked: root.choose(row.modelData.id)
                     background: Rectangle {
-                        radius: 12
+                        radius: Theme.radiusL
                         color: row.modelData.selected ? Theme.alpha(Theme.success, 0.10)
                              : row.hovered ? Theme.hover : Theme.raised
                         border.width: row.visualFocus || row.highlighted ? 2 : 1
@@ -165,7 +165,7 @@ Dialog {
                                     : row.modelData.selected ? Theme.success : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon {
                             name: "package"
                             size: 20
@@ -173,7 +173,7 @@ Dialog {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true
@@ -195,7 +195,7 @@ Dialog {
                             }
                         }
                         ColumnLayout {
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.alignment: Qt.AlignRight

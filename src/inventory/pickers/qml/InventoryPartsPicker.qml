@@ -28,7 +28,7 @@ Dialog {
     font.family: Theme.fontFamily
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -38,10 +38,10 @@ Dialog {
         // A popup is not an item: the overlay's content mirrors on its own.
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             AppIcon { name: "package"; size: 24; color: Theme.accent }
             ColumnLayout {
                 Layout.fillWidth: true
@@ -90,7 +90,7 @@ Dialog {
             }
         }
         RowLayout {
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: [Tr.t("الكل", "All"), Tr.t("متاح فقط", "Available only"), Tr.t("قريب للنقص", "Low stock")]
                 delegate: Button {
@@ -112,7 +112,7 @@ Dialog {
                 objectName: "pickerList"
                 anchors.fill: parent
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingS
                 model: picker.rows
                 keyNavigationEnabled: true
                 delegate: ItemDelegate {
@@ -122,13 +122,13 @@ Dialog {
                     highlighted: ListView.isCurrentItem
                     onClicked: picker.toggleItem(row.modelData.id)
                     background: Rectangle {
-                        radius: 12
+                        radius: Theme.radiusL
                         color: row.modelData.selected ? Theme.alpha(Theme.success, 0.10) : Theme.raised
                         border.width: row.visualFocus || row.highlighted ? 2 : 1
                         border.color: row.visualFocus || row.highlighted ? Theme.accent : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon {
                             name: row.modelData.selected ? "badge-check" : "package"
                             size: 20
@@ -136,7 +136,7 @@ Dialog {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true
@@ -175,7 +175,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

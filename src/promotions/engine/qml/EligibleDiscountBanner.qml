@@ -16,7 +16,7 @@ Rectangle {
 
     Layout.fillWidth: true
     implicitHeight: layout.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.alpha(tone, Theme.isDark ? 0.14 : 0.08)
     border.width: 1
     border.color: Theme.alpha(tone, 0.45)
@@ -25,12 +25,12 @@ Rectangle {
         id: layout
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             Layout.alignment: Qt.AlignTop
             implicitWidth: 40
             implicitHeight: 40
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(root.tone, 0.16)
             AppIcon {
                 anchors.centerIn: parent
@@ -41,7 +41,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Theme.spacingXs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -71,7 +71,7 @@ Rectangle {
                 objectName: "couponActions"
                 Layout.fillWidth: true
                 Layout.topMargin: 2
-                spacing: 8
+                spacing: Theme.spacingM
                 // From the end of the line: mirrored with the layout in right-to-left.
                 layoutDirection: Qt.RightToLeft
                 AppButton {

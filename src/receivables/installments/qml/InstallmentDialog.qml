@@ -105,12 +105,12 @@ AppDialog {
                 id: body
                 width: scroller.width - 44
                 x: 22
-                spacing: 12
+                spacing: Theme.spacingXl
 
                 Caption { text: Tr.t("نوع التقسيط", "Installment type") }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     InstallmentOptionButton {
                         objectName: "productSourceOption"
                         Layout.fillWidth: true
@@ -152,7 +152,7 @@ AppDialog {
                     objectName: "selectionSummary"
                     Layout.fillWidth: true
                     implicitHeight: summaryColumn.implicitHeight + 20
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.raised
                     border.width: 1
                     border.color: Theme.surfaceBorder
@@ -160,7 +160,7 @@ AppDialog {
                         id: summaryColumn
                         anchors.fill: parent
                         anchors.margins: 10
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Label {
                             textFormat: Text.PlainText
                             visible: !form.selection.hasAny
@@ -175,7 +175,7 @@ AppDialog {
                         RowLayout {
                             visible: form.selection.hasAny
                             Layout.fillWidth: true
-                            spacing: 8
+                            spacing: Theme.spacingM
                             AppIcon { name: form.repairSource ? "smartphone" : "box"; size: 18; color: Theme.accent }
                             Label {
                                 textFormat: Text.PlainText
@@ -215,7 +215,7 @@ AppDialog {
                                 id: selectionRow
                                 required property var modelData
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacingM
                                 Label {
                                     textFormat: Text.PlainText
                                     Layout.fillWidth: true
@@ -252,7 +252,7 @@ AppDialog {
                 ColumnLayout {
                     visible: !form.repairSource
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     Label {
                         Layout.fillWidth: true
                         horizontalAlignment: Text.AlignLeft
@@ -265,7 +265,7 @@ AppDialog {
                     Caption { text: Tr.t("اختر مصدر بيانات العميل قبل حفظ الخطة.", "Choose where the customer details come from.") }
                     RowLayout {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Theme.spacingM
                         InstallmentOptionButton {
                             objectName: "savedCustomerOption"
                             Layout.fillWidth: true
@@ -339,7 +339,7 @@ AppDialog {
                 Caption { text: Tr.t("الفائدة", "Interest") }
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Theme.spacingM
                     InstallmentOptionButton {
                         objectName: "modeOption0"
                         Layout.fillWidth: true
@@ -394,7 +394,7 @@ AppDialog {
                     objectName: "previewBox"
                     Layout.fillWidth: true
                     implicitHeight: previewColumn.implicitHeight + 24
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.alpha(Theme.success, 0.08)
                     border.width: 1
                     border.color: Theme.alpha(Theme.success, 0.3)
@@ -402,7 +402,7 @@ AppDialog {
                         id: previewColumn
                         anchors.fill: parent
                         anchors.margins: 12
-                        spacing: 4
+                        spacing: Theme.spacingXs
                         Label {
                             objectName: "previewHint"
                             visible: !form.preview.hasDraft
@@ -470,7 +470,7 @@ AppDialog {
             Layout.fillWidth: true
             Layout.margins: 22
             Layout.topMargin: 12
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 objectName: "dialogCancelButton"
                 Layout.fillWidth: true

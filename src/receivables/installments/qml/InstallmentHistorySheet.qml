@@ -43,21 +43,21 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         SheetHandle { Layout.alignment: Qt.AlignHCenter }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.sky, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "file-text"; size: 22; color: Theme.sky }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -97,7 +97,7 @@ Popup {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             DebtAmountChip {
                 objectName: "historyPaid"
                 Layout.fillWidth: true
@@ -117,7 +117,7 @@ Popup {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             DebtAmountChip {
                 objectName: "historyTerms"
                 Layout.fillWidth: true
@@ -138,13 +138,13 @@ Popup {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: dueColumn.implicitHeight + 20
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.raised
             ColumnLayout {
                 id: dueColumn
                 anchors.fill: parent
                 anchors.margins: 10
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "historyDueNow"
@@ -186,7 +186,7 @@ Popup {
                 objectName: "historyList"
                 anchors.fill: parent
                 clip: true
-                spacing: 8
+                spacing: Theme.spacingM
                 model: history.payments
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
@@ -197,23 +197,23 @@ Popup {
                     objectName: "historyRow" + row.index
                     width: ListView.view ? ListView.view.width : 0
                     implicitHeight: rowLayout.implicitHeight + 20
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.raised
                     RowLayout {
                         id: rowLayout
                         anchors.fill: parent
                         anchors.margins: 10
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         Rectangle {
                             Layout.preferredWidth: 36
                             Layout.preferredHeight: 36
-                            radius: 12
+                            radius: Theme.radiusL
                             color: Theme.alpha(Theme.success, 0.12)
                             AppIcon { anchors.centerIn: parent; name: "check"; size: 18; color: Theme.success }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 objectName: "historyRowTitle"

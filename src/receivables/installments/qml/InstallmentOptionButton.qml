@@ -20,7 +20,7 @@ AbstractButton {
         RowLayout {
             id: row
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingM
             AppIcon { name: root.iconName; size: 18; color: root.selected ? Theme.onColour : Theme.accent }
             Label {
                 textFormat: Text.PlainText
@@ -34,7 +34,7 @@ AbstractButton {
         }
     }
     background: Rectangle {
-        radius: 14
+        radius: Theme.radiusXl
         color: root.selected ? Theme.accent : root.hovered ? Theme.hover : Theme.raised
         border.width: root.visualFocus ? 2 : 1
         border.color: root.selected ? Theme.accent : root.visualFocus ? Theme.accent : Theme.surfaceBorder

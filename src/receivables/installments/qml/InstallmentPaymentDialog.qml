@@ -43,7 +43,7 @@ AppDialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
@@ -75,7 +75,7 @@ AppDialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 objectName: "paymentCancelButton"
                 Layout.fillWidth: true

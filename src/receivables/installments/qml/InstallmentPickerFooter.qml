@@ -22,7 +22,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        spacing: 10
+        spacing: Theme.spacingL
         Label {
             textFormat: Text.PlainText
             objectName: "pickerSummary"

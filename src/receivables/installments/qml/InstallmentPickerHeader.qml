@@ -13,16 +13,16 @@ ColumnLayout {
     property string subtitle
     signal closeRequested()
 
-    spacing: 8
+    spacing: Theme.spacingM
     SheetHandle { visible: !root.dialogMode; Layout.alignment: Qt.AlignHCenter }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             visible: root.dialogMode
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(Theme.accent, 0.12)
             AppIcon { anchors.centerIn: parent; name: root.iconName; size: 22; color: Theme.accent }
         }

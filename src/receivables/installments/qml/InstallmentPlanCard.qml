@@ -29,20 +29,20 @@ SoftCard {
 
     padding: 16
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(root.status, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "calendar"; size: 22; color: root.status }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     objectName: "planCustomer"
@@ -96,7 +96,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             DebtAmountChip {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
@@ -122,7 +122,7 @@ SoftCard {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 objectName: "planNextDue"
@@ -149,7 +149,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             AppButton {
                 objectName: "planPaymentButton"
                 Layout.fillWidth: true

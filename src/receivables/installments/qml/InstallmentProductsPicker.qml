@@ -28,7 +28,7 @@ Dialog {
     font.family: Theme.fontFamily
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -37,7 +37,7 @@ Dialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         InstallmentPickerHeader {
             Layout.fillWidth: true
             iconName: "box"
@@ -71,7 +71,7 @@ Dialog {
                 objectName: "pickerList"
                 anchors.fill: parent
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingS
                 model: root.picker ? root.picker.rows : []
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
@@ -83,13 +83,13 @@ Dialog {
                     width: ListView.view ? ListView.view.width : 0
                     onClicked: root.picker.toggle(row.modelData.id)
                     background: Rectangle {
-                        radius: 12
+                        radius: Theme.radiusL
                         color: row.modelData.selected ? Theme.alpha(Theme.success, 0.10) : Theme.raised
                         border.width: row.visualFocus ? 2 : 1
                         border.color: row.visualFocus ? Theme.accent : row.modelData.selected ? Theme.alpha(Theme.success, 0.4) : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon {
                             name: row.modelData.selected ? "badge-check" : "circle"
                             size: 20
@@ -97,7 +97,7 @@ Dialog {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true

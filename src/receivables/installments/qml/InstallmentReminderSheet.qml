@@ -38,11 +38,11 @@ Popup {
         anchors.centerIn: Overlay.overlay
         width: Math.min(440, (parent ? parent.width : 480) - 48)
         padding: 22
-        background: Rectangle { radius: 22; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+        background: Rectangle { radius: Theme.radiusDialog; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
         contentItem: ColumnLayout {
             LayoutMirroring.enabled: Tr.isRightToLeft
             LayoutMirroring.childrenInherit: true
-            spacing: 14
+            spacing: Theme.spacingXxl
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
@@ -66,7 +66,7 @@ Popup {
             }
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 10
+                spacing: Theme.spacingL
                 AppButton {
                     Layout.fillWidth: true
                     outlined: true
@@ -91,20 +91,20 @@ Popup {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 14
+        spacing: Theme.spacingXxl
         SheetHandle { Layout.alignment: Qt.AlignHCenter }
         RowLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 44
                 Layout.preferredHeight: 44
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.alpha(Theme.success, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "bell"; size: 22; color: Theme.success }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignLeft
@@ -127,13 +127,13 @@ Popup {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: statusRow.implicitHeight + 20
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.raised
             RowLayout {
                 id: statusRow
                 anchors.fill: parent
                 anchors.margins: 10
-                spacing: 10
+                spacing: Theme.spacingL
                 AppIcon {
                     name: Workshop.isWhatsappConnected ? "check-circle" : "warning"
                     size: 18
@@ -163,7 +163,7 @@ Popup {
             onToggled: (on) => DebtReminderOps.updateInstallmentMonthlyRemindersEnabled(on)
         }
         RowLayout {
-            spacing: 8
+            spacing: Theme.spacingM
             AppIcon { name: "clock"; size: 16; color: Theme.textSecondary }
             Label {
                 Layout.fillWidth: true
@@ -188,7 +188,7 @@ Popup {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             AppButton {
                 objectName: "remindAllButton"
                 Layout.fillWidth: true

@@ -64,7 +64,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -118,7 +118,7 @@ AppPage {
             Layout.maximumWidth: 1080
             Layout.alignment: Qt.AlignHCenter
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: root.embedded ? 16 : 20
             bottomMargin: 24
             leftMargin: 20
@@ -130,7 +130,7 @@ AppPage {
 
             header: ColumnLayout {
                 width: list.width - list.leftMargin - list.rightMargin
-                spacing: 14
+                spacing: Theme.spacingXxl
 
                 InstallmentReminderButton {
                     objectName: "reminderButton"
@@ -153,17 +153,17 @@ AppPage {
                         id: bannerRow
                         anchors.fill: parent
                         anchors.margins: 18
-                        spacing: 14
+                        spacing: Theme.spacingXxl
                         Rectangle {
                             Layout.preferredWidth: 52
                             Layout.preferredHeight: 52
-                            radius: 16
+                            radius: Theme.radiusXxl
                             color: Qt.rgba(1, 1, 1, 0.18)
                             AppIcon { anchors.centerIn: parent; name: "calendar"; size: 26; color: Theme.textOnAccent }
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 Layout.fillWidth: true
                                 horizontalAlignment: Text.AlignLeft
@@ -202,7 +202,7 @@ AppPage {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     DebtMetricTile {
                         objectName: "activeTile"
                         Layout.fillWidth: true

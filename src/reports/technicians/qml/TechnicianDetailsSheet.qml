@@ -59,7 +59,7 @@ Popup {
             height: Math.max(tile.height, titles.implicitHeight)
             Rectangle {
                 id: tile
-                width: 44; height: 44; radius: 14
+                width: 44; height: 44; radius: Theme.radiusXl
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 color: Theme.alpha(Theme.sky, 0.14)
@@ -124,7 +124,7 @@ Popup {
                 id: body
                 x: 20
                 width: scroller.width - 40
-                spacing: 16
+                spacing: Theme.spacingXxxl
 
                 TechnicianStatGrid {
                     objectName: "detailsGrid"

@@ -13,7 +13,7 @@ AbstractButton {
     Accessible.name: ticket.title
 
     background: Rectangle {
-        radius: 16
+        radius: Theme.radiusXxl
         color: root.hovered ? Theme.hover : Theme.raised
         border.width: 1
         border.color: root.visualFocus ? Theme.accent : Theme.surfaceBorder
@@ -24,7 +24,7 @@ AbstractButton {
             x: 14
             y: 12
             width: root.width - 28
-            spacing: 6
+            spacing: Theme.spacingS
             Item {
                 width: parent.width
                 height: Math.max(title.implicitHeight, status.height)
@@ -64,7 +64,7 @@ AbstractButton {
             }
             Flow {
                 width: parent.width
-                spacing: 6
+                spacing: Theme.spacingS
                 Repeater {
                     model: root.ticket.badges
                     delegate: MiniMetaBadge {

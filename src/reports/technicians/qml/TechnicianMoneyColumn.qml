@@ -7,7 +7,7 @@ Column {
     property string label
     property string value
     property color tone: Theme.text
-    spacing: 2
+    spacing: Theme.spacingXxs
     Text {
         textFormat: Text.PlainText
         width: parent.width

@@ -13,14 +13,14 @@ SoftCard {
     signal deleteRequested()
 
     contentItem: Column {
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Item {
             width: parent.width
             height: Math.max(avatar.height, names.implicitHeight)
             Rectangle {
                 id: avatar
-                width: 44; height: 44; radius: 14
+                width: 44; height: 44; radius: Theme.radiusXl
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 color: Theme.alpha(Theme.sky, 0.14)
@@ -61,7 +61,7 @@ SoftCard {
                 id: actions
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 6
+                spacing: Theme.spacingS
                 PillIconButton {
                     objectName: "detailsButton"
                     iconName: "bar-chart"
@@ -89,7 +89,7 @@ SoftCard {
 
         Flow {
             width: parent.width
-            spacing: 6
+            spacing: Theme.spacingS
             Repeater {
                 model: root.card.pills
                 delegate: MiniMetaBadge {
@@ -105,7 +105,7 @@ SoftCard {
             objectName: "moneyBox"
             width: parent.width
             implicitHeight: money.implicitHeight + 20
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(root.card.profitColor, Theme.isDark ? 0.14 : 0.08)
             border.width: 1
             border.color: Theme.alpha(root.card.profitColor, 0.25)
@@ -114,7 +114,7 @@ SoftCard {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 24
-                spacing: 12
+                spacing: Theme.spacingXl
                 TechnicianMoneyColumn {
                     width: (money.width - money.spacing) / 2
                     label: Tr.t("ربح المسلّم", "Delivered profit")

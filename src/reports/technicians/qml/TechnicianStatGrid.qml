@@ -9,7 +9,7 @@ Flow {
     property int columns: 2
     readonly property real tileWidth: (width - (columns - 1) * spacing) / columns
 
-    spacing: 10
+    spacing: Theme.spacingL
     Repeater {
         model: root.tiles
         delegate: GlassStatCard {

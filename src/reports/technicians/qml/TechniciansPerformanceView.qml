@@ -15,7 +15,7 @@ Column {
 
     TechniciansPerformanceState { id: performance; workshop: Workshop }
 
-    spacing: 16
+    spacing: Theme.spacingXxxl
 
     TechnicianStatGrid {
         objectName: "overviewGrid"
@@ -35,7 +35,7 @@ Column {
         id: cardsFlow
         objectName: "technicianCards"
         width: parent.width
-        spacing: 14
+        spacing: Theme.spacingXxl
         readonly property int columns: width >= 900 ? 2 : 1
         Repeater {
             id: cardsRepeater

@@ -13,7 +13,7 @@ SoftCard {
     WorkflowViewState { id: view; workshop: Workshop; operations: WorkflowOps }
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
 
         SwitchRow {
             objectName: "togetherAiSwitch"
@@ -30,7 +30,7 @@ SoftCard {
             objectName: "aiStatusPanel"
             Layout.fillWidth: true
             implicitHeight: statusColumn.implicitHeight + 24
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.raised
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -40,10 +40,10 @@ SoftCard {
                 anchors.right: parent.right
                 anchors.top: parent.top
                 anchors.margins: 12
-                spacing: 10
+                spacing: Theme.spacingL
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     AppIcon {
                         name: view.isEnabled ? "sparkles" : "warning"
                         size: 20

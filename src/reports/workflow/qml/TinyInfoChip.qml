@@ -22,7 +22,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
         anchors.leftMargin: 10
-        spacing: 6
+        spacing: Theme.spacingS
         AppIcon {
             id: icon
             visible: root.iconName.length > 0

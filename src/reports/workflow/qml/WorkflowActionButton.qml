@@ -42,7 +42,7 @@ AbstractButton {
         Row {
             id: content
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingM
             Item {
                 width: 18; height: 18
                 anchors.verticalCenter: parent.verticalCenter

@@ -142,7 +142,7 @@ Popup {
                                 width: parent.width
                                 height: Math.max(riskChip.height, ticketText.implicitHeight)
                                 Row {
-                                    spacing: 8
+                                    spacing: Theme.spacingM
                                     anchors.left: parent.left
                                     anchors.verticalCenter: parent.verticalCenter
                                     TinyInfoChip { id: riskChip; tone: entry.modelData.riskColor; text: entry.modelData.riskText }
@@ -184,7 +184,7 @@ Popup {
                             }
                             Flow {
                                 width: parent.width
-                                spacing: 6
+                                spacing: Theme.spacingS
                                 Repeater {
                                     model: entry.modelData.chips
                                     delegate: TinyInfoChip {
@@ -217,7 +217,7 @@ Popup {
                             WorkflowTileTitle { width: parent.width; text: stock.modelData.title; pillText: stock.modelData.pillText; pillColor: stock.modelData.pillColor }
                             Flow {
                                 width: parent.width
-                                spacing: 6
+                                spacing: Theme.spacingS
                                 Repeater {
                                     model: stock.modelData.chips
                                     delegate: TinyInfoChip {

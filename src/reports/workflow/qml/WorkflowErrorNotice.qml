@@ -7,7 +7,7 @@ Rectangle {
     property string text
 
     implicitHeight: label.implicitHeight + 20
-    radius: 12
+    radius: Theme.radiusL
     color: Theme.alpha(Theme.caution, Theme.isDark ? 0.16 : 0.12)
     border.width: 1
     border.color: Theme.alpha(Theme.caution, 0.35)

@@ -14,7 +14,7 @@ SoftCard {
     WorkflowViewState { id: view; workshop: Workshop; operations: WorkflowOps }
 
     contentItem: Column {
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Item {
             width: parent.width
@@ -27,7 +27,7 @@ SoftCard {
                 anchors.right: badge.left
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Text {
                     width: parent.width
                     text: Tr.t("مدير سير العمل الذكي", "AI Workflow Orchestrator")
@@ -76,7 +76,7 @@ SoftCard {
         Flow {
             objectName: "workflowChips"
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: view.chips
                 delegate: TinyInfoChip {
@@ -94,7 +94,7 @@ SoftCard {
             visible: view.hasTopPriority
             width: parent.width
             implicitHeight: topColumn.implicitHeight + 20
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.raised
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -154,7 +154,7 @@ SoftCard {
 
         Row {
             width: parent.width
-            spacing: 10
+            spacing: Theme.spacingL
             WorkflowActionButton {
                 objectName: "analyzeNowButton"
                 width: (parent.width - parent.spacing) / 2

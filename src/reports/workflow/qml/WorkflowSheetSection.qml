@@ -10,7 +10,7 @@ Column {
     property int count: 0
     default property alias tiles: list.data
 
-    spacing: 10
+    spacing: Theme.spacingL
     SectionHeader { width: parent.width; title: root.title }
     EmptyState {
         visible: root.count === 0
@@ -21,6 +21,6 @@ Column {
     Column {
         id: list
         width: parent.width
-        spacing: 10
+        spacing: Theme.spacingL
     }
 }

@@ -5,7 +5,7 @@ import Korvanta.AppUi
 Rectangle {
     width: 44
     height: 44
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.alpha(Theme.accent, 0.14)
     AppIcon { anchors.centerIn: parent; name: "sparkles"; size: 22; color: Theme.accent }
 }

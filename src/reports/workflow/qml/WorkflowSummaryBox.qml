@@ -10,7 +10,7 @@ Rectangle {
     readonly property color tone: alarming ? Theme.alert : Theme.success
 
     implicitHeight: Math.max(icon.height, label.implicitHeight) + 24
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.alpha(tone, Theme.isDark ? 0.16 : 0.09)
     border.width: 1
     border.color: Theme.alpha(tone, 0.3)

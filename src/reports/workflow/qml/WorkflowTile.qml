@@ -6,7 +6,7 @@ Rectangle {
     id: root
     default property alias content: column.data
     implicitHeight: column.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.raised
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -15,6 +15,6 @@ Rectangle {
         x: 14
         y: 12
         width: root.width - 28
-        spacing: 8
+        spacing: Theme.spacingM
     }
 }

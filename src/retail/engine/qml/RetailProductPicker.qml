@@ -45,7 +45,7 @@ Dialog {
     Overlay.modal: Rectangle { color: Theme.scrim }
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -55,14 +55,14 @@ Dialog {
         // A popup is not an item: the overlay's content mirrors on its own.
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         RowLayout {
             Layout.fillWidth: true
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 Layout.preferredWidth: 40
                 Layout.preferredHeight: 40
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(Theme.accent, Theme.isDark ? 0.22 : 0.12)
                 AppIcon { anchors.centerIn: parent; name: "shopping-bag"; size: 22; color: Theme.accent }
             }
@@ -142,7 +142,7 @@ Dialog {
                 objectName: "retailPickerList"
                 anchors.fill: parent
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingS
                 model: picker.rows
                 keyNavigationEnabled: true
                 highlightMoveDuration: 0
@@ -156,7 +156,7 @@ Dialog {
                     highlighted: ListView.isCurrentItem
                     onClicked: root.choose(row.modelData.id)
                     background: Rectangle {
-                        radius: 12
+                        radius: Theme.radiusL
                         color: row.modelData.held ? Theme.alpha(Theme.accent, 0.12)
                              : row.hovered ? Theme.hover : Theme.raised
                         border.width: row.visualFocus || row.highlighted ? 2 : 1
@@ -164,7 +164,7 @@ Dialog {
                                     : row.modelData.held ? Theme.alpha(Theme.accent, 0.5) : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         AppIcon {
                             name: row.modelData.held ? "check" : "shopping-bag"
                             size: 20
@@ -172,7 +172,7 @@ Dialog {
                         }
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingXxs
                             Label {
                                 textFormat: Text.PlainText
                                 Layout.fillWidth: true

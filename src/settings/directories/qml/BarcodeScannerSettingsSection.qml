@@ -45,7 +45,7 @@ ColumnLayout {
         implicitHeight: 40
         focusPolicy: Qt.StrongFocus
         background: Rectangle {
-            radius: 12
+            radius: Theme.radiusL
             color: segment.selected ? Theme.accent : "transparent"
             border.width: segment.activeFocus ? 2 : 0
             border.color: Theme.titleText
@@ -78,7 +78,7 @@ ColumnLayout {
         objectName: "scannerModeSwitch"
         Layout.fillWidth: true
         implicitHeight: modeRow.implicitHeight + 8
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.fieldFill
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -87,7 +87,7 @@ ColumnLayout {
             x: 4
             y: 4
             width: parent.width - 8
-            spacing: 4
+            spacing: Theme.spacingXs
             Segment {
                 objectName: "usbModeSegment"
                 text: "USB HID"
@@ -126,7 +126,7 @@ ColumnLayout {
 
     Flow {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         AppButton {
             objectName: "openBluetoothSettingsButton"
             outlined: true
@@ -148,7 +148,7 @@ ColumnLayout {
     Hint { text: Tr.t("اختبار قراءة الباركود", "Barcode scan test") }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 8
+        spacing: Theme.spacingM
         DirectoryField {
             id: testField
             objectName: "scannerTestField"
@@ -185,7 +185,7 @@ ColumnLayout {
             x: 14
             y: 14
             width: parent.width - 28
-            spacing: 4
+            spacing: Theme.spacingXs
             Hint { text: Tr.t("آخر اختبار ناجح", "Last successful test") }
             Text {
                 textFormat: Text.PlainText

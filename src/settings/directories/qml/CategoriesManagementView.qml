@@ -55,7 +55,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -98,7 +98,7 @@ AppPage {
             Layout.alignment: Qt.AlignHCenter
             Layout.fillHeight: true
             clip: true
-            spacing: 10
+            spacing: Theme.spacingL
             topMargin: 20
             bottomMargin: 24
             leftMargin: 20
@@ -107,12 +107,12 @@ AppPage {
             header: Column {
                 width: list.width - 40
                 bottomPadding: 10
-                spacing: 10
+                spacing: Theme.spacingL
                 SoftCard {
                     objectName: "categoriesHeaderCard"
                     width: parent.width
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "layers"; size: 22; color: Theme.accent }
                         Label {
                             textFormat: Text.PlainText
@@ -153,10 +153,10 @@ AppPage {
                 objectName: "categoryCard"
                 width: list.width - 40
                 contentItem: RowLayout {
-                    spacing: 10
+                    spacing: Theme.spacingL
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             textFormat: Text.PlainText
                             objectName: "categoryName"

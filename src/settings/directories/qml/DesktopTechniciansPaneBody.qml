@@ -19,7 +19,7 @@ Column {
     property int focusIndex: 0
     property string focusButton: "rowEditButton"
 
-    spacing: 14
+    spacing: Theme.spacingXxl
 
     TechniciansPerformanceState { id: performance; workshop: Workshop }
     DesktopTechniciansPaneState { id: pane; performance: performance }
@@ -59,7 +59,7 @@ Column {
         required property var modelData
         readonly property color tone: modelData.color
         implicitHeight: 64
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.alpha(tile.tone, Theme.isDark ? 0.12 : 0.06)
         border.width: 1
         border.color: Theme.alpha(tile.tone, 0.22)
@@ -68,7 +68,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            width: 40; height: 40; radius: 12
+            width: 40; height: 40; radius: Theme.radiusL
             color: Theme.alpha(tile.tone, 0.16)
             AppIcon { anchors.centerIn: parent; name: tile.modelData.icon; size: 20; color: tile.tone }
         }
@@ -122,7 +122,7 @@ Column {
         }
 
         implicitHeight: 64
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.isDark ? Theme.alpha(Theme.onColour, 0.04) : Theme.alpha(Theme.sky, 0.04)
         border.width: 1
         border.color: Theme.cardBorder
@@ -132,7 +132,7 @@ Column {
             anchors.left: parent.left
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            width: 40; height: 40; radius: 12
+            width: 40; height: 40; radius: Theme.radiusL
             color: Theme.alpha(Theme.sky, 0.14)
             AppIcon { anchors.centerIn: parent; name: "user-cog"; size: 20; color: Theme.sky }
         }
@@ -174,7 +174,7 @@ Column {
             anchors.right: actions.left
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Theme.spacingS
             MiniMetaBadge {
                 objectName: "rowReceivedChip"
                 iconName: "smartphone"
@@ -193,7 +193,7 @@ Column {
             anchors.right: parent.right
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
+            spacing: Theme.spacingS
             PillIconButton {
                 id: detailsButton
                 objectName: "rowDetailsButton"
@@ -233,7 +233,7 @@ Column {
         width: parent.width
         contentItem: Row {
             id: tiles
-            spacing: 12
+            spacing: Theme.spacingXl
             Repeater {
                 objectName: "technicianSummaryTiles"
                 model: pane.tiles
@@ -249,7 +249,7 @@ Column {
         width: parent.width
         contentItem: Column {
             id: rows
-            spacing: 10
+            spacing: Theme.spacingL
             EmptyState {
                 objectName: "techniciansPaneEmpty"
                 visible: pane.isEmpty

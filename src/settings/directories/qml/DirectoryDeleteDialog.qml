@@ -26,7 +26,7 @@ AppDialog {
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
         Label {
             textFormat: Text.PlainText
             Layout.fillWidth: true
@@ -48,7 +48,7 @@ AppDialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Item { Layout.fillWidth: true }
             AppButton {
                 id: cancelButton

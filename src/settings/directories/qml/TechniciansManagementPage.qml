@@ -46,7 +46,7 @@ AppPage {
                 anchors.fill: parent
                 anchors.leftMargin: 20
                 anchors.rightMargin: 20
-                spacing: 12
+                spacing: Theme.spacingXl
                 PillIconButton {
                     objectName: "backButton"
                     iconName: "chevron-left"
@@ -94,13 +94,13 @@ AppPage {
                 x: Math.max(20, (scroller.width - 1100) / 2)
                 y: 20
                 width: Math.min(1100, scroller.width - 40)
-                spacing: 16
+                spacing: Theme.spacingXxxl
 
                 SoftCard {
                     objectName: "techniciansHeaderCard"
                     width: parent.width
                     contentItem: RowLayout {
-                        spacing: 10
+                        spacing: Theme.spacingL
                         AppIcon { name: "users"; size: 22; color: Theme.accent }
                         Label {
                             Layout.fillWidth: true
@@ -135,7 +135,7 @@ AppPage {
                     id: cardsFlow
                     objectName: "technicianCards"
                     width: parent.width
-                    spacing: 14
+                    spacing: Theme.spacingXxl
                     readonly property int columns: width >= 900 ? 2 : 1
                     Repeater {
                         id: cards

@@ -30,7 +30,7 @@ AbstractButton {
     }
 
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Theme.spacingM
         Item { Layout.fillWidth: true }
         AppIcon {
             visible: root.iconName.length > 0

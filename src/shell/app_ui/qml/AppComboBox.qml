@@ -71,7 +71,7 @@ ComboBox {
             ScrollIndicator.vertical: ScrollIndicator {}
         }
         background: Rectangle {
-            radius: 8
+            radius: Theme.radiusS
             color: Theme.card
             border.width: 1
             border.color: Theme.cardBorder

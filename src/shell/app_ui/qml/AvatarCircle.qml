@@ -9,7 +9,7 @@ Rectangle {
     property string name
     implicitWidth: 48
     implicitHeight: 48
-    radius: 16
+    radius: Theme.radiusXxl
     gradient: Gradient {
         orientation: Gradient.Horizontal
         GradientStop { position: 0; color: Theme.accent }

@@ -60,7 +60,7 @@ ColumnLayout {
                 anchors.margins: Theme.gap + 4
                 spacing: Theme.gap + 2
                 Rectangle {
-                    width: 38; height: 38; radius: 12
+                    width: 38; height: 38; radius: Theme.radiusL
                     color: Qt.rgba(1, 1, 1, 0.22)
                     AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: Theme.onColour }
                 }
@@ -89,7 +89,7 @@ ColumnLayout {
     }
     Flow {
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         Repeater {
             model: root.swatches
             delegate: Item {

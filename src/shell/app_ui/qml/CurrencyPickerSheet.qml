@@ -39,7 +39,7 @@ PickerSheet {
         leading: Rectangle {
             implicitWidth: 34
             implicitHeight: 34
-            radius: 10
+            radius: Theme.radiusM
             color: Theme.alpha(Theme.accent, 0.12)
             Text {
                 textFormat: Text.PlainText

@@ -60,7 +60,7 @@ Popup {
         property color tint
         signal moved(real value)
         Layout.fillWidth: true
-        spacing: 2
+        spacing: Theme.spacingXxs
         RowLayout {
             Layout.fillWidth: true
             Text {

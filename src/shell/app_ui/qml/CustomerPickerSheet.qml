@@ -35,23 +35,23 @@ PickerSheet {
         onClicked: root.choose(row.modelData)
         Keys.onReturnPressed: root.choose(row.modelData)
         background: Rectangle {
-            radius: 14
+            radius: Theme.radiusXl
             color: row.hovered ? Theme.hover : Theme.raised
             border.width: row.visualFocus || row.highlighted ? 2 : 1
             border.color: row.visualFocus || row.highlighted ? Theme.accent : Theme.surfaceBorder
         }
         contentItem: RowLayout {
-            spacing: 12
+            spacing: Theme.spacingXl
             Rectangle {
                 implicitWidth: 36
                 implicitHeight: 36
-                radius: 18
+                radius: Theme.radiusTile
                 color: Theme.alpha(Theme.accent, 0.12)
                 AppIcon { anchors.centerIn: parent; name: "user"; size: 18; color: Theme.accent }
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Theme.spacingXxs
                 Label {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true

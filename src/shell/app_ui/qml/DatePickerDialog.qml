@@ -73,7 +73,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -83,11 +83,11 @@ Dialog {
         // A popup is not an item: the mirroring starts at its content.
         LayoutMirroring.enabled: root.rightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             PillIconButton {
                 objectName: "datePickerPrevious"
                 // The icon turns with the mirrored layout by itself.
@@ -181,7 +181,7 @@ Dialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Item { Layout.fillWidth: true }
             AppButton {
                 objectName: "datePickerCancel"

@@ -94,7 +94,7 @@ Dialog {
     onOpened: confirmButton.forceActiveFocus()
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -104,7 +104,7 @@ Dialog {
         // A popup is not an item: the mirroring starts at its content.
         LayoutMirroring.enabled: root.rightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Label {
             objectName: "rangePickerHeading"
@@ -119,7 +119,7 @@ Dialog {
         // The two ends as chosen so far.
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: [
                     { label: Tr.t("من", "From"), key: root.startKey, name: "rangePickerStart" },
@@ -131,7 +131,7 @@ Dialog {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     implicitHeight: endColumn.implicitHeight + 16
-                    radius: 14
+                    radius: Theme.radiusXl
                     color: Theme.alpha(Theme.accent, modelData.key > 0 ? 0.10 : 0.04)
                     border.width: 1
                     border.color: Theme.alpha(Theme.accent, modelData.key > 0 ? 0.45 : 0.18)
@@ -142,7 +142,7 @@ Dialog {
                         anchors.right: parent.right
                         anchors.leftMargin: 12
                         anchors.rightMargin: 12
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Label {
                             textFormat: Text.PlainText
                             width: parent.width
@@ -168,7 +168,7 @@ Dialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             PillIconButton {
                 objectName: "rangePickerPrevious"
                 iconName: "chevron-left"
@@ -271,7 +271,7 @@ Dialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Item { Layout.fillWidth: true }
             AppButton {
                 objectName: "rangePickerCancel"

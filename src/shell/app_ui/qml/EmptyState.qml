@@ -17,7 +17,7 @@ Item {
         anchors.top: parent.top
         anchors.topMargin: 24
         width: Math.min(implicitWidth, root.width)
-        spacing: 8
+        spacing: Theme.spacingM
 
         AppIcon {
             Layout.alignment: Qt.AlignHCenter

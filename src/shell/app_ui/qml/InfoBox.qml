@@ -15,7 +15,7 @@ Rectangle {
 
     implicitWidth: column.implicitWidth + 28
     implicitHeight: column.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: root.highlighted ? Theme.alpha(root.tint, Theme.isDark ? 0.20 : 0.10)
                             : (Theme.isDark ? Theme.alpha(Theme.textOnAccent, 0.04) : Theme.fieldFill)
     border.width: root.highlighted ? 1.15 : 0
@@ -27,10 +27,10 @@ Rectangle {
         anchors.margins: 12
         anchors.leftMargin: 14
         anchors.rightMargin: 14
-        spacing: 4
+        spacing: Theme.spacingXs
         RowLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingS
             AppIcon {
                 visible: root.iconName.length > 0
                 name: root.iconName

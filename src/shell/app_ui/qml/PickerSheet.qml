@@ -63,7 +63,7 @@ Popup {
         // A popup is not an item: the mirroring starts at its content.
         LayoutMirroring.enabled: Tr.isRightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
 
         SheetHandle {
             Layout.alignment: Qt.AlignHCenter
@@ -114,7 +114,7 @@ Popup {
                 anchors.rightMargin: 18
                 anchors.bottomMargin: 12
                 clip: true
-                spacing: 6
+                spacing: Theme.spacingS
                 keyNavigationEnabled: true
                 model: root.rows
                 delegate: root.rowDelegate

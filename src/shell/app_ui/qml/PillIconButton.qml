@@ -24,7 +24,7 @@ AbstractButton {
     ToolTip.delay: 400
 
     background: Rectangle {
-        radius: 14
+        radius: Theme.radiusXl
         color: root.active ? root.tint
              : Theme.isDark ? Theme.alpha(Theme.onColour, root.hovered ? 0.11 : 0.07)
              : Theme.alpha(root.tint, root.hovered ? 0.14 : 0.08)

@@ -14,7 +14,7 @@ ColumnLayout {
     signal edited(string text)
     signal scanned(string code)
 
-    spacing: 4
+    spacing: Theme.spacingXs
 
     Label {
         textFormat: Text.PlainText

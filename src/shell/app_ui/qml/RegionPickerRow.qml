@@ -19,20 +19,20 @@ ItemDelegate {
     Keys.onReturnPressed: row.chosen()
     Keys.onEnterPressed: row.chosen()
     background: Rectangle {
-        radius: 16
+        radius: Theme.radiusXxl
         color: row.current ? Theme.alpha(Theme.accent, 0.08) : (row.hovered ? Theme.hover : Theme.raised)
         border.width: row.visualFocus || row.highlighted ? 2 : 0
         border.color: Theme.accent
     }
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         Loader {
             Layout.alignment: Qt.AlignVCenter
             sourceComponent: row.leading
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 objectName: "regionRowTitle"
@@ -61,7 +61,7 @@ ItemDelegate {
             visible: row.current
             implicitWidth: 24
             implicitHeight: 24
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.accent
             AppIcon { anchors.centerIn: parent; name: "check"; size: 15; color: Theme.onColour }
         }

@@ -9,7 +9,7 @@ RowLayout {
     property color color: Theme.accent
     property Component trailing: null
 
-    spacing: 10
+    spacing: Theme.spacingL
 
     Rectangle {
         objectName: "sectionBar"

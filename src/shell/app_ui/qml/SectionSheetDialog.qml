@@ -41,7 +41,7 @@ Popup {
             Layout.margins: Theme.gapLarge
             spacing: Theme.gap + 4
             Rectangle {
-                width: 38; height: 38; radius: 12
+                width: 38; height: 38; radius: Theme.radiusL
                 color: Theme.alpha(Theme.accent, 0.14)
                 AppIcon { anchors.centerIn: parent; name: root.iconName; size: 19; color: Theme.accent }
             }

@@ -61,7 +61,7 @@ Rectangle {
         anchors.margins: 12
         anchors.leftMargin: root.confirmation ? 12 : 16
         anchors.rightMargin: root.confirmation ? 12 : 16
-        spacing: 12
+        spacing: Theme.spacingXl
         AppIcon {
             name: root.isError ? "warning" : "badge-check"
             size: 20
@@ -69,7 +69,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

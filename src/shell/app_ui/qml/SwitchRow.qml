@@ -31,12 +31,12 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 12
         anchors.leftMargin: root.iconName.length > 0 ? 12 : 16
-        spacing: 12
+        spacing: Theme.spacingXl
         Rectangle {
             visible: root.iconName.length > 0
             Layout.preferredWidth: 38
             Layout.preferredHeight: 38
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(Theme.accent, root.checked ? 0.16 : 0.08)
             AppIcon {
                 anchors.centerIn: parent
@@ -47,7 +47,7 @@ Rectangle {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
@@ -101,7 +101,7 @@ Rectangle {
                     y: 3
                     width: 20
                     height: 20
-                    radius: 10
+                    radius: Theme.radiusM
                     color: Theme.onColour
                     Behavior on x { NumberAnimation { duration: 120 } }
                 }

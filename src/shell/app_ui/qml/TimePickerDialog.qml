@@ -39,7 +39,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     background: Rectangle {
-        radius: 22
+        radius: Theme.radiusDialog
         color: Theme.card
         border.width: 1
         border.color: Theme.cardBorder
@@ -81,7 +81,7 @@ Dialog {
             anchors.centerIn: parent
             width: parent.width
             height: 40
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.alpha(Theme.accent, 0.10)
             border.width: wheel.activeFocus ? 2 : 0
             border.color: Theme.accent
@@ -111,7 +111,7 @@ Dialog {
         // A popup is not an item: the mirroring starts at its content.
         LayoutMirroring.enabled: root.rightToLeft
         LayoutMirroring.childrenInherit: true
-        spacing: 12
+        spacing: Theme.spacingXl
 
         Label {
             textFormat: Text.PlainText
@@ -140,7 +140,7 @@ Dialog {
             Layout.fillWidth: true
             LayoutMirroring.enabled: false
             LayoutMirroring.childrenInherit: true
-            spacing: 10
+            spacing: Theme.spacingL
             Wheel {
                 id: hours
                 objectName: "timePickerHours"
@@ -163,7 +163,7 @@ Dialog {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             Item { Layout.fillWidth: true }
             AppButton {
                 objectName: "timePickerCancel"

@@ -96,7 +96,7 @@ Flickable {
                             id: logoTile
                             width: DesktopScale.home.logoTile
                             height: width
-                            radius: 16
+                            radius: Theme.radiusXxl
                             color: Theme.alpha(Theme.textOnAccent, 0.18)
                             KorvantaLogoMark {
                                 anchors.centerIn: parent
@@ -176,7 +176,7 @@ Flickable {
                                 width: Math.min(greeting.width,
                                                 Math.max(170, Math.max(metricLabel.implicitWidth, metricValue.implicitWidth) + 54))
                                 height: metricColumn.implicitHeight + 20
-                                radius: 16
+                                radius: Theme.radiusXxl
                                 color: Theme.alpha(Theme.textOnAccent, 0.16)
                                 AppIcon {
                                     id: metricIcon
@@ -234,7 +234,7 @@ Flickable {
                     Row {
                         x: 14; y: 14
                         width: parent.width - 28
-                        spacing: 14
+                        spacing: Theme.spacingXxl
                         Item {
                             width: 82; height: 82
                             // The ready share as a ring filled clockwise from the top over a faint track.

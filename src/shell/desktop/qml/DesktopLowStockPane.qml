@@ -57,15 +57,15 @@ DesktopUtilityFrame {
                 readonly property color tone: modelData.isEmpty ? Theme.alert : Theme.accentDeep
                 readonly property string kindIcon: modelData.isRetailProduct ? "store" : "chip"
                 width: parent ? parent.width : 0
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
-                    width: 42; height: 42; radius: 12
+                    width: 42; height: 42; radius: Theme.radiusL
                     color: Theme.alpha(stockRow.tone, 0.14)
                     AppIcon { anchors.centerIn: parent; name: stockRow.kindIcon; size: 20; color: stockRow.tone }
                 }
                 Column {
                     width: stockRow.width - 42 - 34 - amount.width - 36
-                    spacing: 4
+                    spacing: Theme.spacingXs
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
                         textFormat: Text.PlainText
@@ -112,7 +112,7 @@ DesktopUtilityFrame {
                     ToolTip.delay: 350
                     ToolTip.text: stockRow.modelData.isRetailProduct ? Tr.t("فتح المخزن", "Open Storehouse")
                                                                      : Tr.t("فتح قطع الغيار", "Open Spare Parts")
-                    background: Rectangle { radius: 10; color: stockRow.tone }
+                    background: Rectangle { radius: Theme.radiusM; color: stockRow.tone }
                     contentItem: Item { AppIcon { anchors.centerIn: parent; name: stockRow.kindIcon; size: 17; color: Theme.textOnAccent } }
                     onClicked: stockRow.modelData.isRetailProduct ? root.openStorehouseRequested()
                                                                   : root.openSparePartsRequested()

@@ -46,7 +46,7 @@ Item {
                     Rectangle {
                         width: card.tile
                         height: card.tile
-                        radius: 10
+                        radius: Theme.radiusM
                         color: Theme.alpha(card.tone, 0.14)
                         AppIcon {
                             anchors.centerIn: parent

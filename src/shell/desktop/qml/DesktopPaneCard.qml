@@ -6,7 +6,7 @@ Rectangle {
     id: root
     default property alias content: body.data
     implicitHeight: body.implicitHeight + 32
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.card
     border.width: 1
     border.color: Theme.cardBorder
@@ -16,6 +16,6 @@ Rectangle {
         x: 16
         y: 16
         width: root.width - 32
-        spacing: 10
+        spacing: Theme.spacingL
     }
 }

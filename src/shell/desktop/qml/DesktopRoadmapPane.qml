@@ -49,7 +49,7 @@ DesktopUtilityFrame {
     Rectangle {
         width: parent.width
         implicitHeight: latestColumn.implicitHeight + 24
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.surface
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -60,7 +60,7 @@ DesktopUtilityFrame {
             spacing: 0
             Row {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "sparkles"; size: 18; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     width: parent.width - 26
@@ -119,7 +119,7 @@ DesktopUtilityFrame {
     Rectangle {
         width: parent.width
         implicitHeight: activeColumn.implicitHeight + 24
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.surface
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -127,10 +127,10 @@ DesktopUtilityFrame {
             id: activeColumn
             x: 12; y: 12
             width: parent.width - 24
-            spacing: 10
+            spacing: Theme.spacingL
             Row {
                 width: parent.width
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "clock"; size: 18; color: Theme.accent; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     width: parent.width - 26
@@ -162,7 +162,7 @@ DesktopUtilityFrame {
                     required property int index
                     width: activeColumn.width
                     implicitHeight: groupColumn.implicitHeight + 20
-                    radius: 16
+                    radius: Theme.radiusXxl
                     color: Theme.card
                     border.width: 1
                     border.color: Theme.cardBorder
@@ -170,14 +170,14 @@ DesktopUtilityFrame {
                         id: groupColumn
                         x: 12; y: 10
                         width: parent.width - 24
-                        spacing: 6
+                        spacing: Theme.spacingS
                         Row {
                             id: groupHeading
                             width: parent.width
-                            spacing: 8
+                            spacing: Theme.spacingM
                             Rectangle {
                                 id: numberBadge
-                                width: Math.max(24, number.implicitWidth + 14); height: 24; radius: 12
+                                width: Math.max(24, number.implicitWidth + 14); height: 24; radius: Theme.radiusL
                                 anchors.verticalCenter: parent.verticalCenter
                                 color: Theme.alpha(Theme.accent, 0.15)
                                 Text {
@@ -222,7 +222,7 @@ DesktopUtilityFrame {
                                     id: dot
                                     anchors.left: parent.left
                                     y: (Theme.textBody * 1.4 - height) / 2
-                                    width: 8; height: 8; radius: 4
+                                    width: 8; height: 8; radius: Theme.radiusXs
                                     color: Theme.alpha(Theme.accent, 0.7)
                                 }
                                 Text {

@@ -38,7 +38,7 @@ DesktopUtilityFrame {
                 objectName: card.key + "Entry"
                 width: parent.width
                 implicitHeight: entryRow.implicitHeight + 28
-                radius: 16
+                radius: Theme.radiusXxl
                 color: entryArea.containsMouse || entryArea.activeFocus ? Theme.hover : Theme.raised
                 border.color: entryArea.activeFocus ? Theme.accent : Theme.surfaceBorder
                 Accessible.role: Accessible.Button
@@ -47,15 +47,15 @@ DesktopUtilityFrame {
                     id: entryRow
                     anchors.fill: parent
                     anchors.margins: 14
-                    spacing: 14
+                    spacing: Theme.spacingXxl
                     Rectangle {
-                        width: 44; height: 44; radius: 14
+                        width: 44; height: 44; radius: Theme.radiusXl
                         color: Theme.alpha(card.tone, 0.14)
                         AppIcon { anchors.centerIn: parent; name: card.icon; size: 22; color: card.tone }
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Theme.spacingXxs
                         Text {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true

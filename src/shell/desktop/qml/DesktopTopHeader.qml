@@ -54,7 +54,7 @@ Rectangle {
         Column {
             id: titleBlock
             width: root.oneRow ? Math.max(120, grid.width - endBlock.width - grid.columnSpacing) : grid.width
-            spacing: 2
+            spacing: Theme.spacingXxs
             Text {
                 textFormat: Text.PlainText
                 objectName: "headerTitle"
@@ -104,7 +104,7 @@ Rectangle {
                 id: chips
                 visible: root.isHome
                 width: endBlock.width
-                spacing: 8
+                spacing: Theme.spacingM
                 // The chips with their whole labels do not fit the header's line (a longer
                 // language, a narrower window): each shows its short label instead of wrapping.
                 readonly property bool crowded: {

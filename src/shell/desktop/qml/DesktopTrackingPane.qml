@@ -33,7 +33,7 @@ DesktopUtilityFrame {
                 id: trackRow
                 required property var modelData
                 width: parent ? parent.width : 0
-                spacing: 12
+                spacing: Theme.spacingXl
                 Rectangle {
                     width: 40; height: 40; radius: 20
                     color: Theme.alpha(trackRow.modelData.statusColor, 0.13)

@@ -70,13 +70,13 @@ Flickable {
 
                 Row {
                     id: titleRow
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     width: headerLayout.columns === 2 ? headerCard.inner - actionFlow.width - headerLayout.columnSpacing
                                                       : headerCard.inner
                     Rectangle {
                         width: DesktopScale.utilityFrame.iconTile
                         height: width
-                        radius: 14
+                        radius: Theme.radiusXl
                         color: Theme.alpha(root.accent, 0.16)
                         AppIcon {
                             anchors.centerIn: parent
@@ -119,7 +119,7 @@ Flickable {
                 Flow {
                     id: actionFlow
                     visible: root.actions.length > 0
-                    spacing: 8
+                    spacing: Theme.spacingM
                     width: headerLayout.columns === 2 ? Math.min(implicitWidthOfActions, headerCard.inner / 2)
                                                       : headerCard.inner
                     readonly property real implicitWidthOfActions: {

@@ -16,7 +16,7 @@ AbstractButton {
     Accessible.name: label
 
     background: Rectangle {
-        radius: 12
+        radius: Theme.radiusL
         // A light tint over the card surface, so the colour stays clear on a tinted pane header.
         color: root.primary ? root.color : Qt.tint(Theme.card, Theme.alpha(root.color, root.hovered ? 0.16 : 0.1))
         border.width: root.primary ? 0 : 1

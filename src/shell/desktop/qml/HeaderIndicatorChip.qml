@@ -40,7 +40,7 @@ AbstractButton {
         Row {
             id: chipRow
             anchors.centerIn: parent
-            spacing: 6
+            spacing: Theme.spacingS
             AppIcon {
                 name: root.iconName
                 size: DesktopScale.header.indicatorIcon

@@ -11,7 +11,7 @@ SoftCard {
     signal deviceRequested(double deviceId)
 
     contentItem: Column {
-        spacing: 10
+        spacing: Theme.spacingL
         SectionHeader { width: parent.width; title: Tr.t("جدولة الفنيين", "Technician Schedule") }
         EmptyState {
             visible: root.dashboard.agenda.length === 0
@@ -28,11 +28,11 @@ SoftCard {
                 width: parent ? parent.width : 0
                 height: 52
                 onClicked: root.deviceRequested(modelData.deviceId)
-                background: Rectangle { radius: 12; color: task.hovered ? Theme.hover : Theme.transparent }
+                background: Rectangle { radius: Theme.radiusL; color: task.hovered ? Theme.hover : Theme.transparent }
                 contentItem: Row {
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
-                        width: 40; height: 40; radius: 12
+                        width: 40; height: 40; radius: Theme.radiusL
                         anchors.verticalCenter: parent.verticalCenter
                         color: Theme.alpha(task.tone, 0.14)
                         AppIcon { anchors.centerIn: parent; name: "user-cog"; size: 18; color: task.tone }
@@ -65,7 +65,7 @@ SoftCard {
                     Rectangle {
                         id: chip
                         anchors.verticalCenter: parent.verticalCenter
-                        width: chipText.implicitWidth + 16; height: 24; radius: 12
+                        width: chipText.implicitWidth + 16; height: 24; radius: Theme.radiusL
                         color: Theme.alpha(task.tone, 0.14)
                         Text {
                             id: chipText

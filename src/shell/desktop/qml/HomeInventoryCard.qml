@@ -13,7 +13,7 @@ SoftCard {
             width: parent.width
             spacing: DesktopScale.homeInventory.rowGap
             Rectangle {
-                width: DesktopScale.homeInventory.iconTile; height: width; radius: 10
+                width: DesktopScale.homeInventory.iconTile; height: width; radius: Theme.radiusM
                 gradient: Gradient {
                     GradientStop { position: 0; color: Theme.alpha(Theme.accent, 0.22) }
                     GradientStop { position: 1; color: Theme.alpha(Theme.accent, 0.08) }
@@ -66,12 +66,12 @@ SoftCard {
             visible: root.dashboard.inventorySnapshot.length === 0
             width: parent.width
             height: goodColumn.implicitHeight + 36
-            radius: 14
+            radius: Theme.radiusXl
             color: Theme.alpha(Theme.accent, 0.08)
             Column {
                 id: goodColumn
                 anchors.centerIn: parent
-                spacing: 6
+                spacing: Theme.spacingS
                 AppIcon { anchors.horizontalCenter: parent.horizontalCenter; name: "shield-check"; size: DesktopScale.homeInventory.emptyIcon; color: Theme.alpha(Theme.accent, 0.5) }
                 Text {
                     text: Tr.t("المخزون بحالة جيدة", "Inventory is in good shape")
@@ -89,7 +89,7 @@ SoftCard {
                 readonly property color tone: modelData.isHealthy ? Theme.accentDeep : Theme.alert
                 width: parent ? parent.width : 0
                 height: partColumn.implicitHeight + 20
-                radius: 12
+                radius: Theme.radiusL
                 color: Theme.alpha(tone, 0.07)
                 border.width: 1
                 border.color: Theme.alpha(tone, 0.25)
@@ -97,10 +97,10 @@ SoftCard {
                     id: partColumn
                     x: 10; y: 10
                     width: parent.width - 20
-                    spacing: 6
+                    spacing: Theme.spacingS
                     Row {
                         width: parent.width
-                        spacing: 8
+                        spacing: Theme.spacingM
                         AppIcon { name: "warning"; size: 15; color: part.tone; anchors.verticalCenter: parent.verticalCenter }
                         Text {
                             textFormat: Text.PlainText

@@ -11,7 +11,7 @@ SoftCard {
     signal deviceRequested(double deviceId)
 
     contentItem: Column {
-        spacing: 6
+        spacing: Theme.spacingS
         SectionHeader { width: parent.width; title: Tr.t("آخر الأجهزة", "Latest Devices") }
         EmptyState {
             visible: root.dashboard.latestDevices.length === 0
@@ -33,9 +33,9 @@ SoftCard {
                     height: 58
                     onClicked: root.deviceRequested(entry.modelData.deviceId)
                     contentItem: Row {
-                        spacing: 12
+                        spacing: Theme.spacingXl
                         Rectangle {
-                            width: 44; height: 44; radius: 14
+                            width: 44; height: 44; radius: Theme.radiusXl
                             anchors.verticalCenter: parent.verticalCenter
                             gradient: Gradient {
                                 GradientStop { position: 0; color: Theme.alpha(entry.modelData.statusColor, 0.18) }
@@ -59,7 +59,7 @@ SoftCard {
                             }
                             Row {
                                 width: parent.width
-                                spacing: 6
+                                spacing: Theme.spacingS
                                 Rectangle { width: 6; height: 6; radius: 3; color: entry.modelData.statusColor; anchors.verticalCenter: parent.verticalCenter }
                                 Text {
                                     textFormat: Text.PlainText

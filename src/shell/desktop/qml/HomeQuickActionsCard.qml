@@ -73,7 +73,7 @@ SoftCard {
                         leftPadding: 10
                         rightPadding: 10
                         Rectangle {
-                            width: DesktopScale.homeQuickActions.iconTile; height: width; radius: 10
+                            width: DesktopScale.homeQuickActions.iconTile; height: width; radius: Theme.radiusM
                             anchors.verticalCenter: parent.verticalCenter
                             color: Theme.alpha(action.tone, 0.14)
                             AppIcon { anchors.centerIn: parent; name: action.modelData.icon; size: DesktopScale.homeQuickActions.icon; color: action.tone }

@@ -12,7 +12,7 @@ Rectangle {
     readonly property homeStatsGridLayout grid: HomeLayout.statsGrid(width - 2 * pad, DesktopScale.factor)
 
     implicitHeight: content.implicitHeight + 2 * pad
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.card
     border.width: 1
     border.color: Theme.isDark ? Theme.alpha(Theme.cardBorder, 0.6) : Theme.cardBorder

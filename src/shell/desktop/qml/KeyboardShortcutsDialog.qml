@@ -40,10 +40,10 @@ Dialog {
         Row {
             id: header
             padding: 18
-            spacing: 12
+            spacing: Theme.spacingXl
             width: root.width
             Rectangle {
-                width: 40; height: 40; radius: 12
+                width: 40; height: 40; radius: Theme.radiusL
                 color: Theme.alpha(Theme.accent, 0.14)
                 AppIcon { anchors.centerIn: parent; name: "keyboard"; size: 20; color: Theme.accent }
             }
@@ -86,7 +86,7 @@ Dialog {
             width: root.width
             height: root.height - header.height - 1
             clip: true
-            spacing: 8
+            spacing: Theme.spacingM
             topMargin: 12
             bottomMargin: 16
             leftMargin: 16
@@ -97,16 +97,16 @@ Dialog {
                 required property var modelData
                 width: list.width - 32
                 height: 58
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.raised
                 border.width: 1
                 border.color: Theme.cardBorder
                 Row {
                     anchors.fill: parent
                     anchors.margins: 11
-                    spacing: 12
+                    spacing: Theme.spacingXl
                     Rectangle {
-                        width: 36; height: 36; radius: 10
+                        width: 36; height: 36; radius: Theme.radiusM
                         color: Theme.alpha(Theme.accent, 0.14)
                         AppIcon { anchors.centerIn: parent; name: root.iconFor(shortcutRow.modelData.icon); size: 18; color: Theme.accent }
                     }

@@ -14,11 +14,11 @@ Repeater {
         id: damageLine
         required property var modelData
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         AppIcon { name: damageLine.modelData.icon; size: 18; color: DetailTones.color(damageLine.modelData.tone) }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

@@ -13,7 +13,7 @@ SoftCard {
     Layout.fillWidth: true
     padding: 20
     contentItem: ColumnLayout {
-        spacing: 14
+        spacing: Theme.spacingXxl
         SectionHeader {
             Layout.fillWidth: true
             title: Tr.t("تغيير الحالة", "Change Status")
@@ -21,7 +21,7 @@ SoftCard {
         Flow {
             objectName: "statusPills"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Theme.spacingM
             Repeater {
                 model: card.details.ticket.statusPills
                 delegate: AbstractButton {
@@ -47,7 +47,7 @@ SoftCard {
                                                        : pill.modelData.current ? pill.modelData.color : Theme.surfaceBorder
                     }
                     contentItem: RowLayout {
-                        spacing: 6
+                        spacing: Theme.spacingS
                         AppIcon {
                             visible: pill.modelData.current
                             name: "check"
@@ -77,7 +77,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             ActionButton {
                 objectName: "editButton"
                 Layout.fillWidth: true
@@ -104,7 +104,7 @@ SoftCard {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 10
+            spacing: Theme.spacingL
             ActionButton {
                 objectName: "shareButton"
                 Layout.fillWidth: true
@@ -125,7 +125,7 @@ SoftCard {
             objectName: "contactBox"
             Layout.fillWidth: true
             implicitHeight: contact.implicitHeight + 24
-            radius: 16
+            radius: Theme.radiusXxl
             color: Theme.raised
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -133,10 +133,10 @@ SoftCard {
                 id: contact
                 anchors.fill: parent
                 anchors.margins: 12
-                spacing: 10
+                spacing: Theme.spacingL
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 10
+                    spacing: Theme.spacingL
                     ActionButton {
                         objectName: "whatsappButton"
                         Layout.fillWidth: true

@@ -18,7 +18,7 @@ Rectangle {
         anchors.fill: parent
         anchors.leftMargin: 20
         anchors.rightMargin: 20
-        spacing: 12
+        spacing: Theme.spacingXl
         PillIconButton {
             objectName: "backButton"
             iconName: "chevron-left"

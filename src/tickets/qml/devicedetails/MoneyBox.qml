@@ -12,7 +12,7 @@ Rectangle {
     objectName: "moneyBox"
     Layout.fillWidth: true
     implicitHeight: moneyRow.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.raised
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -20,14 +20,14 @@ Rectangle {
         id: moneyRow
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 12
+        spacing: Theme.spacingXl
         MoneyFigure { label: Tr.t("المتفق", "Agreed"); amount: money.details.ticket.agreedText }
         Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Theme.divider }
         MoneyFigure { label: Tr.t("العربون", "Deposit"); amount: money.details.ticket.depositText }
         Rectangle { Layout.preferredWidth: 1; Layout.fillHeight: true; color: Theme.divider }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 6
+            spacing: Theme.spacingS
             MoneyFigure {
                 objectName: "dueFigure"
                 label: Tr.t("المتبقي", "Due")

@@ -14,11 +14,11 @@ Repeater {
         id: paymentLine
         required property var modelData
         Layout.fillWidth: true
-        spacing: 10
+        spacing: Theme.spacingL
         AppIcon { name: "dollar-coin"; size: 18; color: Theme.success }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Theme.spacingXxs
             Label {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true

@@ -13,7 +13,7 @@ Flow {
     objectName: "photoRow"
     Layout.fillWidth: true
     visible: photoRow.details.ticket.photos.length > 0
-    spacing: 10
+    spacing: Theme.spacingL
     Repeater {
         model: photoRow.details.ticket.photos
         delegate: AbstractButton {
@@ -24,7 +24,7 @@ Flow {
             Accessible.name: Tr.t("صور الجهاز", "Device Photos")
             onClicked: photoRow.photoShowRequested(thumb.modelData.source)
             background: Rectangle {
-                radius: 14
+                radius: Theme.radiusXl
                 color: Theme.raised
                 border.width: thumb.visualFocus ? 2 : 1
                 border.color: thumb.visualFocus ? Theme.titleText : Theme.surfaceBorder

@@ -12,7 +12,7 @@ Rectangle {
     objectName: "profitBox"
     Layout.fillWidth: true
     implicitHeight: profitColumn.implicitHeight + 24
-    radius: 16
+    radius: Theme.radiusXxl
     color: Theme.transparent
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -20,14 +20,14 @@ Rectangle {
         id: profitColumn
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 8
+        spacing: Theme.spacingM
         Repeater {
             model: profit.details.ticket.profitRows
             delegate: ColumnLayout {
                 id: profitLine
                 required property var modelData
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Theme.spacingM
                 Rectangle {
                     Layout.fillWidth: true
                     implicitHeight: 1

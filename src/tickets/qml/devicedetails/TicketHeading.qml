@@ -9,17 +9,17 @@ import Korvanta.Tickets
 RowLayout {
     id: heading
     required property DeviceDetailsState details
-    spacing: 14
+    spacing: Theme.spacingXxl
     Rectangle {
         Layout.preferredWidth: 52
         Layout.preferredHeight: 52
-        radius: 16
+        radius: Theme.radiusXxl
         color: Theme.alpha(heading.details.ticket.statusColor, 0.14)
         AppIcon { anchors.centerIn: parent; name: "smartphone"; size: 26; color: heading.details.ticket.statusColor }
     }
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Theme.spacingXs
         Label {
             textFormat: Text.PlainText
             objectName: "customerName"
@@ -41,8 +41,8 @@ RowLayout {
             RowLayout {
                 id: statusRow
                 anchors.centerIn: parent
-                spacing: 6
-                Rectangle { implicitWidth: 8; implicitHeight: 8; radius: 4; color: heading.details.ticket.statusColor }
+                spacing: Theme.spacingS
+                Rectangle { implicitWidth: 8; implicitHeight: 8; radius: Theme.radiusXs; color: heading.details.ticket.statusColor }
                 Label {
                     textFormat: Text.PlainText
                     text: heading.details.ticket.statusLabel

@@ -22,7 +22,7 @@ FormSection {
     RowLayout {
         Layout.fillWidth: true
         visible: section.deviceForm.attachments.attachmentsEnabled
-        spacing: 8
+        spacing: Theme.spacingM
         FormField {
             id: attachmentField
             objectName: "attachmentInput"
@@ -43,7 +43,7 @@ FormSection {
     Flow {
         Layout.fillWidth: true
         visible: section.deviceForm.attachments.attachmentsEnabled && section.deviceForm.attachments.deviceAttachments.length > 0
-        spacing: 8
+        spacing: Theme.spacingM
         Repeater {
             model: section.deviceForm.attachments.deviceAttachments
             delegate: Rectangle {
@@ -52,14 +52,14 @@ FormSection {
                 required property int index
                 implicitWidth: chipRow.implicitWidth + 20
                 implicitHeight: 32
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.alpha(Theme.accent, 0.12)
                 border.width: 1
                 border.color: Theme.alpha(Theme.accent, 0.35)
                 RowLayout {
                     id: chipRow
                     anchors.centerIn: parent
-                    spacing: 6
+                    spacing: Theme.spacingS
                     Label {
                         textFormat: Text.PlainText
                         text: attachmentChip.modelData

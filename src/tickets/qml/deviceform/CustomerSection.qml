@@ -31,7 +31,7 @@ FormSection {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.spacingXl
         FormField {
             id: nameField
             objectName: "customerName"

@@ -16,7 +16,7 @@ FormSection {
     iconName: "calendar"
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.spacingXl
         DateTile {
             objectName: "receivedDateTile"
             iconName: "calendar"
@@ -40,7 +40,7 @@ FormSection {
     }
     ColumnLayout {
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Theme.spacingXs
         Label {
             text: Tr.t("ملاحظات", "Notes")
             font.family: Theme.fontFamily

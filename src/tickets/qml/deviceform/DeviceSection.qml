@@ -16,7 +16,7 @@ FormSection {
     iconName: "smartphone"
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.spacingXl
         FormField {
             objectName: "deviceModel"
             Layout.preferredWidth: 2
@@ -30,7 +30,7 @@ FormSection {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             Layout.alignment: Qt.AlignTop
-            spacing: 4
+            spacing: Theme.spacingXs
             Label {
                 text: Tr.t("الحالة", "Status")
                 font.family: Theme.fontFamily
@@ -70,7 +70,7 @@ FormSection {
     Rectangle {
         Layout.fillWidth: true
         implicitHeight: powerBox.implicitHeight + 24
-        radius: 14
+        radius: Theme.radiusXl
         color: Theme.raised
         border.width: 1
         border.color: Theme.surfaceBorder
@@ -78,7 +78,7 @@ FormSection {
             id: powerBox
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 10
+            spacing: Theme.spacingL
             Label {
                 text: Tr.t("حالة الهاتف قبل الاستلام", "Phone state before intake")
                 font.family: Theme.fontFamily
@@ -87,7 +87,7 @@ FormSection {
                 color: Theme.text
             }
             RowLayout {
-                spacing: 10
+                spacing: Theme.spacingL
                 FormChip {
                     objectName: "powerWorkingChip"
                     text: Tr.t("يعمل", "Working")

@@ -20,7 +20,7 @@ FormSection {
     iconName: "wallet"
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Theme.spacingXl
         FormField {
             objectName: "estimatedCost"
             Layout.preferredWidth: 1
@@ -55,8 +55,8 @@ FormSection {
         Layout.fillWidth: true
         visible: !!section.discount.visible && !!section.offer.applied
         columns: 2
-        columnSpacing: 12
-        rowSpacing: 4
+        columnSpacing: Theme.spacingXl
+        rowSpacing: Theme.spacingXs
         Label { text: Tr.t("قبل الخصم", "Before discount"); color: Theme.textSecondary }
         Label { textFormat: Text.PlainText; Layout.alignment: Qt.AlignRight; text: section.discount.subtotalText || ""; color: Theme.text }
         Label { text: Tr.t("الخصم المطبق", "Applied discount"); color: Theme.textSecondary }

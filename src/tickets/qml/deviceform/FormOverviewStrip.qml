@@ -9,7 +9,7 @@ Rectangle {
     id: strip
     Layout.fillWidth: true
     implicitHeight: overview.implicitHeight + 20
-    radius: 18
+    radius: Theme.radiusTile
     color: Theme.isDark ? Theme.raised : Theme.alpha(Theme.accent, 0.06)
     border.width: 1
     border.color: Theme.isDark ? Theme.surfaceBorder : Theme.alpha(Theme.accent, 0.18)
@@ -17,7 +17,7 @@ Rectangle {
         id: overview
         anchors.fill: parent
         anchors.margins: 10
-        spacing: 8
+        spacing: Theme.spacingM
         Repeater {
             model: [
                 {ar: "العميل", en: "Customer", icon: "users"},
@@ -34,14 +34,14 @@ Rectangle {
                 required property var modelData
                 implicitWidth: pill.implicitWidth + 24
                 implicitHeight: 32
-                radius: 16
+                radius: Theme.radiusXxl
                 color: Theme.card
                 border.width: 1
                 border.color: Theme.surfaceBorder
                 RowLayout {
                     id: pill
                     anchors.centerIn: parent
-                    spacing: 6
+                    spacing: Theme.spacingS
                     AppIcon { name: overviewPill.modelData.icon; size: 14; color: Theme.accent }
                     Label {
                         textFormat: Text.PlainText

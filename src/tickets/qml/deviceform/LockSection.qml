@@ -25,7 +25,7 @@ FormSection {
     ColumnLayout {
         Layout.fillWidth: true
         visible: section.deviceForm.lock.deviceLockEnabled
-        spacing: 4
+        spacing: Theme.spacingXs
         Label {
             text: Tr.t("نوع القفل", "Lock type")
             font.family: Theme.fontFamily

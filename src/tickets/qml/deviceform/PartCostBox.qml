@@ -14,7 +14,7 @@ Rectangle {
     signal partsPickRequested(var ids)
     Layout.fillWidth: true
     implicitHeight: partBox.implicitHeight + 24
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.raised
     border.width: 1
     border.color: Theme.surfaceBorder
@@ -22,7 +22,7 @@ Rectangle {
         id: partBox
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 10
+        spacing: Theme.spacingL
         Label {
             text: Tr.t("تكلفة القطعة (اختياري)", "Part cost (optional)")
             font.family: Theme.fontFamily
@@ -31,7 +31,7 @@ Rectangle {
             color: Theme.text
         }
         RowLayout {
-            spacing: 10
+            spacing: Theme.spacingL
             FormChip {
                 objectName: "manualCostChip"
                 text: Tr.t("إدخال يدوي", "Manual cost")
@@ -82,7 +82,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: box.deviceForm.parts.usesInventoryPart && box.deviceForm.parts.hasInventoryItems
             implicitHeight: chosen.implicitHeight + 20
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.transparent
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -90,7 +90,7 @@ Rectangle {
                 id: chosen
                 anchors.fill: parent
                 anchors.margins: 10
-                spacing: 6
+                spacing: Theme.spacingS
                 Label {
                     Layout.fillWidth: true
                     visible: box.deviceForm.parts.selectedItems.length === 0
@@ -124,7 +124,7 @@ Rectangle {
                         id: chosenPart
                         required property var modelData
                         Layout.fillWidth: true
-                        spacing: 10
+                        spacing: Theme.spacingL
                         Label {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
@@ -156,7 +156,7 @@ Rectangle {
             Layout.fillWidth: true
             visible: box.deviceForm.parts.usesInventoryPart && !box.deviceForm.parts.hasInventoryItems
             implicitHeight: emptyStock.implicitHeight + 20
-            radius: 12
+            radius: Theme.radiusL
             color: Theme.transparent
             border.width: 1
             border.color: Theme.surfaceBorder
@@ -164,7 +164,7 @@ Rectangle {
                 id: emptyStock
                 anchors.fill: parent
                 anchors.margins: 10
-                spacing: 8
+                spacing: Theme.spacingM
                 Label {
                     Layout.fillWidth: true
                     text: Tr.t("لا توجد عناصر في المخزون حالياً", "No inventory items available yet")

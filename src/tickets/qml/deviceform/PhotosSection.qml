@@ -35,7 +35,7 @@ FormSection {
         objectName: "photoThumbnails"
         Layout.fillWidth: true
         visible: section.deviceForm.photos.imageUrls.length > 0
-        spacing: 10
+        spacing: Theme.spacingL
         Repeater {
             model: section.deviceForm.photos.imageUrls
             delegate: Item {
@@ -48,7 +48,7 @@ FormSection {
                 Rectangle {
                     id: frame
                     anchors.fill: parent
-                    radius: 12
+                    radius: Theme.radiusL
                     color: Theme.raised
                     border.width: 1
                     border.color: Theme.surfaceBorder

@@ -17,7 +17,7 @@ Rectangle {
     readonly property color tone: profitBox.profit.tone === "loss" ? Theme.danger
                                  : profitBox.profit.tone === "profit" ? Theme.success : Theme.muted
     implicitHeight: 56
-    radius: 14
+    radius: Theme.radiusXl
     color: Theme.alpha(tone, 0.10)
     border.width: 1
     border.color: Theme.alpha(tone, 0.4)
@@ -25,7 +25,7 @@ Rectangle {
     RowLayout {
         anchors.fill: parent
         anchors.margins: 12
-        spacing: 10
+        spacing: Theme.spacingL
         AppIcon {
             name: profitBox.profit.tone === "loss" ? "warning" : "bar-chart"
             size: 20

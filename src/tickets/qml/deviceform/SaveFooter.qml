@@ -15,7 +15,7 @@ SoftCard {
     Layout.fillWidth: true
     padding: 16
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Theme.spacingXl
         Label {
             Layout.fillWidth: true
             text: Tr.t("تأكد من البيانات ثم اضغط حفظ الجهاز", "Review all fields then save the device")

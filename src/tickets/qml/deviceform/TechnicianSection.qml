@@ -23,7 +23,7 @@ FormSection {
     RowLayout {
         Layout.fillWidth: true
         visible: section.deviceForm.technician.technicianEnabled
-        spacing: 12
+        spacing: Theme.spacingXl
         AppButton {
             objectName: "pickTechnicianButton"
             Layout.fillWidth: true
@@ -48,7 +48,7 @@ FormSection {
     Flow {
         Layout.fillWidth: true
         visible: section.deviceForm.technician.technicianEnabled && section.deviceForm.technician.technicianChips.length > 0
-        spacing: 8
+        spacing: Theme.spacingM
         Repeater {
             model: section.deviceForm.technician.technicianChips
             delegate: FormChip {
@@ -64,7 +64,7 @@ FormSection {
     RowLayout {
         Layout.fillWidth: true
         visible: section.deviceForm.technician.technicianEnabled
-        spacing: 12
+        spacing: Theme.spacingXl
         FormField {
             objectName: "technicianName"
             Layout.preferredWidth: 1

@@ -24,7 +24,7 @@ FormSection {
     RowLayout {
         Layout.fillWidth: true
         visible: section.deviceForm.warranty.warrantyEnabled
-        spacing: 12
+        spacing: Theme.spacingXl
         FormField {
             objectName: "warrantyDays"
             Layout.preferredWidth: 1
@@ -50,7 +50,7 @@ FormSection {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.rightMargin: 12
-                spacing: 8
+                spacing: Theme.spacingM
                 AppIcon { name: "calendar"; size: 16; color: Theme.accent }
                 Label {
                     textFormat: Text.PlainText
@@ -70,7 +70,7 @@ FormSection {
     ColumnLayout {
         Layout.fillWidth: true
         visible: section.deviceForm.warranty.warrantyEnabled
-        spacing: 4
+        spacing: Theme.spacingXs
         Label {
             text: Tr.t("شروط/ملاحظات الضمان (اختياري)", "Warranty notes/conditions (optional)")
             font.family: Theme.fontFamily
