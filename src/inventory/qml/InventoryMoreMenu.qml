@@ -7,18 +7,16 @@ import Korvanta.Inventory
 
 // The spare parts' "more" menu: the shortage report (on the page's own menu and the header's), the
 // suppliers page and the spare-part categories.
-Popup {
+AppDialog {
     id: root
     property bool includeShortageReport: false
 
     parent: Overlay.overlay
-    modal: true
     focus: true
     width: Math.min(440, (parent ? parent.width : 440) - 24)
     x: ((parent ? parent.width : width) - width) / 2
     y: (parent ? parent.height : height) - height - 12
     padding: 0
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
 
     function choose(value) {
@@ -31,7 +29,8 @@ Popup {
             InventoryOps.openInventoryCategories();
     }
 
-    background: Rectangle { color: Theme.card; radius: 24; border.width: 1; border.color: Theme.cardBorder }
+    centred: false
+    cornerRadius: 24
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -8,20 +8,17 @@ import Korvanta.Inventory
 // Gives back units of one part sale: the quantity, the four figures of what it is worth and
 // how it splits between debt and cash, a note, and the confirmation. It closes only when the
 // return was stored; on a refusal the quantity and the note stay.
-Popup {
+AppDialog {
     id: root
     objectName: "saleReturnSheet"
     parent: Overlay.overlay
-    modal: true
     focus: true
     width: Math.min(560, (parent ? parent.width : 560) - 24)
     height: Math.min(implicitHeight, (parent ? parent.height : 700) * 0.92)
     x: ((parent ? parent.width : width) - width) / 2
     y: (parent ? parent.height : height) - height
     padding: 20
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     function openFor(saleId) {
         sheet.load(saleId);
@@ -35,14 +32,9 @@ Popup {
         onSaved: root.close()
     }
 
-    background: Rectangle {
-        color: Theme.card
-        radius: 24
-        border.width: 1
-        border.color: Theme.cardBorder
-        // Only the top corners are round: the sheet sits on the window's bottom edge.
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: 24
+    squareBottom: true
 
     contentItem: Flickable {
         implicitHeight: column.implicitHeight

@@ -8,20 +8,18 @@ import Korvanta.Inventory
 // The low-stock alerts: spare parts and retail products at or below their minimum, the worst
 // shortage first, as a sheet from the bottom. Its footer opens the spare-parts page and the
 // products page; the rows follow every reload while the sheet is open.
-Popup {
+AppDialog {
     id: root
     // Opened from the spare-parts page of its own, "Open Spare Parts" only closes the sheet.
     property bool standalone: false
 
     parent: Overlay.overlay
-    modal: true
     focus: true
     width: Math.min(720, (parent ? parent.width : 720) - 24)
     height: Math.min(implicitHeight, (parent ? parent.height : 800) * 0.84)
     x: ((parent ? parent.width : width) - width) / 2
     y: (parent ? parent.height : height) - height
     padding: 0
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
 
     LowStockAlertsState {
@@ -32,13 +30,9 @@ Popup {
         operations: root.visible ? InventoryOps : null
     }
 
-    background: Rectangle {
-        color: Theme.card
-        radius: 28
-        border.width: 1
-        border.color: Theme.cardBorder
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 28; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: 28
+    squareBottom: true
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -8,24 +8,16 @@ import Korvanta.Receivables
 // The debt reminders: the link's state and how many customers a batch writes to, the
 // end-of-month switch, the pace, the progress line, and "Remind all" or "Sending" and "Stop".
 // Closing the sheet leaves a running batch alone.
-Popup {
+AppDialog {
     id: root
-    modal: true
     parent: Overlay.overlay
     width: parent ? Math.min(parent.width, 640) : 640
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
 
-    background: Rectangle {
-        radius: 24
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
-
+    centred: false
+    cornerRadius: 24
 
     Dialog {
         id: confirmStart

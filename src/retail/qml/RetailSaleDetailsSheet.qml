@@ -7,20 +7,17 @@ import Korvanta.Retail
 
 // One sale: its figures after returns, its lines and its latest returns, with the return
 // and the receipt reprint. It follows the controller's lists, so a return shows at once.
-Popup {
+AppDialog {
     id: root
     objectName: "saleDetailsSheet"
     parent: Overlay.overlay
-    modal: true
     focus: true
     width: Math.min(620, (parent ? parent.width : 620) - 24)
     height: Math.min(implicitHeight, (parent ? parent.height : 760) * 0.9)
     x: ((parent ? parent.width : width) - width) / 2
     y: (parent ? parent.height : height) - height
     padding: 20
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     readonly property alias details: details
 
@@ -54,14 +51,9 @@ Popup {
         onClosed: printButton.forceActiveFocus()
     }
 
-    background: Rectangle {
-        color: Theme.card
-        radius: 24
-        border.width: 1
-        border.color: Theme.cardBorder
-        // Only the top corners are round: the sheet sits on the window's bottom edge.
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: 24
+    squareBottom: true
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -9,20 +9,17 @@ import Korvanta.Retail
 // "Return all", the four figures the return will store, a note and the confirmation. Tab
 // moves between the tiles, + and − change the focused one, Enter presses the focused button,
 // Esc closes. It closes only when the return was stored; on a refusal the selection stays.
-Popup {
+AppDialog {
     id: root
     objectName: "saleReturnSheet"
     parent: Overlay.overlay
-    modal: true
     focus: true
     width: Math.min(600, (parent ? parent.width : 600) - 24)
     height: Math.min(implicitHeight, (parent ? parent.height : 760) * 0.92)
     x: ((parent ? parent.width : width) - width) / 2
     y: (parent ? parent.height : height) - height
     padding: 20
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     readonly property alias sheet: sheet
 
@@ -42,13 +39,9 @@ Popup {
         onSaved: root.close()
     }
 
-    background: Rectangle {
-        color: Theme.card
-        radius: 24
-        border.width: 1
-        border.color: Theme.cardBorder
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 24; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: 24
+    squareBottom: true
 
     contentItem: Flickable {
         id: body

@@ -8,7 +8,7 @@ import Korvanta.Inventory.Pickers
 
 // The single spare-part picker: search, stock filter, tap a part. `picked` carries its id;
 // the close button, Escape or a tap outside give nothing. Enter takes the highlighted row.
-Dialog {
+AppDialog {
     id: root
     signal picked(double id)
 
@@ -27,20 +27,10 @@ Dialog {
 
     InventoryPartsPickerState { id: picker; workshop: Workshop }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.max(360, Math.min(760, (parent ? parent.width : 900) - 48))
     height: Math.max(420, Math.min(760, (parent ? parent.height : 800) - 48))
     padding: 18
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         // A popup is not an item: the overlay's content mirrors on its own.

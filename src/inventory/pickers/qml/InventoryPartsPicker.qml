@@ -8,7 +8,7 @@ import Korvanta.Inventory.Pickers
 
 // The multi spare-part picker: search, stock filter, tick the parts, apply. `picked` carries
 // the chosen ids in the stock list's order; closing in any other way gives nothing.
-Dialog {
+AppDialog {
     id: root
     signal picked(var ids)
 
@@ -20,19 +20,9 @@ Dialog {
 
     InventoryPartsPickerState { id: picker; workshop: Workshop }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.max(380, Math.min(820, (parent ? parent.width : 900) - 48))
     height: Math.max(460, Math.min(800, (parent ? parent.height : 800) - 48))
     padding: 18
-    font.family: Theme.fontFamily
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         // A popup is not an item: the overlay's content mirrors on its own.

@@ -8,7 +8,7 @@ import Korvanta.Receivables
 // The history of one plan: paid and remaining, the terms and the payments counted, what is
 // due now and next, then every payment newest first, numbered from the oldest. Print starts
 // the history print and leaves the sheet open.
-Popup {
+AppDialog {
     id: root
     objectName: "historySheet"
 
@@ -23,22 +23,15 @@ Popup {
         operations: InstallmentOps
     }
 
-    modal: true
     parent: Overlay.overlay
     width: parent ? Math.min(parent.width, 720) : 720
     height: parent ? parent.height * 0.78 : 600
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height : 0
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
 
-    background: Rectangle {
-        radius: 24
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    centred: false
+    cornerRadius: 24
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -7,7 +7,7 @@ import Korvanta.Receivables
 
 // "Choose repair devices": search, tick tickets of one customer, apply. `applied` says the
 // picker's choice is to be taken; closing in any other way leaves the caller's.
-Dialog {
+AppDialog {
     id: root
     objectName: "repairsPicker"
     property InstallmentRepairsPickerState picker: null
@@ -19,20 +19,10 @@ Dialog {
         search.forceActiveFocus();
     }
 
-    modal: true
     parent: Overlay.overlay
-    anchors.centerIn: Overlay.overlay
     width: Math.max(380, Math.min(820, (parent ? parent.width : 900) - 48))
     height: Math.max(460, Math.min(800, (parent ? parent.height : 800) - 48))
     padding: 18
-    font.family: Theme.fontFamily
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

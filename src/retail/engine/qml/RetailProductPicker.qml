@@ -11,7 +11,7 @@ import Korvanta.Retail.Engine
 // retail products (the held one marked and preferred on ties) and answers false, opening
 // nothing, when none has an id. `picked` carries the chosen product's id; the close button,
 // Escape or a tap outside give `dismissed` and the caller keeps what it held.
-Dialog {
+AppDialog {
     id: root
     signal picked(double productId)
     signal dismissed()
@@ -36,20 +36,10 @@ Dialog {
 
     RetailProductPickerState { id: picker; objectName: "retailPickerState"; workshop: Workshop }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.max(360, Math.min(760, (parent ? parent.width : 900) - 48))
     height: Math.max(420, Math.min(760, (parent ? parent.height : 800) - 48))
     padding: 18
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         // A popup is not an item: the overlay's content mirrors on its own.

@@ -10,7 +10,7 @@ import QtQuick.Layouts
 // The month grid builds its cells in a context of its own, which a bound component cannot
 // take, so the file stays unbound and its cells reach the dialog by id.
 // qmllint disable unqualified
-Dialog {
+AppDialog {
     id: root
     // "ar" writes the month and day names in Arabic; anything else in English.
     property string language: "en"
@@ -65,19 +65,8 @@ Dialog {
     readonly property bool canGoBack: shownYear * 12 + shownMonth > firstDay.year * 12 + firstDay.month - 1
     readonly property bool canGoOn: shownYear * 12 + shownMonth < lastDay.year * 12 + lastDay.month - 1
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: 380
     padding: 18
-    font.family: Theme.fontFamily
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         // A popup is not an item: the mirroring starts at its content.

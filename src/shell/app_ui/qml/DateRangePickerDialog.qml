@@ -9,7 +9,7 @@ import QtQuick.Layouts
 // The month grid builds its cells in a context of its own, which a bound component cannot
 // take, so the file stays unbound and its cells reach the dialog by id.
 // qmllint disable unqualified
-Dialog {
+AppDialog {
     id: root
     // "ar" writes the month and day names in Arabic; anything else in English.
     property string language: "en"
@@ -84,21 +84,10 @@ Dialog {
     readonly property bool canGoOn: shownYear * 12 + shownMonth < lastDay.year * 12 + lastDay.month - 1
 
     parent: Overlay.overlay
-    modal: true
     Overlay.modal: Rectangle { color: Theme.scrim }
-    anchors.centerIn: Overlay.overlay
     width: 400
     padding: 18
-    font.family: Theme.fontFamily
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: confirmButton.forceActiveFocus()
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         // A popup is not an item: the mirroring starts at its content.

@@ -10,7 +10,7 @@ import QtQuick.Layouts
 // The wheels build their cells in a context of their own, which a bound component cannot
 // take, so the file stays unbound and its cells reach the dialog by id.
 // qmllint disable unqualified
-Dialog {
+AppDialog {
     id: root
     // "ar" writes the labels in Arabic; anything else in English.
     property string language: "en"
@@ -31,19 +31,8 @@ Dialog {
         return (n < 10 ? "0" : "") + n;
     }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: 320
     padding: 18
-    font.family: Theme.fontFamily
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     component Wheel: Tumbler {
         id: wheel
