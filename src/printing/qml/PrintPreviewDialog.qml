@@ -6,7 +6,7 @@ import Korvanta.AppUi
 import Korvanta.Printing
 
 // The preview before printing: what will print, on which paper, and the one answer.
-Popup {
+AppDialog {
     id: root
     required property PrintPreviewDialogState preview
 
@@ -15,9 +15,7 @@ Popup {
     readonly property color accent: Theme.accent
 
     objectName: "printPreviewDialog"
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: preview.dialogWidth(windowWidth)
     height: preview.dialogHeight(windowHeight)
     x: Math.round((windowWidth - width) / 2)
@@ -27,11 +25,8 @@ Popup {
     onClosed: preview.answer(false)
     Component.onCompleted: preview.renderPages()
 
-    background: Rectangle {
-        radius: Theme.cardRadius
-        color: Theme.card
-        border.color: Theme.cardBorder
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
 
     // A Popup is no Item, so mirroring set on it reaches nothing: its content item carries it.
     contentItem: ColumnLayout {

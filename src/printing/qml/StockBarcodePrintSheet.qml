@@ -9,7 +9,7 @@ import Korvanta.Printing
 // The barcode print sheet of a spare part or a retail product: the label preview, how many
 // labels (field with minus and plus, quick-count chips) and the print button. Printing
 // closes the sheet first; the job then runs on its own. Closing otherwise prints nothing.
-Popup {
+AppDialog {
     id: root
     required property StockBarcodePrintSheetState sheet
 
@@ -17,16 +17,13 @@ Popup {
     readonly property real windowHeight: parent ? parent.height : 768
 
     objectName: "stockBarcodePrintSheet"
-    modal: true
     dim: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(560, windowWidth)
     height: Math.min(Math.round(windowHeight * 0.9), body.implicitHeight + 24)
     x: Math.round((windowWidth - width) / 2)
     y: windowHeight - height
     padding: 0
-    font.family: Theme.fontFamily
     onClosed: root.sheet.close()
     onOpened: countField.forceActiveFocus()
 
@@ -39,22 +36,9 @@ Popup {
         NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 180; easing.type: Easing.OutCubic }
     }
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.cardRadius
-            color: Theme.card
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.cardRadius
-            color: Theme.card
-        }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: Flickable {
         id: scroller

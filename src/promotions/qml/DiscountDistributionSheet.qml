@@ -12,7 +12,7 @@ import Korvanta.Promotions
 // The distribution of new coupons: the coupon, the eligibility rule with a preview of who
 // qualifies (or why nobody does), the WhatsApp delivery, and the button that distributes and
 // closes the sheet once coupons were created. Every opening starts from the start values.
-Popup {
+AppDialog {
     id: root
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
@@ -22,15 +22,12 @@ Popup {
         root.open();
     }
 
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(820, windowWidth)
     height: Math.round(windowHeight * 0.92)
     x: Math.round((windowWidth - width) / 2)
     y: windowHeight - height
     padding: 0
-    font.family: Theme.fontFamily
     onOpened: titleField.input.forceActiveFocus()
 
     enter: Transition {
@@ -52,23 +49,9 @@ Popup {
         datePicker.openOn(sheet.tiles[tile].iso);
     }
 
-    background: Item {
-        // Rounded at the top only: the lower corners sit on the window's edge.
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.cardRadius
-            color: Theme.card
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.cardRadius
-            color: Theme.card
-        }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: ColumnLayout {
         // A popup is not an item: the mirroring starts at its content.

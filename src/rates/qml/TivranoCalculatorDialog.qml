@@ -5,7 +5,7 @@ import Korvanta.AppUi
 // The dollar and dinar calculator over a dark veil: it fades in while it grows to full size,
 // and closes by its cross, a tap on the veil or Esc. It keeps the average rates it was opened
 // with; a calculator starts afresh each time.
-Popup {
+AppDialog {
     id: root
     property real sellRate: 0
     property real buyRate: 0
@@ -20,15 +20,12 @@ Popup {
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
 
-    modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(root.windowWidth - 24, 520)
     height: Math.min(root.windowHeight - 36, panel.implicitHeight)
     x: Math.round((root.windowWidth - width) / 2)
     y: Math.round((root.windowHeight - height) / 2)
     padding: 0
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.36)
         Accessible.name: Tr.t("إغلاق", "Close")
@@ -39,12 +36,8 @@ Popup {
         NumberAnimation { property: "scale"; from: 0.96; to: 1; duration: 220; easing.type: Easing.OutCubic }
     }
 
-    background: Rectangle {
-        radius: Theme.cardRadius
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
 
     contentItem: Flickable {
         id: scroller

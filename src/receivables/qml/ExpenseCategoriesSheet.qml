@@ -11,7 +11,7 @@ import Korvanta.Receivables
 // The categories manager: a sheet from the bottom, 72% of the window's height, with one card
 // per category and its number of expenses, rebuilt whenever the categories or the expenses
 // change.
-Popup {
+AppDialog {
     id: root
     required property ExpensesPageState pageState
     signal addRequested()
@@ -21,22 +21,16 @@ Popup {
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
 
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(720, windowWidth)
     height: Math.round(windowHeight * 0.72)
     x: Math.round((windowWidth - width) / 2)
     y: windowHeight - height
     padding: 0
 
-    background: Rectangle {
-        radius: Theme.cardRadius
-        color: Theme.card
-        border.color: Theme.cardBorder
-        // Only the top corners are rounded: the sheet sits on the window's bottom edge.
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: Theme.cardRadius; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -6,7 +6,7 @@ import Korvanta.AppUi
 
 // The bottom sheet of the statistics print: one row per period. A row closes the sheet with
 // its period; Esc, a press outside or the close button close it with none.
-Popup {
+AppDialog {
     id: root
     property var periods: []
     signal chosen(int value)
@@ -25,14 +25,11 @@ Popup {
     }
 
     parent: Overlay.overlay
-    modal: true
     focus: true
     width: Math.min(460, (parent ? parent.width : 460) - 24)
     x: ((parent ? parent.width : width) - width) / 2
     y: (parent ? parent.height : height) - height - 12
     padding: 0
-    font.family: Theme.fontFamily
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     Overlay.modal: Rectangle { color: Theme.scrim }
     onAboutToShow: root.answered = false
     onOpened: root.focusRow(0)
@@ -41,7 +38,8 @@ Popup {
             root.dismissed();
     }
 
-    background: Rectangle { color: Theme.card; radius: 24; border.width: 1; border.color: Theme.cardBorder }
+    centred: false
+    cornerRadius: 24
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

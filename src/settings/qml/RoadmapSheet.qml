@@ -7,7 +7,7 @@ import Korvanta.Settings
 // The roadmap as a sheet from the bottom, over the roadmap just read: the tagline, the
 // installed version, what this version brought, how many features are done and the groups
 // being worked on. What it shows is fixed when it opens. The cross and Esc close it.
-Popup {
+AppDialog {
     id: root
     // The sheet's texts (RoadmapOps.sheet): tagline, versionText, latest, countText, groups.
     property var sheet: ({})
@@ -16,15 +16,12 @@ Popup {
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
 
-    modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(760, root.windowWidth)
     height: Math.min(column.implicitHeight + 24, root.windowHeight * 0.84)
     x: Math.round((root.windowWidth - width) / 2)
     y: root.windowHeight - height
     padding: 0
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
     onAboutToShow: closeButton.forceActiveFocus()
 
@@ -32,17 +29,9 @@ Popup {
         NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 220; easing.type: Easing.OutCubic }
     }
 
-    background: Item {
-        // Rounded at the top only: the lower corners sit on the window's edge.
-        Rectangle {
-            anchors.fill: parent
-            radius: 28
-            color: Theme.card
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 28; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: 28
+    squareBottom: true
 
     contentItem: Flickable {
         id: scroller

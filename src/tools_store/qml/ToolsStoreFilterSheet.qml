@@ -6,7 +6,7 @@ import Korvanta.ToolsStore
 
 // The sort-and-filter sheet. It keeps its own working choice while open: closing it without
 // Apply or Reset changes nothing on the page.
-Popup {
+AppDialog {
     id: root
     required property ToolsStorePageState store
     property int workingSort: 0
@@ -24,23 +24,16 @@ Popup {
     }
 
     objectName: "filterSheet"
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(560, windowWidth)
     height: Math.min(windowHeight, content.implicitHeight + 24)
     x: Math.round((windowWidth - width) / 2)
     y: windowHeight - height
     padding: 0
-    font.family: Theme.fontFamily
 
-    background: Rectangle {
-        radius: Theme.cardRadius
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: Theme.cardRadius; color: Theme.card }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: Flickable {
         contentWidth: width

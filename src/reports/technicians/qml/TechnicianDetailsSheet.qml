@@ -6,7 +6,7 @@ import Korvanta.Reports.Technicians
 
 // One technician's full figures and latest tickets; a tapped ticket closes the sheet and is
 // handed to the host.
-Popup {
+AppDialog {
     id: root
     required property TechniciansPerformanceState performance
     signal deviceRequested(double deviceId)
@@ -14,9 +14,7 @@ Popup {
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
 
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(900, windowWidth)
     height: Math.round(windowHeight * 0.88)
     x: Math.round((windowWidth - width) / 2)
@@ -28,22 +26,9 @@ Popup {
         NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 180; easing.type: Easing.OutCubic }
     }
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.cardRadius
-            color: Theme.card
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.cardRadius
-            color: Theme.card
-        }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: Item {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -6,16 +6,14 @@ import Korvanta.Reports.Workflow
 
 // The analysis in full, on the result the card showed when it was opened: the day's queue,
 // restocking, reassignments and cashier suggestions.
-Popup {
+AppDialog {
     id: root
     required property WorkflowViewState view
 
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
 
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(900, windowWidth)
     height: Math.round(windowHeight * 0.9)
     x: Math.round((windowWidth - width) / 2)
@@ -27,22 +25,9 @@ Popup {
         NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 180; easing.type: Easing.OutCubic }
     }
 
-    background: Item {
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.cardRadius
-            color: Theme.card
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.cardRadius
-            color: Theme.card
-        }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: Item {
         // A popup is not an item: the mirroring starts at its content.

@@ -6,7 +6,7 @@ import QtQuick.Layouts
 // a grey "No matches found" in their place. The opener gives the rows and draws each one;
 // `rowChosen` carries the row's map and closes the sheet. Enter in the search takes the one
 // match a search leaves.
-Popup {
+AppDialog {
     id: root
     property string searchHint
     property var rows: []
@@ -24,15 +24,12 @@ Popup {
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
 
-    modal: true
     dim: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(720, windowWidth)
     height: Math.round(windowHeight * 0.78)
     x: Math.round((windowWidth - width) / 2)
     y: windowHeight - height
     padding: 0
-    font.family: Theme.fontFamily
     // The search takes the keyboard as the sheet opens, before its slide has ended.
     focus: true
     onOpened: search.forceActiveFocus()
@@ -41,23 +38,9 @@ Popup {
         NumberAnimation { property: "y"; from: root.windowHeight; to: root.windowHeight - root.height; duration: 180; easing.type: Easing.OutCubic }
     }
 
-    background: Item {
-        // Rounded at the top only: the lower corners sit on the window's edge.
-        Rectangle {
-            anchors.fill: parent
-            radius: Theme.cardRadius
-            color: Theme.card
-            border.width: 1
-            border.color: Theme.cardBorder
-        }
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: Theme.cardRadius
-            color: Theme.card
-        }
-    }
+    centred: false
+    cornerRadius: Theme.cardRadius
+    squareBottom: true
 
     contentItem: ColumnLayout {
         // A popup is not an item: the mirroring starts at its content.
