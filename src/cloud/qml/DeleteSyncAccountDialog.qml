@@ -5,10 +5,8 @@ import Korvanta.AppUi
 
 // Asks before the sync account is deleted: only "Delete permanently" says yes; Cancel, Escape
 // and a tap outside say no.
-Dialog {
+AppDialog {
     id: root
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     readonly property real windowWidth: parent ? parent.width : 800
     width: Math.min(460, windowWidth - 32)
     anchors.centerIn: parent
@@ -16,12 +14,7 @@ Dialog {
 
     signal confirmed()
 
-    background: Rectangle {
-        radius: 24
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    cornerRadius: 24
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

@@ -7,7 +7,7 @@ import Korvanta.Tickets
 
 // Records a device's unlock pattern by dragging across three by three points. `saved` gives
 // the pattern text ("1-5-9-6"); Cancel, Esc or a press outside give nothing.
-Dialog {
+AppDialog {
     id: root
     objectName: "patternLockDialog"
     signal saved(string pattern)
@@ -19,21 +19,10 @@ Dialog {
 
     PatternLockModel { id: pattern; objectName: "patternModel" }
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     // Wide enough for the board and for the three actions side by side in every language.
     width: Math.max(380, actions.implicitWidth + leftPadding + rightPadding)
     padding: 20
-    font.family: Theme.fontFamily
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onOpened: clearButton.forceActiveFocus()
-
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
 
     contentItem: ColumnLayout {
         LayoutMirroring.enabled: Tr.isRightToLeft

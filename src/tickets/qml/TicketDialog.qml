@@ -6,7 +6,7 @@ import Korvanta.AppUi
 // The look of a ticket's dialogs: a rounded card over a dimmed window, its icon tile and
 // title, then what the dialog holds, mirrored in a right-to-left language. Escape and a click
 // outside close it like its Cancel button.
-Dialog {
+AppDialog {
     id: root
     property string iconName
     property color tint: Theme.accent
@@ -17,12 +17,9 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(root.preferredWidth, (parent ? parent.width : 520) - 40)
-    modal: true
     padding: 22
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    font.family: Theme.fontFamily
     Overlay.modal: Rectangle { color: Theme.scrim }
-    background: Rectangle { radius: Theme.cardRadius; color: Theme.card; border.width: 1; border.color: Theme.cardBorder }
+    cornerRadius: Theme.cardRadius
     header: null
 
     contentItem: ColumnLayout {

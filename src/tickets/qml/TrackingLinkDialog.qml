@@ -4,25 +4,17 @@ import QtQuick.Layouts
 import Korvanta.AppUi
 
 // Offered once a new ticket is stored: the customer's tracking link, to copy or leave.
-Dialog {
+AppDialog {
     id: root
     property string link
     property double deviceId: 0
     signal copyRequested()
 
-    modal: true
-    anchors.centerIn: Overlay.overlay
     width: Math.min(520, (parent ? parent.width : 560) - 48)
     padding: 20
-    font.family: Theme.fontFamily
     title: Tr.t("رابط تتبع العميل", "Customer tracking link")
 
-    background: Rectangle {
-        radius: 20
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    cornerRadius: 20
     header: Label {
         textFormat: Text.PlainText
         text: root.title

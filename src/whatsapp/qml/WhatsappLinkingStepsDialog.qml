@@ -4,14 +4,12 @@ import QtQuick.Controls
 import Korvanta.AppUi
 
 // The four steps of linking the number, from the country to the notifications.
-Popup {
+AppDialog {
     id: root
     objectName: "linkingStepsDialog"
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
-    modal: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     width: Math.min(560, windowWidth - 36)
     height: Math.min(column.implicitHeight + 40, windowHeight - 36)
     x: (windowWidth - width) / 2
@@ -19,12 +17,7 @@ Popup {
     padding: 20
     onOpened: closeButton.forceActiveFocus()
 
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    centred: false
 
     contentItem: Flickable {
         objectName: "linkingStepsContent"

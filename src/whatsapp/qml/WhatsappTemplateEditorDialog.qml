@@ -6,7 +6,7 @@ import Korvanta.Whatsapp
 
 // The editor of one template: what each variable holds, then the text. Saving closes it;
 // restoring puts the built-in text back and keeps it open. Esc closes without saving.
-Popup {
+AppDialog {
     id: root
     objectName: "templateEditorDialog"
     function openFor(id) {
@@ -21,7 +21,6 @@ Popup {
 
     readonly property real windowWidth: parent ? parent.width : 1024
     readonly property real windowHeight: parent ? parent.height : 768
-    modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
     width: Math.min(680, windowWidth - 36)
@@ -32,12 +31,7 @@ Popup {
     onClosed: editor.clear()
     onOpened: field.forceActiveFocus()
 
-    background: Rectangle {
-        radius: Theme.radiusDialog
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    centred: false
 
     contentItem: Item {
         objectName: "templateEditorContent"

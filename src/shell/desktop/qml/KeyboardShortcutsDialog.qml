@@ -5,10 +5,8 @@ import Korvanta.AppUi
 import Korvanta.Desktop
 
 // The help dialog listing the shell's shortcuts; closed by its button or a tap outside.
-Dialog {
+AppDialog {
     id: root
-    modal: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     readonly property real windowWidth: parent ? parent.width : 800
     readonly property real windowHeight: parent ? parent.height : 600
     width: Math.min(620, windowWidth - 32)
@@ -25,12 +23,7 @@ Dialog {
     })
     function iconFor(name) { return glyphs[name] || "keyboard" }
 
-    background: Rectangle {
-        radius: 24
-        color: Theme.card
-        border.width: 1
-        border.color: Theme.cardBorder
-    }
+    cornerRadius: 24
 
     // The popup is drawn in the window's overlay, outside the shell's mirrored layout.
     contentItem: Column {
