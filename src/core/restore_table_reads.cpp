@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
@@ -17,6 +18,7 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -51,9 +53,9 @@ std::optional<qint64> startupReadsWeightOf(SqlConnection& main, const char* tabl
 
 
 // The reload after a restore compares a heavy table's rows with its list a piece at a time,
-// each piece one turn of the interface thread: some tens of thousands of values, a few
-// milliseconds to compare.
-constexpr qint64 kRestoreDiffPieceValues = qint64(1) << 16;
+// each piece one turn of the interface thread: some thirty thousand values, a few
+// milliseconds to compare on a computer that is busy with other work.
+constexpr qint64 kRestoreDiffPieceValues = qint64(1) << 15;
 // Past this share of a list's rows differing (a sixteenth, and some more for a short list),
 // the table is read whole instead, as an ordinary reload reads it past that many written
 // rows: the patch puts the rows in on the interface thread in one turn, and whatever follows
@@ -64,6 +66,8 @@ constexpr size_t kRestoreDiffKeptExtra = 64;
 // A stretch of a heavy table read apart from the others holds at least this many rows: fewer
 // are read sooner than a connection of their own is opened.
 constexpr qint64 kRestoreDiffSmallestPart = 1024;
+// How many listed rows are gathered by id in one turn.
+constexpr size_t kRestoreDiffGatherRows = size_t(1) << 16;
 
 // One piece of a table's rows as stored now, in the list's order.
 template <typename T>
@@ -224,17 +228,6 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
         co_return restoreDiffReadsWhole(*order, "the list cannot be patched");
     const quint64 revision = list->revision();
     const size_t listed = list->records().size();
-    // The listed rows by id.
-    std::vector<std::pair<qint64, size_t>> byId;
-    byId.reserve(listed);
-    for (size_t i = 0; i < listed; ++i) {
-        const auto& id = list->records()[i].id;
-        if (!id)
-            co_return restoreDiffReadsWhole(*order, "a listed row has no id");
-        byId.emplace_back(*id, i);
-    }
-    std::sort(byId.begin(), byId.end());
-    std::vector<bool> seen(listed, false);
     std::vector<ReadRow<T>> kept;
     std::vector<qint64> ids;
     const size_t keptAtMost = listed / kRestoreDiffKeptShare + kRestoreDiffKeptExtra;
@@ -271,6 +264,40 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
     std::vector<std::optional<RestoreDiffRead<T>>> reads;
     for (const auto& source : sources)
         reads.push_back(restoreDiffReadNext(source, pieceRows));
+    // The listed rows by id, while the first pieces are read: gathered some tens of thousands
+    // a turn (half a million sale lines take tens of milliseconds to walk) and sorted on a
+    // worker. The list is the interface thread's alone; a reload between two turns moves its
+    // revision on, and the comparison then gives way to a whole read.
+    std::vector<std::pair<qint64, size_t>> byId;
+    byId.reserve(listed);
+    for (size_t i = 0; i < listed; ++i) {
+        if (i > 0 && i % kRestoreDiffGatherRows == 0) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive)
+                co_return RestoreDiffOutcome::Stopped;
+            if (list->revision() != revision)
+                co_return restoreDiffReadsWhole(*order, "the list changed meanwhile");
+        }
+        const auto& id = list->records()[i].id;
+        if (!id)
+            co_return restoreDiffReadsWhole(*order, "a listed row has no id");
+        byId.emplace_back(*id, i);
+    }
+    {
+        auto sorting = std::make_shared<QPromise<void>>();
+        QFuture<void> sorted = sorting->future();
+        sorting->start();
+        auto pairs = std::make_shared<std::vector<std::pair<qint64, size_t>>>(std::move(byId));
+        QThreadPool::globalInstance()->start([pairs, sorting] {
+            std::sort(pairs->begin(), pairs->end());
+            sorting->finish();
+        });
+        co_await sorted;
+        if (!alive)
+            co_return RestoreDiffOutcome::Stopped;
+        byId = std::move(*pairs);
+    }
+    std::vector<bool> seen(listed, false);
     size_t open = sources.size();
     size_t turn = 0;
     size_t readRows = 0;
@@ -280,6 +307,13 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
             turn = (turn + 1) % reads.size();
         RestoreDiffRead<T> read = std::move(*reads[turn]);
         reads[turn].reset();
+        // One piece compared a turn: with the stretches read side by side, the next piece is
+        // often there already, and awaiting it would not give the turn back.
+        if (read.done.isFinished()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive)
+                co_return RestoreDiffOutcome::Stopped;
+        }
         co_await read.done;
         if (!alive)
             co_return RestoreDiffOutcome::Stopped;
