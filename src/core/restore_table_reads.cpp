@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
@@ -17,6 +18,7 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -51,9 +53,9 @@ std::optional<qint64> startupReadsWeightOf(SqlConnection& main, const char* tabl
 
 
 // The reload after a restore compares a heavy table's rows with its list a piece at a time,
-// each piece one turn of the interface thread: some tens of thousands of values, a few
-// milliseconds to compare.
-constexpr qint64 kRestoreDiffPieceValues = qint64(1) << 16;
+// each piece one turn of the interface thread: some thirty thousand values, a few
+// milliseconds to compare on a computer that is busy with other work.
+constexpr qint64 kRestoreDiffPieceValues = qint64(1) << 15;
 // Past this share of a list's rows differing (a sixteenth, and some more for a short list),
 // the table is read whole instead, as an ordinary reload reads it past that many written
 // rows: the patch puts the rows in on the interface thread in one turn, and whatever follows
@@ -61,6 +63,11 @@ constexpr qint64 kRestoreDiffPieceValues = qint64(1) << 16;
 // hundred thousand tickets).
 constexpr size_t kRestoreDiffKeptShare = 16;
 constexpr size_t kRestoreDiffKeptExtra = 64;
+// A stretch of a heavy table read apart from the others holds at least this many rows: fewer
+// are read sooner than a connection of their own is opened.
+constexpr qint64 kRestoreDiffSmallestPart = 1024;
+// How many listed rows are gathered by id in one turn.
+constexpr size_t kRestoreDiffGatherRows = size_t(1) << 16;
 
 // One piece of a table's rows as stored now, in the list's order.
 template <typename T>
@@ -70,17 +77,26 @@ struct RestoreDiffPiece
     bool last = false;
     // Whether every row so far came strictly after the one before it.
     bool strict = true;
+    // The table's rows in the same read, on the first piece of a source that counts them.
+    std::optional<qint64> stored;
     std::optional<std::string> error;
 };
 
-// A table's rows read a piece at a time on workers, through a read-only connection of its
-// own and inside one read of the store. One piece is read at a time, each by whichever
-// worker takes it; nothing here is touched by the interface thread.
+// A table's rows, or one stretch of them (the rows whose first order column lies in a range),
+// read a piece at a time on workers, through a read-only connection of its own and inside one
+// read of the store. One piece is read at a time, each by whichever worker takes it; nothing
+// here is touched by the interface thread.
 template <typename T>
 class RestoreDiffSource
 {
 public:
-    RestoreDiffSource(QString path, const TableOrder& order) : m_path(std::move(path)), m_order(&order) {}
+    // `atLeast` and `below` bound the stretch's first order column (none: unbounded);
+    // `countsAll` has the source count the table's rows, in the same read as its own rows.
+    RestoreDiffSource(QString path, const TableOrder& order, std::optional<qint64> atLeast = std::nullopt,
+                      std::optional<qint64> below = std::nullopt, bool countsAll = false)
+        : m_path(std::move(path)), m_order(&order), m_atLeast(atLeast), m_below(below), m_countsAll(countsAll)
+    {
+    }
 
     std::shared_ptr<RestoreDiffPiece<T>> next(size_t rows)
     {
@@ -90,7 +106,19 @@ public:
                 m_db = std::make_unique<SqlConnection>(m_path, SqlConnection::Mode::ReadOnly);
                 m_db->exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kStartupReadsCacheKiB));
                 m_snapshot = std::make_unique<SqlTransaction>(*m_db, SqlTransaction::Kind::Deferred);
-                m_statement = std::make_unique<SqlStatement>(*m_db, m_order->selectAll());
+                if (m_countsAll)
+                    piece->stored = m_db->queryCount(m_order->countAll());
+                if (!m_atLeast && !m_below) {
+                    m_statement = std::make_unique<SqlStatement>(*m_db, m_order->selectAll());
+                } else {
+                    m_statement = std::make_unique<SqlStatement>(
+                        *m_db, m_order->selectLeadingRange(m_atLeast.has_value(), m_below.has_value()));
+                    int index = 1;
+                    if (m_atLeast)
+                        m_statement->bind(index++, SqlValue(*m_atLeast));
+                    if (m_below)
+                        m_statement->bind(index, SqlValue(*m_below));
+                }
             }
             piece->rows.reserve(rows);
             while (piece->rows.size() < rows && m_statement->step()) {
@@ -125,6 +153,9 @@ private:
 
     QString m_path;
     const TableOrder* m_order;
+    std::optional<qint64> m_atLeast;
+    std::optional<qint64> m_below;
+    bool m_countsAll = false;
     std::unique_ptr<SqlConnection> m_db;
     std::unique_ptr<SqlTransaction> m_snapshot;
     std::unique_ptr<SqlStatement> m_statement;
@@ -181,8 +212,8 @@ RestoreDiffOutcome restoreDiffReadsWhole(const TableOrder& order, const char* wh
 }
 
 // Brings `list` to its table's rows as stored now, without a second copy of them: the rows are
-// read a piece at a time on workers and compared on the interface thread with the listed row
-// of the same id, one piece per turn; only the rows that differ, the new ones and the ids no
+// read a piece at a time on workers (on up to `threads` of them, each a stretch of the table)
+// and compared on the interface thread with the listed row of the same id, one piece per turn; only the rows that differ, the new ones and the ids no
 // longer stored are kept, and one patch in a single turn puts them in, as a reload of a few
 // written rows does. `unchanged` says whether the store is still as it was when the reads
 // began. The list is compared only while nothing changes it (the lists change on the
@@ -191,32 +222,98 @@ RestoreDiffOutcome restoreDiffReadsWhole(const TableOrder& order, const char* wh
 // place them), the list is left as it was.
 template <typename T, typename Unchanged>
 QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> alive, RecordList<T>* list,
-                                                const TableOrder* order, QString path, Unchanged unchanged)
+                                                const TableOrder* order, QString path, int threads, Unchanged unchanged)
 {
     if (!list->isRead() || !list->canPatch())
         co_return restoreDiffReadsWhole(*order, "the list cannot be patched");
     const quint64 revision = list->revision();
     const size_t listed = list->records().size();
-    // The listed rows by id.
-    std::vector<std::pair<qint64, size_t>> byId;
-    byId.reserve(listed);
-    for (size_t i = 0; i < listed; ++i) {
-        const auto& id = list->records()[i].id;
-        if (!id)
-            co_return restoreDiffReadsWhole(*order, "a listed row has no id");
-        byId.emplace_back(*id, i);
-    }
-    std::sort(byId.begin(), byId.end());
-    std::vector<bool> seen(listed, false);
     std::vector<ReadRow<T>> kept;
     std::vector<qint64> ids;
     const size_t keptAtMost = listed / kRestoreDiffKeptShare + kRestoreDiffKeptExtra;
     const size_t pieceRows =
         size_t(std::max<qint64>(256, kRestoreDiffPieceValues / std::max<qint64>(1, qint64(T::columns().size()))));
     const RecordOrder<T> fields(*order);
-    auto source = std::make_shared<RestoreDiffSource<T>>(path, *order);
-    RestoreDiffRead<T> read = restoreDiffReadNext(source, pieceRows);
-    for (;;) {
+    // The table is read in stretches side by side, as its whole read would be split among the
+    // threads: one stretch alone reads at a single worker's pace, and the comparison would
+    // wait on it.
+    std::vector<qint64> bounds;
+    try {
+        SqlConnection& main = AppDatabase::instance().database();
+        const StartupReadsRowIds rowIds = startupReadsRowIds(main, *order);
+        const qint64 parts = std::min<qint64>(std::max(threads, 1), rowIds.span / kRestoreDiffSmallestPart);
+        if (parts > 1 && order->isNewestFirstByColumn())
+            bounds = startupReadsPartBounds(main, *order, rowIds, parts);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "The reload after the restore reads" << order->table << "in one stretch:" << e.what();
+        bounds.clear();
+    }
+    // Stretch p holds the rows whose first order column is below bounds[p-1] (but for the
+    // first) and at least bounds[p] (but for the last): the stretches follow one another in the
+    // list's order. A row they do not place (a NULL there) is caught by the count the first
+    // takes in its read.
+    std::vector<std::shared_ptr<RestoreDiffSource<T>>> sources;
+    for (size_t part = 0; part <= bounds.size(); ++part) {
+        const std::optional<qint64> atLeast = part < bounds.size() ? std::optional<qint64>(bounds[part]) : std::nullopt;
+        const std::optional<qint64> below = part > 0 ? std::optional<qint64>(bounds[part - 1]) : std::nullopt;
+        sources.push_back(std::make_shared<RestoreDiffSource<T>>(path, *order, atLeast, below, part == 0 && !bounds.empty()));
+    }
+    qCDebug(lcStartupReads).noquote() << "after the restore," << order->table << "is compared in" << sources.size()
+                                      << "stretches";
+    // One piece read ahead per stretch; the pieces are compared a stretch at a time in turn.
+    std::vector<std::optional<RestoreDiffRead<T>>> reads;
+    for (const auto& source : sources)
+        reads.push_back(restoreDiffReadNext(source, pieceRows));
+    // The listed rows by id, while the first pieces are read: gathered some tens of thousands
+    // a turn (half a million sale lines take tens of milliseconds to walk) and sorted on a
+    // worker. The list is the interface thread's alone; a reload between two turns moves its
+    // revision on, and the comparison then gives way to a whole read.
+    std::vector<std::pair<qint64, size_t>> byId;
+    byId.reserve(listed);
+    for (size_t i = 0; i < listed; ++i) {
+        if (i > 0 && i % kRestoreDiffGatherRows == 0) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive)
+                co_return RestoreDiffOutcome::Stopped;
+            if (list->revision() != revision)
+                co_return restoreDiffReadsWhole(*order, "the list changed meanwhile");
+        }
+        const auto& id = list->records()[i].id;
+        if (!id)
+            co_return restoreDiffReadsWhole(*order, "a listed row has no id");
+        byId.emplace_back(*id, i);
+    }
+    {
+        auto sorting = std::make_shared<QPromise<void>>();
+        QFuture<void> sorted = sorting->future();
+        sorting->start();
+        auto pairs = std::make_shared<std::vector<std::pair<qint64, size_t>>>(std::move(byId));
+        QThreadPool::globalInstance()->start([pairs, sorting] {
+            std::sort(pairs->begin(), pairs->end());
+            sorting->finish();
+        });
+        co_await sorted;
+        if (!alive)
+            co_return RestoreDiffOutcome::Stopped;
+        byId = std::move(*pairs);
+    }
+    std::vector<bool> seen(listed, false);
+    size_t open = sources.size();
+    size_t turn = 0;
+    size_t readRows = 0;
+    std::optional<qint64> stored;
+    while (open > 0) {
+        while (!reads[turn])
+            turn = (turn + 1) % reads.size();
+        RestoreDiffRead<T> read = std::move(*reads[turn]);
+        reads[turn].reset();
+        // One piece compared a turn: with the stretches read side by side, the next piece is
+        // often there already, and awaiting it would not give the turn back.
+        if (read.done.isFinished()) {
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!alive)
+                co_return RestoreDiffOutcome::Stopped;
+        }
         co_await read.done;
         if (!alive)
             co_return RestoreDiffOutcome::Stopped;
@@ -229,10 +326,15 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
             co_return restoreDiffReadsWhole(*order, "the list changed meanwhile");
         if (!piece->strict)
             co_return restoreDiffReadsWhole(*order, "rows share their order values");
-        // The next piece is read while this one is compared.
-        const bool more = !piece->last;
-        if (more)
-            read = restoreDiffReadNext(source, pieceRows);
+        if (piece->stored)
+            stored = piece->stored;
+        // The stretch's next piece is read while this one is compared.
+        if (!piece->last)
+            reads[turn] = restoreDiffReadNext(sources[turn], pieceRows);
+        else
+            --open;
+        turn = (turn + 1) % reads.size();
+        readRows += piece->rows.size();
         const RecordRows<T>& records = list->records();
         const bool keysKept = list->keys().isKept();
         for (ReadRow<T>& row : piece->rows) {
@@ -263,9 +365,9 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
             if (kept.size() > keptAtMost)
                 co_return restoreDiffReadsWhole(*order, "too many rows differ");
         }
-        if (!more)
-            break;
     }
+    if (sources.size() > 1 && (!stored || qint64(readRows) != *stored))
+        co_return restoreDiffReadsWhole(*order, "the stretches missed some of its rows");
     if (!unchanged())
         co_return RestoreDiffOutcome::Stopped;
     for (size_t at = 0; at < listed; ++at) {
@@ -289,14 +391,16 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
 // the groups name such a list only once it was read.
 template <typename T, typename Model, typename Unchanged>
 QCoro::Task<RestoreDiffOutcome> restoreDiffListOf(QPointer<WorkshopController> alive, Model model, const char* table,
-                                                  const QSet<QString>* tables, QString path, Unchanged unchanged)
+                                                  const QSet<QString>* tables, QString path, int threads,
+                                                  Unchanged unchanged)
 {
     if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
         const QString name = QString::fromLatin1(table);
         const TableOrder* order = findTableOrder(name);
         if (!tables->contains(name) || !order)
             co_return RestoreDiffOutcome::NotCompared;
-        co_return co_await restoreDiffList<T>(alive, static_cast<RecordList<T>*>(model()), order, path, unchanged);
+        co_return co_await restoreDiffList<T>(alive, static_cast<RecordList<T>*>(model()), order, path, threads,
+                                              unchanged);
     } else {
         co_return RestoreDiffOutcome::NotCompared;
     }
@@ -387,7 +491,8 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
 #define KORVANTA_DIFF_LIST(T, name, table, reader)                                                \
     if (!stopped) {                                                                                \
         const RestoreDiffOutcome outcome =                                                         \
-            co_await restoreDiffListOf<T>(alive, [&workshop] { return workshop.name##Model(); }, table, &wholeTables, path, unchanged); \
+            co_await restoreDiffListOf<T>(alive, [&workshop] { return workshop.name##Model(); }, table, &wholeTables, path, \
+                                          threads > 0 ? threads : defaultThreads(), unchanged);                   \
         if (outcome == RestoreDiffOutcome::Stopped || !alive || overtaken()) {                     \
             stopped = true;                                                                        \
         } else if (outcome == RestoreDiffOutcome::Patched) {                                       \

@@ -62,6 +62,27 @@ StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order
     return {low, std::max<qint64>(0, db.queryCount(order.countAll()))};
 }
 
+std::vector<qint64> startupReadsPartBounds(SqlConnection& db, const TableOrder& order, StartupReadsRowIds ids,
+                                           qint64 parts)
+{
+    std::vector<qint64> bounds;
+    // The names come from the fixed list of readers; the row id is a bound value.
+    const QString at = QStringLiteral("SELECT %1 FROM %2 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
+                           .arg(order.terms[0].column, order.table);
+    for (qint64 part = 1; part < parts; ++part) {
+        SqlStatement st(db, at);
+        st.bind(1, SqlValue(ids.low + ids.span / parts * part));
+        if (!st.step())
+            continue;
+        if (st.columnKind(0) != SqlValue::Kind::Integer)
+            return {};
+        bounds.push_back(st.columnInteger(0));
+    }
+    std::sort(bounds.begin(), bounds.end(), std::greater<>());
+    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
+    return bounds;
+}
+
 namespace {
 
 // This thread's processor time in milliseconds, where the system keeps it per thread; -1
@@ -105,31 +126,6 @@ void startupReadsYieldToTheWindow()
     // call would lower the whole process.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 #endif
-}
-
-// The values of the order's first column where `parts` parts of the table meet, highest
-// first, distinct: the values at evenly spaced row ids, which split a table whose rows were
-// added in time order into parts of about equal size (and any other table still correctly,
-// if less evenly). None where a value is not an integer.
-std::vector<qint64> startupReadsPartBounds(SqlConnection& db, const TableOrder& order, StartupReadsRowIds ids,
-                                           qint64 parts)
-{
-    std::vector<qint64> bounds;
-    // The names come from the fixed list of readers; the row id is a bound value.
-    const QString at = QStringLiteral("SELECT %1 FROM %2 WHERE rowid >= ? ORDER BY rowid LIMIT 1")
-                           .arg(order.terms[0].column, order.table);
-    for (qint64 part = 1; part < parts; ++part) {
-        SqlStatement st(db, at);
-        st.bind(1, SqlValue(ids.low + ids.span / parts * part));
-        if (!st.step())
-            continue;
-        if (st.columnKind(0) != SqlValue::Kind::Integer)
-            return {};
-        bounds.push_back(st.columnInteger(0));
-    }
-    std::sort(bounds.begin(), bounds.end(), std::greater<>());
-    bounds.erase(std::unique(bounds.begin(), bounds.end()), bounds.end());
-    return bounds;
 }
 
 // One table read in parts: part p holds the rows whose first order column is below bounds[p-1]

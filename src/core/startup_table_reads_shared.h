@@ -5,6 +5,8 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QtGlobal>
 
+#include <vector>
+
 class SqlConnection;
 struct TableOrder;
 
@@ -30,3 +32,10 @@ struct StartupReadsRowIds
 };
 
 StartupReadsRowIds startupReadsRowIds(SqlConnection& db, const TableOrder& order);
+
+// The values of the order's first column where `parts` parts of the table meet, highest
+// first, distinct: the values at evenly spaced row ids, which split a table whose rows were
+// added in time order into parts of about equal size (and any other table still correctly,
+// if less evenly). None where a value is not an integer.
+std::vector<qint64> startupReadsPartBounds(SqlConnection& db, const TableOrder& order, StartupReadsRowIds ids,
+                                           qint64 parts);

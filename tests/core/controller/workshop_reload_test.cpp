@@ -1059,7 +1059,22 @@ struct RestorePatchCase : NamedCase
     // Called once on the first turn of the event loop while the groups are read, as a page's
     // refresh would (none when empty); the tickets may then be announced more than once.
     std::function<void(WorkshopController&)> meanwhile;
+    // In how many stretches, read side by side, the tickets are compared (0: left open).
+    int ticketStretches = 0;
 };
+
+// What korvanta.startup.reads says while a case runs.
+QStringList& startupReadsLog()
+{
+    static QStringList lines;
+    return lines;
+}
+
+void captureStartupReads(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("korvanta.startup.reads"))
+        startupReadsLog().append(message);
+}
 
 // Writes `change` to the store in one transaction of another connection, as the import does.
 std::function<void(const QString&)> imported(std::function<void(SqlConnection&)> change)
@@ -1146,13 +1161,25 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
         }
     });
     turns.start();
+    startupReadsLog().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("korvanta.startup.reads.debug=true"));
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        captureModelFailures(type, context, message);
+        captureStartupReads(type, context, message);
+    });
     QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, 1));
     turns.stop();
     workshop().loadData();
     lookForEmptyLists();
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     testers.clear();
     EXPECT_EQ(modelFailures(), QStringList());
+    if (GetParam().ticketStretches > 0) {
+        EXPECT_TRUE(startupReadsLog().contains(
+            QStringLiteral("after the restore, devices is compared in %1 stretches").arg(GetParam().ticketStretches)))
+            << startupReadsLog().join(QLatin1Char('\n')).toStdString();
+    }
     EXPECT_EQ(emptied, QStringList());
     EXPECT_EQ(announcedStale, QStringList());
     if (GetParam().meanwhile) {
@@ -1234,7 +1261,19 @@ INSTANTIATE_TEST_SUITE_P(
                              rewriteTickets(other);
                              other.exec(QStringLiteral("UPDATE devices SET note = 'Restored' WHERE id IN (10, 2000, 2990)"));
                          }),
-                         std::array<size_t, 3>{3, 0, 0}, nullptr},
+                         std::array<size_t, 3>{3, 0, 0}, nullptr, 2},
+        // The same tickets, read in two stretches side by side (the newer half and the older),
+        // with rows changed, taken out and added in each of them.
+        RestorePatchCase{{"ManyRowsChangedRemovedAndAddedInEachStretch"},
+                         3000,
+                         imported([](SqlConnection& other) {
+                             rewriteTickets(other);
+                             other.exec(QStringLiteral("UPDATE devices SET note = 'Restored' WHERE id IN (10, 1200, 2990)"));
+                             other.exec(QStringLiteral("DELETE FROM devices WHERE id IN (5, 2500)"));
+                             insertTicket(other, QStringLiteral("60000001"), kNewest);
+                             insertTicket(other, QStringLiteral("60000002"), 1'500);
+                         }),
+                         std::array<size_t, 3>{3, 2, 2}, nullptr, 2},
         // A reload while the tickets are compared (a page's refresh) replaces the list the
         // comparison began from: the list still ends as the store holds it.
         RestorePatchCase{{"AReloadWhileComparing"},
@@ -1302,19 +1341,6 @@ void replaceSaleLines(SqlConnection& other)
 class ReloadAfterRestoreFirstUse : public WorkshopFixture, public ::testing::WithParamInterface<RestoreFirstUseCase>
 {
 };
-
-// What korvanta.startup.reads says while a case runs.
-QStringList& startupReadsLog()
-{
-    static QStringList lines;
-    return lines;
-}
-
-void captureStartupReads(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QLatin1String(context.category) == QLatin1String("korvanta.startup.reads"))
-        startupReadsLog().append(message);
-}
 
 TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnreadOnesStayUnread)
 {
