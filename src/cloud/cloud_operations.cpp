@@ -66,9 +66,8 @@ QString providerFrom(const QString& text)
 // signed-in state changed, and the stop of the realtime loop.
 void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync, bool signedIn)
 {
-    const CloudSyncLoop& loop = sync.syncLoop();
-    if (loop.refreshCloudAutoSyncLifecycle) {
-        loop.refreshCloudAutoSyncLifecycle(signedIn);
+    if (CloudSyncLoop* loop = sync.syncLoop()) {
+        loop->refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
     if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
@@ -77,10 +76,10 @@ void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync,
         sync.cancelAutoCloudSync();
 }
 
-void stopCloudHeartbeat(const CloudSyncLoop& loop)
+void stopCloudHeartbeat(CloudSyncLoop* loop)
 {
-    if (loop.stopCloudHeartbeat)
-        loop.stopCloudHeartbeat();
+    if (loop)
+        loop->stopCloudHeartbeat();
 }
 
 } // namespace
