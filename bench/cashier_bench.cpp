@@ -230,7 +230,7 @@ void BM_CashierCheckoutThreeLines(benchmark::State& state)
             b.cashier->addProduct(double(product));
         state.ResumeTiming();
         timer.start();
-        if (!b.cashier->confirmCheckout() || !b.cashier->cartEmpty())
+        if (!b.cashier->confirmCheckout() || !b.cashier->figures()->cartEmpty())
             state.SkipWithError("the checkout did not complete");
         elapsed += timer.nsecsElapsed();
     }

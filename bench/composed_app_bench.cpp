@@ -488,7 +488,7 @@ const std::vector<Action>& actions()
 {
     static const std::vector<Action> list = {
         {"CashierCheckout", kRuns, nullptr, [](ComposedApplication& a, int) { a.fillCart(); },
-         [](ComposedApplication& a, int) { return a.cashier->confirmCheckout() && a.cashier->cartEmpty(); }, nullptr},
+         [](ComposedApplication& a, int) { return a.cashier->confirmCheckout() && a.cashier->figures()->cartEmpty(); }, nullptr},
         {"TicketSaveNew", kRuns, nullptr, nullptr,
          [](ComposedApplication& a, int run) { return a.find<TicketOperations>()->saveDevice(newTicket(a, run)); }, nullptr},
         {"TicketSaveEdit", kRuns, [](ComposedApplication& a) { pages().ids = ticketsOf(a, 1, runsOf(kRuns)); },

@@ -7,6 +7,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
@@ -23,11 +24,17 @@ struct CloudSnapshotPayload;
 // The backup of the whole workshop for the run: the local backup file (its export, and the
 // import of the newest one after a question), the payload a push sends, the import of a payload
 // by a worker, and the guard that refuses every write while a restore replaces the data. The
-// cloud operations own it and show its state to the section; the restore of a pulled snapshot
+// cloud operations own it and hand it to the section; the restore of a pulled snapshot
 // (theirs) goes through it too.
 class CloudBackup : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(QString lastBackupPath READ lastBackupPath NOTIFY lastBackupPathChanged)
+    // The confirmation before an import replaces the data: empty while none is asked.
+    Q_PROPERTY(QString pendingImportText READ pendingImportText NOTIFY pendingImportChanged)
+    Q_PROPERTY(double importProgress READ importProgress NOTIFY importProgressChanged)
+
 public:
     CloudBackup(WorkshopController& workshop, CloudOperations& cloud, QObject* parent = nullptr);
     ~CloudBackup() override;
@@ -61,15 +68,15 @@ public:
     // The two tests above as plain values, safe to call from a worker thread.
     BackupPayload::MediaRules mediaRules() const;
 
-    bool exportBackup();
+    Q_INVOKABLE bool exportBackup();
     // Finds the newest backup file, reads and checks it on a worker, and asks first: true when
     // the confirmation is up (its text in pendingImportText, announced by
     // pendingImportChanged); false with a message when there is nothing to import.
     QCoro::Task<bool> prepareImportLatestBackup();
     // The same, not awaited (the section's button).
-    void importLatestBackup();
-    void confirmImportLatestBackup();
-    void cancelImportLatestBackup();
+    Q_INVOKABLE void importLatestBackup();
+    Q_INVOKABLE void confirmImportLatestBackup();
+    Q_INVOKABLE void cancelImportLatestBackup();
     QCoro::Task<bool> runImportLatestBackup();
 
     // A restore (a pulled snapshot, a backup file) is replacing the data: every write of this

@@ -35,8 +35,7 @@ void CloudModule::connect(AppContext& context)
         cloud.backup().setManagedDeviceImageRule([tickets](const QString& path) { return tickets->isManagedImagePath(path); });
 
     // The realtime channel follows the foreground, the switch and the session.
-    cloud.sync().syncLoop().refreshCloudAutoSyncLifecycle = [&realtime](bool resume) { realtime.refreshCloudAutoSyncLifecycle(resume); };
-    cloud.sync().syncLoop().stopCloudHeartbeat = [&realtime] { realtime.stopCloudHeartbeat(); };
+    cloud.sync().setSyncLoop(&realtime);
 
     WorkshopHooks& hooks = context.workshop().hooks();
     // In the background or closed, the pending automatic pass is dropped; closed, none comes.
@@ -61,7 +60,7 @@ void CloudModule::connect(AppContext& context)
                                          [&cloud] { cloud.googleSignIn().cancelDesktopDriveCredentialSubscription(); }));
     context.keep(hooks.closing.subscribe(QStringLiteral("closeDesktopDriveClient"),
                                          [&cloud] { cloud.googleSignIn().closeDesktopDriveClient(); }));
-    context.atEnd([&cloud] { cloud.sync().syncLoop() = CloudSyncLoop(); });
+    context.atEnd([&cloud] { cloud.sync().setSyncLoop(nullptr); });
 
     SettingsSection section;
     section.key = QStringLiteral("backupSync");

@@ -66,9 +66,8 @@ QString providerFrom(const QString& text)
 // signed-in state changed, and the stop of the realtime loop.
 void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync, bool signedIn)
 {
-    const CloudSyncLoop& loop = sync.syncLoop();
-    if (loop.refreshCloudAutoSyncLifecycle) {
-        loop.refreshCloudAutoSyncLifecycle(signedIn);
+    if (CloudSyncLoop* loop = sync.syncLoop()) {
+        loop->refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
     if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
@@ -77,10 +76,10 @@ void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync,
         sync.cancelAutoCloudSync();
 }
 
-void stopCloudHeartbeat(const CloudSyncLoop& loop)
+void stopCloudHeartbeat(CloudSyncLoop* loop)
 {
-    if (loop.stopCloudHeartbeat)
-        loop.stopCloudHeartbeat();
+    if (loop)
+        loop->stopCloudHeartbeat();
 }
 
 } // namespace
@@ -105,52 +104,12 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
     m_sync = std::make_unique<CloudSyncPass>(workshop, *this);
 
     m_backup = std::make_unique<CloudBackup>(workshop, *this);
-    connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, [this] {
-        Q_EMIT lastBackupPathChanged();
-        Q_EMIT linesChanged();
-    });
-    connect(m_backup.get(), &CloudBackup::pendingImportChanged, this, &CloudOperations::pendingImportChanged);
-    connect(m_backup.get(), &CloudBackup::importProgressChanged, this, &CloudOperations::importProgressChanged);
+    connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, &CloudOperations::linesChanged);
 }
 
 CloudOperations::~CloudOperations()
 {
     *m_alive = false;
-}
-
-QString CloudOperations::lastBackupPath() const
-{
-    return m_backup->lastBackupPath();
-}
-
-QString CloudOperations::pendingImportText() const
-{
-    return m_backup->pendingImportText();
-}
-
-double CloudOperations::importProgress() const
-{
-    return m_backup->importProgress();
-}
-
-bool CloudOperations::exportBackup()
-{
-    return m_backup->exportBackup();
-}
-
-void CloudOperations::importLatestBackup()
-{
-    m_backup->importLatestBackup();
-}
-
-void CloudOperations::confirmImportLatestBackup()
-{
-    m_backup->confirmImportLatestBackup();
-}
-
-void CloudOperations::cancelImportLatestBackup()
-{
-    m_backup->cancelImportLatestBackup();
 }
 
 void CloudOperations::setQmlInstance(CloudOperations* operations)
@@ -450,7 +409,7 @@ QCoro::Task<void> CloudOperations::clearCloudSession()
     clearCloudSessionLocalFallback();
 }
 
-bool CloudOperations::isCloudSessionError(const std::exception& error)
+bool isCloudSessionError(const std::exception& error)
 {
     const std::string text = error.what();
     return text.find("session_required") != std::string::npos || text.find("session_invalid") != std::string::npos;

@@ -43,6 +43,9 @@ struct CloudSessionState
     bool usesLocalFallback = false;
 };
 
+// Whether a sync service error says the session is gone (required, or no longer valid).
+bool isCloudSessionError(const std::exception& error);
+
 // Cloud sync for the whole run: the backend session that a Google sign-in opens, the sign-in
 // command, sign-out and account deletion and the automatic-sync switch. It owns the sync pass
 // (CloudSyncPass) and the backup (CloudBackup), and the Backup & Sync section reads all three
@@ -55,7 +58,6 @@ class CloudOperations : public QObject, public CloudSession
     Q_PROPERTY(bool isCloudBusy READ isCloudBusy NOTIFY isCloudBusyChanged)
     Q_PROPERTY(bool isCloudSignedIn READ isCloudSignedIn NOTIFY isCloudSignedInChanged)
     Q_PROPERTY(QString cloudAccountEmail READ cloudAccountEmail NOTIFY cloudAccountEmailChanged)
-    Q_PROPERTY(QString lastBackupPath READ lastBackupPath NOTIFY lastBackupPathChanged)
     // The section's lines, in the language in use.
     Q_PROPERTY(QString accountLine READ accountLine NOTIFY linesChanged)
     Q_PROPERTY(QString lastSyncLine READ lastSyncLine NOTIFY linesChanged)
@@ -63,9 +65,8 @@ class CloudOperations : public QObject, public CloudSession
     Q_PROPERTY(QString backupPathLine READ backupPathLine NOTIFY linesChanged)
     // The Settings pane's summary: the account (or "Not signed in currently") and the state.
     Q_PROPERTY(QString settingsSummary READ settingsSummary NOTIFY linesChanged)
-    // The confirmation before an import replaces the data: empty while none is asked.
-    Q_PROPERTY(QString pendingImportText READ pendingImportText NOTIFY pendingImportChanged)
-    Q_PROPERTY(double importProgress READ importProgress NOTIFY importProgressChanged)
+    // The local backup file: its export, and the import of the newest one after a question.
+    Q_PROPERTY(CloudBackup* backup READ backupObject CONSTANT)
 
 public:
     static constexpr int kSyncTimeoutMs = 30000;
@@ -106,7 +107,6 @@ public:
     QCoro::Task<void> storeCloudSession(QString email, QString token, qint64 workshopId);
     void saveCloudServerRevision(qint64 revision);
     QCoro::Task<void> clearCloudSession();
-    static bool isCloudSessionError(const std::exception& error);
     // Start-up: the stored session, else a stored Google sign-in turned into one silently.
     QCoro::Task<void> restoreDriveSessionSilently();
     // One action of the sync service.
@@ -128,35 +128,25 @@ public:
     Q_INVOKABLE bool updateAutoCloudSync(bool enabled);
     Q_INVOKABLE QString cloudSyncStatusLabel(const QString& code) const;
 
-    // --- backup and restore, the section's part of the backup ----------------------------------
+    // --- backup and restore --------------------------------------------------------------------
     CloudBackup& backup() { return *m_backup; }
     const CloudBackup& backup() const { return *m_backup; }
-    Q_INVOKABLE bool exportBackup();
-    // The newest backup file read and asked about, not awaited (the section's button).
-    Q_INVOKABLE void importLatestBackup();
-    Q_INVOKABLE void confirmImportLatestBackup();
-    Q_INVOKABLE void cancelImportLatestBackup();
+    CloudBackup* backupObject() const { return m_backup.get(); }
 
     bool isCloudBusy() const override { return m_isCloudBusy; }
     bool isCloudSignedIn() const override { return m_isCloudSignedIn; }
     QString cloudAccountEmail() const override { return m_session.email; }
-    QString lastBackupPath() const;
     QString accountLine() const;
     QString lastSyncLine() const;
     QString syncStatusLabel() const;
     QString backupPathLine() const;
     QString settingsSummary() const;
-    QString pendingImportText() const;
-    double importProgress() const;
 
 Q_SIGNALS:
     void isCloudBusyChanged();
     void isCloudSignedInChanged();
     void cloudAccountEmailChanged();
-    void lastBackupPathChanged();
     void linesChanged();
-    void pendingImportChanged();
-    void importProgressChanged();
 
 private:
     // The session's own steps: the bootstrap's reply, the stored copy (the key store, else the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/cloud_sync_loop.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QString>
@@ -17,7 +19,7 @@ struct CloudRealtimeSocket;
 // automatic sync is on and the user is signed in: a WebSocket on "/sync-ws", or one long poll
 // (`wait`) when the socket cannot be used. Announced revisions newer than the known one are
 // drained by ordinary sync passes until the known revision has caught up.
-class CloudRealtime
+class CloudRealtime final : public CloudSyncLoop
 {
 public:
     static constexpr int kConnectTimeoutMs = 8000;
@@ -40,10 +42,10 @@ public:
     ~CloudRealtime();
 
     // Starts or stops the loop for the current conditions; with `resume`, also a pass 250 ms on.
-    void refreshCloudAutoSyncLifecycle(bool resume);
+    void refreshCloudAutoSyncLifecycle(bool resume) override;
     void startCloudHeartbeat();
     // Asks the loop to stop and closes the socket; a long poll in flight ends on its own.
-    void stopCloudHeartbeat();
+    void stopCloudHeartbeat() override;
     void closeCloudWebSocket();
     void handleRealtimeRevision(qint64 revision);
 

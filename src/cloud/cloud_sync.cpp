@@ -618,7 +618,7 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool a
         // A raised code reads as the state error it is.
         shownError = dynamic_cast<const BackendStateError*>(&e) ? QStringLiteral("Bad state: ") + QString::fromUtf8(e.what())
                                                                 : QString::fromUtf8(e.what());
-        sessionError = CloudOperations::isCloudSessionError(e);
+        sessionError = isCloudSessionError(e);
     }
     if (!failed || alive.expired())
         co_return;

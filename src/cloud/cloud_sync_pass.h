@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cloud/cloud_sync_loop.h"
+
 #include <QCoro/QCoroTask>
 
 #include <QtCore/QHash>
@@ -25,18 +27,6 @@ struct CloudSyncEngineState
     bool realtimeDrainScheduled = false;
 };
 
-// The realtime sync loop as the sign-in and the automatic-sync switch call it; the feature that
-// runs the loop fills it. Left empty, a sign-in schedules one pass (automatic sync on, in the
-// foreground) and a sign-out cancels the pending one.
-struct CloudSyncLoop
-{
-    // Starts or stops the loop for the current foreground state, automatic-sync switch and
-    // session; with `scheduleOnResume`, also schedules a pass.
-    std::function<void(bool scheduleOnResume)> refreshCloudAutoSyncLifecycle;
-    // Asks the loop to stop and drops its socket.
-    std::function<void()> stopCloudHeartbeat;
-};
-
 // The sync pass of the cloud session: one pass pulls, decides by record counts and data
 // versions, then pushes, restores or does nothing; the sync state with its back-off; and the
 // automatic pass's timer. The cloud operations own it and run it under their session (its
@@ -54,8 +44,9 @@ public:
 
     CloudSyncEngineState& engineState() { return m_engine; }
     const CloudSyncEngineState& engineState() const { return m_engine; }
-    CloudSyncLoop& syncLoop() { return m_syncLoop; }
-    const CloudSyncLoop& syncLoop() const { return m_syncLoop; }
+    // The realtime loop that follows the session, or none.
+    CloudSyncLoop* syncLoop() const { return m_syncLoop; }
+    void setSyncLoop(CloudSyncLoop* loop) { m_syncLoop = loop; }
 
     // The sync state and its time, in one write (nothing when both are already so). Every
     // state but "failed" clears the back-off. "failed", "signed_out",
@@ -119,7 +110,7 @@ private:
     WorkshopController& m_workshop;
     CloudOperations& m_cloud;
     CloudSyncEngineState m_engine;
-    CloudSyncLoop m_syncLoop;
+    CloudSyncLoop* m_syncLoop = nullptr;
     std::unique_ptr<Timer> m_autoSyncTimer;
     bool m_autoSyncDeferred = false;  // the timer fired while a pass ran, or a restore held it back
     bool m_closed = false;

@@ -5,57 +5,17 @@
 #include "core/workshop_controller.h"
 #include "printing/print_operations.h"
 
-#include <QCoro/QCoroTimer>
-
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
 #include <QtQml/QJSEngine>
 
-#include <algorithm>
-#include <chrono>
+#include <utility>
 
 using namespace SettingsValues;
-
-// Named, not file-local: the scans' coroutine frames hold one, and a frame's field may not
-// be of a type with internal linkage.
-namespace PrinterScans {
-
-// Clears a scan flag on every way out of its scan.
-class ScanFlag
-{
-public:
-    ScanFlag(PrintOperations& printing, void (PrintOperations::*set)(bool)) : m_printing(&printing), m_set(set)
-    {
-        (printing.*set)(true);
-    }
-    ~ScanFlag()
-    {
-        if (m_printing)
-            (m_printing->*m_set)(false);
-    }
-
-private:
-    QPointer<PrintOperations> m_printing;
-    void (PrintOperations::*m_set)(bool);
-};
-
-} // namespace PrinterScans
-
-using PrinterScans::ScanFlag;
 
 namespace {
 
 const QString kDot = QStringLiteral(" • ");
-
-QVariantMap printerRow(const PrinterDescription& p)
-{
-    return {{QStringLiteral("url"), p.id},
-            {QStringLiteral("name"), p.name},
-            {QStringLiteral("model"), p.model},
-            {QStringLiteral("location"), p.location},
-            {QStringLiteral("isDefault"), p.isDefault},
-            {QStringLiteral("isAvailable"), p.isAvailable}};
-}
 
 // Printer choices and sizes stay with this installation: they never move the data version.
 const SettingSave kKeep{SettingSave::KeepDataVersion};
@@ -64,7 +24,7 @@ const SettingSave kKeep{SettingSave::KeepDataVersion};
 
 PrinterSettingsOperations::PrinterSettingsOperations(WorkshopController& workshop, PrintOperations& printing,
                                                      PrintService& service, BluetoothPrinterLink& link, QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_printing(printing), m_service(service), m_link(link)
+    : QObject(parent), m_workshop(workshop), m_printing(printing), m_service(service), m_link(link), m_discovery(*this, this)
 {
     for (auto signal : {&WorkshopController::secondaryPrinterEnabledChanged, &WorkshopController::secondaryPrinterRoleChanged,
                         &WorkshopController::secondarySelectedDesktopPrinterNameChanged,
@@ -75,7 +35,7 @@ PrinterSettingsOperations::PrinterSettingsOperations(WorkshopController& worksho
                         &WorkshopController::selectedDesktopPrinterNameChanged,
                         &WorkshopController::printerPaperWidthMmChanged, &WorkshopController::appLanguageChanged})
         connect(&workshop, signal, this, &PrinterSettingsOperations::summariesChanged);
-    connect(&m_printing, &PrintOperations::scanningChanged, this, &PrinterSettingsOperations::scanningChanged);
+    connect(&m_printing, &PrintOperations::scanningChanged, &m_discovery, &PrinterDiscovery::scanningChanged);
 }
 
 PrinterSettingsOperations::~PrinterSettingsOperations() = default;
@@ -276,45 +236,6 @@ void PrinterSettingsOperations::selectDesktopPrinterAt(int index)
         m_printing.selectDesktopPrinter(listed.at(index));
 }
 
-// --- scans -----------------------------------------------------------------------------------
-
-bool PrinterSettingsOperations::isScanningPrinters() const
-{
-    return m_printing.isScanningPrinters();
-}
-
-bool PrinterSettingsOperations::isScanningDesktopPrinters() const
-{
-    return m_printing.isScanningDesktopPrinters();
-}
-
-void PrinterSettingsOperations::scanPrinters()
-{
-    if (!m_printing.isScanningPrinters())
-        runPrinterScan();
-}
-
-void PrinterSettingsOperations::scanDesktopPrinters()
-{
-    if (!m_printing.isScanningDesktopPrinters())
-        runDesktopPrinterScan();
-}
-
-void PrinterSettingsOperations::pickDesktopPrinter()
-{
-    runPrinterPick(false);
-}
-
-void PrinterSettingsOperations::pickSecondaryDesktopPrinter()
-{
-    runPrinterPick(true);
-}
-
-void PrinterSettingsOperations::connectMainPrinter()
-{
-    connectSelectedPrinter(false);
-}
-
 void PrinterSettingsOperations::showPermissionNotice(const QString& ar, const QString& en)
 {
     if (m_link.canOpenPermissionSettings()) {
@@ -324,119 +245,6 @@ void PrinterSettingsOperations::showPermissionNotice(const QString& ar, const QS
                              [link] { link->openPermissionSettings(); });
     } else {
         m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), tr(ar, en));
-    }
-}
-
-QCoro::Task<void> PrinterSettingsOperations::runPrinterScan()
-{
-    QPointer<PrinterSettingsOperations> self(this);
-    const ScanFlag flag(m_printing, &PrintOperations::setIsScanningPrinters);
-    try {
-        if (!co_await ensureBluetoothPermissions()) {
-            if (self)
-                showPermissionNotice(QStringLiteral("يرجى منح صلاحية البلوتوث من إعدادات النظام ثم إعادة المحاولة"),
-                                     QStringLiteral("Grant Bluetooth permission in system settings and try again"));
-            co_return;
-        }
-        if (!self)
-            co_return;
-        if (!co_await m_link.isAvailable()) {
-            if (self)
-                m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
-                                     tr(QStringLiteral("البلوتوث غير مفعّل حالياً"), QStringLiteral("Bluetooth is currently disabled")));
-            co_return;
-        }
-        if (!self)
-            co_return;
-        const QList<BluetoothPrinterInfo> paired = co_await m_link.pairedPrinters();
-        if (!self)
-            co_return;
-        QVariantList rows;
-        for (const BluetoothPrinterInfo& p : paired)
-            rows.append(QVariantMap{{QStringLiteral("name"), p.name}, {QStringLiteral("address"), p.address}});
-        m_printing.setBluetoothPrinterRows(rows);
-        if (rows.isEmpty())
-            m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
-                                 tr(QStringLiteral("لا توجد طابعات مقترنة"), QStringLiteral("No paired printers found")));
-    } catch (const std::exception& e) {
-        if (self)
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 tr(QStringLiteral("تعذر فحص الطابعات"), QStringLiteral("Unable to scan printers"))
-                                     + QStringLiteral(": ") + QString::fromStdString(e.what()));
-    }
-}
-
-QCoro::Task<void> PrinterSettingsOperations::runDesktopPrinterScan()
-{
-    QPointer<PrinterSettingsOperations> self(this);
-    const ScanFlag flag(m_printing, &PrintOperations::setIsScanningDesktopPrinters);
-    // One turn of the event loop first, so the spinner shows while the service answers.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!self)
-        co_return;
-    try {
-        QList<PrinterDescription> listed;
-        if (m_service.canListPrinters())
-            listed = m_service.listPrinters();
-        QVariantList rows;
-        for (const PrinterDescription& p : listed)
-            rows.append(printerRow(p));
-        m_printing.setDesktopPrinterRows(rows);
-        if (listed.isEmpty()) {
-            m_workshop.showSnack(
-                tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
-                tr(QStringLiteral("لا توجد طابعات USB ضمن الفحص. يمكنك استخدام \"اختيار من النظام\" أو التأكد من تعريف الطابعة."),
-                   QStringLiteral("No USB printers found in scan. Use \"Pick from system\" or verify printer driver.")));
-            co_return;
-        }
-        const QString storedUrl = m_workshop.selectedDesktopPrinterUrl().trimmed();
-        const QString storedName = m_workshop.selectedDesktopPrinterName();
-        std::optional<PrinterDescription> found;
-        if (!storedUrl.isEmpty())
-            found = PrintOperations::findDesktopPrinter(storedName, listed, storedUrl);
-        if (!found) {
-            const auto byDefault = std::find_if(listed.begin(), listed.end(), [](const auto& p) { return p.isDefault; });
-            m_printing.selectDesktopPrinter(byDefault != listed.end() ? *byDefault : listed.first());
-        } else if (found->name != storedName) {
-            m_printing.selectDesktopPrinter(*found);
-        }
-    } catch (const std::exception& e) {
-        if (self)
-            m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                 tr(QStringLiteral("تعذر فحص طابعات USB"), QStringLiteral("Unable to scan USB printers"))
-                                     + QStringLiteral(": ") + QString::fromStdString(e.what()));
-    }
-}
-
-QCoro::Task<void> PrinterSettingsOperations::runPrinterPick(bool secondary)
-{
-    QPointer<PrinterSettingsOperations> self(this);
-    try {
-        const std::optional<PrinterDescription> chosen = co_await m_service.pickPrinter(
-            secondary ? tr(QStringLiteral("اختيار الطابعة الثانية"), QStringLiteral("Pick secondary printer"))
-                      : tr(QStringLiteral("اختيار طابعة USB"), QStringLiteral("Pick USB printer")));
-        if (!self || !chosen)
-            co_return;
-        if (secondary) {
-            m_printing.selectSecondaryDesktopPrinter(*chosen);
-            m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                                 tr(QStringLiteral("تم اختيار الطابعة الثانية: %1").arg(chosen->name),
-                                    QStringLiteral("Secondary printer selected: %1").arg(chosen->name)),
-                                 false);
-        } else {
-            m_printing.selectDesktopPrinter(*chosen);
-            m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                                 tr(QStringLiteral("تم اختيار الطابعة: %1").arg(chosen->name),
-                                    QStringLiteral("Printer selected: %1").arg(chosen->name)),
-                                 false);
-        }
-    } catch (const std::exception& e) {
-        if (!self)
-            co_return;
-        const QString reason = QStringLiteral(": ") + QString::fromStdString(e.what());
-        m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                             secondary ? tr(QStringLiteral("تعذر اختيار الطابعة الثانية"), QStringLiteral("Could not pick secondary printer")) + reason
-                                       : tr(QStringLiteral("تعذر فتح نافذة اختيار الطابعة"), QStringLiteral("Could not open printer picker")) + reason);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/bluetooth_link.h"
 #include "platform/print_service.h"
+#include "printing/printer_discovery.h"
 #include "printing/printer_sizes.h"
 
 #include <QCoro/QCoroTask>
@@ -18,7 +19,8 @@ class QQmlEngine;
 class WorkshopController;
 
 // The printer settings of this installation: sizes, preview, the secondary printer, the
-// document colour, the receipt note, the printer scans and choices, and the Bluetooth link.
+// document colour, the receipt note, the printer choices and scans (`discovery`), and the
+// Bluetooth link.
 // Every update writes its row first; a refused write shows "Error" and the stored value
 // stays on screen.
 class PrinterSettingsOperations : public QObject
@@ -31,9 +33,8 @@ class PrinterSettingsOperations : public QObject
     Q_PROPERTY(QString secondaryPrinterSizeLabel READ secondaryPrinterSizeLabel NOTIFY summariesChanged)
     Q_PROPERTY(QString printSettingsSummary READ printSettingsSummary NOTIFY summariesChanged)
     Q_PROPERTY(bool canOpenPermissionSettings READ canOpenPermissionSettings CONSTANT)
-    // Whether a scan for paired Bluetooth or for system printers runs (the spinners).
-    Q_PROPERTY(bool isScanningPrinters READ isScanningPrinters NOTIFY scanningChanged)
-    Q_PROPERTY(bool isScanningDesktopPrinters READ isScanningDesktopPrinters NOTIFY scanningChanged)
+    // The scans, the system's picker and the connection to the chosen Bluetooth printer.
+    Q_PROPERTY(PrinterDiscovery* discovery READ discovery CONSTANT)
 
 public:
     static constexpr qint64 kDocumentColourSwatches[] = {0xFF10B981, 0xFF0F766E, 0xFF2563EB,
@@ -93,17 +94,7 @@ public:
     // The listed system printer at this row of `desktopPrinters`.
     Q_INVOKABLE void selectDesktopPrinterAt(int index);
 
-    // --- scans and pickers (each reports its outcome in a snackbar) ------------------------
-    bool isScanningPrinters() const;
-    bool isScanningDesktopPrinters() const;
-    Q_INVOKABLE void scanPrinters();
-    Q_INVOKABLE void scanDesktopPrinters();
-    Q_INVOKABLE void pickDesktopPrinter();
-    Q_INVOKABLE void pickSecondaryDesktopPrinter();
-    Q_INVOKABLE void connectMainPrinter();
-    QCoro::Task<void> runPrinterScan();
-    QCoro::Task<void> runDesktopPrinterScan();
-    QCoro::Task<void> runPrinterPick(bool secondary);
+    PrinterDiscovery* discovery() { return &m_discovery; }
 
     // --- the Bluetooth link ----------------------------------------------------------------
     QCoro::Task<bool> ensureBluetoothPermissions();
@@ -113,9 +104,12 @@ public:
 
 Q_SIGNALS:
     void summariesChanged();
-    void scanningChanged();
 
 private:
+    // The scans run through this installation's print service and Bluetooth link, in its
+    // language and with its notices.
+    friend class PrinterDiscovery;
+
     void showPermissionNotice(const QString& ar, const QString& en);
     QString tr(const QString& ar, const QString& en) const;
 
@@ -124,4 +118,5 @@ private:
     PrintService& m_service;
     BluetoothPrinterLink& m_link;
     QString m_connectedPrinterMac;
+    PrinterDiscovery m_discovery;
 };

@@ -1,11 +1,8 @@
 #include "retail/retail_cashier_state.h"
 
-#include "core/money_format.h"
 #include "core/workshop_controller.h"
-#include "promotions/engine/coupon_engine.h"
 #include "retail/engine/retail_codes.h"
 #include "retail/engine/retail_sale_figures.h"
-#include "retail/engine/retail_sale_totals.h"
 
 #include <QtCore/QDebug>
 
@@ -15,25 +12,6 @@
 namespace {
 
 constexpr qint64 kMaxStock = 9'999'999;
-constexpr double kEpsilon = 0.001;
-const QString kPurchasesTarget = QStringLiteral("purchases");
-
-bool isPercentCoupon(const DiscountCouponModel& coupon)
-{
-    return coupon.discountType.trimmed().toLower() == u"percent";
-}
-
-// The cart's money by the rule the sale is written with.
-RetailSaleTotals::Totals cartTotals(const RetailCartModel* cart, double discount)
-{
-    std::vector<RetailSaleTotals::CartLine> lines;
-    if (cart) {
-        lines.reserve(cart->lines().size());
-        for (const RetailCartLine& l : cart->lines())
-            lines.push_back({&l.product, l.quantity});
-    }
-    return RetailSaleTotals::saleTotals(lines, discount, 0.0);
-}
 
 } // namespace
 
@@ -57,12 +35,12 @@ void RetailCashierState::setOperations(RetailOperations* operations)
         m_cart = std::make_unique<RetailCartModel>(w, *m_operations);
         connect(m_operations, &RetailOperations::catalogChanged, this, &RetailCashierState::onCatalogChanged);
         connect(&w, &WorkshopController::desktopBarcodeScannerAutoFocusChanged, this, &RetailCashierState::autoFocusChanged);
-        connect(w.discountCouponsModel(), &RecordListModel::contentChanged, this, &RetailCashierState::checkoutChanged);
+        connect(w.discountCouponsModel(), &RecordListModel::contentChanged, &m_checkout, &RetailCashierCheckout::changed);
         reloadProducts();
     }
     Q_EMIT operationsChanged();
-    Q_EMIT figuresChanged();
-    Q_EMIT checkoutChanged();
+    Q_EMIT m_figures.changed();
+    Q_EMIT m_checkout.changed();
 }
 
 // The out-of-stock line is worded at each read.
@@ -125,9 +103,14 @@ void RetailCashierState::onCatalogChanged()
         if (it != products.end())
             line.product = *it;
     });
-    syncAppliedCoupon();
-    Q_EMIT figuresChanged();
-    Q_EMIT checkoutChanged();
+    cartChanged();
+}
+
+void RetailCashierState::cartChanged()
+{
+    m_checkout.syncAppliedCoupon();
+    Q_EMIT m_figures.changed();
+    Q_EMIT m_checkout.changed();
 }
 
 void RetailCashierState::setSearchText(const QString& text)
@@ -148,118 +131,9 @@ void RetailCashierState::setTab(int tab)
     Q_EMIT tabChanged();
 }
 
-// --- figures --------------------------------------------------------------------------------
-
 int RetailCashierState::availableCount() const
 {
     return m_products ? m_products->rowCount() : 0;
-}
-
-int RetailCashierState::cartItemsCount() const
-{
-    qint64 sum = 0;
-    if (m_cart)
-        for (const RetailCartLine& l : m_cart->lines())
-            sum += l.quantity;
-    return int(sum);
-}
-
-bool RetailCashierState::cartEmpty() const
-{
-    return !m_cart || m_cart->lines().empty();
-}
-
-double RetailCashierState::cartSubtotal() const
-{
-    return cartTotals(m_cart.get(), 0.0).subtotal;
-}
-
-double RetailCashierState::cartCostTotal() const
-{
-    return cartTotals(m_cart.get(), 0.0).costTotal;
-}
-
-double RetailCashierState::discountValue() const
-{
-    const double value = parseMoneyText(m_discountInput);
-    if (!(value > 0))
-        return 0.0;
-    if (!m_percentMode)
-        return roundMoney(value);
-    return RetailSaleTotals::percentDiscount(cartSubtotal(), value);
-}
-
-double RetailCashierState::cartFinalTotal() const
-{
-    return cartTotals(m_cart.get(), discountValue()).total;
-}
-
-double RetailCashierState::cartProfit() const
-{
-    return cartTotals(m_cart.get(), discountValue()).profit;
-}
-
-double RetailCashierState::effectivePaidAmount() const
-{
-    if (m_paidInput.trimmed().isEmpty())
-        return cartFinalTotal();
-    const auto paid = tryParseMoneyText(m_paidInput);
-    return paid ? *paid : -1.0;
-}
-
-double RetailCashierState::remainingCreditAmount() const
-{
-    const double paid = effectivePaidAmount();
-    if (paid < 0)
-        return 0.0;
-    const double rest = cartFinalTotal() - paid;
-    return rest > 0 ? rest : 0.0;
-}
-
-QString RetailCashierState::cartTotalText() const
-{
-    return m_operations ? m_operations->workshop().formatMoney(cartFinalTotal()) : QString();
-}
-
-QString RetailCashierState::subtotalText() const
-{
-    return m_operations ? m_operations->workshop().formatMoney(cartSubtotal()) : QString();
-}
-
-QString RetailCashierState::discountLabel() const
-{
-    return m_percentMode ? tr(QStringLiteral("الخصم (نسبة)"), QStringLiteral("Discount (percent)"))
-                         : tr(QStringLiteral("الخصم (ثابت)"), QStringLiteral("Discount (fixed)"));
-}
-
-QString RetailCashierState::discountAmountText() const
-{
-    return m_operations ? m_operations->workshop().formatMoney(discountValue()) : QString();
-}
-
-QString RetailCashierState::paidNowText() const
-{
-    return m_operations ? m_operations->workshop().formatMoney(std::max(0.0, effectivePaidAmount())) : QString();
-}
-
-QString RetailCashierState::remainingText() const
-{
-    return m_operations ? m_operations->workshop().formatMoney(remainingCreditAmount()) : QString();
-}
-
-bool RetailCashierState::hasRemainingDebt() const
-{
-    return remainingCreditAmount() > kEpsilon;
-}
-
-QString RetailCashierState::profitText() const
-{
-    return m_operations ? m_operations->workshop().formatMoney(cartProfit()) : QString();
-}
-
-bool RetailCashierState::profitNegative() const
-{
-    return cartProfit() < 0;
 }
 
 // --- cart -----------------------------------------------------------------------------------
@@ -283,9 +157,7 @@ bool RetailCashierState::addUnit(const RetailProductModel& product, bool fromSca
         return false;
     }
     m_cart->put(RetailCartLine{product, std::clamp<qint64>(current + 1, 1, stock)});
-    syncAppliedCoupon();
-    Q_EMIT figuresChanged();
-    Q_EMIT checkoutChanged();
+    cartChanged();
     return true;
 }
 
@@ -382,9 +254,7 @@ void RetailCashierState::changeQuantity(double productIdValue, int delta)
         line.quantity = wanted;
         m_cart->put(line);
     }
-    syncAppliedCoupon();
-    Q_EMIT figuresChanged();
-    Q_EMIT checkoutChanged();
+    cartChanged();
     refocus();
 }
 
@@ -393,187 +263,15 @@ void RetailCashierState::removeLine(double productId)
     if (!m_cart || m_cart->rowOf(qint64(productId)) < 0)
         return;
     m_cart->remove(qint64(productId));
-    syncAppliedCoupon();
-    Q_EMIT figuresChanged();
-    Q_EMIT checkoutChanged();
+    cartChanged();
     refocus();
 }
 
 // --- checkout -------------------------------------------------------------------------------
 
-void RetailCashierState::setCustomerName(const QString& name)
-{
-    if (name == m_customerName)
-        return;
-    m_customerName = name;
-    customerChanged();
-}
-
-void RetailCashierState::setCustomerPhone(const QString& phone)
-{
-    if (phone == m_customerPhone)
-        return;
-    m_customerPhone = phone;
-    customerChanged();
-}
-
-void RetailCashierState::customerChanged()
-{
-    if (m_appliedCouponId)
-        m_discountInput.clear();
-    m_appliedCouponId.reset();
-    m_ignoredCouponIds.clear();
-    Q_EMIT checkoutChanged();
-    Q_EMIT figuresChanged();
-}
-
-void RetailCashierState::setDiscountInput(const QString& text)
-{
-    if (text == m_discountInput)
-        return;
-    m_discountInput = text;
-    clearAppliedCoupon();
-    Q_EMIT checkoutChanged();
-    Q_EMIT figuresChanged();
-}
-
-void RetailCashierState::setPercentMode(bool percent)
-{
-    if (percent == m_percentMode)
-        return;
-    clearAppliedCoupon();
-    m_percentMode = percent;
-    Q_EMIT checkoutChanged();
-    Q_EMIT figuresChanged();
-}
-
-void RetailCashierState::setPaidInput(const QString& text)
-{
-    if (text == m_paidInput)
-        return;
-    m_paidInput = text;
-    Q_EMIT checkoutChanged();
-    Q_EMIT figuresChanged();
-}
-
-void RetailCashierState::setNotes(const QString& notes)
-{
-    if (notes == m_notes)
-        return;
-    m_notes = notes;
-    Q_EMIT checkoutChanged();
-}
-
-void RetailCashierState::clearAppliedCoupon()
-{
-    m_appliedCouponId.reset();
-}
-
-std::optional<DiscountCouponModel> RetailCashierState::appliedCoupon() const
-{
-    if (!m_appliedCouponId || !m_operations)
-        return std::nullopt;
-    return discountCouponById(m_operations->workshop().discountCoupons(), m_appliedCouponId);
-}
-
-void RetailCashierState::syncAppliedCoupon()
-{
-    const auto coupon = appliedCoupon();
-    if (!coupon)
-        return;
-    const double discount = m_operations->couponOffers().discountFor(*coupon, cartSubtotal());
-    if (discount <= kEpsilon) {
-        m_discountInput.clear();
-        m_appliedCouponId.reset();
-        return;
-    }
-    if (isPercentCoupon(*coupon)) {
-        m_percentMode = true;
-        m_discountInput = discountNumberInputText(std::min(coupon->discountValue, 100.0));
-    } else {
-        m_percentMode = false;
-        m_discountInput = discountNumberInputText(discount);
-    }
-}
-
-std::optional<RetailCouponOffer> RetailCashierState::currentCouponOffer() const
-{
-    if (!m_operations)
-        return std::nullopt;
-    return m_operations->couponOffers().bestOffer(m_customerPhone, m_ignoredCouponIds, kPurchasesTarget, cartSubtotal());
-}
-
-bool RetailCashierState::hasCouponOffer() const
-{
-    return currentCouponOffer().has_value();
-}
-
-QVariantMap RetailCashierState::couponOffer() const
-{
-    const auto offer = currentCouponOffer();
-    if (!offer || !m_operations)
-        return {};
-    const WorkshopController& w = m_operations->workshop();
-    const DiscountCouponOffer view{offer->coupon, offer->amount, offer->discount};
-    return couponOfferView(view, offer->coupon.id && offer->coupon.id == m_appliedCouponId,
-                           [&w](const QString& ar, const QString& en) { return w.tr(ar, en); },
-                           [&w](double amount) { return w.formatMoney(amount); });
-}
-
-void RetailCashierState::applyCouponOffer()
-{
-    const auto offer = currentCouponOffer();
-    if (!offer || offer->discount <= kEpsilon || !offer->coupon.id)
-        return;
-    if (isPercentCoupon(offer->coupon)) {
-        m_percentMode = true;
-        m_discountInput = discountNumberInputText(std::min(offer->coupon.discountValue, 100.0));
-    } else {
-        m_percentMode = false;
-        m_discountInput = discountNumberInputText(offer->discount);
-    }
-    m_appliedCouponId = offer->coupon.id;
-    Q_EMIT checkoutChanged();
-    Q_EMIT figuresChanged();
-}
-
-void RetailCashierState::ignoreCouponOffer()
-{
-    const auto offer = currentCouponOffer();
-    if (!offer)
-        return;
-    if (offer->coupon.id && offer->coupon.id == m_appliedCouponId)
-        m_discountInput.clear();
-    m_appliedCouponId.reset();
-    if (offer->coupon.id)
-        m_ignoredCouponIds.insert(*offer->coupon.id);
-    Q_EMIT checkoutChanged();
-    Q_EMIT figuresChanged();
-}
-
-bool RetailCashierState::canPickCustomer()
-{
-    if (!m_operations)
-        return false;
-    if (m_operations->workshop().customers().empty()) {
-        notice(tr(QStringLiteral("لا يوجد عملاء مسجلون بعد"), QStringLiteral("No saved customers yet")));
-        return false;
-    }
-    return true;
-}
-
-void RetailCashierState::pickCustomer(const QString& name, const QString& phone)
-{
-    m_customerName = name;
-    m_customerPhone = phone;
-    // The picked customer is someone else than the coupon was offered to: its discount goes
-    // with it, as it does when the name or phone is typed.
-    customerChanged();
-}
-
 bool RetailCashierState::openCheckout()
 {
-    if (cartEmpty()) {
+    if (m_figures.cartEmpty()) {
         notice(tr(QStringLiteral("السلة فارغة"), QStringLiteral("Cart is empty")));
         return false;
     }
@@ -584,8 +282,8 @@ bool RetailCashierState::confirmCheckout()
 {
     if (m_saving)
         return false;
-    const double paid = effectivePaidAmount();
-    if (!(paid >= 0 && paid <= cartFinalTotal() + kEpsilon)) {
+    const double paid = m_figures.effectivePaidAmount();
+    if (!(paid >= 0 && paid <= m_figures.cartFinalTotal() + RetailCashierFigures::kEpsilon)) {
         m_operations->workshop().requestSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                                               tr(QStringLiteral("أدخل مبلغاً مدفوعاً صحيحاً لا يتجاوز الإجمالي"),
                                                  QStringLiteral("Enter a valid paid amount that does not exceed total")),
@@ -598,7 +296,7 @@ bool RetailCashierState::confirmCheckout()
 
 bool RetailCashierState::completeSale()
 {
-    if (m_saving || cartEmpty() || !m_operations)
+    if (m_saving || m_figures.cartEmpty() || !m_operations)
         return false;
     RetailCartQuantities quantities;
     for (qint64 id : m_cart->addedOrder()) {
@@ -606,13 +304,14 @@ bool RetailCashierState::completeSale()
         if (row >= 0)
             quantities.emplace_back(id, m_cart->lines()[size_t(row)].quantity);
     }
-    const auto coupon = appliedCoupon();
+    const auto coupon = m_checkout.appliedCoupon();
     m_saving = true;
     Q_EMIT savingChanged();
     std::optional<RetailSaleModel> sale;
     try {
-        sale = m_operations->sales().createRetailSale(m_customerName, m_customerPhone, m_notes, quantities, discountValue(),
-                                              effectivePaidAmount(), coupon);
+        sale = m_operations->sales().createRetailSale(m_checkout.customerName(), m_checkout.customerPhone(), m_checkout.notes(),
+                                                      quantities, m_figures.discountValue(), m_figures.effectivePaidAmount(),
+                                                      coupon);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Retail sale failed:" << e.what();
     }
@@ -621,16 +320,10 @@ bool RetailCashierState::completeSale()
     if (!sale)
         return false;
     m_cart->clear();
-    m_discountInput.clear();
-    m_customerName.clear();
-    m_customerPhone.clear();
-    m_paidInput.clear();
-    m_notes.clear();
-    m_appliedCouponId.reset();
-    m_ignoredCouponIds.clear();
+    m_checkout.clear();
     m_lastSale = sale;
-    Q_EMIT figuresChanged();
-    Q_EMIT checkoutChanged();
+    Q_EMIT m_figures.changed();
+    Q_EMIT m_checkout.changed();
     Q_EMIT saleCompleted();
     return true;
 }

@@ -2,13 +2,13 @@
 
 #include "core/page_state.h"
 #include "data/retail_records.h"
+#include "retail/retail_cashier_checkout.h"
+#include "retail/retail_cashier_figures.h"
 #include "retail/retail_cashier_models.h"
 #include "retail/retail_operations.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QSet>
-#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -31,25 +31,9 @@ class RetailCashierState : public PageState
     // When the search finds no product to sell but finds products with no unit in stock: a
     // line that says so (the cashier lists only what can be sold). Empty otherwise.
     Q_PROPERTY(QString outOfStockHint READ outOfStockHint NOTIFY productsChanged)
-    Q_PROPERTY(int cartItemsCount READ cartItemsCount NOTIFY figuresChanged)
-    Q_PROPERTY(bool cartEmpty READ cartEmpty NOTIFY figuresChanged)
-    Q_PROPERTY(QString cartTotalText READ cartTotalText NOTIFY figuresChanged)
-    Q_PROPERTY(QString subtotalText READ subtotalText NOTIFY figuresChanged)
-    Q_PROPERTY(QString discountLabel READ discountLabel NOTIFY figuresChanged)
-    Q_PROPERTY(QString discountAmountText READ discountAmountText NOTIFY figuresChanged)
-    Q_PROPERTY(QString paidNowText READ paidNowText NOTIFY figuresChanged)
-    Q_PROPERTY(QString remainingText READ remainingText NOTIFY figuresChanged)
-    Q_PROPERTY(bool hasRemainingDebt READ hasRemainingDebt NOTIFY figuresChanged)
-    Q_PROPERTY(QString profitText READ profitText NOTIFY figuresChanged)
-    Q_PROPERTY(bool profitNegative READ profitNegative NOTIFY figuresChanged)
-    Q_PROPERTY(QString customerName READ customerName WRITE setCustomerName NOTIFY checkoutChanged)
-    Q_PROPERTY(QString customerPhone READ customerPhone WRITE setCustomerPhone NOTIFY checkoutChanged)
-    Q_PROPERTY(QString discountInput READ discountInput WRITE setDiscountInput NOTIFY checkoutChanged)
-    Q_PROPERTY(bool percentMode READ percentMode WRITE setPercentMode NOTIFY checkoutChanged)
-    Q_PROPERTY(QString paidInput READ paidInput WRITE setPaidInput NOTIFY checkoutChanged)
-    Q_PROPERTY(QString notes READ notes WRITE setNotes NOTIFY checkoutChanged)
-    Q_PROPERTY(QVariantMap couponOffer READ couponOffer NOTIFY checkoutChanged)
-    Q_PROPERTY(bool hasCouponOffer READ hasCouponOffer NOTIFY checkoutChanged)
+    // The totals and the checkout sheet's inputs, each a section of its own.
+    Q_PROPERTY(RetailCashierFigures* figures READ figures CONSTANT)
+    Q_PROPERTY(RetailCashierCheckout* checkout READ checkout CONSTANT)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(QString lastReceiptNo READ lastReceiptNo NOTIFY saleCompleted)
 
@@ -71,41 +55,10 @@ public:
 
     int availableCount() const;
     QString outOfStockHint() const;
-    int cartItemsCount() const;
-    bool cartEmpty() const;
-    double cartSubtotal() const;
-    double cartCostTotal() const;
-    double discountValue() const;
-    double cartFinalTotal() const;
-    double cartProfit() const;
-    double effectivePaidAmount() const;  // -1 when the typed text is not a number
-    double remainingCreditAmount() const;
-    QString cartTotalText() const;
-    QString subtotalText() const;
-    QString discountLabel() const;
-    QString discountAmountText() const;
-    QString paidNowText() const;
-    QString remainingText() const;
-    bool hasRemainingDebt() const;
-    QString profitText() const;
-    bool profitNegative() const;
-
-    QString customerName() const { return m_customerName; }
-    void setCustomerName(const QString& name);
-    QString customerPhone() const { return m_customerPhone; }
-    void setCustomerPhone(const QString& phone);
-    QString discountInput() const { return m_discountInput; }
-    void setDiscountInput(const QString& text);
-    bool percentMode() const { return m_percentMode; }
-    void setPercentMode(bool percent);
-    QString paidInput() const { return m_paidInput; }
-    void setPaidInput(const QString& text);
-    QString notes() const { return m_notes; }
-    void setNotes(const QString& notes);
-    std::optional<RetailCouponOffer> currentCouponOffer() const;
-    QVariantMap couponOffer() const;
-    bool hasCouponOffer() const;
-    std::optional<qint64> appliedCouponId() const { return m_appliedCouponId; }
+    RetailCashierFigures* figures() { return &m_figures; }
+    const RetailCashierFigures* figures() const { return &m_figures; }
+    RetailCashierCheckout* checkout() { return &m_checkout; }
+    const RetailCashierCheckout* checkout() const { return &m_checkout; }
     bool saving() const { return m_saving; }
     QString lastReceiptNo() const { return m_lastSale ? m_lastSale->receiptNo.toString() : QString(); }
 
@@ -128,11 +81,6 @@ public:
     // "Confirm sale": false (with a notice) for a paid amount that is not a number or above
     // the total; else records the sale. The sheet closes on true.
     Q_INVOKABLE bool confirmCheckout();
-    Q_INVOKABLE void applyCouponOffer();
-    Q_INVOKABLE void ignoreCouponOffer();
-    // False with a notice when there are no saved customers: the picker stays shut.
-    Q_INVOKABLE bool canPickCustomer();
-    Q_INVOKABLE void pickCustomer(const QString& name, const QString& phone);
     // The done dialog's actions for the sale just recorded.
     Q_INVOKABLE void printLastReceipt();
     Q_INVOKABLE void openLog();
@@ -147,8 +95,6 @@ Q_SIGNALS:
     void tabChanged();
     void autoFocusChanged();
     void productsChanged();
-    void figuresChanged();
-    void checkoutChanged();
     void savingChanged();
     // The barcode field should take the focus back (after the current frame).
     void refocusRequested();
@@ -156,6 +102,10 @@ Q_SIGNALS:
     void saleCompleted();
 
 private:
+    // The sections speak the cashier's language and tell through its notices.
+    friend class RetailCashierFigures;
+    friend class RetailCashierCheckout;
+
     using PageState::tr;
     void retranslate() override;
     void notice(const QString& message);
@@ -163,10 +113,8 @@ private:
     void reloadProducts();
     void onCatalogChanged();
     bool addUnit(const RetailProductModel& product, bool fromScan);
-    void syncAppliedCoupon();
-    void clearAppliedCoupon();
-    void customerChanged();
-    std::optional<DiscountCouponModel> appliedCoupon() const;
+    // The cart changed: the coupon follows it, and both sections show it.
+    void cartChanged();
 
     QPointer<RetailOperations> m_operations;
     std::unique_ptr<RetailCashierProductsModel> m_products;
@@ -175,14 +123,8 @@ private:
     std::unique_ptr<RetailCartModel> m_cart;
     QString m_searchText;
     int m_tab = 0;
-    QString m_customerName;
-    QString m_customerPhone;
-    QString m_discountInput;
-    bool m_percentMode = false;
-    QString m_paidInput;
-    QString m_notes;
-    std::optional<qint64> m_appliedCouponId;
-    QSet<qint64> m_ignoredCouponIds;
     bool m_saving = false;
     std::optional<RetailSaleModel> m_lastSale;
+    RetailCashierFigures m_figures{*this, this};
+    RetailCashierCheckout m_checkout{*this, this};
 };

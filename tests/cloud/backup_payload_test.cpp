@@ -341,8 +341,8 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
 {
     AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
     workshop().loadData();
-    ASSERT_TRUE(ops->exportBackup());
-    const QString exported = ops->lastBackupPath();
+    ASSERT_TRUE(ops->backup().exportBackup());
+    const QString exported = ops->backup().lastBackupPath();
     EXPECT_TRUE(QFileInfo(exported).fileName().startsWith(u"korvanta_backup_"));
     EXPECT_EQ(lastSnackTitle(), u"تم");
 
@@ -351,10 +351,10 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
     ASSERT_EQ(workshop().devices().size(), 2u);
 
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
-    EXPECT_TRUE(ops->pendingImportText().contains(QFileInfo(exported).fileName()));
-    EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
-    ops->cancelImportLatestBackup();
-    EXPECT_TRUE(ops->pendingImportText().isEmpty());
+    EXPECT_TRUE(ops->backup().pendingImportText().contains(QFileInfo(exported).fileName()));
+    EXPECT_TRUE(ops->backup().pendingImportText().contains(u"1 records"));
+    ops->backup().cancelImportLatestBackup();
+    EXPECT_TRUE(ops->backup().pendingImportText().isEmpty());
     EXPECT_EQ(workshop().devices().size(), 2u);  // dismissed: nothing replaced
 
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
@@ -369,10 +369,10 @@ TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
 {
     AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
     workshop().loadData();
-    ASSERT_TRUE(ops->exportBackup());
-    const QString exported = ops->lastBackupPath();
+    ASSERT_TRUE(ops->backup().exportBackup());
+    const QString exported = ops->backup().lastBackupPath();
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
-    EXPECT_TRUE(ops->pendingImportText().contains(u"1 records"));
+    EXPECT_TRUE(ops->backup().pendingImportText().contains(u"1 records"));
 
     const QString beside = exported + QStringLiteral(".new");
     writeFile(beside, "{\"version\": 22, \"devices\": []}");
@@ -399,7 +399,7 @@ TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
         writeFile(file, text);
         EXPECT_FALSE(waitForReply(ops->backup().prepareImportLatestBackup())) << text.constData();
         EXPECT_EQ(lastSnack(), u"ملف النسخة الاحتياطية غير صالح") << text.constData();
-        EXPECT_TRUE(ops->pendingImportText().isEmpty());
+        EXPECT_TRUE(ops->backup().pendingImportText().isEmpty());
     }
 
     // An object whose table is not a list: asked, then refused by the import, which rolls back.
@@ -407,7 +407,7 @@ TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_FALSE(waitForReply(ops->backup().runImportLatestBackup()));
     EXPECT_TRUE(lastSnack().startsWith(u"تعذر استيراد النسخة الاحتياطية: ")) << lastSnack().toStdString();
-    EXPECT_EQ(ops->importProgress(), 0.0);
+    EXPECT_EQ(ops->backup().importProgress(), 0.0);
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
@@ -563,9 +563,9 @@ TEST_F(BackupPayloadTest, AStoredPhotoListPastTheJsonLimitsReadsAsNone)
     AppDatabase::instance().database().execute(QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = ?"),
                                                {QString::fromStdString(unclosed), id});
     LogCapture log;
-    ASSERT_TRUE(ops->exportBackup());
+    ASSERT_TRUE(ops->backup().exportBackup());
     EXPECT_TRUE(log.contains(QStringLiteral("past the JSON limits")));
-    const ordered_json written = ordered_json::parse(readAll(ops->lastBackupPath()).toStdString());
+    const ordered_json written = ordered_json::parse(readAll(ops->backup().lastBackupPath()).toStdString());
     EXPECT_EQ(written.at("devices").size(), 1u);
     EXPECT_FALSE(written.contains("mediaFiles"));
 }
@@ -574,7 +574,7 @@ TEST_F(BackupPayloadTest, NoBackupFileSaysWhereItLooked)
 {
     EXPECT_FALSE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_EQ(lastSnackTitle(), u"معلومة");
-    EXPECT_TRUE(ops->pendingImportText().isEmpty());
+    EXPECT_TRUE(ops->backup().pendingImportText().isEmpty());
 }
 
 TEST_F(BackupPayloadTest, TheNewestFileByModificationTimeIsTaken)
@@ -588,7 +588,7 @@ TEST_F(BackupPayloadTest, TheNewestFileByModificationTimeIsTaken)
     older.close();
     writeFile(documents + QStringLiteral("/korvanta_backup_20000101_000000.json"), "{\"version\":22}");
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
-    EXPECT_TRUE(ops->pendingImportText().contains(u"korvanta_backup_20000101_000000.json"));
+    EXPECT_TRUE(ops->backup().pendingImportText().contains(u"korvanta_backup_20000101_000000.json"));
 }
 
 } // namespace

@@ -224,8 +224,7 @@ TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
     realtime->startCloudHeartbeat();
     ASSERT_TRUE(waitUntil([&] { return realtime->hasOpenSocket(); }));
     ops->sync().scheduleCloudSyncAfter(150);
-    ops->sync().syncLoop().refreshCloudAutoSyncLifecycle = [this](bool resume) { realtime->refreshCloudAutoSyncLifecycle(resume); };
-    ops->sync().syncLoop().stopCloudHeartbeat = [this] { realtime->stopCloudHeartbeat(); };
+    ops->sync().setSyncLoop(realtime.get());
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
     EXPECT_FALSE(realtime->hasOpenSocket());
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
@@ -233,7 +232,7 @@ TEST_F(Realtime, SwitchingAutoSyncOffClosesTheSocketAndCancelsThePass)
     EXPECT_TRUE(ops->updateAutoCloudSync(true));
     EXPECT_TRUE(realtime->isLoopRunning());
     EXPECT_TRUE(ops->sync().isAutoCloudSyncScheduled());
-    ops->sync().syncLoop() = CloudSyncLoop();
+    ops->sync().setSyncLoop(nullptr);
 }
 
 // A resume (or the end of the start-up) brings the automatic pass back after its own delay, not

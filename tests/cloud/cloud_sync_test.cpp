@@ -456,8 +456,8 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
     EXPECT_EQ(workshop().devices().size(), 2u);
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     // The local change was not in the cloud: it is kept in a local backup file first.
-    ASSERT_FALSE(ops->lastBackupPath().isEmpty());
-    QFile backup(ops->lastBackupPath());
+    ASSERT_FALSE(ops->backup().lastBackupPath().isEmpty());
+    QFile backup(ops->backup().lastBackupPath());
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
     const ordered_json saved = ordered_json::parse(backup.readAll().toStdString());
     ASSERT_EQ(saved.at("devices").size(), 1u);

@@ -300,8 +300,8 @@ TEST_F(SyncSafety, ASaveWhileACloudRestoreRunsIsRefusedAndGoesThroughAfterIt)
 TEST_F(SyncSafety, ASaveWhileABackupFileIsRestoredIsRefusedAndTheReplacedDataIsKept)
 {
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000001"), QStringLiteral("Screen")));
-    ASSERT_TRUE(a.cloud->exportBackup());
-    const QString exported = a.cloud->lastBackupPath();
+    ASSERT_TRUE(a.cloud->backup().exportBackup());
+    const QString exported = a.cloud->backup().lastBackupPath();
     advance(1'000);
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000002"), QStringLiteral("Speaker")));
     const qint64 versionBefore = a.workshop->localDataVersionMs();
@@ -334,7 +334,7 @@ TEST_F(SyncSafety, ASaveWhileABackupFileIsRestoredIsRefusedAndTheReplacedDataIsK
 TEST_F(SyncSafety, WithoutTheCopyOfTheReplacedDataNoRestoreRuns)
 {
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000001"), QStringLiteral("Screen")));
-    ASSERT_TRUE(a.cloud->exportBackup());
+    ASSERT_TRUE(a.cloud->backup().exportBackup());
     advance(1'000);
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000002"), QStringLiteral("Speaker")));
     ASSERT_TRUE(waitForReply(a.cloud->backup().prepareImportLatestBackup()));
@@ -361,8 +361,8 @@ TEST_F(SyncSafety, RestoresKeepOnlyTheNewestCopiesAndNeverAnExportedBackup)
     pass(a);
     pass(b);
     use(b);
-    ASSERT_TRUE(b.cloud->exportBackup());
-    const QString exported = b.cloud->lastBackupPath();
+    ASSERT_TRUE(b.cloud->backup().exportBackup());
+    const QString exported = b.cloud->backup().lastBackupPath();
     // Every change of A restores B, and each restore keeps a copy of what it replaced.
     for (int change = 2; change <= 9; ++change) {
         advance(5'000);

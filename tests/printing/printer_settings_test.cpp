@@ -306,7 +306,7 @@ TEST_F(PrinterSettings, LabelJobGoesOutInChunksAndStopsAtTheFirstFailure)
 TEST_F(PrinterSettings, BluetoothScanKeepsTheListWhenRefusedAndSaysWhenNothingIsPaired)
 {
     link.paired = {{QStringLiteral(""), QStringLiteral("AA:BB:CC:DD:EE:FF")}, {QStringLiteral("XP-58"), kMain}};
-    QCoro::waitFor(settings->runPrinterScan());
+    QCoro::waitFor(settings->discovery()->runPrinterScan());
     ASSERT_EQ(operations->bluetoothPrinterRows().size(), 2);
     settings->selectPrinter(kMain);
     PrintingSettingsState state(workshop(), *settings);
@@ -315,19 +315,19 @@ TEST_F(PrinterSettings, BluetoothScanKeepsTheListWhenRefusedAndSaysWhenNothingIs
     EXPECT_TRUE(rows.at(1).toMap().value(QStringLiteral("selected")).toBool());
 
     link.available = false;
-    QCoro::waitFor(settings->runPrinterScan());
+    QCoro::waitFor(settings->discovery()->runPrinterScan());
     EXPECT_EQ(operations->bluetoothPrinterRows().size(), 2);
     EXPECT_EQ(snackMessages().last(), QStringLiteral("Bluetooth is currently disabled"));
 
     link.available = true;
     link.paired.clear();
-    QCoro::waitFor(settings->runPrinterScan());
+    QCoro::waitFor(settings->discovery()->runPrinterScan());
     EXPECT_TRUE(operations->bluetoothPrinterRows().isEmpty());
     EXPECT_EQ(snackMessages().last(), QStringLiteral("No paired printers found"));
     EXPECT_EQ(workshop().selectedPrinterMac(), kMain);
 
     link.pairedError = QStringLiteral("busy");
-    QCoro::waitFor(settings->runPrinterScan());
+    QCoro::waitFor(settings->discovery()->runPrinterScan());
     EXPECT_EQ(snackMessages().last(), QStringLiteral("Unable to scan printers: busy"));
     EXPECT_FALSE(operations->isScanningPrinters());
 }
@@ -400,7 +400,7 @@ TEST_P(UsbAutoChoice, ChoosesOnlyWhenTheStoredPrinterIsGoneOrRenamed)
     workshop().saveSetting(Setting::selectedDesktopPrinterUrl, c.storedUrl);
     workshop().saveSetting(Setting::selectedDesktopPrinterName, c.storedName);
 
-    QCoro::waitFor(settings->runDesktopPrinterScan());
+    QCoro::waitFor(settings->discovery()->runDesktopPrinterScan());
     EXPECT_FALSE(operations->isScanningDesktopPrinters());
     if (c.written)
         EXPECT_EQ(writes, (QList<std::pair<QString, QString>>{*c.written}));
@@ -447,7 +447,7 @@ TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheCh
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
 
     dialogs->picked = std::nullopt;
-    settings->pickDesktopPrinter();
+    settings->discovery()->pickDesktopPrinter();
     QCoreApplication::processEvents();
     EXPECT_TRUE(writes.isEmpty()) << "a dismissed picker stores nothing";
 
@@ -456,9 +456,9 @@ TEST_F(PrinterSettings, PickFromSystemOffersTheQueuesUnderItsTitleAndStoresTheCh
     ASSERT_NE(offered, dialogs->offeredPrinters.cend());
     const PrinterDescription counter = *offered;
     dialogs->picked = counter;
-    settings->pickDesktopPrinter();
+    settings->discovery()->pickDesktopPrinter();
     QCoreApplication::processEvents();
-    settings->pickSecondaryDesktopPrinter();
+    settings->discovery()->pickSecondaryDesktopPrinter();
     QCoreApplication::processEvents();
     cups->removeQueue(QStringLiteral("kv_pick"));
 
@@ -472,7 +472,7 @@ TEST_F(PrinterSettings, UsbScanThatCannotListLeavesTheStoredChoice)
 {
     workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("front_desk"));
     operations->setDesktopPrinterRows({QVariantMap{{QStringLiteral("url"), QStringLiteral("old")}}});
-    QCoro::waitFor(settings->runDesktopPrinterScan());
+    QCoro::waitFor(settings->discovery()->runDesktopPrinterScan());
     EXPECT_TRUE(operations->desktopPrinterRows().isEmpty());
     EXPECT_EQ(workshop().selectedDesktopPrinterUrl(), QStringLiteral("front_desk"));
     ASSERT_FALSE(snacks.isEmpty());

@@ -256,7 +256,7 @@ TEST_F(SystemPrinterPicker, TheChosenPrinterIsStoredAndACancelLeavesTheChoice)
         SCOPED_TRACE(choose ? "chosen" : "cancelled");
         bool ended = false;
         QObject alive;
-        QCoro::connect(printers->runPrinterPick(false), &alive, [&ended] { ended = true; });
+        QCoro::connect(printers->discovery()->runPrinterPick(false), &alive, [&ended] { ended = true; });
         auto* picker = shownDialog<QInputDialog>();
         ASSERT_TRUE(picker);
         auto* buttons = picker->findChild<QDialogButtonBox*>();

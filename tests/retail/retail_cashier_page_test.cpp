@@ -85,7 +85,8 @@ protected:
         loader->settle();
     }
     QObject* cashier() { return find("retailCashierPage")->findChild<QObject*>(QStringLiteral("cashierState")); }
-    int cartItems() { return cashier()->property("cartItemsCount").toInt(); }
+    QObject* section(const char* name) { return cashier()->property(name).value<QObject*>(); }
+    int cartItems() { return section("figures")->property("cartItemsCount").toInt(); }
 
     ScanFeedback feedback;
     std::unique_ptr<AppContext> app;
@@ -134,11 +135,11 @@ TEST_P(CashierPage, ReturnInTheSheetMovesOnAndConfirmsNothing)
     key(Qt::Key_Return);
     EXPECT_EQ(count("retail_sales"), 0);
     EXPECT_FALSE(name->hasActiveFocus()) << "Enter moved on";
-    EXPECT_EQ(cashier()->property("customerName").toString(), QStringLiteral("111"));
+    EXPECT_EQ(section("checkout")->property("customerName").toString(), QStringLiteral("111"));
 
     key(Qt::Key_Escape);
     EXPECT_FALSE(name->isVisible());
-    EXPECT_EQ(cashier()->property("customerName").toString(), QStringLiteral("111")) << "fields kept";
+    EXPECT_EQ(section("checkout")->property("customerName").toString(), QStringLiteral("111")) << "fields kept";
     key(Qt::Key_F9);
     key(Qt::Key_F9);
     EXPECT_EQ(count("retail_sales"), 1);

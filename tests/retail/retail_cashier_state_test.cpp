@@ -45,7 +45,7 @@ TEST_F(Cashier, ScanAddsOneUnitSwitchesToTheCartAndBeeps)
     QSignalSpy productsReset(cashier.productsModel(), &QAbstractItemModel::modelReset);
     EXPECT_TRUE(cashier.submitBarcode(QStringLiteral(" 111\r\n")));
     EXPECT_EQ(cashier.tab(), 1);
-    EXPECT_EQ(cashier.cartItemsCount(), 1);
+    EXPECT_EQ(cashier.figures()->cartItemsCount(), 1);
     EXPECT_EQ(beeps, 1);
     EXPECT_EQ(productsReset.count(), 0) << "a cart change leaves the products list alone";
 }
@@ -60,7 +60,7 @@ TEST_F(Cashier, AtTheStockLimitAScanSaysSoWithoutBeepOrTabSwitch)
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot exceed available quantity (2)"));
     EXPECT_EQ(beeps, 0);
     EXPECT_EQ(cashier.tab(), 0);
-    EXPECT_EQ(cashier.cartItemsCount(), 2);
+    EXPECT_EQ(cashier.figures()->cartItemsCount(), 2);
     snacks->clear();
     EXPECT_FALSE(cashier.addProduct(double(cable)));
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot exceed available quantity (2)"));
@@ -74,7 +74,7 @@ TEST_F(Cashier, UnknownCodeAndSearchSubmissions)
     cashier.setSearchText(QStringLiteral("222"));
     cashier.submitSearch(QStringLiteral("222"));
     EXPECT_EQ(cashier.searchText(), QString());
-    EXPECT_EQ(cashier.cartItemsCount(), 1);
+    EXPECT_EQ(cashier.figures()->cartItemsCount(), 1);
 
     cashier.setSearchText(QStringLiteral("ch"));
     cashier.submitSearch(QStringLiteral("ch"));  // short of a scan: stays a search
@@ -89,8 +89,8 @@ TEST_F(Cashier, LinesTakeTheReloadedPrices)
     cashier.addProduct(double(charger));
     db().execute(QStringLiteral("UPDATE retail_products SET sellPrice = 25 WHERE id = ?"), {charger});
     workshop().loadData();
-    EXPECT_DOUBLE_EQ(cashier.cartSubtotal(), 25.0);
-    EXPECT_DOUBLE_EQ(cashier.effectivePaidAmount(), 25.0) << "an empty paid field pays what the sale will charge";
+    EXPECT_DOUBLE_EQ(cashier.figures()->cartSubtotal(), 25.0);
+    EXPECT_DOUBLE_EQ(cashier.figures()->effectivePaidAmount(), 25.0) << "an empty paid field pays what the sale will charge";
 }
 
 // A product saved with no unit is not sold, so the cashier leaves it out; a search that finds
@@ -150,10 +150,10 @@ TEST_P(CashierDiscount, ReadsTheFieldInTheChosenMode)
 {
     cashier.addProduct(double(charger));
     cashier.addProduct(double(charger));  // subtotal 40
-    cashier.setPercentMode(GetParam().percent);
-    cashier.setDiscountInput(GetParam().input);
-    EXPECT_DOUBLE_EQ(cashier.discountValue(), GetParam().discount);
-    EXPECT_DOUBLE_EQ(cashier.cartFinalTotal(), GetParam().total);
+    cashier.checkout()->setPercentMode(GetParam().percent);
+    cashier.checkout()->setDiscountInput(GetParam().input);
+    EXPECT_DOUBLE_EQ(cashier.figures()->discountValue(), GetParam().discount);
+    EXPECT_DOUBLE_EQ(cashier.figures()->cartFinalTotal(), GetParam().total);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CashierDiscount, ::testing::Values(
@@ -237,62 +237,62 @@ protected:
 TEST_F(CashierCoupons, FixedCouponFollowsTheCartAndClearsWhenItEmpties)
 {
     cashier.addProduct(double(cable));  // subtotal 10
-    cashier.setCustomerPhone(QStringLiteral("0770"));
-    ASSERT_TRUE(cashier.hasCouponOffer());
-    cashier.applyCouponOffer();
-    EXPECT_EQ(cashier.discountInput(), QStringLiteral("10"));
-    EXPECT_EQ(cashier.appliedCouponId(), std::optional<qint64>(1));
+    cashier.checkout()->setCustomerPhone(QStringLiteral("0770"));
+    ASSERT_TRUE(cashier.checkout()->hasCouponOffer());
+    cashier.checkout()->applyCouponOffer();
+    EXPECT_EQ(cashier.checkout()->discountInput(), QStringLiteral("10"));
+    EXPECT_EQ(cashier.checkout()->appliedCouponId(), std::optional<qint64>(1));
     cashier.addProduct(double(charger));  // subtotal 30
-    EXPECT_EQ(cashier.discountInput(), QStringLiteral("30"));
+    EXPECT_EQ(cashier.checkout()->discountInput(), QStringLiteral("30"));
     cashier.addProduct(double(charger));
     cashier.addProduct(double(charger));  // subtotal 70
-    EXPECT_EQ(cashier.discountInput(), QStringLiteral("50"));
+    EXPECT_EQ(cashier.checkout()->discountInput(), QStringLiteral("50"));
     cashier.removeLine(double(cable));
     cashier.removeLine(double(charger));
-    EXPECT_EQ(cashier.discountInput(), QString());
-    EXPECT_FALSE(cashier.appliedCouponId());
+    EXPECT_EQ(cashier.checkout()->discountInput(), QString());
+    EXPECT_FALSE(cashier.checkout()->appliedCouponId());
 }
 
 TEST_F(CashierCoupons, IgnoringOffersTheNextAndPercentSwitchesTheMode)
 {
     cashier.addProduct(double(charger));
-    cashier.setCustomerPhone(QStringLiteral("0770"));
-    cashier.applyCouponOffer();
-    cashier.ignoreCouponOffer();  // "Remove discount" on the applied fixed coupon
-    EXPECT_EQ(cashier.discountInput(), QString());
-    EXPECT_FALSE(cashier.appliedCouponId());
-    cashier.applyCouponOffer();  // now the percent coupon
-    EXPECT_TRUE(cashier.percentMode());
-    EXPECT_EQ(cashier.discountInput(), QStringLiteral("10"));
-    EXPECT_DOUBLE_EQ(cashier.discountValue(), 2.0);
+    cashier.checkout()->setCustomerPhone(QStringLiteral("0770"));
+    cashier.checkout()->applyCouponOffer();
+    cashier.checkout()->ignoreCouponOffer();  // "Remove discount" on the applied fixed coupon
+    EXPECT_EQ(cashier.checkout()->discountInput(), QString());
+    EXPECT_FALSE(cashier.checkout()->appliedCouponId());
+    cashier.checkout()->applyCouponOffer();  // now the percent coupon
+    EXPECT_TRUE(cashier.checkout()->percentMode());
+    EXPECT_EQ(cashier.checkout()->discountInput(), QStringLiteral("10"));
+    EXPECT_DOUBLE_EQ(cashier.figures()->discountValue(), 2.0);
 }
 
 TEST_F(CashierCoupons, TypedCustomerOrPickedCustomerDropsTheCouponAndItsDiscount)
 {
     cashier.addProduct(double(charger));
-    cashier.setCustomerPhone(QStringLiteral("0770"));
-    cashier.applyCouponOffer();
-    cashier.setCustomerName(QStringLiteral("S"));
-    EXPECT_FALSE(cashier.appliedCouponId());
-    EXPECT_EQ(cashier.discountInput(), QString());
-    cashier.applyCouponOffer();
-    cashier.pickCustomer(QStringLiteral("Sara"), QStringLiteral("0770"));
-    EXPECT_FALSE(cashier.appliedCouponId());
-    EXPECT_EQ(cashier.discountInput(), QString()) << "no discount stays behind without the coupon it came from";
+    cashier.checkout()->setCustomerPhone(QStringLiteral("0770"));
+    cashier.checkout()->applyCouponOffer();
+    cashier.checkout()->setCustomerName(QStringLiteral("S"));
+    EXPECT_FALSE(cashier.checkout()->appliedCouponId());
+    EXPECT_EQ(cashier.checkout()->discountInput(), QString());
+    cashier.checkout()->applyCouponOffer();
+    cashier.checkout()->pickCustomer(QStringLiteral("Sara"), QStringLiteral("0770"));
+    EXPECT_FALSE(cashier.checkout()->appliedCouponId());
+    EXPECT_EQ(cashier.checkout()->discountInput(), QString()) << "no discount stays behind without the coupon it came from";
 }
 
 TEST_F(CashierCoupons, ARecordedSaleMarksTheAppliedCouponOnceAndClearsTheCashier)
 {
     cashier.addProduct(double(charger));
-    cashier.setCustomerPhone(QStringLiteral("0770"));
-    cashier.applyCouponOffer();
-    cashier.setPaidInput(QString());
+    cashier.checkout()->setCustomerPhone(QStringLiteral("0770"));
+    cashier.checkout()->applyCouponOffer();
+    cashier.checkout()->setPaidInput(QString());
     QSignalSpy done(&cashier, &RetailCashierState::saleCompleted);
     ASSERT_TRUE(cashier.confirmCheckout());
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(markedIds(), std::vector<qint64>{1});
-    EXPECT_TRUE(cashier.cartEmpty());
-    EXPECT_EQ(cashier.customerPhone(), QString());
+    EXPECT_TRUE(cashier.figures()->cartEmpty());
+    EXPECT_EQ(cashier.checkout()->customerPhone(), QString());
     EXPECT_EQ(cashier.lastReceiptNo(), workshop().retailSales().front().receiptNo);
     EXPECT_DOUBLE_EQ(workshop().retailSales().front().total, 0.0);
 }
@@ -307,13 +307,13 @@ TEST_F(Cashier, TheCheckoutShowsTheMoneyTheSaleStores)
     for (int i = 0; i < 3; ++i)
         cashier.addProduct(double(adapter));
     cashier.addProduct(double(cable));
-    cashier.setPercentMode(true);
-    cashier.setDiscountInput(QStringLiteral("12.5"));
-    const double subtotal = cashier.cartSubtotal();
-    const double discount = cashier.discountValue();
-    const double total = cashier.cartFinalTotal();
-    const double profit = cashier.cartProfit();
-    cashier.setPaidInput(QString());
+    cashier.checkout()->setPercentMode(true);
+    cashier.checkout()->setDiscountInput(QStringLiteral("12.5"));
+    const double subtotal = cashier.figures()->cartSubtotal();
+    const double discount = cashier.figures()->discountValue();
+    const double total = cashier.figures()->cartFinalTotal();
+    const double profit = cashier.figures()->cartProfit();
+    cashier.checkout()->setPaidInput(QString());
     ASSERT_TRUE(cashier.confirmCheckout());
     ASSERT_EQ(workshop().retailSales().size(), 1u);
     const RetailSaleModel& stored = workshop().retailSales().front();
@@ -327,13 +327,13 @@ TEST_F(Cashier, TheCheckoutShowsTheMoneyTheSaleStores)
 TEST_F(Cashier, PaidAboveTotalStaysInTheSheetAndCreditNeedsACustomer)
 {
     cashier.addProduct(double(charger));
-    cashier.setPaidInput(QStringLiteral("20.01"));
+    cashier.checkout()->setPaidInput(QStringLiteral("20.01"));
     EXPECT_FALSE(cashier.confirmCheckout());
     EXPECT_EQ(lastSnack(), QStringLiteral("Enter a valid paid amount that does not exceed total"));
-    cashier.setPaidInput(QStringLiteral("0"));
+    cashier.checkout()->setPaidInput(QStringLiteral("0"));
     EXPECT_TRUE(cashier.confirmCheckout()) << "the sheet closes; the sale decides";
     EXPECT_EQ(lastSnack(), QStringLiteral("Credit sale needs a customer name or phone number"));
-    EXPECT_FALSE(cashier.cartEmpty());
+    EXPECT_FALSE(cashier.figures()->cartEmpty());
     EXPECT_EQ(count("retail_sales"), 0);
 }
 

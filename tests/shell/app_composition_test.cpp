@@ -1,4 +1,5 @@
 #include "cloud/cloud_operations.h"
+#include "cloud/cloud_realtime.h"
 #include "compatibility/compatibility_operations.h"
 #include "full_shell_fixture.h"
 
@@ -148,7 +149,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const DebtMessaging& messaging = debts.messaging();
     const CustomerOperations& customers = *context.find<CustomerOperations>();
     const InstallmentOperations& installments = *context.find<InstallmentOperations>();
-    const CloudSyncLoop& loop = context.find<CloudOperations>()->sync().syncLoop();
+    const CloudSyncLoop* loop = context.find<CloudOperations>()->sync().syncLoop();
     const OnlineStoreOperations& store = *context.find<OnlineStoreOperations>();
     const CompatibilityOperations& compatibility = *context.find<CompatibilityOperations>();
     const OnlineStoreCatalogOperations& storeCatalog = *context.find<OnlineStoreCatalogOperations>();
@@ -222,8 +223,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"PromotionOperations", 0,
          {{"shellActions", context.find<PromotionOperations>()->shellActions() != nullptr},
           {"whatsappService", context.find<PromotionOperations>()->whatsappService() == &whatsapp}}},
-        aggregate<CloudSyncLoop>("CloudSyncLoop", {{"refreshCloudAutoSyncLifecycle", bool(loop.refreshCloudAutoSyncLifecycle)},
-                                                   {"stopCloudHeartbeat", bool(loop.stopCloudHeartbeat)}}),
+        {"CloudSyncPass", 0, {{"syncLoop", loop != nullptr && loop == context.find<CloudRealtime>()}}},
         {"cloud session takers", 0,
          {{"OnlineStoreOperations", store.cloudSession() != nullptr},
           {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},

@@ -72,7 +72,7 @@ SoftCard {
                 Layout.preferredWidth: 1
                 iconName: "upload"
                 text: Tr.t("تصدير", "Export")
-                onClicked: CloudOps.exportBackup()
+                onClicked: CloudOps.backup.exportBackup()
             }
             TonalButton {
                 objectName: "importBackupButton"
@@ -81,7 +81,7 @@ SoftCard {
                 iconName: "download-circle"
                 text: Tr.t("استيراد", "Import")
                 // The file is read on a worker: the question opens once its text is there.
-                onClicked: CloudOps.importLatestBackup()
+                onClicked: CloudOps.backup.importLatestBackup()
             }
         }
         LineText {
@@ -214,9 +214,9 @@ SoftCard {
     }
 
     Connections {
-        target: CloudOps
+        target: CloudOps.backup
         function onPendingImportChanged() {
-            if (CloudOps.pendingImportText.length > 0)
+            if (CloudOps.backup.pendingImportText.length > 0)
                 importDialog.open()
         }
     }
@@ -232,8 +232,8 @@ SoftCard {
         width: Math.min(460, (parent ? parent.width : 800) - 32)
         padding: 20
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onRejected: CloudOps.cancelImportLatestBackup()
-        onClosed: if (CloudOps.pendingImportText.length > 0) CloudOps.cancelImportLatestBackup()
+        onRejected: CloudOps.backup.cancelImportLatestBackup()
+        onClosed: if (CloudOps.backup.pendingImportText.length > 0) CloudOps.backup.cancelImportLatestBackup()
         background: Rectangle {
             radius: 24
             color: Theme.card
@@ -248,7 +248,7 @@ SoftCard {
                 textFormat: Text.PlainText
                 objectName: "importDialogText"
                 Layout.fillWidth: true
-                text: CloudOps.pendingImportText
+                text: CloudOps.backup.pendingImportText
                 horizontalAlignment: Text.AlignLeft
                 wrapMode: Text.Wrap
                 color: Theme.text
@@ -271,7 +271,7 @@ SoftCard {
                     tint: Theme.danger
                     text: Tr.t("استيراد", "Import")
                     onClicked: {
-                        CloudOps.confirmImportLatestBackup()
+                        CloudOps.backup.confirmImportLatestBackup()
                         importDialog.close()
                     }
                 }

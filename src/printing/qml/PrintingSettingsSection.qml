@@ -223,7 +223,7 @@ ColumnLayout {
                         Layout.fillWidth: true
                         iconName: "usb"
                         text: root.form.hasSecondaryDesktopPrinter ? Tr.t("تغيير USB", "Change USB") : Tr.t("اختيار USB", "Pick USB")
-                        onClicked: PrinterSettingsOps.pickSecondaryDesktopPrinter()
+                        onClicked: PrinterSettingsOps.discovery.pickSecondaryDesktopPrinter()
                     }
                     AppButton {
                         objectName: "secondaryClearUsbButton"
@@ -265,8 +265,8 @@ ColumnLayout {
                         Layout.fillWidth: true
                         idleIcon: "bluetooth"
                         idleText: Tr.t("بحث", "Scan")
-                        busy: PrinterSettingsOps.isScanningPrinters
-                        onClicked: PrinterSettingsOps.scanPrinters()
+                        busy: PrinterSettingsOps.discovery.isScanningPrinters
+                        onClicked: PrinterSettingsOps.discovery.scanPrinters()
                     }
                     AppButton {
                         objectName: "secondaryClearBluetoothButton"
@@ -373,8 +373,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 idleIcon: "usb"
                 idleText: Tr.t("فحص USB", "Scan USB")
-                busy: PrinterSettingsOps.isScanningDesktopPrinters
-                onClicked: PrinterSettingsOps.scanDesktopPrinters()
+                busy: PrinterSettingsOps.discovery.isScanningDesktopPrinters
+                onClicked: PrinterSettingsOps.discovery.scanDesktopPrinters()
             }
             AppButton {
                 objectName: "clearUsbButton"
@@ -391,7 +391,7 @@ ColumnLayout {
             outlined: true
             iconName: "printer"
             text: Tr.t("اختيار من النظام", "Pick from system")
-            onClicked: PrinterSettingsOps.pickDesktopPrinter()
+            onClicked: PrinterSettingsOps.discovery.pickDesktopPrinter()
         }
         Repeater {
             model: root.form.desktopPrinterRows
@@ -425,8 +425,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 idleIcon: "bluetooth"
                 idleText: Tr.t("بحث", "Scan")
-                busy: PrinterSettingsOps.isScanningPrinters
-                onClicked: PrinterSettingsOps.scanPrinters()
+                busy: PrinterSettingsOps.discovery.isScanningPrinters
+                onClicked: PrinterSettingsOps.discovery.scanPrinters()
             }
             AppButton {
                 objectName: "connectBluetoothButton"
@@ -434,7 +434,7 @@ ColumnLayout {
                 outlined: true
                 iconName: "link"
                 text: Tr.t("اتصال", "Connect")
-                onClicked: PrinterSettingsOps.connectMainPrinter()
+                onClicked: PrinterSettingsOps.discovery.connectMainPrinter()
             }
         }
         AppButton {

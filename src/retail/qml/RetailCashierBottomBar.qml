@@ -30,7 +30,7 @@ Rectangle {
             Label {
                 textFormat: Text.PlainText
                 objectName: "bottomTotal"
-                text: bar.cashier.cartTotalText
+                text: bar.cashier.figures.cartTotalText
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.headlineSmall
                 font.weight: Font.Black
@@ -43,7 +43,7 @@ Rectangle {
             Layout.preferredWidth: 260
             iconName: "check"
             focusPolicy: Qt.NoFocus
-            enabled: !bar.cashier.cartEmpty && !bar.cashier.saving
+            enabled: !bar.cashier.figures.cartEmpty && !bar.cashier.saving
             text: bar.cashier.saving ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("إتمام البيع", "Complete sale") + " (F9)"
             onClicked: bar.completeRequested()
         }

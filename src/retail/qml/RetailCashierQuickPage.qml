@@ -157,7 +157,7 @@ AppPage {
                                     objectName: "cartItemsChip"
                                     Layout.fillWidth: true
                                     label: Tr.t("عناصر السلة", "Cart items")
-                                    value: String(cashier.cartItemsCount)
+                                    value: String(cashier.figures.cartItemsCount)
                                     iconName: "shopping-bag"
                                     tint: Theme.sky
                                 }
@@ -166,7 +166,7 @@ AppPage {
                                 objectName: "cartTotalChip"
                                 Layout.fillWidth: true
                                 label: Tr.t("إجمالي السلة", "Cart total")
-                                value: cashier.cartTotalText
+                                value: cashier.figures.cartTotalText
                                 iconName: "wallet"
                                 tint: Theme.accentDeep
                             }
@@ -210,7 +210,7 @@ AppPage {
                                     }
                                     // In an empty scanner field, + − and Delete act on the current cart line.
                                     input.Keys.onPressed: (event) => {
-                                        if (barcodeField.text.length > 0 || cashier.cartEmpty)
+                                        if (barcodeField.text.length > 0 || cashier.figures.cartEmpty)
                                             return;
                                         const id = root.currentCartId();
                                         if (id <= 0)
@@ -312,7 +312,7 @@ AppPage {
                     objectName: "cashierTabs"
                     Layout.fillWidth: true
                     segments: [{title: Tr.t("المنتجات", "Products"), icon: "box", count: cashier.availableCount},
-                               {title: Tr.t("السلة", "Cart"), icon: "shopping-bag", count: cashier.cartItemsCount}]
+                               {title: Tr.t("السلة", "Cart"), icon: "shopping-bag", count: cashier.figures.cartItemsCount}]
                     currentIndex: cashier.tab
                     onChosen: (index) => { cashier.tab = index; root.focusScanner(); }
                     ToolTip.visible: hovered
@@ -397,7 +397,7 @@ AppPage {
                         SectionHeader { Layout.fillWidth: true; title: Tr.t("السلة", "Cart"); color: Theme.sky }
                         Button {
                             objectName: "addMoreButton"
-                            visible: !cashier.cartEmpty
+                            visible: !cashier.figures.cartEmpty
                             flat: true
                             focusPolicy: Qt.NoFocus
                             font.family: Theme.fontFamily
@@ -407,7 +407,7 @@ AppPage {
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        visible: cashier.cartEmpty
+                        visible: cashier.figures.cartEmpty
                         spacing: Theme.spacingM
                         EmptyState {
                             objectName: "cartEmpty"
@@ -429,7 +429,7 @@ AppPage {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         Layout.minimumHeight: 60
-                        visible: !cashier.cartEmpty
+                        visible: !cashier.figures.cartEmpty
                         clip: true
                         boundsBehavior: Flickable.StopAtBounds
                         ScrollBar.vertical: ScrollBar {}
@@ -475,7 +475,7 @@ AppPage {
     }
     CustomerPickerSheet {
         id: customerPicker
-        onPicked: (name, phone) => cashier.pickCustomer(name, phone)
+        onPicked: (name, phone) => cashier.checkout.pickCustomer(name, phone)
     }
     RetailSaleDoneDialog {
         id: doneDialog

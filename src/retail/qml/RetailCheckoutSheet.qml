@@ -118,7 +118,7 @@ Popup {
                             focusPolicy: Qt.NoFocus
                             text: Tr.t("عميل مسجل", "Registered customer")
                             onClicked: {
-                                if (root.cashier.canPickCustomer())
+                                if (root.cashier.checkout.canPickCustomer())
                                     root.pickCustomerRequested();
                             }
                         }
@@ -128,8 +128,8 @@ Popup {
                             Layout.fillWidth: true
                             label: Tr.t("اسم العميل (اختياري)", "Customer name (optional)")
                             iconName: "user"
-                            text: root.cashier.customerName
-                            onEdited: (text) => root.cashier.customerName = text
+                            text: root.cashier.checkout.customerName
+                            onEdited: (text) => root.cashier.checkout.customerName = text
                         }
                         CashierField {
                             objectName: "customerPhoneField"
@@ -137,8 +137,8 @@ Popup {
                             label: Tr.t("رقم العميل (اختياري)", "Customer phone (optional)")
                             iconName: "smartphone"
                             input.inputMethodHints: Qt.ImhDialableCharactersOnly
-                            text: root.cashier.customerPhone
-                            onEdited: (text) => root.cashier.customerPhone = text
+                            text: root.cashier.checkout.customerPhone
+                            onEdited: (text) => root.cashier.checkout.customerPhone = text
                         }
                     }
                 }
@@ -146,10 +146,10 @@ Popup {
                 EligibleDiscountBanner {
                     objectName: "couponBanner"
                     Layout.fillWidth: true
-                    visible: root.cashier.hasCouponOffer
-                    offer: root.cashier.couponOffer
-                    onApplyRequested: root.cashier.applyCouponOffer()
-                    onSkipRequested: root.cashier.ignoreCouponOffer()
+                    visible: root.cashier.checkout.hasCouponOffer
+                    offer: root.cashier.checkout.couponOffer
+                    onApplyRequested: root.cashier.checkout.applyCouponOffer()
+                    onSkipRequested: root.cashier.checkout.ignoreCouponOffer()
                 }
                 // Kept for the coupon engine's own banner extensions.
                 Item { id: couponBannerSlot; objectName: "couponBannerSlot"; Layout.fillWidth: true; implicitHeight: childrenRect.height }
@@ -173,26 +173,26 @@ Popup {
                             implicitHeight: 42
                             segments: [{title: Tr.t("ثابت", "Fixed"), icon: "dollar-coin", count: -1},
                                        {title: Tr.t("نسبة %", "Percent %"), icon: "ticket-percent", count: -1}]
-                            currentIndex: root.cashier.percentMode ? 1 : 0
-                            onChosen: (index) => root.cashier.percentMode = index === 1
+                            currentIndex: root.cashier.checkout.percentMode ? 1 : 0
+                            onChosen: (index) => root.cashier.checkout.percentMode = index === 1
                         }
                         CashierField {
                             objectName: "discountField"
                             Layout.fillWidth: true
-                            label: root.cashier.percentMode ? Tr.t("قيمة الخصم (%)", "Discount value (%)") : Tr.t("قيمة الخصم", "Discount value")
-                            iconName: root.cashier.percentMode ? "ticket-percent" : "dollar-coin"
+                            label: root.cashier.checkout.percentMode ? Tr.t("قيمة الخصم (%)", "Discount value (%)") : Tr.t("قيمة الخصم", "Discount value")
+                            iconName: root.cashier.checkout.percentMode ? "ticket-percent" : "dollar-coin"
                             input.inputMethodHints: Qt.ImhFormattedNumbersOnly
-                            text: root.cashier.discountInput
+                            text: root.cashier.checkout.discountInput
                             money: true
-                            onEdited: (text) => root.cashier.discountInput = text
+                            onEdited: (text) => root.cashier.checkout.discountInput = text
                         }
                         CashierField {
                             objectName: "notesField"
                             Layout.fillWidth: true
                             label: Tr.t("ملاحظات (اختياري)", "Notes (optional)")
                             iconName: "file-text"
-                            text: root.cashier.notes
-                            onEdited: (text) => root.cashier.notes = text
+                            text: root.cashier.checkout.notes
+                            onEdited: (text) => root.cashier.checkout.notes = text
                         }
                         CashierField {
                             objectName: "paidField"
@@ -201,9 +201,9 @@ Popup {
                             hint: Tr.t("اتركه فارغاً إذا تم الدفع بالكامل", "Leave empty if fully paid")
                             iconName: "wallet"
                             input.inputMethodHints: Qt.ImhFormattedNumbersOnly
-                            text: root.cashier.paidInput
+                            text: root.cashier.checkout.paidInput
                             money: true
-                            onEdited: (text) => root.cashier.paidInput = text
+                            onEdited: (text) => root.cashier.checkout.paidInput = text
                         }
                     }
                 }
@@ -214,29 +214,29 @@ Popup {
                     padding: 14
                     contentItem: ColumnLayout {
                         spacing: Theme.spacingM
-                        QuickSummaryRow { Layout.fillWidth: true; label: Tr.t("الإجمالي قبل الخصم", "Subtotal"); value: root.cashier.subtotalText }
-                        QuickSummaryRow { Layout.fillWidth: true; label: root.cashier.discountLabel; value: root.cashier.discountAmountText }
+                        QuickSummaryRow { Layout.fillWidth: true; label: Tr.t("الإجمالي قبل الخصم", "Subtotal"); value: root.cashier.figures.subtotalText }
+                        QuickSummaryRow { Layout.fillWidth: true; label: root.cashier.figures.discountLabel; value: root.cashier.figures.discountAmountText }
                         QuickSummaryRow {
                             objectName: "finalTotalRow"
                             Layout.fillWidth: true
                             highlighted: true
                             label: Tr.t("الإجمالي النهائي", "Final total")
-                            value: root.cashier.cartTotalText
+                            value: root.cashier.figures.cartTotalText
                             valueColor: Theme.accentDeep
                         }
-                        QuickSummaryRow { objectName: "paidNowRow"; Layout.fillWidth: true; label: Tr.t("المدفوع الآن", "Paid now"); value: root.cashier.paidNowText }
+                        QuickSummaryRow { objectName: "paidNowRow"; Layout.fillWidth: true; label: Tr.t("المدفوع الآن", "Paid now"); value: root.cashier.figures.paidNowText }
                         QuickSummaryRow {
                             objectName: "remainingRow"
                             Layout.fillWidth: true
                             label: Tr.t("المتبقي كدين", "Remaining debt")
-                            value: root.cashier.remainingText
-                            valueColor: root.cashier.hasRemainingDebt ? Theme.alert : Theme.muted
+                            value: root.cashier.figures.remainingText
+                            valueColor: root.cashier.figures.hasRemainingDebt ? Theme.alert : Theme.muted
                         }
                         QuickSummaryRow {
                             Layout.fillWidth: true
                             label: Tr.t("الربح", "Profit")
-                            value: root.cashier.profitText
-                            valueColor: root.cashier.profitNegative ? Theme.alert : Theme.success
+                            value: root.cashier.figures.profitText
+                            valueColor: root.cashier.figures.profitNegative ? Theme.alert : Theme.success
                         }
                     }
                 }
