@@ -213,9 +213,9 @@ RestoreDiffOutcome restoreDiffReadsWhole(const TableOrder& order, const char* wh
 
 // Brings `list` to its table's rows as stored now, without a second copy of them: the rows are
 // read a piece at a time on workers (on up to `threads` of them, each a stretch of the table)
-// and compared on the interface thread with the listed row of the same id, one piece per turn; only the rows that differ, the new ones and the ids no
-// longer stored are kept, and one patch in a single turn puts them in, as a reload of a few
-// written rows does. `unchanged` says whether the store is still as it was when the reads
+// and compared on the interface thread with the listed row of the same id, one piece per
+// turn; only the rows that differ, the new ones and the ids no longer stored are kept, and one
+// patch in a single turn puts them in, as a reload of a few written rows does. `unchanged` says whether the store is still as it was when the reads
 // began. The list is compared only while nothing changes it (the lists change on the
 // interface thread alone, and a reload meanwhile moves its revision on): when something does,
 // or too many rows differ, or the table's rows share their order values (a patch could not
