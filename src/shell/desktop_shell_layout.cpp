@@ -3,7 +3,7 @@
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "shell/app_ui/badges.h"
+#include "modularity/badges.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QMetaMethod>
