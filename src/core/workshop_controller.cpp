@@ -54,7 +54,7 @@ WorkshopController::WorkshopController(Environment environment, QObject* parent)
     for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::numberDateFormatPreferenceChanged,
                         &WorkshopController::currencyLocaleChanged})
         connect(this, signal, this, &WorkshopController::numberDateLocaleChanged);
-    connectBadgeFigures();
+    connectPaidSumsAndTivranoGate();
 #define KORVANTA_UNREAD(T, name, table, reader)                                                  \
     if constexpr (kReadOnFirstUse<T>)                                                            \
         m_##name.setUnread();

@@ -423,7 +423,7 @@ private:
     QString doneTitle() const;
     void reportSaveFailure(const std::exception& error);
     void onApplicationStateChanged(Qt::ApplicationState state);
-    void connectBadgeFigures();
+    void connectPaidSumsAndTivranoGate();
 
     KORVANTA_SETTINGS(KORVANTA_SETTING_MEMBER)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)

@@ -3,7 +3,7 @@
 // shell's badges are their own, filled from their modules.)
 #include "core/workshop_controller.h"
 
-void WorkshopController::connectBadgeFigures()
+void WorkshopController::connectPaidSumsAndTivranoGate()
 {
     // A list model announces every reload of its table through `contentChanged`, so what is
     // derived follows the reload whatever path it took. The payments per ticket follow their

@@ -5,6 +5,7 @@
 #include "inventory/inventory_sorani.h"
 #include "inventory/rules/spare_parts_rules.h"
 #include "inventory/rules/stock_alerts.h"
+#include "modularity/home_figures.h"
 #include "modularity/registry_shell_actions.h"
 #include "printing/stock_prints.h"
 #include "receivables/payment_recorder.h"
@@ -12,6 +13,32 @@
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
+
+namespace {
+
+// The home canvas's stock figures, from the lists as they stand.
+HomeStockFigures homeStockFigures(const WorkshopController& workshop, size_t lowest)
+{
+    const auto& items = workshop.inventoryItems();
+    HomeStockFigures out;
+    out.alertCount = int(lowStockAlertCount(items, workshop.retailProducts()));
+    for (const InventoryItemModel& item : SpareParts::lowStockItems(items, lowest))
+        out.lowest.push_back({item.name, item.quantity, item.minQuantity});
+    for (const InventoryItemModel& item : items)
+        out.totalQuantity += item.quantity;
+    out.stockValue = SpareParts::stockValue(items);
+    return out;
+}
+
+std::vector<HomeStockAlert> homeStockAlerts(const WorkshopController& workshop)
+{
+    std::vector<HomeStockAlert> out;
+    for (const LowStockAlertModel& a : lowStockAlerts(workshop.inventoryItems(), workshop.retailProducts()))
+        out.push_back({a.name, a.sku.trimmed(), a.quantity, a.minQuantity, a.isRetailProduct});
+    return out;
+}
+
+} // namespace
 
 // A ticket's damaged part: the form with the part its names point to, done when it closes.
 QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device)
@@ -59,6 +86,8 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     // shell's entries, which the stock alerts entry has read again after every reload of the
     // parts (a follower of its own would read everything twice).
     context.setShellAlertCount({[&workshop] { return qint64(SpareParts::lowStockItemCount(workshop.inventoryItems())); }, {}});
+    context.setHomeStock({[&workshop](size_t lowest) { return homeStockFigures(workshop, lowest); },
+                          [&workshop] { return homeStockAlerts(workshop); }});
 
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
         tickets->actions().openInventoryPage = [&operations] { operations.openInventoryPage(); };

@@ -1,6 +1,7 @@
 #include "modularity/app_context.h"
 
 #include "core/workshop_controller.h"
+#include "modularity/home_figures.h"
 
 #include <algorithm>
 
@@ -98,6 +99,18 @@ void AppContext::setShellAlertCount(ShellAlertCount alerts)
 {
     ShellRegistry::instance().setAlertCount(std::move(alerts));
     atEnd([] { ShellRegistry::instance().setAlertCount({}); });
+}
+
+void AppContext::setHomeTickets(HomeTickets tickets)
+{
+    ShellRegistry::instance().setHomeTickets(std::make_shared<const HomeTickets>(std::move(tickets)));
+    atEnd([] { ShellRegistry::instance().setHomeTickets(nullptr); });
+}
+
+void AppContext::setHomeStock(HomeStock stock)
+{
+    ShellRegistry::instance().setHomeStock(std::make_shared<const HomeStock>(std::move(stock)));
+    atEnd([] { ShellRegistry::instance().setHomeStock(nullptr); });
 }
 
 void AppContext::setShellMetrics(ShellMetrics metrics)

@@ -130,6 +130,9 @@ public:
     void setShellAlertCount(ShellAlertCount alerts);
     // The figures over the shell's sections; the strip is empty again at the context's end.
     void setShellMetrics(ShellMetrics metrics);
+    // A part of the home canvas's figures; the part shows a dash again at the context's end.
+    void setHomeTickets(HomeTickets tickets);
+    void setHomeStock(HomeStock stock);
     // A section of the Settings pane.
     void addSettingsSection(SettingsSection section);
     // The codec of a feature-owned settings row (a Setting tag names it), before the first

@@ -1,6 +1,6 @@
 #include "modularity/shell_registry.h"
 
-#include "shell/app_ui/badges.h"
+#include "modularity/badges.h"
 
 #include <QtCore/QUrl>
 

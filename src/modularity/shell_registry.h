@@ -9,8 +9,12 @@
 #include <QtGui/QColor>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct HomeTickets;
+struct HomeStock;
 
 using ShellTranslate = std::function<QString(const QString& ar, const QString& en)>;
 
@@ -202,6 +206,11 @@ public:
     const ShellAlertCount& alertCount() const { return m_alertCount; }
     void setMetrics(ShellMetrics metrics) { m_metrics = std::move(metrics); }
     const ShellMetrics& metrics() const { return m_metrics; }
+    // The home canvas's parts (modularity/home_figures.h); null where no feature gave one.
+    void setHomeTickets(std::shared_ptr<const HomeTickets> tickets) { m_homeTickets = std::move(tickets); }
+    const HomeTickets* homeTickets() const { return m_homeTickets.get(); }
+    void setHomeStock(std::shared_ptr<const HomeStock> stock) { m_homeStock = std::move(stock); }
+    const HomeStock* homeStock() const { return m_homeStock.get(); }
 
 private:
     ShellRegistry();
@@ -214,6 +223,8 @@ private:
     ShellUpdateChip m_updateChip;
     ShellMetrics m_metrics;
     ShellAlertCount m_alertCount;
+    std::shared_ptr<const HomeTickets> m_homeTickets;
+    std::shared_ptr<const HomeStock> m_homeStock;
 };
 
 // The names of the actions the features register and the shell runs. The shell's ShellAction

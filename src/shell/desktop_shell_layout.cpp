@@ -3,7 +3,7 @@
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
-#include "shell/app_ui/badges.h"
+#include "modularity/badges.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QMetaMethod>
@@ -197,9 +197,9 @@ CommandDeckSizes commandDeckSizes(const DesktopScaleProfile& p, bool compact)
     return sizes;
 }
 
-DesktopShellLayout::DesktopShellLayout(QObject* parent) : QObject(parent)
+DesktopShellLayout::DesktopShellLayout(QObject* parent) : QObject(parent), m_frame(new DesktopShellFrame(this))
 {
-    rebuildFrame();
+    m_frame->layOut(m_width, m_height, m_sidebarCollapsed);
     rebuildTexts();
     rebuildActions();
     refreshDate();
@@ -299,7 +299,8 @@ void DesktopShellLayout::setWindowWidth(double width)
     if (width <= 0 || width == m_width)
         return;
     m_width = width;
-    rebuildFrame();
+    m_frame->layOut(m_width, m_height, m_sidebarCollapsed);
+    Q_EMIT windowSizeChanged();
 }
 
 void DesktopShellLayout::setWindowHeight(double height)
@@ -307,7 +308,8 @@ void DesktopShellLayout::setWindowHeight(double height)
     if (height <= 0 || height == m_height)
         return;
     m_height = height;
-    rebuildFrame();
+    m_frame->layOut(m_width, m_height, m_sidebarCollapsed);
+    Q_EMIT windowSizeChanged();
 }
 
 void DesktopShellLayout::setSidebarCollapsed(bool collapsed)
@@ -316,7 +318,7 @@ void DesktopShellLayout::setSidebarCollapsed(bool collapsed)
         return;
     m_sidebarCollapsed = collapsed;
     Q_EMIT sidebarCollapsedChanged();
-    rebuildSizes();
+    m_frame->setSidebarCollapsed(collapsed);
 }
 
 QString DesktopShellLayout::tr(const QString& ar, const QString& en) const
@@ -414,11 +416,6 @@ QString DesktopShellLayout::workshopDisplayName() const
 {
     const QString name = m_workshop ? m_workshop->workshopName().trimmed() : QString();
     return name.isEmpty() ? tr(QStringLiteral("كورفانتا rez"), QStringLiteral("Korvanta Ruzo")) : name;
-}
-
-double DesktopShellLayout::sidebarWidth() const
-{
-    return m_sidebarSizes.width;
 }
 
 void DesktopShellLayout::selectIndex(int index)
@@ -580,14 +577,24 @@ QVariantList DesktopShellLayout::computeMetrics() const
     return list;
 }
 
-void DesktopShellLayout::rebuildFrame()
+DesktopShellFrame::DesktopShellFrame(QObject* parent) : QObject(parent) {}
+
+void DesktopShellFrame::layOut(double width, double height, bool sidebarCollapsed)
 {
-    m_frame = desktopShellFrame(m_width, m_height);
+    m_width = width;
+    m_sidebarCollapsed = sidebarCollapsed;
+    m_frame = desktopShellFrame(width, height);
     Q_EMIT frameChanged();
     rebuildSizes();
 }
 
-void DesktopShellLayout::rebuildSizes()
+void DesktopShellFrame::setSidebarCollapsed(bool collapsed)
+{
+    m_sidebarCollapsed = collapsed;
+    rebuildSizes();
+}
+
+void DesktopShellFrame::rebuildSizes()
 {
     const DesktopScaleProfile profile(m_width);
     m_sidebarSizes = ::sidebarSizes(profile, m_frame.sidebarExpandedWidth, m_frame.sidebarCompact, m_frame.dense,

@@ -49,9 +49,77 @@ SidebarSizes sidebarSizes(const DesktopScaleProfile& profile, double expandedWid
                           bool isShort, bool collapsed);
 CommandDeckSizes commandDeckSizes(const DesktopScaleProfile& profile, bool compact);
 
+// The desktop shell's frame for the window's size: the margins and breakpoints, and the
+// sidebar's and the command deck's sizes (which follow the sidebar's collapsed state too). The
+// layout owns it and lays it out again when the window or the sidebar changes.
+class DesktopShellFrame : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell layout's frame")
+    Q_PROPERTY(double widthFactor READ widthFactor NOTIFY frameChanged)
+    Q_PROPERTY(bool usesSidebar READ usesSidebar NOTIFY frameChanged)
+    Q_PROPERTY(bool deckCompact READ deckCompact NOTIFY frameChanged)
+    Q_PROPERTY(double outerMargin READ outerMargin NOTIFY frameChanged)
+    Q_PROPERTY(double topMargin READ topMargin NOTIFY frameChanged)
+    Q_PROPERTY(double blockGap READ blockGap NOTIFY frameChanged)
+    Q_PROPERTY(double columnGap READ columnGap NOTIFY frameChanged)
+    Q_PROPERTY(double contentRadius READ contentRadius NOTIFY frameChanged)
+    Q_PROPERTY(double sidebarExpandedWidth READ sidebarExpandedWidth NOTIFY frameChanged)
+    Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY sizesChanged)
+    Q_PROPERTY(bool sidebarCompact READ sidebarCompact NOTIFY frameChanged)
+    Q_PROPERTY(bool headerCompact READ headerCompact NOTIFY frameChanged)
+    Q_PROPERTY(bool metricsCompact READ metricsCompact NOTIFY frameChanged)
+    Q_PROPERTY(bool dense READ dense NOTIFY frameChanged)
+    Q_PROPERTY(bool isShort READ isShort NOTIFY frameChanged)
+    Q_PROPERTY(double deckMaxHeight READ deckMaxHeight NOTIFY frameChanged)
+    Q_PROPERTY(SidebarSizes sidebar READ sidebar NOTIFY sizesChanged)
+    Q_PROPERTY(CommandDeckSizes deck READ deck NOTIFY sizesChanged)
+
+public:
+    explicit DesktopShellFrame(QObject* parent = nullptr);
+
+    // A window of this size, with the sidebar collapsed or not.
+    void layOut(double width, double height, bool sidebarCollapsed);
+    // The sizes again for the sidebar collapsed or not, the frame as it stands.
+    void setSidebarCollapsed(bool collapsed);
+
+    double widthFactor() const { return DesktopScaleProfile::factorForWidth(m_width); }
+    bool usesSidebar() const { return m_frame.usesSidebar; }
+    bool deckCompact() const { return m_frame.deckCompact; }
+    double outerMargin() const { return m_frame.outerMargin; }
+    double topMargin() const { return m_frame.topMargin; }
+    double blockGap() const { return m_frame.blockGap; }
+    double columnGap() const { return m_frame.columnGap; }
+    double contentRadius() const { return m_frame.contentRadius; }
+    double sidebarExpandedWidth() const { return m_frame.sidebarExpandedWidth; }
+    double sidebarWidth() const { return m_sidebarSizes.width; }
+    bool sidebarCompact() const { return m_frame.sidebarCompact; }
+    bool headerCompact() const { return m_frame.headerCompact; }
+    bool metricsCompact() const { return m_frame.metricsCompact; }
+    bool dense() const { return m_frame.dense; }
+    bool isShort() const { return m_frame.isShort; }
+    double deckMaxHeight() const { return m_frame.deckMaxHeight; }
+    SidebarSizes sidebar() const { return m_sidebarSizes; }
+    CommandDeckSizes deck() const { return m_deckSizes; }
+
+Q_SIGNALS:
+    void frameChanged();
+    void sizesChanged();
+
+private:
+    void rebuildSizes();
+
+    double m_width = 0;
+    bool m_sidebarCollapsed = false;
+    ShellFrame m_frame;
+    SidebarSizes m_sidebarSizes;
+    CommandDeckSizes m_deckSizes;
+};
+
 // The state behind the desktop shell view: the navigation entries, the quick actions and
-// their badges, the open utility pane, the header's title and the frame's arithmetic for
-// the window's size. `index` is the shell's selected section; choices go out as signals.
+// their badges, the open utility pane, the header's title and, in its `frame`, the
+// arithmetic for the window's size. `index` is the shell's selected section; choices go out as signals.
 class DesktopShellLayout : public QObject
 {
     Q_OBJECT
@@ -59,8 +127,8 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
     Q_PROPERTY(QStringList titles READ titles WRITE setTitles NOTIFY titlesChanged)
-    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY frameChanged)
-    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY frameChanged)
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowSizeChanged)
+    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY windowSizeChanged)
 
     Q_PROPERTY(QVariantList navItems READ navItems NOTIFY textsChanged)
     Q_PROPERTY(QVariantList panes READ panes NOTIFY textsChanged)
@@ -90,24 +158,9 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(QString workshopDisplayName READ workshopDisplayName NOTIFY textsChanged)
     Q_PROPERTY(bool sidebarCollapsed READ sidebarCollapsed WRITE setSidebarCollapsed NOTIFY sidebarCollapsedChanged)
 
-    Q_PROPERTY(double widthFactor READ widthFactor NOTIFY frameChanged)
-    Q_PROPERTY(bool usesSidebar READ usesSidebar NOTIFY frameChanged)
-    Q_PROPERTY(bool deckCompact READ deckCompact NOTIFY frameChanged)
-    Q_PROPERTY(double outerMargin READ outerMargin NOTIFY frameChanged)
-    Q_PROPERTY(double topMargin READ topMargin NOTIFY frameChanged)
-    Q_PROPERTY(double blockGap READ blockGap NOTIFY frameChanged)
-    Q_PROPERTY(double columnGap READ columnGap NOTIFY frameChanged)
-    Q_PROPERTY(double contentRadius READ contentRadius NOTIFY frameChanged)
-    Q_PROPERTY(double sidebarExpandedWidth READ sidebarExpandedWidth NOTIFY frameChanged)
-    Q_PROPERTY(double sidebarWidth READ sidebarWidth NOTIFY sizesChanged)
-    Q_PROPERTY(bool sidebarCompact READ sidebarCompact NOTIFY frameChanged)
-    Q_PROPERTY(bool headerCompact READ headerCompact NOTIFY frameChanged)
-    Q_PROPERTY(bool metricsCompact READ metricsCompact NOTIFY frameChanged)
-    Q_PROPERTY(bool dense READ dense NOTIFY frameChanged)
-    Q_PROPERTY(bool isShort READ isShort NOTIFY frameChanged)
-    Q_PROPERTY(double deckMaxHeight READ deckMaxHeight NOTIFY frameChanged)
-    Q_PROPERTY(SidebarSizes sidebar READ sidebar NOTIFY sizesChanged)
-    Q_PROPERTY(CommandDeckSizes deck READ deck NOTIFY sizesChanged)
+    // The frame's arithmetic for the window's size: margins, breakpoints, the sidebar's and
+    // the deck's sizes.
+    Q_PROPERTY(DesktopShellFrame* frame READ frame CONSTANT)
 
 public:
     explicit DesktopShellLayout(QObject* parent = nullptr);
@@ -162,24 +215,7 @@ public:
     bool sidebarCollapsed() const { return m_sidebarCollapsed; }
     void setSidebarCollapsed(bool collapsed);
 
-    double widthFactor() const { return DesktopScaleProfile::factorForWidth(m_width); }
-    bool usesSidebar() const { return m_frame.usesSidebar; }
-    bool deckCompact() const { return m_frame.deckCompact; }
-    double outerMargin() const { return m_frame.outerMargin; }
-    double topMargin() const { return m_frame.topMargin; }
-    double blockGap() const { return m_frame.blockGap; }
-    double columnGap() const { return m_frame.columnGap; }
-    double contentRadius() const { return m_frame.contentRadius; }
-    double sidebarExpandedWidth() const { return m_frame.sidebarExpandedWidth; }
-    double sidebarWidth() const;
-    bool sidebarCompact() const { return m_frame.sidebarCompact; }
-    bool headerCompact() const { return m_frame.headerCompact; }
-    bool metricsCompact() const { return m_frame.metricsCompact; }
-    bool dense() const { return m_frame.dense; }
-    bool isShort() const { return m_frame.isShort; }
-    double deckMaxHeight() const { return m_frame.deckMaxHeight; }
-    SidebarSizes sidebar() const { return m_sidebarSizes; }
-    CommandDeckSizes deck() const { return m_deckSizes; }
+    DesktopShellFrame* frame() const { return m_frame; }
 
     // Closes any open pane, then asks the shell for the section (the same section again
     // still closes the pane).
@@ -199,8 +235,7 @@ Q_SIGNALS:
     void workshopChanged();
     void indexChanged();
     void titlesChanged();
-    void frameChanged();
-    void sizesChanged();
+    void windowSizeChanged();
     void textsChanged();
     void actionsChanged();
     void paneChanged();
@@ -222,8 +257,6 @@ private:
     void rebuildMetrics();
     QVariantList computeMetrics() const;
     const QuickActionItem* itemOfPane() const;
-    void rebuildFrame();
-    void rebuildSizes();
     void setActivePane(const QString& pane);
 
     QPointer<WorkshopController> m_workshop;
@@ -231,7 +264,7 @@ private:
     QStringList m_titles;
     double m_width = 1366;
     double m_height = 860;
-    ShellFrame m_frame;
+    DesktopShellFrame* m_frame = nullptr;
     QString m_activePane;
     // Whether the open pane's entry was shown at the last change of the entries' figures.
     bool m_activePaneShown = false;
@@ -249,6 +282,4 @@ private:
     mutable QVariantList m_metrics;
     mutable bool m_metricsStale = false;
     int m_lowStockItemCount = 0;
-    SidebarSizes m_sidebarSizes;
-    CommandDeckSizes m_deckSizes;
 };

@@ -4,7 +4,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // The sizes of the sidebar and of the command deck for the window's width, grouped by the
-// region they place. QML reads them as typed values (layout.sidebar.brand.logo), so a
+// region they place. QML reads them as typed values (layout.frame.sidebar.brand.logo), so a
 // misspelt name is an error of the tools rather than a silent `undefined`.
 
 // The brand header at the top of the sidebar: logo, name, status line, collapse button.

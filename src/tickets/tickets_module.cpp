@@ -1,7 +1,9 @@
 #include "tickets/tickets_module.h"
 
 #include "core/workshop_controller.h"
+#include "modularity/home_figures.h"
 #include "platform/clock.h"
+#include "reports/rules/dashboard_counts.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
@@ -20,6 +22,33 @@ public:
 private:
     const TicketOperations& m_tickets;
 };
+
+// The home canvas's ticket figures, from the lists as they stand.
+HomeTicketFigures homeTicketFigures(const WorkshopController& workshop, qint64 now, size_t newest, size_t agenda)
+{
+    const auto& devices = workshop.devices();
+    const auto& payments = workshop.devicePayments();
+    HomeTicketFigures out;
+    out.ticketCount = int(devices.size());
+    out.inRepair = inRepairCount(devices);
+    out.ready = readyCount(devices);
+    out.overdue = overdueCount(devices, now);
+    out.warrantyActive = warrantyActiveCount(devices, now);
+    out.scheduledToday = scheduledTodayCount(devices, now);
+    for (size_t i = 0; i < devices.size() && i < newest; ++i) {
+        const DeviceModel& d = devices[i];
+        const TextPair status = deviceStatusLabel(d.status);
+        out.newest.push_back({double(d.id.value_or(0)), d.ticketId, d.customerName, d.deviceModel, {status.ar, status.en},
+                              deviceStatusColor(d.status), remainingForDevice(d, payments)});
+    }
+    const auto tasks = upcomingTechnicianTasks(devices, now);
+    for (size_t i = 0; i < tasks.size() && i < agenda; ++i) {
+        const DeviceModel& d = tasks[i];
+        out.agenda.push_back({double(d.id.value_or(0)), d.technicianName.trimmed(), d.deviceModel, d.customerName,
+                              *d.technicianScheduledAt, isTechnicianTaskOverdue(d, now)});
+    }
+    return out;
+}
 
 } // namespace
 
@@ -69,6 +98,9 @@ void TicketsModule::connect(AppContext& context)
             entry.page = QStringLiteral("qrc:/Korvanta/Tickets/WarrantiesPage.qml");
         context.addShellEntry(std::move(entry));
     }
+    context.setHomeTickets({[&workshop](qint64 now, size_t newest, size_t agenda) {
+        return homeTicketFigures(workshop, now, newest, agenda);
+    }});
     // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
     context.addShellHandler(ShellActions::kShowDevices, [&operations](const QString& view) {
         using Special = TicketOperations::DeviceSpecialFilter;

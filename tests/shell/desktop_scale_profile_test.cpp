@@ -1,4 +1,4 @@
-#include "shell/app_ui/badges.h"
+#include "modularity/badges.h"
 #include "shell/app_ui/desktop_scale_profile.h"
 #include "support/named_case.h"
 

@@ -619,11 +619,11 @@ TEST_F(ShellLayout, AViewWithoutASizeKeepsTheFrame)
 {
     layout.setWindowWidth(1500);
     layout.setWindowHeight(900);
-    QSignalSpy frame(&layout, &DesktopShellLayout::frameChanged);
+    QSignalSpy frame(layout.frame(), &DesktopShellFrame::frameChanged);
     layout.setWindowWidth(0);
     layout.setWindowHeight(0);
     EXPECT_EQ(frame.count(), 0);
-    EXPECT_TRUE(layout.usesSidebar());
+    EXPECT_TRUE(layout.frame()->usesSidebar());
     EXPECT_EQ(layout.windowWidth(), 1500);
 }
 
@@ -631,15 +631,15 @@ TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
 {
     layout.setWindowWidth(1500);
     layout.toggleSidebar();
-    const double collapsed = layout.sidebarWidth();
+    const double collapsed = layout.frame()->sidebarWidth();
     EXPECT_LT(collapsed, 100);
     layout.setWindowWidth(1100);
-    EXPECT_FALSE(layout.usesSidebar());
+    EXPECT_FALSE(layout.frame()->usesSidebar());
     layout.setWindowWidth(1500);
     EXPECT_TRUE(layout.sidebarCollapsed());
-    EXPECT_EQ(layout.sidebarWidth(), collapsed);
+    EXPECT_EQ(layout.frame()->sidebarWidth(), collapsed);
     layout.toggleSidebar();
-    EXPECT_EQ(layout.sidebarWidth(), 286);
+    EXPECT_EQ(layout.frame()->sidebarWidth(), 286);
 }
 
 TEST_F(ShellLayout, DateFollowsTheNumberAndDateStyle)

@@ -114,7 +114,7 @@ TEST_P(ShellViewWidths, ShowTheSidebarOrTheDeck)
     if (sidebar) {
         // The width animates towards its target.
         EXPECT_EQ(sidebar->property("sizes").value<SidebarSizes>().width, GetParam().sidebarWidth);
-        EXPECT_EQ(layoutOf(shell)->sidebarWidth(), GetParam().sidebarWidth);
+        EXPECT_EQ(layoutOf(shell)->frame()->sidebarWidth(), GetParam().sidebarWidth);
     }
     loader.expectNoWarnings();
 }

@@ -1,4 +1,5 @@
 #include "support/workshop_fixture.h"
+#include "inventory/inventory_module.h"
 #include "modularity/app_context.h"
 #include "shell/desktop/home_dashboard_state.h"
 #include "tickets/ticket_operations.h"
@@ -16,6 +17,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -36,6 +38,7 @@ protected:
         if (storeWarningsExpected)
             loader.allowWarnings(QRegularExpression(QStringLiteral("^Table change tracking unavailable")));
         loader.expectNoWarnings();
+        context.reset();
         WorkshopFixture::TearDown();
     }
 
@@ -49,12 +52,20 @@ protected:
         }
     }
 
-    // Starts the controller and shows `view` (one item of Korvanta.Desktop) in a page that
-    // records what the view asks of the shell.
+    // Starts the controller, with the tickets' and the inventory's modules installed as the
+    // application has them (they give the home figures and own the filters the tiles set), and
+    // shows `view` (one item of Korvanta.Desktop) in a page that records what the view asks of
+    // the shell.
     void show(const QByteArray& view)
     {
         startUp();
         WorkshopController::setQmlInstance(&workshop());
+        AppPlatform platform;
+        platform.bringsInOlderData = false;
+        platform.readsBackendConfig = false;
+        context = std::make_unique<AppContext>(workshop(), platform);
+        TicketsModule().install(*context);
+        InventoryModule().install(*context);
         state.setWorkshop(&workshop());
         const QByteArray qml = QByteArray("import QtQuick\nimport Korvanta.Desktop\nItem {\n"
                                           "    id: root\n    required property HomeDashboardState dashboard\n"
@@ -92,6 +103,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    std::unique_ptr<AppContext> context;
     HomeDashboardState state;
     QmlLoader loader;
     // A store with a table taken away makes the change tracker say so; nothing else may warn.
@@ -191,13 +203,8 @@ INSTANTIATE_TEST_SUITE_P(Views, PullToRefresh, ::testing::Values(
 TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)
 {
     show(kCanvas);
-    // The tickets' module, as the application installs it, owns the filters the tile sets.
-    AppPlatform platform;
-    platform.bringsInOlderData = false;
-    platform.readsBackendConfig = false;
-    AppContext context(workshop(), platform);
-    TicketsModule().install(context);
-    TicketOperations& tickets = *context.find<TicketOperations>();
+    // The tickets' module owns the filters the tile sets.
+    TicketOperations& tickets = *context->find<TicketOperations>();
     tickets.setDeviceSearchQuery(QStringLiteral("screen"));
     click(item(QStringLiteral("statTile3")));
     EXPECT_EQ(tickets.deviceSearchQuery(), QString());

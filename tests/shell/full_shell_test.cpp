@@ -235,7 +235,7 @@ TEST_P(FullShellLanguages, EveryPaneOpensByKeyboardAlone)
         loader.reset();
         root = nullptr;
         ASSERT_TRUE(showShell(width, 900)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
-        ASSERT_EQ(layout()->usesSidebar(), !deck);
+        ASSERT_EQ(layout()->frame()->usesSidebar(), !deck);
         QQuickWindow* window = loader->window();
         const QString prefix = deck ? QStringLiteral("deckAction_") : QStringLiteral("quickAction_");
         int reached = 0;

@@ -1,6 +1,7 @@
 #include "support/workshop_fixture.h"
 #include "modularity/app_context.h"
 #include "shell/desktop/home_dashboard_state.h"
+#include "inventory/inventory_module.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/tickets_module.h"
 #include "support/named_case.h"
@@ -44,8 +45,9 @@ protected:
         WorkshopFixture::TearDown();
     }
 
-    // The controller over the store, with the tickets' module installed as the application has
-    // it: the summary tiles set the tickets' filters.
+    // The controller over the store, with the tickets' and the inventory's modules installed as
+    // the application has them: they give the figures, and the summary tiles set the tickets'
+    // filters.
     void start()
     {
         startUp();
@@ -54,6 +56,7 @@ protected:
         platform.readsBackendConfig = false;
         context = std::make_unique<AppContext>(workshop(), platform);
         TicketsModule().install(*context);
+        InventoryModule().install(*context);
         state.setWorkshop(&workshop());
     }
     TicketOperations& tickets() { return *context->find<TicketOperations>(); }

@@ -1,6 +1,9 @@
 #include "app/sample_workshop.h"
 #include "support/workshop_fixture.h"
+#include "inventory/inventory_module.h"
+#include "modularity/app_context.h"
 #include "shell/desktop/home_dashboard_state.h"
+#include "tickets/tickets_module.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,13 @@ TEST_F(SampleWorkshop, ReadsBackWithEveryStatusAndSomethingInEveryHomeCard)
     EXPECT_FALSE(workshop().discountCoupons().empty());
     EXPECT_FALSE(workshop().raffleCampaigns().empty());
 
+    // The features that give the home figures, as the application installs them.
+    AppPlatform platform;
+    platform.bringsInOlderData = false;
+    platform.readsBackendConfig = false;
+    AppContext context(workshop(), platform);
+    TicketsModule().install(context);
+    InventoryModule().install(context);
     HomeDashboardState state;
     state.setWorkshop(&workshop());
     EXPECT_GT(state.readyCount(), 0);

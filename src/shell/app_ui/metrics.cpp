@@ -1,6 +1,6 @@
 #include "shell/app_ui/metrics.h"
 
-#include "shell/app_ui/badges.h"
+#include "modularity/badges.h"
 #include "shell/app_ui/desktop_scale_profile.h"
 #include "shell/app_ui/page_frame.h"
 

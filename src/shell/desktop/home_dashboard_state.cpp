@@ -1,21 +1,21 @@
 #include "shell/desktop/home_dashboard_state.h"
 
+#include "modularity/home_figures.h"
 #include "modularity/shell_registry.h"
 #include "modularity/published_figure_names.h"
 
 #include "core/money_format.h"
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
-#include "inventory/rules/stock_alerts.h"
 #include "platform/clock.h"
-#include "reports/rules/dashboard_counts.h"
 #include "shell/rules/desktop_utility_rules.h"
 #include "shell/rules/home_rules.h"
-#include "tickets/rules/ticket_rules.h"
 
 #include <QtGui/QColor>
 #include <QtCore/QDebug>
 #include <QtCore/QVariantMap>
+
+#include <algorithm>
 
 namespace {
 
@@ -124,12 +124,13 @@ QVariantList HomeDashboardState::lowStockAlerts() const
     if (m_lowStockAlerts)
         return *m_lowStockAlerts;
     QVariantList rows;
-    if (m_workshop) {
+    const HomeStock* stock = ShellRegistry::instance().homeStock();
+    if (m_workshop && stock && stock->alerts) {
         try {
-            for (const LowStockAlertModel& a : ::lowStockAlerts(m_workshop->inventoryItems(), m_workshop->retailProducts())) {
+            for (const HomeStockAlert& a : stock->alerts()) {
                 const LowStockRowFigures figures = lowStockRowFigures(int(a.quantity), int(a.minQuantity));
                 rows.append(QVariantMap{{QStringLiteral("name"), a.name},
-                                        {QStringLiteral("sku"), a.sku.trimmed()},
+                                        {QStringLiteral("sku"), a.sku},
                                         {QStringLiteral("quantity"), a.quantity},
                                         {QStringLiteral("minQuantity"), a.minQuantity},
                                         {QStringLiteral("isRetailProduct"), a.isRetailProduct},
@@ -218,8 +219,7 @@ void HomeDashboardState::compute()
         return;
     try {
         const WorkshopController& w = *m_workshop;
-        const auto& devices = w.devices();
-        const auto& payments = w.devicePayments();
+        const ShellRegistry& shell = ShellRegistry::instance();
         const QString dateLocale = dateFormattingLocale(regionalSettingsOf(w));
 
         const QString name = w.workshopName().trimmed();
@@ -233,72 +233,80 @@ void HomeDashboardState::compute()
         m_todayProfitText = profitText(w.publishedFigures().value(PublishedFigureNames::kTodayProfit));
         m_monthProfitText = profitText(w.publishedFigures().value(PublishedFigureNames::kMonthProfit));
 
-        m_inRepair = ::inRepairCount(devices);
-        m_ready = ::readyCount(devices);
-        m_overdue = ::overdueCount(devices, now);
-        m_readyRatio = ::readyRatio(m_ready, int(devices.size()));
+        // The parts the features give; one not composed shows a dash and empty lists.
+        const HomeTickets* ticketSource = shell.homeTickets();
+        const HomeStock* stockSource = shell.homeStock();
+        const std::optional<HomeTicketFigures> tickets =
+            ticketSource && ticketSource->read
+                ? std::optional(ticketSource->read(now, size_t(std::max(kLatestDeviceCount, kTrackingPaneDeviceCount)),
+                                                   size_t(kAgendaCount)))
+                : std::nullopt;
+        const std::optional<HomeStockFigures> stock =
+            stockSource && stockSource->read ? std::optional(stockSource->read(size_t(kInventorySnapshotRows)))
+                                             : std::nullopt;
+        const HomeTicketFigures noTickets;
+        const HomeTicketFigures& t = tickets ? *tickets : noTickets;
 
-        auto deviceRow = [&](const DeviceModel& d) {
-            const TextPair status = deviceStatusLabel(d.status);
-            return QVariantMap{{QStringLiteral("deviceId"), double(d.id.value_or(0))},
+        m_inRepair = t.inRepair;
+        m_ready = t.ready;
+        m_overdue = t.overdue;
+        m_readyRatio = ::readyRatio(m_ready, t.ticketCount);
+
+        auto deviceRow = [&](const HomeTicketRow& d) {
+            return QVariantMap{{QStringLiteral("deviceId"), d.deviceId},
                                {QStringLiteral("ticketId"), d.ticketId},
                                {QStringLiteral("customerName"), d.customerName},
                                {QStringLiteral("deviceModel"), d.deviceModel},
-                               {QStringLiteral("statusLabel"), tr(status.ar, status.en)},
-                               {QStringLiteral("statusColor"), colorOf(deviceStatusColor(d.status))},
-                               {QStringLiteral("remainingText"), money(remainingForDevice(d, payments))}};
+                               {QStringLiteral("statusLabel"), tr(d.status.ar, d.status.en)},
+                               {QStringLiteral("statusColor"), colorOf(d.statusColor)},
+                               {QStringLiteral("remainingText"), money(d.remaining)}};
         };
-        for (size_t i = 0; i < devices.size() && i < size_t(kLatestDeviceCount); ++i)
-            m_latestDevices.append(deviceRow(devices[i]));
-        for (size_t i = 0; i < devices.size() && i < size_t(kTrackingPaneDeviceCount); ++i)
-            m_trackingDevices.append(deviceRow(devices[i]));
+        for (size_t i = 0; i < t.newest.size() && i < size_t(kLatestDeviceCount); ++i)
+            m_latestDevices.append(deviceRow(t.newest[i]));
+        for (size_t i = 0; i < t.newest.size() && i < size_t(kTrackingPaneDeviceCount); ++i)
+            m_trackingDevices.append(deviceRow(t.newest[i]));
 
-        const auto tasks = upcomingTechnicianTasks(devices, now);
-        for (size_t i = 0; i < tasks.size() && i < size_t(kAgendaCount); ++i) {
-            const DeviceModel& d = tasks[i];
-            const QString technician = d.technicianName.trimmed();
-            const bool late = isTechnicianTaskOverdue(d, now);
+        for (const HomeAgendaRow& d : t.agenda) {
             m_agenda.append(QVariantMap{
-                {QStringLiteral("deviceId"), double(d.id.value_or(0))},
+                {QStringLiteral("deviceId"), d.deviceId},
                 {QStringLiteral("technicianName"),
-                 technician.isEmpty() ? tr(QStringLiteral("غير محدد"), QStringLiteral("Unassigned")) : technician},
+                 d.technicianName.isEmpty() ? tr(QStringLiteral("غير محدد"), QStringLiteral("Unassigned")) : d.technicianName},
                 {QStringLiteral("deviceModel"), d.deviceModel},
                 {QStringLiteral("customerName"), d.customerName},
-                {QStringLiteral("scheduleText"), formatDateTimeFromMillis(*d.technicianScheduledAt, dateLocale)},
-                {QStringLiteral("isOverdue"), late},
-                {QStringLiteral("chipText"), late ? tr(QStringLiteral("متأخر"), QStringLiteral("Overdue"))
-                                                  : tr(QStringLiteral("مجدول"), QStringLiteral("Scheduled"))}});
+                {QStringLiteral("scheduleText"), formatDateTimeFromMillis(d.scheduledAt, dateLocale)},
+                {QStringLiteral("isOverdue"), d.overdue},
+                {QStringLiteral("chipText"), d.overdue ? tr(QStringLiteral("متأخر"), QStringLiteral("Overdue"))
+                                                       : tr(QStringLiteral("مجدول"), QStringLiteral("Scheduled"))}});
         }
 
         // The count alone: the pane's rows are built when the pane reads them.
-        m_lowStockAlertCount = int(::lowStockAlertCount(w.inventoryItems(), w.retailProducts()));
-
-        const auto low = SpareParts::lowStockItems(w.inventoryItems(), size_t(kInventorySnapshotRows));
-        for (size_t i = 0; i < low.size(); ++i) {
-            const double ratio = inventoryFillRatio(int(low[i].quantity), int(low[i].minQuantity));
-            m_inventorySnapshot.append(QVariantMap{{QStringLiteral("name"), low[i].name},
-                                                   {QStringLiteral("quantity"), low[i].quantity},
-                                                   {QStringLiteral("minQuantity"), low[i].minQuantity},
-                                                   {QStringLiteral("fillRatio"), ratio},
-                                                   {QStringLiteral("isHealthy"), inventoryRowHealthy(ratio)}});
+        m_lowStockAlertCount = stock ? stock->alertCount : 0;
+        if (stock) {
+            for (const HomeStockRow& row : stock->lowest) {
+                const double ratio = inventoryFillRatio(int(row.quantity), int(row.minQuantity));
+                m_inventorySnapshot.append(QVariantMap{{QStringLiteral("name"), row.name},
+                                                       {QStringLiteral("quantity"), row.quantity},
+                                                       {QStringLiteral("minQuantity"), row.minQuantity},
+                                                       {QStringLiteral("fillRatio"), ratio},
+                                                       {QStringLiteral("isHealthy"), inventoryRowHealthy(ratio)}});
+            }
         }
-        m_totalSpareQuantity = 0;
-        for (const InventoryItemModel& item : w.inventoryItems())
-            m_totalSpareQuantity += item.quantity;
-        m_inventoryValueText = money(::inventoryStockValue(w.inventoryItems()));
+        m_totalSpareQuantity = stock ? stock->totalQuantity : 0;
+        m_inventoryValueText = stock ? money(stock->stockValue) : kUnavailable;
 
         const QString zero = money(0);
         const std::optional<double> debtEntries = w.publishedFigures().value(PublishedFigureNames::kDebtEntryCount);
         const std::optional<double> totalDebt = w.publishedFigures().value(PublishedFigureNames::kTotalDebtAmount);
+        auto count = [&](bool given, int value) { return given ? QString::number(value) : kUnavailable; };
         const QString figures[8] = {
             debtEntries ? QString::number(qint64(*debtEntries)) : kUnavailable,
             totalDebt ? money(*totalDebt) : kUnavailable,
-            QString::number(m_inRepair),
-            QString::number(m_ready),
-            QString::number(m_overdue),
-            QString::number(::warrantyActiveCount(devices, now)),
-            QString::number(::scheduledTodayCount(devices, now)),
-            QString::number(m_lowStockAlertCount),
+            count(bool(tickets), m_inRepair),
+            count(bool(tickets), m_ready),
+            count(bool(tickets), m_overdue),
+            count(bool(tickets), t.warrantyActive),
+            count(bool(tickets), t.scheduledToday),
+            count(bool(stock), m_lowStockAlertCount),
         };
         for (int i = 0; i < 8; ++i) {
             const TileSpec& tile = kTiles[i];

@@ -10,11 +10,12 @@
 
 #include "core/workshop_controller.h"
 
-// Everything the desktop home canvas shows, computed from the controller's lists: the
-// hero's greeting and figures, the pulse ring, the summary tiles and what their taps set,
-// the newest tickets, the technician agenda and the inventory snapshot. Figures whose rules
-// belong to subsystems not built yet (profits, debts) are read from the controller property
-// of that name once it exists; until then the tile shows a dash, never an invented number.
+// Everything the desktop home canvas shows: the hero's greeting and figures, the pulse ring,
+// the summary tiles and what their taps set, the newest tickets, the technician agenda and the
+// inventory snapshot. The features compute their figures and give them through the registry
+// (the tickets and the stock, modularity/home_figures.h; the profits and debts as published
+// figures); the canvas formats and lays them out. A figure no composed feature gives shows a
+// dash, never an invented number.
 class HomeDashboardState : public QObject
 {
     Q_OBJECT

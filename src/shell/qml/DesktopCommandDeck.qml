@@ -12,7 +12,7 @@ import Korvanta.AppUi
 Rectangle {
     id: root
     required property DesktopShellLayout layout
-    readonly property var sizes: layout.deck
+    readonly property var sizes: layout.frame.deck
 
     readonly property real headHeight: brand.height + sizes.brandGap + sections.height
                                        + (layout.actionGroups.length > 0 ? sizes.groupsGap : 0)
@@ -43,7 +43,7 @@ Rectangle {
             actions.contentY = Math.min(actions.contentHeight - actions.height, bottom - actions.height)
     }
 
-    implicitHeight: Math.min(fullHeight, Math.max(layout.deckMaxHeight, smallestHeight))
+    implicitHeight: Math.min(fullHeight, Math.max(layout.frame.deckMaxHeight, smallestHeight))
     radius: sizes.radius
     color: Theme.card
     border.width: 1

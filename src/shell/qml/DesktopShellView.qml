@@ -77,15 +77,15 @@ Item {
     Item {
         id: frame
         anchors.fill: parent
-        anchors.leftMargin: root.layout.outerMargin
-        anchors.rightMargin: root.layout.outerMargin
-        anchors.bottomMargin: root.layout.outerMargin
-        anchors.topMargin: root.layout.topMargin
+        anchors.leftMargin: root.layout.frame.outerMargin
+        anchors.rightMargin: root.layout.frame.outerMargin
+        anchors.bottomMargin: root.layout.frame.outerMargin
+        anchors.topMargin: root.layout.frame.topMargin
 
         Loader {
             id: sidebar
             objectName: "sidebarSlot"
-            active: root.layout.usesSidebar
+            active: root.layout.frame.usesSidebar
             visible: active
             anchors.top: parent.top
             anchors.bottom: parent.bottom
@@ -105,13 +105,13 @@ Item {
             anchors.bottom: parent.bottom
             anchors.right: parent.right
             anchors.left: sidebar.active ? sidebar.right : parent.left
-            anchors.leftMargin: sidebar.active ? root.layout.columnGap : 0
-            spacing: root.layout.blockGap
+            anchors.leftMargin: sidebar.active ? root.layout.frame.columnGap : 0
+            spacing: root.layout.frame.blockGap
 
             Loader {
                 id: deck
                 objectName: "deckSlot"
-                active: !root.layout.usesSidebar
+                active: !root.layout.frame.usesSidebar
                 visible: active
                 Layout.fillWidth: true
                 // qmllint disable unqualified
@@ -130,7 +130,7 @@ Item {
                 title: root.layout.headerTitle
                 dateText: root.layout.dateText
                 isHome: root.layout.isHome
-                compact: root.layout.headerCompact
+                compact: root.layout.frame.headerCompact
                 headerActions: headerPills.items
                 lowStockAlertCount: root.layout.lowStockItemCount
                 updateStatusLabel: root.layout.updateStatusLabel
@@ -146,7 +146,7 @@ Item {
                 objectName: "shellMetrics"
                 Layout.fillWidth: true
                 visible: root.layout.showsMetrics
-                compact: root.layout.metricsCompact
+                compact: root.layout.frame.metricsCompact
                 metrics: root.layout.showsMetrics ? root.layout.metrics : []
             }
 
@@ -157,7 +157,7 @@ Item {
                 objectName: "shellContent"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                radius: root.layout.contentRadius
+                radius: root.layout.frame.contentRadius
                 color: Theme.surface
                 border.width: 1
                 border.color: Theme.surfaceBorder

@@ -13,7 +13,7 @@ Item {
     id: root
     required property DesktopShellLayout layout
 
-    readonly property var sizes: layout.sidebar
+    readonly property var sizes: layout.frame.sidebar
     readonly property bool collapsed: layout.sidebarCollapsed
     readonly property var listSizes: sizes.list
     readonly property color edgeTint: Theme.sidebarEdge

@@ -1,4 +1,4 @@
-#include "shell/app_ui/badges.h"
+#include "modularity/badges.h"
 
 namespace Badges {
 
