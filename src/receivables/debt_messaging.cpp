@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "receivables/rules/debt_entries.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
@@ -67,6 +68,11 @@ QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notificatio
 std::function<void()> DebtMessaging::openWhatsappCenterAction() const
 {
     return m_service ? m_service->openWhatsappCenter : std::function<void()>();
+}
+
+bool DebtMessaging::isLinked() const
+{
+    return WhatsappLink::isConnected(m_link);
 }
 
 QCoro::Task<void> DebtMessaging::refreshConnectionStatus()

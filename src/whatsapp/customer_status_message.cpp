@@ -3,6 +3,7 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "tickets/ticket_events.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
@@ -89,7 +90,7 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const
 }
 
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, const WhatsappService& service,
-                                                         DeviceModel stored, std::optional<DeviceModel> previous,
+                                                         const WhatsappLink& link, DeviceModel stored, std::optional<DeviceModel> previous,
                                                          std::shared_ptr<StatusNotificationMemory> memory)
 {
     try {
@@ -109,10 +110,10 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
             co_return;
         if (!service.postWhatsappApi)
             co_return;
-        if (!w.isWhatsappConnected()) {
+        if (!link.isConnected()) {
             if (service.refreshWhatsappConnectionStatus)
                 co_await service.refreshWhatsappConnectionStatus();
-            if (!w.isWhatsappConnected()) {
+            if (!link.isConnected()) {
                 if (memory && !memory->saidNotLinked) {
                     memory->saidNotLinked = true;
                     w.showSnack(w.tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
@@ -143,13 +144,13 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
 }
 
 Subscription joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop,
-                                            const WhatsappService& service)
+                                            const WhatsappService& service, const WhatsappLink& link)
 {
     auto memory = std::make_shared<StatusNotificationMemory>();
     return events.saved.subscribe(
         kWhatsAppStatusNotificationListener,
-        [&workshop, &service, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
-            sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous, memory);
+        [&workshop, &service, &link, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+            sendWhatsAppStatusNotificationIfNeeded(workshop, service, link, stored, previous, memory);
         });
 }
 

@@ -59,11 +59,11 @@ std::vector<ShellEntry> WhatsappModule::shellPanes(std::function<bool()> isConne
     return {std::move(whatsapp)};
 }
 
-std::vector<ShellEntry> WhatsappModule::shellPanes(WorkshopController& workshop)
+std::vector<ShellEntry> WhatsappModule::shellPanes(const WhatsappLink& link)
 {
-    return shellPanes([&workshop] { return workshop.isWhatsappConnected(); },
-                      [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                          QObject::connect(&workshop, &WorkshopController::whatsappConnectionStatusChanged, receiver, changed);
+    return shellPanes([&link] { return link.isConnected(); },
+                      [&link](QObject* receiver, const std::function<void()>& changed) {
+                          QObject::connect(&link, &WhatsappLink::connectionChanged, receiver, changed);
                       });
 }
 
@@ -78,6 +78,7 @@ void WhatsappModule::provide(AppContext& context)
 {
     WhatsappOperations& whatsapp = context.make<WhatsappOperations>(context.workshop());
     context.publish(whatsapp);
+    context.provide<WhatsappLink>(whatsapp.link());
     whatsapp.setUrlOpener(context.platform().urlOpener);
 
     // The one sending service the ticket notices, the reminders and the coupons reach: every
@@ -106,7 +107,7 @@ void WhatsappModule::connect(AppContext& context)
 
     // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
     // the operations, whose opener (hosted by the shell) pushes the page.
-    for (ShellEntry entry : shellPanes(workshop)) {
+    for (ShellEntry entry : shellPanes(whatsapp.link())) {
         entry.page = QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml");
         context.addShellEntry(std::move(entry));
     }
@@ -123,7 +124,7 @@ void WhatsappModule::connect(AppContext& context)
 
     // The customer's notice of a new ticket or a new status, and the details page's chat.
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service));
+        context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service, whatsapp.link()));
         tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
             contactTicketCustomerOnWhatsApp(workshop, service, device);
         };

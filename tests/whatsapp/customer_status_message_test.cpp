@@ -1,5 +1,6 @@
 #include "whatsapp/customer_status_message.h"
 #include "tickets/ticket_fixture.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 
@@ -28,7 +29,8 @@ protected:
         workshop().setInstallId(QStringLiteral("install-1"));
         workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
                                            encodeWhatsappMessageTemplates);
-        statusNotice = joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
+        link = std::make_unique<WhatsappLink>(workshop());
+        statusNotice = joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp, *link);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
         workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
@@ -50,6 +52,7 @@ protected:
     }
 
     WhatsappService whatsapp;
+    std::unique_ptr<WhatsappLink> link;
     Subscription statusNotice;
     std::vector<Json> sent;
     std::vector<int> timeouts;
