@@ -425,22 +425,21 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
 
 QCoro::Task<nlohmann::ordered_json> PromotionOperations::postWhatsapp(nlohmann::ordered_json body)
 {
-    auto post = m_whatsapp ? m_whatsapp->postWhatsappApi : nullptr;
-    if (!post)
+    const WhatsappService* service = m_whatsapp;
+    if (!service)
         throw std::runtime_error("whatsapp_api_url_missing");
-    nlohmann::ordered_json reply = co_await post(body, kQueuedNotificationTimeoutMs);
-    if (m_whatsapp && m_whatsapp->applyWhatsappSession)
-        m_whatsapp->applyWhatsappSession(reply);
+    nlohmann::ordered_json reply = co_await service->post(body, kQueuedNotificationTimeoutMs);
+    service->applySession(reply);
     co_return reply;
 }
 
 QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
 {
-    auto refresh = m_whatsapp ? m_whatsapp->refreshWhatsappConnectionStatus : nullptr;
-    if (!refresh)
+    const WhatsappService* service = m_whatsapp;
+    if (!service)
         co_return;
     try {
-        co_await refresh();
+        co_await service->refreshConnection();
     } catch (const std::exception& e) {
         qWarning().noquote() << "WhatsApp status error:" << e.what();
     }

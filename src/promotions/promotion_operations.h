@@ -21,7 +21,7 @@ class QJSEngine;
 class QQmlEngine;
 class ShellActionRunner;
 class WorkshopController;
-struct WhatsappService;
+class WhatsappService;
 class WhatsappLink;
 
 // What a distribution asks for: the coupon every eligible customer gets (title, target, type,

@@ -12,7 +12,7 @@
 
 class ReminderTexts;
 class WorkshopController;
-struct WhatsappService;
+class WhatsappService;
 class WhatsappLink;
 
 // What the debts and installment reminders need of WhatsApp messaging: the send of one

@@ -108,11 +108,8 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         const QString digits = customerWhatsappNumber(w, phone);
         if (digits.isEmpty())
             co_return;
-        if (!service.postWhatsappApi)
-            co_return;
         if (!link.isConnected()) {
-            if (service.refreshWhatsappConnectionStatus)
-                co_await service.refreshWhatsappConnectionStatus();
+            co_await service.refreshConnection();
             if (!link.isConnected()) {
                 if (memory && !memory->saidNotLinked) {
                     memory->saidNotLinked = true;
@@ -120,7 +117,7 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
                                 w.tr(QStringLiteral("اربط واتساب أولاً لإرسال تحديثات حالة الجهاز تلقائياً."),
                                      QStringLiteral("Link WhatsApp first to send device status updates automatically.")),
                                 true, w.tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
-                                service.openWhatsappCenter);
+                                [&service] { service.openCenter(); });
                 }
                 co_return;
             }
@@ -132,9 +129,8 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
             isNew ? QStringLiteral("device_received") : QStringLiteral("status_") + QString::number(stored.status),
             buildCustomerWhatsAppMessageForDevice(w, stored, isNew));
         const nlohmann::ordered_json body = statusNotificationBody(w, notification);
-        const nlohmann::ordered_json reply = co_await service.postWhatsappApi(body, kStatusNotificationTimeoutMs);
-        if (service.applyWhatsappSession)
-            service.applyWhatsappSession(reply);
+        const nlohmann::ordered_json reply = co_await service.post(body, kStatusNotificationTimeoutMs);
+        service.applySession(reply);
     } catch (const std::exception& e) {
         // The WhatsApp client has kept the error as the service's last one.
         qDebug().noquote() << "WhatsApp status notification error: " + QString::fromUtf8(e.what());
@@ -157,6 +153,5 @@ Subscription joinWhatsAppStatusNotification(TicketEvents& events, WorkshopContro
 void contactTicketCustomerOnWhatsApp(const WorkshopController& workshop, const WhatsappService& service,
                                      const DeviceModel& device)
 {
-    if (service.contactCustomerWhatsApp)
-        service.contactCustomerWhatsApp(device.customerPhone, buildCustomerWhatsAppMessageForDevice(workshop, device, false));
+    service.openChat(device.customerPhone, buildCustomerWhatsAppMessageForDevice(workshop, device, false));
 }

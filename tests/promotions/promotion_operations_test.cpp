@@ -7,7 +7,7 @@
 #include "promotions/distribution_sheet_state.h"
 #include "promotions/discounts_page_state.h"
 #include "whatsapp/messages/whatsapp_link.h"
-#include "whatsapp/messages/whatsapp_service.h"
+#include "support/scripted_whatsapp_service.h"
 #include "support/named_case.h"
 #include "support/refused_write.h"
 
@@ -241,7 +241,7 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
     std::vector<bool> busyWhileSending;
     std::vector<std::string> bodies;
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
     ops().setWhatsappService(&whatsapp);
     WhatsappLink link(workshop());
     ops().setWhatsappLink(&link);
@@ -274,7 +274,7 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
 TEST_F(Distributions, UnlinkedAfterOneRefreshSendsNothing)
 {
     int refreshes = 0;
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
     ops().setWhatsappService(&whatsapp);
     WhatsappLink link(workshop());
     ops().setWhatsappLink(&link);

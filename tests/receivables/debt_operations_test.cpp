@@ -8,7 +8,7 @@
 #include "modularity/published_figure_names.h"
 #include "support/operations_fixture.h"
 #include "whatsapp/messages/whatsapp_link.h"
-#include "whatsapp/messages/whatsapp_service.h"
+#include "support/scripted_whatsapp_service.h"
 
 #include <gtest/gtest.h>
 
@@ -629,7 +629,7 @@ protected:
         return lines;
     }
 
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
     std::unique_ptr<WhatsappLink> link;
     std::unique_ptr<DebtReminders> reminders;
     std::vector<nlohmann::ordered_json> sentBodies;
