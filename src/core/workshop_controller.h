@@ -155,10 +155,6 @@ private:
     Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY appLanguageChanged)
     Q_PROPERTY(QString numberFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
     Q_PROPERTY(QString dateFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
-    // The WhatsApp link and the quotes' gate, which the shell's entries read (the features'
-    // counts behind the badges are their own).
-    Q_PROPERTY(bool isWhatsappConnected READ isWhatsappConnected NOTIFY whatsappConnectionStatusChanged)
-    Q_PROPERTY(bool canShowTivranoSection READ canShowTivranoSection NOTIFY canShowTivranoSectionChanged)
     // Empty while the store passed (or has not finished) its integrity check; else what to
     // do about the damage, in the current language. It stays until the application closes.
     Q_PROPERTY(QString storeDamageMessage READ storeDamageMessage NOTIFY storeDamageChanged)
@@ -343,16 +339,6 @@ public:
     Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
     Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
 
-    // --- the link and the gate the shell's entries read -------------------------------------
-    // The WhatsApp link is up when its state, trimmed and in lower case, is "open".
-    bool isWhatsappConnected() const;
-    // The link's state and number as a reply of the WhatsApp service reports them, in memory
-    // only (a value left out keeps its own): the connection check stores the state, the
-    // pairing the number, and the next start reads the stored ones again.
-    void noteWhatsappSession(const std::optional<QString>& connectionStatus, const std::optional<QString>& linkedPhone);
-    // The exchange-rate quotes are offered while the remote switch is on and the country is Iraq.
-    bool canShowTivranoSection() const;
-
     RegionalSettings regionalSettings() const;
     QString resolvedNumberDateLanguage() const;
     bool isArabicNumberDateStyle() const;
@@ -371,10 +357,8 @@ Q_SIGNALS:
                         bool confirmation);
     // The language, the number-and-date preference or the currency locale changed.
     void numberDateLocaleChanged();
-    // The receivables' published figures (the debts) were computed again; a setting behind the
-    // quotes' gate changed.
+    // The receivables' published figures (the debts) were computed again.
     void receivablesFiguresChanged();
-    void canShowTivranoSectionChanged();
     // A reload brought these tables' lists up to date (store table names, in reload order);
     // tables it did not need to read are not named. Figures derived from the lists are
     // recomputed here, once per reload, after every list holds its new content.

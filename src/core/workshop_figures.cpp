@@ -1,6 +1,5 @@
-// What the controller derives from its lists and settings for the others to read: the payments
-// per ticket, the WhatsApp link's state and the quotes' gate. (The features' counts behind the
-// shell's badges are their own, filled from their modules.)
+// What the controller derives from its lists for the others to read: the payments per ticket.
+// (The features' counts behind the shell's badges are their own, filled from their modules.)
 #include "core/workshop_controller.h"
 
 void WorkshopController::connectPaidSumsAndTivranoGate()
@@ -24,9 +23,6 @@ void WorkshopController::connectPaidSumsAndTivranoGate()
             m_ticketPaidSums->add(payments[at].deviceId, payments[at].amount);
         }
     });
-    connect(this, &WorkshopController::tivranoSectionEnabledRemoteChanged, this,
-            &WorkshopController::canShowTivranoSectionChanged);
-    connect(this, &WorkshopController::countryCodeChanged, this, &WorkshopController::canShowTivranoSectionChanged);
 }
 
 const TicketPaidSums& WorkshopController::ticketPaidSums() const
@@ -34,23 +30,4 @@ const TicketPaidSums& WorkshopController::ticketPaidSums() const
     if (!m_ticketPaidSums)
         m_ticketPaidSums.emplace(devicePayments());
     return *m_ticketPaidSums;
-}
-
-bool WorkshopController::isWhatsappConnected() const
-{
-    return m_whatsappConnectionStatus.trimmed().toLower() == u"open";
-}
-
-void WorkshopController::noteWhatsappSession(const std::optional<QString>& connectionStatus,
-                                             const std::optional<QString>& linkedPhone)
-{
-    if (connectionStatus)
-        setWhatsappConnectionStatus(*connectionStatus);
-    if (linkedPhone)
-        setWhatsappLinkedPhone(*linkedPhone);
-}
-
-bool WorkshopController::canShowTivranoSection() const
-{
-    return m_tivranoSectionEnabledRemote && m_countryCode.trimmed().toUpper() == u"IQ";
 }

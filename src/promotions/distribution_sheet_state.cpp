@@ -75,7 +75,7 @@ void DistributionSheetState::reset()
     m_couponStartsAt = startOfDayMs(now);
     m_couponExpiresAt = m_couponStartsAt + 30 * kDayMs;
     m_note.clear();
-    m_sendWhatsapp = m_operations && m_operations->workshop().isWhatsappConnected();
+    m_sendWhatsapp = m_operations && m_operations->isWhatsappConnected();
     Q_EMIT fieldsChanged();
     Q_EMIT choicesChanged();
     Q_EMIT tilesChanged();

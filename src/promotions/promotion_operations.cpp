@@ -12,6 +12,7 @@
 #include "platform/timer.h"
 #include "promotions/engine/coupon_usage.h"
 #include "whatsapp/messages/status_notification.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 
@@ -37,6 +38,9 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
 {
     connect(m_workshop.discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::couponsChanged);
+    // The link's state is a settings row: its change is the link's.
+    connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this,
+            &PromotionOperations::whatsappLinkChanged);
     // The index of the eligibility lists is read again only after one of them changed, and
     // then only the part that list feeds.
     const std::pair<RecordListModel*, unsigned> feeds[] = {
@@ -57,6 +61,19 @@ PromotionOperations::~PromotionOperations() = default;
 void PromotionOperations::setQmlInstance(PromotionOperations* operations)
 {
     QmlSingletonSlot<PromotionOperations>::install(operations);
+}
+
+void PromotionOperations::setWhatsappLink(const WhatsappLink* link)
+{
+    if (link == m_whatsappLink)
+        return;
+    m_whatsappLink = link;
+    Q_EMIT whatsappLinkChanged();
+}
+
+bool PromotionOperations::isWhatsappConnected() const
+{
+    return WhatsappLink::isConnected(m_whatsappLink);
 }
 
 PromotionOperations* PromotionOperations::qmlInstance()
@@ -408,22 +425,21 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
 
 QCoro::Task<nlohmann::ordered_json> PromotionOperations::postWhatsapp(nlohmann::ordered_json body)
 {
-    auto post = m_whatsapp ? m_whatsapp->postWhatsappApi : nullptr;
-    if (!post)
+    const WhatsappService* service = m_whatsapp;
+    if (!service)
         throw std::runtime_error("whatsapp_api_url_missing");
-    nlohmann::ordered_json reply = co_await post(body, kQueuedNotificationTimeoutMs);
-    if (m_whatsapp && m_whatsapp->applyWhatsappSession)
-        m_whatsapp->applyWhatsappSession(reply);
+    nlohmann::ordered_json reply = co_await service->post(body, kQueuedNotificationTimeoutMs);
+    service->applySession(reply);
     co_return reply;
 }
 
 QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
 {
-    auto refresh = m_whatsapp ? m_whatsapp->refreshWhatsappConnectionStatus : nullptr;
-    if (!refresh)
+    const WhatsappService* service = m_whatsapp;
+    if (!service)
         co_return;
     try {
-        co_await refresh();
+        co_await service->refreshConnection();
     } catch (const std::exception& e) {
         qWarning().noquote() << "WhatsApp status error:" << e.what();
     }
@@ -468,11 +484,11 @@ QCoro::Task<void> PromotionOperations::sendDiscountCouponWhatsappNotifications(s
     if (coupons.empty())
         co_return;
     QPointer<PromotionOperations> self(this);
-    if (!m_workshop.isWhatsappConnected()) {
+    if (!isWhatsappConnected()) {
         co_await refreshWhatsappStatus();
         if (!self)
             co_return;
-        if (!m_workshop.isWhatsappConnected()) {
+        if (!isWhatsappConnected()) {
             m_workshop.showSnack(QStringLiteral("WhatsApp"),
                                  tr(QStringLiteral("اربط واتساب أولاً لإرسال كوبونات الخصم تلقائياً."),
                                     QStringLiteral("Link WhatsApp first to send discount coupons automatically.")),

@@ -21,7 +21,8 @@ class QJSEngine;
 class QQmlEngine;
 class ShellActionRunner;
 class WorkshopController;
-struct WhatsappService;
+class WhatsappService;
+class WhatsappLink;
 
 // What a distribution asks for: the coupon every eligible customer gets (title, target, type,
 // value, minimum, uses, validity, note), who is eligible, and whether the coupons go out on
@@ -49,6 +50,8 @@ class PromotionOperations : public QObject
     // Set while a distribution's coupons are being sent; the writes are done by then.
     Q_PROPERTY(bool isSendingCoupons READ isSendingCoupons NOTIFY isSendingCouponsChanged)
     Q_PROPERTY(RaffleOperations* raffles READ rafflesObject CONSTANT)
+    // Whether the WhatsApp link is up (down where WhatsApp is not composed).
+    Q_PROPERTY(bool isWhatsappConnected READ isWhatsappConnected NOTIFY whatsappLinkChanged)
 
 public:
     explicit PromotionOperations(WorkshopController& workshop, QObject* parent = nullptr);
@@ -63,6 +66,9 @@ public:
     // outlives this); without it nothing is sent.
     void setWhatsappService(const WhatsappService* service) { m_whatsapp = service; }
     const WhatsappService* whatsappService() const { return m_whatsapp; }
+    // The WhatsApp link (the application's one, which outlives this).
+    void setWhatsappLink(const WhatsappLink* link);
+    bool isWhatsappConnected() const;
 
     // --- one coupon ----------------------------------------------------------------------
     // Inserts (no id) or updates the coupon; refused with its message and nothing written.
@@ -127,6 +133,7 @@ public:
 
 Q_SIGNALS:
     void couponsChanged();
+    void whatsappLinkChanged();
     void isSendingCouponsChanged();
     // The lists eligibility reads changed (or the dial code): previews are worth reading again.
     void eligibilitySourcesChanged();
@@ -152,6 +159,7 @@ private:
 
     WorkshopController& m_workshop;
     const WhatsappService* m_whatsapp = nullptr;
+    const WhatsappLink* m_whatsappLink = nullptr;
     const ShellActionRunner* m_shellActions = nullptr;
     // Built when first asked; a reload marks the parts of it that its lists feed as stale,
     // and the next question reads only those again, in the memory the index already holds.

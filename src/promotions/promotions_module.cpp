@@ -5,6 +5,7 @@
 #include "modularity/shell_registry.h"
 #include "promotions/promotion_operations.h"
 #include "promotions/promotions_sorani.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 
 void PromotionsModule::prepare(AppContext& context)
@@ -17,6 +18,7 @@ void PromotionsModule::connect(AppContext& context)
     PromotionOperations& promotions = context.make<PromotionOperations>(context.workshop());
     context.publish(promotions);
     promotions.setWhatsappService(context.find<WhatsappService>());
+    promotions.setWhatsappLink(context.find<WhatsappLink>());
     promotions.setShellActions(&context.make<RegistryShellActions>());
     const QHash<QString, QString> pages{{QStringLiteral("raffles"), QStringLiteral("qrc:/Korvanta/Promotions/RafflesPage.qml")},
                                         {QStringLiteral("discounts"), QStringLiteral("qrc:/Korvanta/Promotions/DiscountsPage.qml")}};

@@ -18,14 +18,15 @@ void RaffleFormState::setOperations(PromotionOperations* operations)
 {
     if (m_operations == operations)
         return;
-    if (m_operations)
+    if (m_operations) {
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
+        disconnect(m_operations, nullptr, this, nullptr);
+    }
     m_operations = operations;
     if (m_operations) {
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleFormState::tilesChanged);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleFormState::whatsappHintChanged);
-        connect(&m_operations->workshop(), &WorkshopController::whatsappConnectionStatusChanged, this,
-                &RaffleFormState::whatsappHintChanged);
+        connect(m_operations, &PromotionOperations::whatsappLinkChanged, this, &RaffleFormState::whatsappHintChanged);
     }
     Q_EMIT operationsChanged();
     Q_EMIT whatsappHintChanged();
@@ -104,7 +105,7 @@ QString RaffleFormState::whatsappHint() const
 {
     if (!m_operations)
         return {};
-    if (m_operations->workshop().isWhatsappConnected())
+    if (m_operations->isWhatsappConnected())
         return m_operations->tr(QStringLiteral("سيتم إرسال الرسائل تلقائياً بعد السحب."),
                                 QStringLiteral("Messages will be sent automatically after the draw."));
     return m_operations->tr(QStringLiteral("اربط واتساب قبل السحب حتى تُرسل الرسائل تلقائياً."),

@@ -316,11 +316,11 @@ QCoro::Task<void> RaffleOperations::sendRaffleWinnerWhatsappNotifications(Raffle
     if (winners.empty())
         co_return;
     QPointer<RaffleOperations> self(this);
-    if (!m_workshop.isWhatsappConnected()) {
+    if (!m_promotions.isWhatsappConnected()) {
         co_await m_promotions.refreshWhatsappStatus();
         if (!self)
             co_return;
-        if (!m_workshop.isWhatsappConnected()) {
+        if (!m_promotions.isWhatsappConnected()) {
             m_workshop.showSnack(QStringLiteral("WhatsApp"),
                                  tr(QStringLiteral("اربط واتساب أولاً لإرسال تهاني الفائزين تلقائياً."),
                                     QStringLiteral("Link WhatsApp first to send winner congratulations automatically.")));

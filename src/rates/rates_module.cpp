@@ -27,11 +27,11 @@ std::vector<ShellEntry> RatesModule::shellPanes(std::function<bool()> mayShow, S
     return {std::move(tivrano)};
 }
 
-std::vector<ShellEntry> RatesModule::shellPanes(WorkshopController& workshop)
+std::vector<ShellEntry> RatesModule::shellPanes(RatesOperations& rates)
 {
-    return shellPanes([&workshop] { return workshop.canShowTivranoSection(); },
-                      [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                          QObject::connect(&workshop, &WorkshopController::canShowTivranoSectionChanged, receiver, changed);
+    return shellPanes([&rates] { return rates.canShowTivranoSection(); },
+                      [&rates](QObject* receiver, const std::function<void()>& changed) {
+                          QObject::connect(&rates, &RatesOperations::canShowTivranoSectionChanged, receiver, changed);
                       });
 }
 
@@ -55,7 +55,7 @@ void RatesModule::connect(AppContext& context)
     }
     // The gated pane shows the page embedded; the shell's action pushes it on its own, and
     // does nothing at all while the section may not be shown.
-    for (ShellEntry entry : shellPanes(context.workshop())) {
+    for (ShellEntry entry : shellPanes(rates)) {
         entry.page = kTivranoPage;
         context.addShellEntry(std::move(entry));
     }

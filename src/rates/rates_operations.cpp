@@ -38,6 +38,14 @@ constexpr qsizetype kLoggedBodyChars = 500;
 RatesOperations::RatesOperations(WorkshopController& workshop, std::function<QUrl()> apiUri, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_apiUri(std::move(apiUri))
 {
+    connect(&m_workshop, &WorkshopController::tivranoSectionEnabledRemoteChanged, this,
+            &RatesOperations::canShowTivranoSectionChanged);
+    connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &RatesOperations::canShowTivranoSectionChanged);
+}
+
+bool RatesOperations::canShowTivranoSection() const
+{
+    return m_workshop.tivranoSectionEnabledRemote() && m_workshop.countryCode().trimmed().toUpper() == u"IQ";
 }
 
 RatesOperations::~RatesOperations()
@@ -62,7 +70,7 @@ RatesOperations* RatesOperations::create(QQmlEngine*, QJSEngine*)
 
 bool RatesOperations::openTivranoBorsa()
 {
-    if (!m_workshop.canShowTivranoSection())
+    if (!canShowTivranoSection())
         return false;
     Q_EMIT pageRequested();
     return true;
@@ -247,7 +255,7 @@ void RatesOperations::startLoadingQuotes(bool forceRefresh, bool notifyOnFailure
 
 QCoro::Task<void> RatesOperations::loadTivranoBorsaQuotes(bool forceRefresh, bool notifyOnFailure)
 {
-    if (!m_workshop.canShowTivranoSection()) {
+    if (!canShowTivranoSection()) {
         setIsLoadingTivranoQuotes(false);
         setTivranoQuotesError(QString());
         co_return;

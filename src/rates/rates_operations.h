@@ -81,6 +81,9 @@ public:
     // The shell's action for the page of its own: asks the shell's host to push it while the
     // section may be shown; false, and nothing asked, while it may not.
     Q_INVOKABLE bool openTivranoBorsa();
+    // The quotes are offered while the remote switch is on and the country is Iraq: the gate
+    // of the shell's entry, the page and every load.
+    bool canShowTivranoSection() const;
 
     const QuoteList& quotes() const { return m_quotes; }
     QVariantList tivranoQuotes() const { return m_published; }
@@ -93,6 +96,8 @@ Q_SIGNALS:
     void isLoadingTivranoQuotesChanged();
     void tivranoQuotesErrorChanged();
     void tivranoQuotesFetchedAtMsChanged();
+    // A setting behind the gate changed (it may still read the same).
+    void canShowTivranoSectionChanged();
     // The shell's host pushes the quotes page as a page of its own.
     void pageRequested();
 

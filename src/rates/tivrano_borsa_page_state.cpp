@@ -182,7 +182,7 @@ QString TivranoBorsaPageState::infoMessage() const
 
 bool TivranoBorsaPageState::canOpenCalculator() const
 {
-    return m_rates && m_rates->workshop().canShowTivranoSection();
+    return m_rates && m_rates->canShowTivranoSection();
 }
 
 QVariantMap TivranoBorsaPageState::deltaChip(double current, double previous) const

@@ -557,12 +557,12 @@ void CustomerOperations::callCustomer(const QString& phone)
 
 void CustomerOperations::greetCustomerOnWhatsApp(const QString& phone, const QString& name)
 {
-    if (!whatsapp || !whatsapp->contactCustomerWhatsApp) {
+    if (!whatsapp) {
         showNotAvailableNotice();
         return;
     }
     runDetached("WhatsApp greeting", [&] {
-        whatsapp->contactCustomerWhatsApp(phone, tr(QStringLiteral("مرحباً %1"), QStringLiteral("Hello %1")).arg(name));
+        whatsapp->openChat(phone, tr(QStringLiteral("مرحباً %1"), QStringLiteral("Hello %1")).arg(name));
     });
 }
 

@@ -21,7 +21,7 @@ class TicketPhotos;
 class UrlOpener;
 class WorkshopController;
 struct TicketEvents;
-struct WhatsappService;
+class WhatsappService;
 
 // The customers and their collection receipts. Every write goes the one road (checks, isBusy,
 // one store call, reload, data-version bump, message) and answers at once; a write that has

@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "receivables/rules/debt_entries.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
@@ -56,26 +57,32 @@ nlohmann::ordered_json DebtMessaging::notificationBody(const Notification& n) co
 QCoro::Task<void> DebtMessaging::sendStatusNotification(Notification notification)
 {
     const nlohmann::ordered_json body = notificationBody(notification);
-    const auto post = m_service ? m_service->postWhatsappApi : nullptr;
-    if (!post)
+    const WhatsappService* service = m_service;
+    if (!service)
         throw std::runtime_error("whatsapp_api_url_missing");
-    const nlohmann::ordered_json reply = co_await post(body, kReminderSendTimeoutMs);
-    if (m_service && m_service->applyWhatsappSession)
-        m_service->applyWhatsappSession(reply);
+    const nlohmann::ordered_json reply = co_await service->post(body, kReminderSendTimeoutMs);
+    service->applySession(reply);
 }
 
 std::function<void()> DebtMessaging::openWhatsappCenterAction() const
 {
-    return m_service ? m_service->openWhatsappCenter : std::function<void()>();
+    if (!m_service)
+        return {};
+    return [service = m_service] { service->openCenter(); };
+}
+
+bool DebtMessaging::isLinked() const
+{
+    return WhatsappLink::isConnected(m_link);
 }
 
 QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
 {
-    const auto refresh = m_service ? m_service->refreshWhatsappConnectionStatus : nullptr;
-    if (!refresh)
+    const WhatsappService* service = m_service;
+    if (!service)
         co_return;
     try {
-        co_await refresh();
+        co_await service->refreshConnection();
     } catch (const std::exception& e) {
         qWarning().noquote() << "WhatsApp status error:" << e.what();
     }
@@ -134,8 +141,7 @@ QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const Insta
 
 void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString& message) const
 {
-    const auto contact = m_service ? m_service->contactCustomerWhatsApp : nullptr;
-    if (!contact) {
+    if (!m_service) {
         m_workshop.requestSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
                                 m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
                                               QStringLiteral("This feature is not available in this version yet")),
@@ -143,7 +149,7 @@ void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString&
         return;
     }
     try {
-        contact(phone, message);
+        m_service->openChat(phone, message);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Opening the WhatsApp chat failed:" << e.what();
     }

@@ -12,7 +12,8 @@
 
 class ReminderTexts;
 class WorkshopController;
-struct WhatsappService;
+class WhatsappService;
+class WhatsappLink;
 
 // What the debts and installment reminders need of WhatsApp messaging: the send of one
 // reminder to the vendor's service, the link's state, the reminder texts and the chat link.
@@ -26,6 +27,9 @@ public:
     // The application's WhatsApp service and the reminders' texts; they outlive the messaging.
     void setService(const WhatsappService* service) { m_service = service; }
     const WhatsappService* service() const { return m_service; }
+    // The WhatsApp link, which outlives the messaging; without it the link reads as down.
+    void setLink(const WhatsappLink* link) { m_link = link; }
+    bool isLinked() const;
     void setTexts(const ReminderTexts* texts) { m_texts = texts; }
     const ReminderTexts* texts() const { return m_texts; }
 
@@ -65,5 +69,6 @@ public:
 private:
     WorkshopController& m_workshop;
     const WhatsappService* m_service = nullptr;
+    const WhatsappLink* m_link = nullptr;
     const ReminderTexts* m_texts = nullptr;
 };

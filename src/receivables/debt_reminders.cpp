@@ -180,6 +180,11 @@ int DebtReminders::installmentReminderTargetsCount() const
     return *m_installmentTargets;
 }
 
+bool DebtReminders::isWhatsappConnected() const
+{
+    return m_debts.messaging().isLinked();
+}
+
 QString DebtReminders::connectionLabel() const
 {
     const QString state = m_workshop.whatsappConnectionStatus().trimmed().toLower();
@@ -246,11 +251,11 @@ QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic
     int failed = 0;
     bool stopped = false;
     try {
-        if (!m_workshop.isWhatsappConnected())
+        if (!isWhatsappConnected())
             co_await m_debts.messaging().refreshConnectionStatus();
         if (!self)
             co_return false;
-        if (!m_workshop.isWhatsappConnected()) {
+        if (!isWhatsappConnected()) {
             engine.setSending(false);
             m_workshop.showSnack(tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
                                  tr(QString::fromUtf16(engine.notLinked.ar), QString::fromUtf16(engine.notLinked.en)), true,

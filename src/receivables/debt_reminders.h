@@ -37,6 +37,7 @@ class DebtReminders : public QObject
     Q_PROPERTY(int installmentReminderTargetsCount READ installmentReminderTargetsCount NOTIFY targetsChanged)
     // The link's state as a label, and the status line of the debt sheet.
     Q_PROPERTY(QString connectionLabel READ connectionLabel NOTIFY statusChanged)
+    Q_PROPERTY(bool isWhatsappConnected READ isWhatsappConnected NOTIFY statusChanged)
     Q_PROPERTY(QString debtStatusLine READ debtStatusLine NOTIFY statusChanged)
     Q_PROPERTY(QString installmentStatusLine READ installmentStatusLine NOTIFY statusChanged)
     // Whether a batch of each engine runs, and its progress line (kept after it ends).
@@ -66,6 +67,8 @@ public:
     int debtReminderTargetsCount() const;
     int installmentReminderTargetsCount() const;
     QString connectionLabel() const;
+    // Whether the WhatsApp link is up (down where WhatsApp is not composed).
+    bool isWhatsappConnected() const;
     QString debtStatusLine() const;
     QString installmentStatusLine() const;
 

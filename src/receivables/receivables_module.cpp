@@ -16,6 +16,7 @@
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/reminder_texts.h"
 
@@ -59,6 +60,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.setPaymentRecorders(recorders);
     debts.setReceiptPrints(context.find<SaleReceiptPrints>());
     debts.messaging().setService(context.find<WhatsappService>());
+    debts.messaging().setLink(context.find<WhatsappLink>());
     debts.messaging().setTexts(context.find<ReminderTexts>());
     publishDebtFigures(context, debts);
     reminders.installMonthlyChecks();

@@ -3,6 +3,7 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "tickets/ticket_events.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
@@ -89,7 +90,7 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const
 }
 
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, const WhatsappService& service,
-                                                         DeviceModel stored, std::optional<DeviceModel> previous,
+                                                         const WhatsappLink& link, DeviceModel stored, std::optional<DeviceModel> previous,
                                                          std::shared_ptr<StatusNotificationMemory> memory)
 {
     try {
@@ -107,19 +108,16 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
         const QString digits = customerWhatsappNumber(w, phone);
         if (digits.isEmpty())
             co_return;
-        if (!service.postWhatsappApi)
-            co_return;
-        if (!w.isWhatsappConnected()) {
-            if (service.refreshWhatsappConnectionStatus)
-                co_await service.refreshWhatsappConnectionStatus();
-            if (!w.isWhatsappConnected()) {
+        if (!link.isConnected()) {
+            co_await service.refreshConnection();
+            if (!link.isConnected()) {
                 if (memory && !memory->saidNotLinked) {
                     memory->saidNotLinked = true;
                     w.showSnack(w.tr(QStringLiteral("واتساب"), QStringLiteral("WhatsApp")),
                                 w.tr(QStringLiteral("اربط واتساب أولاً لإرسال تحديثات حالة الجهاز تلقائياً."),
                                      QStringLiteral("Link WhatsApp first to send device status updates automatically.")),
                                 true, w.tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
-                                service.openWhatsappCenter);
+                                [&service] { service.openCenter(); });
                 }
                 co_return;
             }
@@ -131,9 +129,8 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
             isNew ? QStringLiteral("device_received") : QStringLiteral("status_") + QString::number(stored.status),
             buildCustomerWhatsAppMessageForDevice(w, stored, isNew));
         const nlohmann::ordered_json body = statusNotificationBody(w, notification);
-        const nlohmann::ordered_json reply = co_await service.postWhatsappApi(body, kStatusNotificationTimeoutMs);
-        if (service.applyWhatsappSession)
-            service.applyWhatsappSession(reply);
+        const nlohmann::ordered_json reply = co_await service.post(body, kStatusNotificationTimeoutMs);
+        service.applySession(reply);
     } catch (const std::exception& e) {
         // The WhatsApp client has kept the error as the service's last one.
         qDebug().noquote() << "WhatsApp status notification error: " + QString::fromUtf8(e.what());
@@ -143,19 +140,18 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
 }
 
 Subscription joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop,
-                                            const WhatsappService& service)
+                                            const WhatsappService& service, const WhatsappLink& link)
 {
     auto memory = std::make_shared<StatusNotificationMemory>();
     return events.saved.subscribe(
         kWhatsAppStatusNotificationListener,
-        [&workshop, &service, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
-            sendWhatsAppStatusNotificationIfNeeded(workshop, service, stored, previous, memory);
+        [&workshop, &service, &link, memory](const DeviceModel& stored, const std::optional<DeviceModel>& previous) {
+            sendWhatsAppStatusNotificationIfNeeded(workshop, service, link, stored, previous, memory);
         });
 }
 
 void contactTicketCustomerOnWhatsApp(const WorkshopController& workshop, const WhatsappService& service,
                                      const DeviceModel& device)
 {
-    if (service.contactCustomerWhatsApp)
-        service.contactCustomerWhatsApp(device.customerPhone, buildCustomerWhatsAppMessageForDevice(workshop, device, false));
+    service.openChat(device.customerPhone, buildCustomerWhatsAppMessageForDevice(workshop, device, false));
 }

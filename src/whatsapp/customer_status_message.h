@@ -12,7 +12,8 @@
 
 class WorkshopController;
 struct TicketEvents;
-struct WhatsappService;
+class WhatsappService;
+class WhatsappLink;
 
 // The title and the body of the customer message for a status (the new-ticket copy when
 // `isNewDevice`), each an Arabic/English pair.
@@ -49,19 +50,19 @@ struct StatusNotificationMemory
 // notifications are on, the link is open and the status changed. Never throws: the WhatsApp
 // client keeps a failure as its last error. A message that would go but finds the link closed
 // is not sent; with `memory`, the first such one says so, with the action that opens the
-// WhatsApp center. Without the service's routines nothing is sent. The service outlives the
-// task (the application's own).
+// WhatsApp center. The service and the link outlive the task (the application's own).
 QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& workshop, const WhatsappService& service,
-                                                         DeviceModel stored, std::optional<DeviceModel> previous,
+                                                         const WhatsappLink& link, DeviceModel stored,
+                                                         std::optional<DeviceModel> previous,
                                                          std::shared_ptr<StatusNotificationMemory> memory = {});
 // Joins the notice to the tickets' saved event, for as long as the answer is kept: started,
 // never awaited, so it neither holds up nor undoes the save. The name it joins under, in the
 // log of a failure.
 inline const QString kWhatsAppStatusNotificationListener = QStringLiteral("sendWhatsAppStatusNotificationIfNeeded");
 [[nodiscard]] Subscription joinWhatsAppStatusNotification(TicketEvents& events, WorkshopController& workshop,
-                                                          const WhatsappService& service);
+                                                          const WhatsappService& service, const WhatsappLink& link);
 
 // The details page's chat button: a chat with the ticket's customer opened on its status
-// message (nothing without the service's chat opener).
+// message, through the service's chat opener.
 void contactTicketCustomerOnWhatsApp(const WorkshopController& workshop, const WhatsappService& service,
                                      const DeviceModel& device);

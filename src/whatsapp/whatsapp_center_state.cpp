@@ -33,7 +33,7 @@ void WhatsappCenterState::setOperations(WhatsappOperations* operations)
                       << connect(ops, &WhatsappOperations::whatsappLastErrorChanged, this, relay)
                       << connect(ops, &WhatsappOperations::whatsappConnectionLabelChanged, this, relay)
                       << connect(ops, &WhatsappOperations::whatsappCountryChanged, this, relay)
-                      << connect(w, &WorkshopController::whatsappConnectionStatusChanged, this, relay)
+                      << connect(&ops->link(), &WhatsappLink::connectionChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappLinkedPhoneChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappNotificationsEnabledChanged, this, relay)
                       << connect(w, &WorkshopController::appLanguageChanged, this, relay);
@@ -170,7 +170,7 @@ bool WhatsappCenterState::busy() const
 
 bool WhatsappCenterState::connected() const
 {
-    return m_operations && m_operations->workshop().isWhatsappConnected();
+    return m_operations && m_operations->link().isConnected();
 }
 
 bool WhatsappCenterState::notificationsEnabled() const

@@ -15,9 +15,52 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
+
+// The sending service over the WhatsApp client. The composition's end cuts it from the client:
+// a send asked for after it fails as one without the service would, and nothing else reaches
+// the client or the shell.
+class ClientWhatsappService final : public WhatsappService
+{
+public:
+    explicit ClientWhatsappService(WhatsappOperations& whatsapp) : m_whatsapp(&whatsapp) {}
+    void detach() { m_whatsapp = nullptr; }
+
+    QCoro::Task<nlohmann::ordered_json> post(const nlohmann::ordered_json& body, int timeoutMs) const override
+    {
+        if (!m_whatsapp)
+            throw std::runtime_error("whatsapp_api_url_missing");
+        return m_whatsapp->postWhatsappApi(body, timeoutMs);
+    }
+    QCoro::Task<void> refreshConnection() const override
+    {
+        if (!m_whatsapp)
+            return []() -> QCoro::Task<void> { co_return; }();
+        return m_whatsapp->refreshWhatsappConnectionStatus(false);
+    }
+    void applySession(const nlohmann::ordered_json& reply) const override
+    {
+        if (m_whatsapp)
+            m_whatsapp->applyWhatsappSession(reply);
+    }
+    void openChat(const QString& phone, const QString& message) const override
+    {
+        if (m_whatsapp)
+            m_whatsapp->contactCustomerWhatsApp(phone, message);
+    }
+    void openCenter() const override
+    {
+        if (m_whatsapp)
+            ShellRegistry::instance().run(kOpenWhatsAppCenter);
+    }
+
+private:
+    WhatsappOperations* m_whatsapp;
+};
 
 // The reminders' texts from the message templates.
 class TemplateReminderTexts final : public ReminderTexts
@@ -59,11 +102,11 @@ std::vector<ShellEntry> WhatsappModule::shellPanes(std::function<bool()> isConne
     return {std::move(whatsapp)};
 }
 
-std::vector<ShellEntry> WhatsappModule::shellPanes(WorkshopController& workshop)
+std::vector<ShellEntry> WhatsappModule::shellPanes(const WhatsappLink& link)
 {
-    return shellPanes([&workshop] { return workshop.isWhatsappConnected(); },
-                      [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                          QObject::connect(&workshop, &WorkshopController::whatsappConnectionStatusChanged, receiver, changed);
+    return shellPanes([&link] { return link.isConnected(); },
+                      [&link](QObject* receiver, const std::function<void()>& changed) {
+                          QObject::connect(&link, &WhatsappLink::connectionChanged, receiver, changed);
                       });
 }
 
@@ -78,21 +121,12 @@ void WhatsappModule::provide(AppContext& context)
 {
     WhatsappOperations& whatsapp = context.make<WhatsappOperations>(context.workshop());
     context.publish(whatsapp);
+    context.provide<WhatsappLink>(whatsapp.link());
     whatsapp.setUrlOpener(context.platform().urlOpener);
 
     // The one sending service the ticket notices, the reminders and the coupons reach: every
-    // sender of the other features reaches the client through these.
-    WhatsappService& service = context.make<WhatsappService>();
-    service.postWhatsappApi = [&whatsapp](const nlohmann::ordered_json& body, int timeoutMs) {
-        return whatsapp.postWhatsappApi(body, timeoutMs);
-    };
-    service.refreshWhatsappConnectionStatus = [&whatsapp]() { return whatsapp.refreshWhatsappConnectionStatus(false); };
-    service.applyWhatsappSession = [&whatsapp](const nlohmann::ordered_json& reply) { whatsapp.applyWhatsappSession(reply); };
-    service.contactCustomerWhatsApp = [&whatsapp](const QString& phone, const QString& message) {
-        whatsapp.contactCustomerWhatsApp(phone, message);
-    };
-    // The notices of the senders that find WhatsApp unlinked carry the way to link it.
-    service.openWhatsappCenter = [] { ShellRegistry::instance().run(kOpenWhatsAppCenter); };
+    // sender of the other features reaches the client through it.
+    context.provide<WhatsappService>(context.make<ClientWhatsappService>(whatsapp));
     context.provide<ReminderTexts>(context.make<TemplateReminderTexts>(context.workshop()));
 }
 
@@ -100,13 +134,13 @@ void WhatsappModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     WhatsappOperations& whatsapp = *context.find<WhatsappOperations>();
-    WhatsappService& service = *context.find<WhatsappService>();
+    ClientWhatsappService& service = *context.find<ClientWhatsappService>();
     if (const CloudOperations* cloud = context.find<CloudOperations>())
         whatsapp.setCloudIdentity(cloud->identity());
 
     // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
     // the operations, whose opener (hosted by the shell) pushes the page.
-    for (ShellEntry entry : shellPanes(workshop)) {
+    for (ShellEntry entry : shellPanes(whatsapp.link())) {
         entry.page = QStringLiteral("qrc:/Korvanta/Whatsapp/DesktopWhatsAppPane.qml");
         context.addShellEntry(std::move(entry));
     }
@@ -119,11 +153,11 @@ void WhatsappModule::connect(AppContext& context)
                                                  [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); }));
     context.keep(hooks.closing.subscribe(QStringLiteral("closeWhatsappDeviceFollowUps"),
                                          [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); }));
-    context.atEnd([&service] { service = WhatsappService{}; });
+    context.atEnd([&service] { service.detach(); });
 
     // The customer's notice of a new ticket or a new status, and the details page's chat.
     if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service));
+        context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service, whatsapp.link()));
         tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
             contactTicketCustomerOnWhatsApp(workshop, service, device);
         };

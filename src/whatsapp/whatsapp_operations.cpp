@@ -98,8 +98,7 @@ WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* pa
       m_followUpCheck(std::make_unique<HourlyCheck>(workshop.timers(), QStringLiteral("WhatsApp follow-up check"),
                                                     [this] { maybeRunWhatsappDeviceFollowUps(); }))
 {
-    connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this,
-            &WhatsappOperations::whatsappConnectionLabelChanged);
+    connect(&m_link, &WhatsappLink::connectionChanged, this, &WhatsappOperations::whatsappConnectionLabelChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this,
             &WhatsappOperations::whatsappConnectionLabelChanged);
     connect(&m_workshop, &WorkshopController::whatsappCountryCodeChanged, this,
@@ -188,7 +187,7 @@ bool WhatsappOperations::applyWhatsappSession(const ordered_json& reply)
     std::optional<QString> linkedPhone;
     if (const QString phone = cleanedRemoteText(textOf(*session, "pairingPhone"), kKeptWordChars); !phone.isEmpty())
         linkedPhone = phone;
-    m_workshop.noteWhatsappSession(connection, linkedPhone);
+    m_link.noteSession(connection, linkedPhone);
     setPairingCode(cleanedRemoteText(textOf(*session, "pairingCode"), kKeptWordChars));
     setWhatsappLastError(textOf(*session, "lastError"));
 
@@ -231,7 +230,7 @@ QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showF
         m_workshop.saveSetting(Setting::whatsappConnectionStatus, m_workshop.whatsappConnectionStatus(),
                                SettingSave(SettingSave::KeepDataVersion));
         if (showFeedback) {
-            m_workshop.showSnack(QStringLiteral("WhatsApp"), whatsappConnectionLabel(), !m_workshop.isWhatsappConnected());
+            m_workshop.showSnack(QStringLiteral("WhatsApp"), whatsappConnectionLabel(), !m_link.isConnected());
         }
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -258,11 +257,11 @@ void WhatsappOperations::checkWhatsappConnection()
 
 QCoro::Task<bool> WhatsappOperations::ensureWhatsappConnected()
 {
-    if (m_workshop.isWhatsappConnected())
+    if (m_link.isConnected())
         co_return true;
     QPointer<WhatsappOperations> self(this);
     co_await refreshWhatsappConnectionStatus(false);
-    co_return self && m_workshop.isWhatsappConnected();
+    co_return self && m_link.isConnected();
 }
 
 void WhatsappOperations::setWhatsappLastError(const QString& text)
@@ -410,7 +409,7 @@ QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
     }
     // The number typed replaces any number the reply carried; the three rows go in one write,
     // the country first, so that a country taken from the workshop's is now the WhatsApp one.
-    w.noteWhatsappSession(std::nullopt, number);
+    m_link.noteSession(std::nullopt, number);
     w.saveSettings({w.settingChange(Setting::whatsappCountryCode, countryCode),
                     w.settingChange(Setting::whatsappLinkedPhone, number),
                     w.settingChange(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus())},

@@ -2,6 +2,7 @@
 
 #include "cloud/vendor_client/cloud_identity.h"
 #include "data/ticket_records.h"
+#include "whatsapp/messages/whatsapp_link.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
@@ -83,6 +84,9 @@ public:
     static WhatsappOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
+    // Whether the number is linked: the one link the module provides to the other features.
+    WhatsappLink& link() { return m_link; }
+    const WhatsappLink& link() const { return m_link; }
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
     // The cloud session and account every request names (the cloud module's).
     void setCloudIdentity(CloudIdentity identity) { m_cloudIdentity = std::move(identity); }
@@ -203,6 +207,7 @@ private:
     double whatsappPausedUntilMsValue() const { return double(m_managed.pausedUntilMs); }
 
     WorkshopController& m_workshop;
+    WhatsappLink m_link{m_workshop};
     UrlOpener* m_urlOpener = nullptr;
     CloudIdentity m_cloudIdentity;
     QString m_pairingCode;

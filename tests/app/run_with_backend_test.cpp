@@ -212,14 +212,14 @@ TEST_F(RunWithBackend, SignInLinkWhatsAppAndReadTheQuotes)
     EXPECT_EQ(linked.status, 200) << linked.body.toStdString();
     // The center page's poll: the next status after the phone linked.
     QCoro::waitFor(whatsapp.refreshWhatsappConnectionStatus(false));
-    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(whatsapp.link().isConnected());
     EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("open"));
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
     EXPECT_EQ(whatsapp.whatsappConnectionLabel(), QStringLiteral("Connected"));
 
     // --- The dollar quotes of the Iraqi markets, on their page -------------------------------
     RatesOperations& rates = feature<RatesOperations>();
-    ASSERT_TRUE(workshop().canShowTivranoSection());
+    ASSERT_TRUE(rates.canShowTivranoSection());
     QSignalSpy quotes(&rates, &RatesOperations::tivranoQuotesChanged);
     QObject* quotesPage = load(stackHost("qrc:/Korvanta/Rates/TivranoBorsaPage.qml"));
     ASSERT_TRUE(quotesPage);

@@ -2,6 +2,7 @@
 // stand-in's request log, time moved by the manual clock) and the quotes switch it carries.
 #include "cloud/vendor_client/public_app_config.h"
 #include "cloud/rules/tracking_link.h"
+#include "rates/rates_operations.h"
 #include "support/named_case.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
@@ -169,18 +170,20 @@ TEST_F(PublicAppConfig, TivranoPaneFollowsTheConfigurationInIraq)
     ASSERT_TRUE(standin->setAppConfig({{"config", {{"features", {{"tivrano", {{"is_enabled", "no"}}}}}}}}));
     operations().install();
     workshop().plain().aiEnvConfigLoaded = false;
+    // The quotes' gate is the rates' own; it follows the switch this read brings.
+    RatesOperations rates(workshop());
     QSignalSpy switched(&workshop(), &WorkshopController::tivranoSectionEnabledRemoteChanged);
     startUp();
     if (workshop().tivranoSectionEnabledRemote()) {
         ASSERT_TRUE(switched.wait(20000));
     }
-    EXPECT_FALSE(workshop().canShowTivranoSection());
+    EXPECT_FALSE(rates.canShowTivranoSection());
     EXPECT_EQ(storedSettings().value(QStringLiteral("tivranoSectionEnabledRemoteV1")), u"0");
     EXPECT_EQ(configRequests(), 1);
 
     ASSERT_TRUE(standin->setAppConfig({{"features", {{"tivrano", "on"}}}}));
     QCoro::waitFor(operations().loadPublicAppConfig(true));
-    EXPECT_TRUE(workshop().canShowTivranoSection());
+    EXPECT_TRUE(rates.canShowTivranoSection());
     EXPECT_EQ(storedSettings().value(QStringLiteral("tivranoSectionEnabledRemoteV1")), u"1");
 }
 

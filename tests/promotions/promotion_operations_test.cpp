@@ -6,7 +6,8 @@
 #include "promotions/coupon_form_state.h"
 #include "promotions/distribution_sheet_state.h"
 #include "promotions/discounts_page_state.h"
-#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_link.h"
+#include "support/scripted_whatsapp_service.h"
 #include "support/named_case.h"
 #include "support/refused_write.h"
 
@@ -240,8 +241,10 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
     std::vector<bool> busyWhileSending;
     std::vector<std::string> bodies;
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
     ops().setWhatsappService(&whatsapp);
+    WhatsappLink link(workshop());
+    ops().setWhatsappLink(&link);
     whatsapp.postWhatsappApi = [&](const nlohmann::ordered_json& body, int timeoutMs) -> QCoro::Task<nlohmann::ordered_json> {
         EXPECT_EQ(timeoutMs, 35'000);
         busyWhileSending.push_back(workshop().isBusy());
@@ -265,13 +268,16 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     EXPECT_FALSE(ops().isSendingCoupons());
     EXPECT_EQ(lastSnack(), QStringLiteral("2 discount coupon(s) were sent on WhatsApp."));
     ops().setWhatsappService(nullptr);
+    ops().setWhatsappLink(nullptr);
 }
 
 TEST_F(Distributions, UnlinkedAfterOneRefreshSendsNothing)
 {
     int refreshes = 0;
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
     ops().setWhatsappService(&whatsapp);
+    WhatsappLink link(workshop());
+    ops().setWhatsappLink(&link);
     whatsapp.refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
         ++refreshes;
         co_return;
@@ -284,6 +290,7 @@ TEST_F(Distributions, UnlinkedAfterOneRefreshSendsNothing)
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(lastSnack(), QStringLiteral("Link WhatsApp first to send discount coupons automatically."));
     ops().setWhatsappService(nullptr);
+    ops().setWhatsappLink(nullptr);
 }
 
 TEST_F(Distributions, SheetPresetsFollowTheClock)

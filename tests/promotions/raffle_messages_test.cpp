@@ -22,6 +22,7 @@ protected:
         WhatsappFixture::SetUp();
         promotions = std::make_unique<PromotionOperations>(workshop());
         promotions->setWhatsappService(&whatsapp);
+        promotions->setWhatsappLink(&ops().link());
     }
     void TearDown() override
     {

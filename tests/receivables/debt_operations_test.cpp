@@ -7,7 +7,8 @@
 #include "receivables/receivables_module.h"
 #include "modularity/published_figure_names.h"
 #include "support/operations_fixture.h"
-#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_link.h"
+#include "support/scripted_whatsapp_service.h"
 
 #include <gtest/gtest.h>
 
@@ -584,12 +585,15 @@ protected:
             return post(body, timeoutMs);
         };
         ops().messaging().setService(&whatsapp);
+        link = std::make_unique<WhatsappLink>(workshop());
+        ops().messaging().setLink(link.get());
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         snacks->clear();
     }
     void TearDown() override
     {
         reminders.reset();
+        link.reset();
         DebtOperationsTest::TearDown();
     }
     QCoro::Task<nlohmann::ordered_json> post(nlohmann::ordered_json body, int timeoutMs)
@@ -625,7 +629,8 @@ protected:
         return lines;
     }
 
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
+    std::unique_ptr<WhatsappLink> link;
     std::unique_ptr<DebtReminders> reminders;
     std::vector<nlohmann::ordered_json> sentBodies;
     std::vector<int> timeouts;

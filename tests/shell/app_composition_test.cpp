@@ -144,7 +144,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     const TicketPrints& ticketPrints = tickets.prints();
     RetailOperations& retail = *context.find<RetailOperations>();
     const InventoryOperations& parts = *context.find<InventoryOperations>();
-    const WhatsappService& whatsapp = *context.find<WhatsappService>();
+    const WhatsappService* whatsapp = context.find<WhatsappService>();
     DebtOperations& debts = *context.find<DebtOperations>();
     const DebtMessaging& messaging = debts.messaging();
     const CustomerOperations& customers = *context.find<CustomerOperations>();
@@ -186,15 +186,11 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
          {{"prints", parts.prints() == context.find<SparePartPrints>() && parts.prints()},
           {"shortageReport", parts.shortageReport() != nullptr},
           {"shellActions", parts.shellActions() != nullptr}}},
-        aggregate<WhatsappService>("WhatsappService",
-                                   {{"postWhatsappApi", bool(whatsapp.postWhatsappApi)},
-                                    {"refreshWhatsappConnectionStatus", bool(whatsapp.refreshWhatsappConnectionStatus)},
-                                    {"applyWhatsappSession", bool(whatsapp.applyWhatsappSession)},
-                                    {"contactCustomerWhatsApp", bool(whatsapp.contactCustomerWhatsApp)},
-                                    {"openWhatsappCenter", bool(whatsapp.openWhatsappCenter)}}),
+        // The sending service is an interface the WhatsApp module implements: it is there or not.
+        {"WhatsappService", 0, {{"provided", context.find<WhatsappService>() != nullptr}}},
         // The send and the link's state go to the service; the texts are WhatsApp's templates.
         {"DebtMessaging", 0,
-         {{"service", messaging.service() == &whatsapp},
+         {{"service", whatsapp && messaging.service() == whatsapp},
           {"texts", messaging.texts() != nullptr && messaging.texts() == context.find<ReminderTexts>()}}},
         {"DebtOperations", 0,
          {{"ticket payments", debts.paymentRecorders().tickets != nullptr},
@@ -205,7 +201,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"CustomerOperations", 0,
          {{"ticketPhotos", customers.ticketPhotos() != nullptr && customers.ticketPhotos() == context.find<TicketPhotos>()},
           {"ticketEvents", customers.ticketEvents == &tickets.events()},
-          {"whatsapp", customers.whatsapp == &whatsapp},
+          {"whatsapp", whatsapp && customers.whatsapp == whatsapp},
           {"prints", customers.prints() != nullptr && customers.prints() == context.find<ReceivablePrints>()},
           {"customer report text", customers.prints() && customers.prints()->hasCustomerReport()}}},
         {"InstallmentOperations", 0,
@@ -222,7 +218,7 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"ReceiptPrinting", 0, {{"newTicketId", bool(context.find<ReceiptPrinting>()->newTicketId)}}},
         {"PromotionOperations", 0,
          {{"shellActions", context.find<PromotionOperations>()->shellActions() != nullptr},
-          {"whatsappService", context.find<PromotionOperations>()->whatsappService() == &whatsapp}}},
+          {"whatsappService", context.find<PromotionOperations>()->whatsappService() == whatsapp && whatsapp}}},
         {"CloudSyncPass", 0, {{"syncLoop", loop != nullptr && loop == context.find<CloudRealtime>()}}},
         {"cloud session takers", 0,
          {{"OnlineStoreOperations", store.cloudSession() != nullptr},

@@ -6,8 +6,10 @@
 #include "inventory/inventory_operations.h"
 #include "promotions/promotions_module.h"
 #include "rates/rates_module.h"
+#include "rates/rates_operations.h"
 #include "settings/settings_module.h"
 #include "whatsapp/whatsapp_module.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "receivables/receivables_module.h"
 #include "reports/reports_module.h"
 #include "shell/desktop/pane_host.h"
@@ -322,8 +324,10 @@ protected:
         for (AppModule* module : std::initializer_list<AppModule*>{&reportsModule, &receivablesModule})
             module->connect(*features);
         features->beginPhase(AppContext::Phase::Composed);
-        whatsapp.emplace(WhatsappModule::shellPanes(workshop()));
-        rates.emplace(RatesModule::shellPanes(workshop()));
+        whatsappLink = std::make_unique<WhatsappLink>(workshop());
+        ratesOperations = std::make_unique<RatesOperations>(workshop());
+        whatsapp.emplace(WhatsappModule::shellPanes(*whatsappLink));
+        rates.emplace(RatesModule::shellPanes(*ratesOperations));
         layout.setWorkshop(&workshop());
         layout.setTitles({"Home", "Devices", "Customers", "Reports", "Spare Parts", "Cashier"});
     }
@@ -357,6 +361,8 @@ protected:
         layout.setWorkshop(nullptr);
         rates.reset();
         whatsapp.reset();
+        ratesOperations.reset();
+        whatsappLink.reset();
         features.reset();
         WorkshopFixture::TearDown();
     }
@@ -371,7 +377,10 @@ protected:
     RegisteredPanes onlineStore{StoreModule::shellPanes()};
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
-    std::optional<RegisteredPanes> whatsapp;  // over the controller's state, set up with it
+    // The link and the quotes' gate the two panes read, as their modules provide them.
+    std::unique_ptr<WhatsappLink> whatsappLink;
+    std::unique_ptr<RatesOperations> ratesOperations;
+    std::optional<RegisteredPanes> whatsapp;
     std::optional<RegisteredPanes> rates;
     RegisteredPanes settings{SettingsModule::shellPanes()};
     DesktopShellLayout layout;
@@ -534,7 +543,7 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     EXPECT_EQ(badgeOf("expenses"), QStringLiteral("1"));
 
     workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" OPEN "));
-    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(whatsappLink->isConnected());
     EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
 }
 

@@ -6,8 +6,10 @@
 #include "inventory/inventory_module.h"
 #include "promotions/promotions_module.h"
 #include "rates/rates_module.h"
+#include "rates/rates_operations.h"
 #include "settings/settings_module.h"
 #include "whatsapp/whatsapp_module.h"
+#include "whatsapp/messages/whatsapp_link.h"
 #include "receivables/receivables_module.h"
 #include "settings/roadmap_operations.h"
 #include "shell/registered_panes.h"
@@ -50,13 +52,17 @@ protected:
         // The roadmap pane shows the roadmap these hold (the built-in one here).
         roadmap = std::make_unique<RoadmapOperations>(workshop());
         RoadmapOperations::setQmlInstance(roadmap.get());
-        whatsapp.emplace(WhatsappModule::shellPanes(workshop()));
-        rates.emplace(RatesModule::shellPanes(workshop()));
+        whatsappLink = std::make_unique<WhatsappLink>(workshop());
+        ratesOperations = std::make_unique<RatesOperations>(workshop());
+        whatsapp.emplace(WhatsappModule::shellPanes(*whatsappLink));
+        rates.emplace(RatesModule::shellPanes(*ratesOperations));
     }
     void TearDown() override
     {
         rates.reset();
         whatsapp.reset();
+        ratesOperations.reset();
+        whatsappLink.reset();
         RoadmapOperations::setQmlInstance(nullptr);
         roadmap.reset();
         WorkshopFixture::TearDown();
@@ -73,6 +79,9 @@ protected:
     RegisteredPanes inspection{InspectionModule::shellPanes()};
     RegisteredPanes promotions{PromotionsModule::shellPanes()};
     // Over the controller's WhatsApp state and Tivrano gate, set up with it.
+    // The link and the quotes' gate the two panes read, as their modules provide them.
+    std::unique_ptr<WhatsappLink> whatsappLink;
+    std::unique_ptr<RatesOperations> ratesOperations;
     std::optional<RegisteredPanes> whatsapp;
     std::optional<RegisteredPanes> rates;
     RegisteredPanes settings{SettingsModule::shellPanes()};

@@ -1,6 +1,7 @@
 #include "whatsapp/customer_status_message.h"
 #include "tickets/ticket_fixture.h"
-#include "whatsapp/messages/whatsapp_service.h"
+#include "whatsapp/messages/whatsapp_link.h"
+#include "support/scripted_whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 
 #include "support/named_case.h"
@@ -28,7 +29,8 @@ protected:
         workshop().setInstallId(QStringLiteral("install-1"));
         workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
                                            encodeWhatsappMessageTemplates);
-        statusNotice = joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp);
+        link = std::make_unique<WhatsappLink>(workshop());
+        statusNotice = joinWhatsAppStatusNotification(operations->events(), workshop(), whatsapp, *link);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
         workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
@@ -49,7 +51,8 @@ protected:
         return *operations->getDeviceByTicketId(d.ticketId);
     }
 
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
+    std::unique_ptr<WhatsappLink> link;
     Subscription statusNotice;
     std::vector<Json> sent;
     std::vector<int> timeouts;
@@ -216,7 +219,7 @@ TEST_F(StatusMessage, ARefusedSendLeavesTheTicketStored)
 
 struct QuietCase : NamedCase
 {
-    std::function<void(WorkshopController&, DeviceModel&, WhatsappService&)> arrange;
+    std::function<void(WorkshopController&, DeviceModel&, ScriptedWhatsappService&)> arrange;
 };
 
 class QuietSave : public StatusMessage, public ::testing::WithParamInterface<QuietCase>
@@ -232,12 +235,12 @@ TEST_P(QuietSave, SendsNothing)
 }
 
 const QuietCase kQuiet[] = {
-    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&, WhatsappService&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
-    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController& w, DeviceModel&, WhatsappService&) { w.saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close")); }},
-    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d, WhatsappService&) { d.customerPhone = QStringLiteral("   "); }},
-    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d, WhatsappService&) { d.customerPhone = QStringLiteral("--"); }},
-    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, WhatsappService&) { w.setInstallId(QString()); }},
-    {{"ServiceNotThere"}, [](WorkshopController&, DeviceModel&, WhatsappService& s) { s.postWhatsappApi = nullptr; }},
+    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
+    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&) { w.saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close")); }},
+    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&) { d.customerPhone = QStringLiteral("   "); }},
+    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&) { d.customerPhone = QStringLiteral("--"); }},
+    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&) { w.setInstallId(QString()); }},
+    {{"ServiceNotThere"}, [](WorkshopController&, DeviceModel&, ScriptedWhatsappService& s) { s.postWhatsappApi = nullptr; }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, QuietSave, ::testing::ValuesIn(kQuiet), CaseName());
 

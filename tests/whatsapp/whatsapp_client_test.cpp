@@ -173,7 +173,7 @@ TEST_F(WhatsappClient, ACheckStoresTheStateAndSaysTheLabel)
 {
     link();
     awaitVoid(ops().refreshWhatsappConnectionStatus(true));
-    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(ops().link().isConnected());
     EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappConnectionStatus")), QStringLiteral("open"));
     EXPECT_EQ(ops().whatsappConnectionLabel(), QStringLiteral("Connected"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Connected"));
@@ -252,11 +252,11 @@ TEST_F(WhatsappClient, OneSessionPerAccountEmail)
     cloudEmail = QStringLiteral("owner@example.com");
     control(QStringLiteral("link"), {{"key", "owner@example.com"}});
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
-    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(ops().link().isConnected());
     // Another installation of the same account sees the same link.
     workshop().setInstallId(QStringLiteral("KV-OTHER"));
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
-    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(ops().link().isConnected());
     cloudEmail.clear();
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_EQ(workshop().whatsappConnectionStatus(), QStringLiteral("logged_out"));
@@ -311,7 +311,7 @@ TEST_F(WhatsappClient, TheTicketStatusMessageGoesThroughTheOneBuilder)
     link();
     DeviceModel d = records::ticket(QStringLiteral(" 10000001 "), clock.nowMs());
     d.customerPhone = QStringLiteral("0770 123 4567");
-    awaitVoid(sendWhatsAppStatusNotificationIfNeeded(workshop(), whatsapp, d, std::nullopt));
+    awaitVoid(sendWhatsAppStatusNotificationIfNeeded(workshop(), whatsapp, ops().link(), d, std::nullopt));
     const std::vector<Json> queued = outbox();
     ASSERT_EQ(queued.size(), 1u);
     const Json& body = queued.front();
@@ -368,7 +368,7 @@ TEST_P(HostileSession, IsRefusedAndChangesNothing)
 {
     link();
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
-    ASSERT_TRUE(workshop().isWhatsappConnected());
+    ASSERT_TRUE(ops().link().isConnected());
     const QString phone = workshop().whatsappLinkedPhone();
     const QHash<QString, QString> before = store().getSettings();
     ASSERT_TRUE(standin->script({{"service", "whatsapp"}, {"action", "status"}, {"body", {{"ok", true}, {"session", GetParam().session()}}}}));

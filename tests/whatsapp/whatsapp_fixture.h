@@ -3,7 +3,7 @@
 #include "support/operations_fixture.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
-#include "whatsapp/messages/whatsapp_service.h"
+#include "support/scripted_whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
 
@@ -92,7 +92,7 @@ protected:
     void awaitVoid(QCoro::Task<void>&& task) { QCoro::waitFor(std::move(task)); }
 
     // The service the senders of the other features reach, filled as the WhatsApp module fills it.
-    WhatsappService whatsapp;
+    ScriptedWhatsappService whatsapp;
     StandinBackend* standin = nullptr;
     QString cloudToken;
     QString cloudEmail;

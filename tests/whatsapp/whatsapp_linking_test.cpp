@@ -154,10 +154,10 @@ TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
     ASSERT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
     link();
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
-    ASSERT_TRUE(workshop().isWhatsappConnected());
+    ASSERT_TRUE(ops().link().isConnected());
 
     awaitVoid(ops().logoutWhatsappSession());
-    EXPECT_FALSE(workshop().isWhatsappConnected());
+    EXPECT_FALSE(ops().link().isConnected());
     EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("logged_out"));
     EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp device has been disconnected."));
     EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
@@ -183,14 +183,14 @@ TEST_F(WhatsappLinking, TheCodeTypedOnThePhonePageLinksTheWaitingNumber)
     const StandinBackend::RawReply wrong = typeOnPhone(QStringLiteral("ZZZZ-ZZZZ"));
     EXPECT_EQ(wrong.status, 404);
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
-    EXPECT_FALSE(workshop().isWhatsappConnected());
+    EXPECT_FALSE(ops().link().isConnected());
     EXPECT_EQ(ops().whatsappPairingCode(), code) << "a wrong code leaves the waiting one";
 
     const StandinBackend::RawReply linked = typeOnPhone(code.toLower().replace(QLatin1Char('-'), QLatin1Char(' ')));
     EXPECT_EQ(linked.status, 200);
     EXPECT_TRUE(linked.body.contains("+9647701234567")) << linked.body.toStdString();
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
-    EXPECT_TRUE(workshop().isWhatsappConnected());
+    EXPECT_TRUE(ops().link().isConnected());
     EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
     EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("open"));
     EXPECT_EQ(typeOnPhone(code).status, 404) << "a code links once";
@@ -322,7 +322,7 @@ TEST_F(WhatsappCenter, TheNextActionButtonPicksItsSectionAtThePress)
     state->openNextAction();
     EXPECT_EQ(state->section(), WhatsappCenterState::Overview);  // not linked: no button
 
-    workshop().noteWhatsappSession(QStringLiteral("open"), std::nullopt);
+    ops().link().noteSession(QStringLiteral("open"), std::nullopt);
     ASSERT_TRUE(state->hasNextActionButton());
     EXPECT_EQ(state->nextActionTooltip(), QStringLiteral("Open automation"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("Connected"));  // no number stored
@@ -340,7 +340,7 @@ TEST_F(WhatsappCenter, TheNextActionButtonPicksItsSectionAtThePress)
 TEST_F(WhatsappCenter, NumbersKeepTheirDirectionInsideArabicOnScreenOnly)
 {
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
-    workshop().noteWhatsappSession(QStringLiteral("open"), QStringLiteral("9647701234567"));
+    ops().link().noteSession(QStringLiteral("open"), QStringLiteral("9647701234567"));
     const QString isolated = QChar(0x2066) + QStringLiteral("9647701234567") + QChar(0x2069);
     EXPECT_EQ(state->connectionLine(), isolated);
     EXPECT_EQ(state->summaryLine(), isolated);

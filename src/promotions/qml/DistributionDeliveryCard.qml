@@ -38,8 +38,8 @@ Rectangle {
             DiscountChip {
                 objectName: "deliveryBadge"
                 iconName: ""
-                text: Workshop.isWhatsappConnected ? Tr.t("جاهز للإرسال", "Ready to send") : Tr.t("يحتاج ربط", "Needs linking")
-                tint: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
+                text: card.sheet.operations.isWhatsappConnected ? Tr.t("جاهز للإرسال", "Ready to send") : Tr.t("يحتاج ربط", "Needs linking")
+                tint: card.sheet.operations.isWhatsappConnected ? Theme.success : Theme.caution
             }
         }
         Label {
@@ -47,7 +47,7 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
-            text: Workshop.isWhatsappConnected
+            text: card.sheet.operations.isWhatsappConnected
                   ? Tr.t("يستلم كل عميل رسالة مرتبة برمز الكوبون وصلاحيته.", "Each customer receives a clean message with the coupon code and validity.")
                   : Tr.t("اربط واتساب قبل التوزيع حتى تصل الرسائل.", "Link WhatsApp before distribution so messages are delivered.")
             color: Theme.textSecondary
@@ -76,15 +76,15 @@ Rectangle {
                 objectName: "linkChip"
                 implicitWidth: linkChipBody.implicitWidth
                 implicitHeight: linkChipBody.implicitHeight
-                enabled: !Workshop.isWhatsappConnected
-                focusPolicy: Workshop.isWhatsappConnected ? Qt.NoFocus : Qt.StrongFocus
+                enabled: !card.sheet.operations.isWhatsappConnected
+                focusPolicy: card.sheet.operations.isWhatsappConnected ? Qt.NoFocus : Qt.StrongFocus
                 onClicked: PromotionOps.openWhatsAppCenter()
                 Keys.onReturnPressed: PromotionOps.openWhatsAppCenter()
                 contentItem: DiscountChip {
                     id: linkChipBody
-                    iconName: Workshop.isWhatsappConnected ? "badge-check" : "link"
-                    text: Workshop.isWhatsappConnected ? Tr.t("واتساب مربوط", "WhatsApp linked") : Tr.t("اربط أولاً", "Link first")
-                    tint: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
+                    iconName: card.sheet.operations.isWhatsappConnected ? "badge-check" : "link"
+                    text: card.sheet.operations.isWhatsappConnected ? Tr.t("واتساب مربوط", "WhatsApp linked") : Tr.t("اربط أولاً", "Link first")
+                    tint: card.sheet.operations.isWhatsappConnected ? Theme.success : Theme.caution
                     border.width: linkChip.visualFocus ? 2 : 1
                 }
                 background: null

@@ -119,9 +119,9 @@ AppDialog {
                 anchors.margins: 10
                 spacing: Theme.spacingL
                 AppIcon {
-                    name: Workshop.isWhatsappConnected ? "check-circle" : "warning"
+                    name: DebtReminderOps.isWhatsappConnected ? "check-circle" : "warning"
                     size: 18
-                    color: Workshop.isWhatsappConnected ? Theme.success : Theme.caution
+                    color: DebtReminderOps.isWhatsappConnected ? Theme.success : Theme.caution
                 }
                 Label {
                     textFormat: Text.PlainText

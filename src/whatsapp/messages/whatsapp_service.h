@@ -5,24 +5,25 @@
 
 #include <QtCore/QString>
 
-#include <functional>
-
 // The vendor's WhatsApp sending service and the chat opener, as the features that message
 // customers call them (the ticket status notice, the debt and installment reminders, the
-// contact buttons). The WhatsApp module owns the one instance; the WhatsApp client fills it.
-// Left empty, nothing is sent and the contact buttons say the feature is not there yet.
-struct WhatsappService
+// contact buttons). The WhatsApp module provides the one implementation, over its client; a
+// feature composed without WhatsApp finds none, sends nothing and says the feature is not
+// there yet.
+class WhatsappService
 {
+public:
+    virtual ~WhatsappService() = default;
     // One request with its ordered body, bounded to `timeoutMs`; the reply's body, or a throw
     // for a refusal, a time-out or an error code.
-    std::function<QCoro::Task<nlohmann::ordered_json>(const nlohmann::ordered_json& body, int timeoutMs)> postWhatsappApi;
+    virtual QCoro::Task<nlohmann::ordered_json> post(const nlohmann::ordered_json& body, int timeoutMs) const = 0;
     // Asks the service for the link's state once, without telling the user.
-    std::function<QCoro::Task<void>()> refreshWhatsappConnectionStatus;
+    virtual QCoro::Task<void> refreshConnection() const = 0;
     // Takes the session figures (queue, limits, pauses) of a service reply.
-    std::function<void(const nlohmann::ordered_json& reply)> applyWhatsappSession;
+    virtual void applySession(const nlohmann::ordered_json& reply) const = 0;
     // A chat with the customer opened on a text.
-    std::function<void(const QString& phone, const QString& message)> contactCustomerWhatsApp;
+    virtual void openChat(const QString& phone, const QString& message) const = 0;
     // Opens the WhatsApp center, where the number is linked: the action of the senders'
     // "Link WhatsApp first" notices.
-    std::function<void()> openWhatsappCenter;
+    virtual void openCenter() const = 0;
 };
