@@ -242,7 +242,7 @@ std::vector<ShotPage> ticketsShots()
          answered(w);
          w.setShellIndex(1);
          if (TicketOperations* tickets = TicketOperations::qmlInstance())
-             tickets->setDeviceDateFilter(TicketOperations::DateFilter::All);
+             tickets->filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
      },
      {1000, 1366, 1920}, 400, true},
     {"DesktopShellWarranties", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1000, 1920}, 400, true,

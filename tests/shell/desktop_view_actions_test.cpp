@@ -198,10 +198,10 @@ TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)
     AppContext context(workshop(), platform);
     TicketsModule().install(context);
     TicketOperations& tickets = *context.find<TicketOperations>();
-    tickets.setDeviceSearchQuery(QStringLiteral("screen"));
+    tickets.filters()->setDeviceSearchQuery(QStringLiteral("screen"));
     click(item(QStringLiteral("statTile3")));
-    EXPECT_EQ(tickets.deviceSearchQuery(), QString());
-    EXPECT_EQ(tickets.deviceStatusFilter(), 2);
+    EXPECT_EQ(tickets.filters()->deviceSearchQuery(), QString());
+    EXPECT_EQ(tickets.filters()->deviceStatusFilter(), 2);
 }
 
 TEST_F(DesktopViewActions, ProfitButtonMasksTheHeroFiguresAndStoresTheChoice)
