@@ -531,13 +531,11 @@ void TicketOperations::showNotAvailableNotice() const
 
 QCoro::Task<bool> TicketOperations::printReceiptAndConfiguredLabel(DeviceModel device)
 {
-    if (!m_prints.printReceiptAndConfiguredLabel) {
+    if (!m_prints) {
         showNotAvailableNotice();
         co_return false;
     }
-    // A copy: the seam may be filled again while the print is awaited.
-    const auto print = m_prints.printReceiptAndConfiguredLabel;
-    co_await print(device);
+    co_await m_prints->printReceiptAndConfiguredLabel(device);
     co_return true;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "data/records.h"
+#include "printing/ticket_prints.h"
 #include "tickets/devices_list_model.h"
 #include "tickets/ticket_actions.h"
 #include "tickets/ticket_events.h"
 #include "tickets/ticket_list_filters.h"
-#include "tickets/ticket_prints.h"
 
 #include <QCoro/QCoroTask>
 
@@ -60,7 +60,9 @@ public:
     TicketListFilters* filters() const { return m_filters; }
     // The seams the tickets call, which later features fill from their modules.
     TicketEvents& events() { return m_events; }
-    TicketPrints& prints() { return m_prints; }
+    // The ticket prints, provided by the printing feature; null in a version without it.
+    void setPrints(TicketPrints* prints) { m_prints = prints; }
+    TicketPrints* prints() const { return m_prints; }
     TicketActions& actions() { return m_actions; }
     const TicketActions& actions() const { return m_actions; }
     // Documents folder of this installation (the standard one unless a test gives its own).
@@ -147,7 +149,7 @@ private:
     DevicesListModel* m_filteredDevices = nullptr;
     RandomSource m_random;
     TicketEvents m_events;
-    TicketPrints m_prints;
+    TicketPrints* m_prints = nullptr;
     TicketActions m_actions;
     QString m_documentsDirectory;
 };

@@ -41,6 +41,7 @@ void TicketsModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     TicketOperations& operations = *context.find<TicketOperations>();
+    operations.setPrints(context.find<TicketPrints>());
     if (context.platform().bringsInOlderData) {
         context.keep(workshop.hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);

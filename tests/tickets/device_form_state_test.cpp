@@ -296,13 +296,25 @@ TEST_F(DeviceForm, SecondPressDuringTheIdDrawStoresOneTicket)
     EXPECT_EQ(count(QStringLiteral("devices")), 1);
 }
 
+// A printer that fails every print once the ticket is saved.
+class FailingTicketPrints final : public TicketPrints
+{
+public:
+    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel&) override
+    {
+        throw std::runtime_error("printer on fire");
+        co_return;
+    }
+    QCoro::Task<void> printReceipt(const DeviceModel&) override { co_return; }
+    QCoro::Task<void> printDeviceLabel(const DeviceModel&) override { co_return; }
+    QCoro::Task<void> shareReceiptPdf(const DeviceModel&) override { co_return; }
+};
+
 TEST_F(DeviceForm, PrintThatFailsAfterTheSaveIsANoticeAndTheFormGoesOn)
 {
     fillValid(*form);
-    operations->prints().printReceiptAndConfiguredLabel = [](const DeviceModel&) -> QCoro::Task<void> {
-        throw std::runtime_error("printer on fire");
-        co_return;
-    };
+    FailingTicketPrints prints;
+    operations->setPrints(&prints);
     int closed = 0;
     QObject::connect(form.get(), &DeviceFormState::closeRequested, [&] { ++closed; });
     EXPECT_EQ(submit(true), DeviceFormState::SubmitOutcome::Saved);
