@@ -59,8 +59,8 @@ void fillFullDeviceForm(QObject& root)
     if (!form)
         return;
     const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
-    form->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
-    form->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
+    form->intake()->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
+    form->intake()->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
     form->pricing()->setPaid(QStringLiteral("20,000"));
     form->dates()->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
     const QDate today = QDate::currentDate().addDays(3);

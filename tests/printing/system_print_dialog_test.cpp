@@ -165,8 +165,8 @@ protected:
         form->loadDevice(std::nullopt);
         form->customer()->setCustomerName(QStringLiteral("Sara"));
         form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
-        form->setDeviceModel(QStringLiteral("iPhone 12"));
-        form->setIssue(QStringLiteral("Screen"));
+        form->intake()->setDeviceModel(QStringLiteral("iPhone 12"));
+        form->intake()->setIssue(QStringLiteral("Screen"));
         form->pricing()->setEstimatedCost(QStringLiteral("100"));
         form->pricing()->setPaid(QStringLiteral("20"));
         QObject::connect(form.get(), &DeviceFormState::closeRequested, [this] { formEnded = true; });

@@ -21,8 +21,8 @@ void fillValid(DeviceFormState& form)
 {
     form.customer()->setCustomerName(QStringLiteral("Sara"));
     form.customer()->setCustomerPhone(QStringLiteral("07701234567"));
-    form.setDeviceModel(QStringLiteral("iPhone 12"));
-    form.setIssue(QStringLiteral("Screen"));
+    form.intake()->setDeviceModel(QStringLiteral("iPhone 12"));
+    form.intake()->setIssue(QStringLiteral("Screen"));
     form.pricing()->setEstimatedCost(QStringLiteral("100"));
     form.pricing()->setPaid(QStringLiteral("20"));
 }
@@ -375,7 +375,7 @@ TEST_F(DeviceForm, EditOpensWithItsStoredValues)
     EXPECT_EQ(form->pricing()->paid(), QStringLiteral("1,234,567.4"));
     EXPECT_TRUE(form->parts()->partCost().isEmpty());
     EXPECT_EQ(form->warranty()->warrantyDays(), QStringLiteral("30"));
-    EXPECT_EQ(form->intakePowerState(), 1);
+    EXPECT_EQ(form->intake()->intakePowerState(), 1);
     EXPECT_EQ(form->lock()->selectedLockType(), 1);
     EXPECT_EQ(form->parts()->selectedInventoryItemIds(), (std::vector<qint64>{battery, screen}));
 }
