@@ -61,7 +61,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.messaging().setService(context.find<WhatsappService>());
     debts.messaging().setTexts(context.find<ReminderTexts>());
     publishDebtFigures(context, debts);
-    reminders.installMonthlyChecks();
+    reminders.monthly()->installMonthlyChecks();
 }
 
 void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)

@@ -160,7 +160,7 @@ Popup {
                        "Sends once on the last day of the month for due installments only.")
             checked: Workshop.installmentMonthlyRemindersEnabled
             enabled: !DebtReminderOps.isSendingInstallmentReminders
-            onToggled: (on) => DebtReminderOps.updateInstallmentMonthlyRemindersEnabled(on)
+            onToggled: (on) => DebtReminderOps.monthly.updateInstallmentMonthlyRemindersEnabled(on)
         }
         RowLayout {
             spacing: 8
