@@ -224,8 +224,8 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
          {{"OnlineStoreOperations", store.cloudSession() != nullptr},
           {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},
         {"OnlineStoreCatalogOperations", 0,
-         {{"logoEditor", storeCatalog.logoEditor() != nullptr
-                             && storeCatalog.logoEditor() == context.find<WorkshopLogoEditor>()}}},
+         {{"logoEditor", storeCatalog.design()->logoEditor() != nullptr
+                             && storeCatalog.design()->logoEditor() == context.find<WorkshopLogoEditor>()}}},
         // The events the store publishes its profile again on.
         {"store profile publishers", 0,
          {{"RetailEvents::catalogueChanged", !retail.events().catalogueChanged.isEmpty()},
