@@ -11,9 +11,27 @@
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
 #include "printing/stock_prints.h"
+#include "printing/ticket_prints.h"
 #include "tickets/ticket_operations.h"
 
 namespace {
+
+// The ticket pages' print, label and share buttons and the device form's save-and-print.
+class ReceiptTicketPrints final : public TicketPrints
+{
+public:
+    explicit ReceiptTicketPrints(ReceiptPrinting& receipts) : m_receipts(receipts) {}
+    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel& ticket) override
+    {
+        return m_receipts.printReceiptAndConfiguredLabel(ticket);
+    }
+    QCoro::Task<void> printReceipt(const DeviceModel& ticket) override { return m_receipts.printReceipt(ticket); }
+    QCoro::Task<void> printDeviceLabel(const DeviceModel& ticket) override { return m_receipts.printDeviceLabel(ticket); }
+    QCoro::Task<void> shareReceiptPdf(const DeviceModel& ticket) override { return m_receipts.shareReceiptPdf(ticket); }
+
+private:
+    ReceiptPrinting& m_receipts;
+};
 
 // The stock prints the spare parts and the cashier take, each started and left to report its
 // own outcome.
@@ -106,6 +124,7 @@ void PrintingModule::provide(AppContext& context)
     ReceiptPrinting& receipts = context.make<ReceiptPrinting>(workshop, prints, *platform.printService, printers,
                                                               *platform.shareSheet, platform.sharedReceiptsDirectory);
     context.publish(receipts);
+    context.provide<TicketPrints>(context.make<ReceiptTicketPrints>(receipts));
     // Every plain-text report (collection receipts, customer and stock reports) prints here.
     ReportPrinting& reports = context.make<ReportPrinting>(workshop, prints, printers);
     context.publish(reports);
@@ -127,19 +146,9 @@ void PrintingModule::connect(AppContext& context)
     ReceiptPrinting& receipts = *found;
     PrinterSettingsOperations& printers = *context.find<PrinterSettingsOperations>();
 
-    // The ticket pages' print, label and share buttons and the device form's save-and-print
-    // reach the receipt prints through the tickets' print seam; the sample ticket of the test
-    // print takes its id from the tickets' generator.
-    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+    // The sample ticket of the test print takes its id from the tickets' generator.
+    if (TicketOperations* tickets = context.find<TicketOperations>())
         receipts.newTicketId = [tickets] { return tickets->generateTicketId(); };
-        TicketPrints& ticketPrints = tickets->prints();
-        ticketPrints.printReceipt = [&receipts](const DeviceModel& ticket) { return receipts.printReceipt(ticket); };
-        ticketPrints.printDeviceLabel = [&receipts](const DeviceModel& ticket) { return receipts.printDeviceLabel(ticket); };
-        ticketPrints.shareReceiptPdf = [&receipts](const DeviceModel& ticket) { return receipts.shareReceiptPdf(ticket); };
-        ticketPrints.printReceiptAndConfiguredLabel = [&receipts](const DeviceModel& ticket) {
-            return receipts.printReceiptAndConfiguredLabel(ticket);
-        };
-    }
 
     SettingsSection section;
     section.key = QStringLiteral("printSettings");

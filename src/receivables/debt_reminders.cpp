@@ -1,12 +1,12 @@
 #include "receivables/debt_reminders.h"
 
-#include "core/hourly_check.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
 #include "receivables/debt_messaging.h"
 #include "receivables/debt_operations.h"
+#include "receivables/monthly_reminder_checks.h"
 
 #include <QCoro/QCoroSignal>
 
@@ -67,6 +67,7 @@ struct DebtReminders::Engine
 DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_debts(debts)
 {
+    m_monthly = new MonthlyReminderChecks(workshop, *this);
     m_nextDelaySeconds = [] {
         std::mt19937 generator{std::random_device{}()};
         return kMinDelaySeconds + std::uniform_int_distribution<int>(0, kMaxDelaySeconds - kMinDelaySeconds)(generator);
@@ -142,16 +143,6 @@ QString DebtReminders::tr(const QString& ar, const QString& en) const
 QDateTime DebtReminders::now() const
 {
     return Clock::instance().nowLocal();
-}
-
-QString DebtReminders::monthKey(const QDateTime& at)
-{
-    return QStringLiteral("%1-%2").arg(at.date().year()).arg(at.date().month(), 2, 10, QLatin1Char('0'));
-}
-
-bool DebtReminders::isLastDayOfMonth(const QDateTime& at)
-{
-    return at.date().day() == at.date().daysInMonth();
 }
 
 std::vector<DebtReminderTarget> DebtReminders::debtReminderTargets() const
@@ -352,7 +343,7 @@ QCoro::Task<bool> DebtReminders::sendDebtRemindersToAll(bool isAutomatic)
         DebtMessaging::Notification n;
         n.ticketId = QStringLiteral("debt_") + target.customerPhone + QStringLiteral("_") + QString::number(nowMs);
         n.customerPhone = target.customerPhone;
-        n.eventKey = automatic ? QStringLiteral("debt_monthly_") + monthKey(now())
+        n.eventKey = automatic ? QStringLiteral("debt_monthly_") + MonthlyReminderChecks::monthKey(now())
                                : QStringLiteral("debt_manual_") + QString::number(nowMs);
         n.customerName = target.customerName;
         n.amountLabel = m_workshop.formatMoney(target.totalAmount());
@@ -395,7 +386,7 @@ QCoro::Task<bool> DebtReminders::sendInstallmentRemindersToAll(bool isAutomatic)
         DebtMessaging::Notification n;
         n.ticketId = QStringLiteral("installment_") + target.customerPhone + QStringLiteral("_") + QString::number(nowMs);
         n.customerPhone = target.customerPhone;
-        n.eventKey = automatic ? QStringLiteral("installment_monthly_") + monthKey(now())
+        n.eventKey = automatic ? QStringLiteral("installment_monthly_") + MonthlyReminderChecks::monthKey(now())
                                : QStringLiteral("installment_manual_") + QString::number(nowMs);
         n.customerName = target.customerName;
         n.amountLabel = m_workshop.formatMoney(target.dueNowAmount());
@@ -439,106 +430,6 @@ void DebtReminders::cancelInstallmentReminderBatch()
     m_installmentReminderCancelRequested = true;
     setInstallmentReminderProgressText(
         tr(QStringLiteral("سيتم إيقاف الإرسال بعد الرسالة الحالية."), QStringLiteral("Sending will stop after the current message.")));
-}
-
-bool DebtReminders::updateDebtMonthlyRemindersEnabled(bool enabled)
-{
-    if (!m_workshop.saveSetting(Setting::debtMonthlyRemindersEnabled, enabled))
-        return false;
-    refreshDebtMonthlyReminderLifecycle();
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         enabled ? tr(QStringLiteral("تم تفعيل تذكير ديون نهاية الشهر."), QStringLiteral("End-of-month debt reminders enabled."))
-                                 : tr(QStringLiteral("تم إيقاف تذكير ديون نهاية الشهر."), QStringLiteral("End-of-month debt reminders disabled.")),
-                         false);
-    return true;
-}
-
-bool DebtReminders::updateInstallmentMonthlyRemindersEnabled(bool enabled)
-{
-    if (!m_workshop.saveSetting(Setting::installmentMonthlyRemindersEnabled, enabled))
-        return false;
-    refreshInstallmentMonthlyReminderLifecycle();
-    m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                         enabled ? tr(QStringLiteral("تم تفعيل تذكير أقساط نهاية الشهر."),
-                                      QStringLiteral("End-of-month installment reminders enabled."))
-                                 : tr(QStringLiteral("تم إيقاف تذكير أقساط نهاية الشهر."),
-                                      QStringLiteral("End-of-month installment reminders disabled.")),
-                         false);
-    return true;
-}
-
-QCoro::Task<void> DebtReminders::maybeRunMonthlyDebtReminder()
-{
-    WorkshopController& w = m_workshop;
-    const QDateTime at = now();
-    if (!w.debtMonthlyRemindersEnabled() || isSendingDebtReminders() || !isLastDayOfMonth(at)
-        || monthKey(at) == w.debtReminderLastMonthKey())
-        co_return;
-    QPointer<DebtReminders> self(this);
-    if (!debtReminderTargets().empty()) {
-        const bool done = co_await sendDebtRemindersToAll(true);
-        if (!self || !done)
-            co_return;
-    }
-    w.saveSetting(Setting::debtReminderLastMonthKey, monthKey(at), SettingSave(SettingSave::KeepDataVersion));
-}
-
-QCoro::Task<void> DebtReminders::maybeRunMonthlyInstallmentReminder()
-{
-    WorkshopController& w = m_workshop;
-    const QDateTime at = now();
-    if (!w.installmentMonthlyRemindersEnabled() || isSendingInstallmentReminders() || !isLastDayOfMonth(at)
-        || monthKey(at) == w.installmentReminderLastMonthKey())
-        co_return;
-    QPointer<DebtReminders> self(this);
-    if (!installmentReminderTargets().empty()) {
-        const bool done = co_await sendInstallmentRemindersToAll(true);
-        if (!self || !done)
-            co_return;
-    }
-    w.saveSetting(Setting::installmentReminderLastMonthKey, monthKey(at), SettingSave(SettingSave::KeepDataVersion));
-}
-
-void DebtReminders::installMonthlyChecks()
-{
-    TimerFactory& timers = m_workshop.timers();
-    m_debtMonthlyCheck = std::make_unique<HourlyCheck>(timers, QStringLiteral("Monthly debt reminder check"),
-                                                       [this] { maybeRunMonthlyDebtReminder(); });
-    m_installmentMonthlyCheck = std::make_unique<HourlyCheck>(timers, QStringLiteral("Monthly installment reminder check"),
-                                                              [this] { maybeRunMonthlyInstallmentReminder(); });
-    WorkshopHooks& hooks = m_workshop.hooks();
-    m_hookSubscriptions.clear();
-    m_hookSubscriptions.push_back(hooks.startupFinished.subscribe(QStringLiteral("refreshDebtMonthlyReminderLifecycle"),
-                                                                  [this] { refreshDebtMonthlyReminderLifecycle(); }));
-    m_hookSubscriptions.push_back(
-        hooks.startupFinished.subscribe(QStringLiteral("refreshInstallmentMonthlyReminderLifecycle"),
-                                        [this] { refreshInstallmentMonthlyReminderLifecycle(); }));
-    m_hookSubscriptions.push_back(hooks.closing.subscribe(QStringLiteral("closeMonthlyReminderChecks"), [this] {
-        m_debtMonthlyCheck->close();
-        m_installmentMonthlyCheck->close();
-    }));
-}
-
-void DebtReminders::refreshDebtMonthlyReminderLifecycle()
-{
-    if (m_debtMonthlyCheck)
-        m_debtMonthlyCheck->refresh(m_workshop.debtMonthlyRemindersEnabled());
-}
-
-void DebtReminders::refreshInstallmentMonthlyReminderLifecycle()
-{
-    if (m_installmentMonthlyCheck)
-        m_installmentMonthlyCheck->refresh(m_workshop.installmentMonthlyRemindersEnabled());
-}
-
-bool DebtReminders::isDebtMonthlyCheckRunning() const
-{
-    return m_debtMonthlyCheck && m_debtMonthlyCheck->isActive();
-}
-
-bool DebtReminders::isInstallmentMonthlyCheckRunning() const
-{
-    return m_installmentMonthlyCheck && m_installmentMonthlyCheck->isActive();
 }
 
 #include "debt_reminders.moc"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/subscription.h"
+#include "receivables/monthly_reminder_checks.h"
 #include "receivables/rules/installment_progress.h"
 #include "receivables/rules/reminder_targets.h"
 
@@ -19,7 +19,6 @@
 
 class DebtOperations;
 class DebtMessaging;
-class HourlyCheck;
 class QJSEngine;
 class QQmlEngine;
 class WorkshopController;
@@ -47,6 +46,7 @@ class DebtReminders : public QObject
                NOTIFY isSendingInstallmentRemindersChanged)
     Q_PROPERTY(QString installmentReminderProgressText READ installmentReminderProgressText
                NOTIFY installmentReminderProgressTextChanged)
+    Q_PROPERTY(MonthlyReminderChecks* monthly READ monthly CONSTANT)
 
 public:
     static constexpr int kMinDelaySeconds = 25;
@@ -93,26 +93,8 @@ public:
     Q_INVOKABLE void startInstallmentReminders();
     Q_INVOKABLE void cancelDebtReminderBatch();
     Q_INVOKABLE void cancelInstallmentReminderBatch();
-    // Stores the option first; a refused write shows the error, keeps the old value and starts
-    // nothing. Then (re)starts or stops the hourly check and says so.
-    Q_INVOKABLE bool updateDebtMonthlyRemindersEnabled(bool enabled);
-    Q_INVOKABLE bool updateInstallmentMonthlyRemindersEnabled(bool enabled);
-
-    // One hourly check of each engine.
-    QCoro::Task<void> maybeRunMonthlyDebtReminder();
-    QCoro::Task<void> maybeRunMonthlyInstallmentReminder();
-    // The hourly timers of both checks: start-up starts them (with one check each at once)
-    // when their switches are on, and the controller's shut-down stops them.
-    void installMonthlyChecks();
-    // Each cancels its hourly timer and, when its switch is on, starts it again and runs one
-    // check at once.
-    void refreshDebtMonthlyReminderLifecycle();
-    void refreshInstallmentMonthlyReminderLifecycle();
-    bool isDebtMonthlyCheckRunning() const;
-    bool isInstallmentMonthlyCheckRunning() const;
-
-    static QString monthKey(const QDateTime& at);
-    static bool isLastDayOfMonth(const QDateTime& at);
+    // The end-of-month batches' switches and hourly checks.
+    MonthlyReminderChecks* monthly() const { return m_monthly; }
 
 Q_SIGNALS:
     void targetsChanged();
@@ -127,7 +109,6 @@ private:
     QCoro::Task<bool> runBatch(const Engine& engine, bool isAutomatic);
     QCoro::Task<void> waitDelay(const Engine& engine, int sent, int total);
     QCoro::Task<void> waitOneSecond();
-    QCoro::Task<void> maybeRunMonthly(const Engine& engine);
     QString tr(const QString& ar, const QString& en) const;
     QDateTime now() const;
 
@@ -142,9 +123,6 @@ private:
     QString m_installmentReminderProgressText;
     bool m_debtReminderCancelRequested = false;
     bool m_installmentReminderCancelRequested = false;
-    std::unique_ptr<HourlyCheck> m_debtMonthlyCheck;
-    std::unique_ptr<HourlyCheck> m_installmentMonthlyCheck;
     std::function<int()> m_nextDelaySeconds;
-    // Its places in the controller's hooks; they leave with these operations.
-    std::vector<Subscription> m_hookSubscriptions;
+    MonthlyReminderChecks* m_monthly = nullptr;
 };

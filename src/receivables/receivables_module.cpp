@@ -63,7 +63,7 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.messaging().setLink(context.find<WhatsappLink>());
     debts.messaging().setTexts(context.find<ReminderTexts>());
     publishDebtFigures(context, debts);
-    reminders.installMonthlyChecks();
+    reminders.monthly()->installMonthlyChecks();
 }
 
 void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)

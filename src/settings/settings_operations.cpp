@@ -38,18 +38,18 @@ std::optional<CurrencyRecord> currencyByCode(const QString& code)
 }
 
 SettingsOperations::SettingsOperations(WorkshopController& workshop, WorkshopLogoOperations& logo, QObject* parent)
-    : QObject(parent), m_workshop(workshop), m_logo(logo)
+    : QObject(parent), m_workshop(workshop), m_logo(logo), m_region(new SettingsRegionCards(workshop, this))
 {
     WorkshopController* w = &m_workshop;
     const auto tiles = [this] { Q_EMIT tilesChanged(); };
     const auto all = [this] {
         Q_EMIT textsChanged();
-        Q_EMIT regionChanged();
+        Q_EMIT m_region->changed();
         Q_EMIT trackingColorChanged();
         Q_EMIT tilesChanged();
     };
     const auto region = [this] {
-        Q_EMIT regionChanged();
+        Q_EMIT m_region->changed();
         Q_EMIT tilesChanged();
     };
     connect(w, &WorkshopController::appLanguageChanged, this, all);
@@ -297,46 +297,6 @@ QVariantList SettingsOperations::numberDateChoices() const
     for (const QString& value : {QStringLiteral("auto"), QStringLiteral("ar"), QStringLiteral("en")})
         out.append(choice(value, numberDateFormatLabel(value)));
     return out;
-}
-
-// --- country and currency -----------------------------------------------------------------------
-
-QString SettingsOperations::countryFlag() const
-{
-    return countryFromCode(m_workshop.countryCode()).flag;
-}
-
-QString SettingsOperations::countryName() const
-{
-    return localizedCountryName(m_workshop.appLanguage(), countryFromCode(m_workshop.countryCode()));
-}
-
-QString SettingsOperations::countryLine() const
-{
-    const CountryRecord& c = countryFromCode(m_workshop.countryCode());
-    QString dial = c.callingCode;
-    while (dial.startsWith(QLatin1Char('+')))
-        dial.remove(0, 1);
-    return QLatin1Char('+') + dial + kSep + c.currency.code;
-}
-
-QString SettingsOperations::currencyCardTitle() const
-{
-    const QString code = m_workshop.currencyCode().trimmed().toUpper();
-    return code.isEmpty() ? tr(QStringLiteral("اختر العملة"), QStringLiteral("Select currency")) : code;
-}
-
-QString SettingsOperations::currencyCardSubtitle() const
-{
-    if (const auto c = currencyByCode(m_workshop.currencyCode()))
-        return c->name + kSep + c->symbol;
-    return tr(QStringLiteral("رمز عملة مخصص"), QStringLiteral("Custom currency code"));
-}
-
-QString SettingsOperations::currencyPreview() const
-{
-    return tr(QStringLiteral("معاينة العملة"), QStringLiteral("Currency preview")) + QStringLiteral(": ")
-           + m_workshop.formatMoney(1234.56);
 }
 
 // --- the tracking colour ------------------------------------------------------------------------

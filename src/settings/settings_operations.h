@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/countries.h"
+#include "settings/settings_region_cards.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QObject>
@@ -70,12 +71,7 @@ class SettingsOperations : public QObject
     Q_PROPERTY(QVariantList languageChoices READ languageChoices NOTIFY textsChanged)
     Q_PROPERTY(QVariantList themeChoices READ themeChoices NOTIFY textsChanged)
     Q_PROPERTY(QVariantList numberDateChoices READ numberDateChoices NOTIFY textsChanged)
-    Q_PROPERTY(QString countryFlag READ countryFlag NOTIFY regionChanged)
-    Q_PROPERTY(QString countryName READ countryName NOTIFY regionChanged)
-    Q_PROPERTY(QString countryLine READ countryLine NOTIFY regionChanged)
-    Q_PROPERTY(QString currencyCardTitle READ currencyCardTitle NOTIFY regionChanged)
-    Q_PROPERTY(QString currencyCardSubtitle READ currencyCardSubtitle NOTIFY regionChanged)
-    Q_PROPERTY(QString currencyPreview READ currencyPreview NOTIFY regionChanged)
+    Q_PROPERTY(SettingsRegionCards* region READ region CONSTANT)
     Q_PROPERTY(QColor trackingColor READ trackingColor NOTIFY trackingColorChanged)
     Q_PROPERTY(QString trackingColorName READ trackingColorName NOTIFY trackingColorChanged)
     Q_PROPERTY(QVariantList trackingColorSwatches READ trackingColorSwatches NOTIFY trackingColorChanged)
@@ -119,12 +115,9 @@ public:
     QVariantList themeChoices() const;
     QVariantList numberDateChoices() const;
 
-    QString countryFlag() const;
-    QString countryName() const;
-    QString countryLine() const;
-    QString currencyCardTitle() const;
-    QString currencyCardSubtitle() const;
-    QString currencyPreview() const;
+
+    // The country and currency cards.
+    SettingsRegionCards* region() const { return m_region; }
 
     Q_INVOKABLE QString trackingPageColorLabel(double argb) const;
     QColor trackingColor() const;
@@ -154,7 +147,6 @@ public:
 Q_SIGNALS:
     void tilesChanged();
     void textsChanged();
-    void regionChanged();
     void trackingColorChanged();
     void logoChanged();
 
@@ -169,4 +161,5 @@ private:
     UrlOpener* m_urlOpener = nullptr;
     QPointer<DesktopUpdateOperations> m_updater;
     mutable QList<QPointer<QObject>> m_watched;
+    SettingsRegionCards* m_region;
 };

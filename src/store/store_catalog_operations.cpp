@@ -6,14 +6,12 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/url_opener.h"
-#include "settings/logo/workshop_logo_editor.h"
 #include "store/rules/store_images.h"
 #include "store/store_image_provider.h"
 #include "store/store_operations.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QFileInfo>
-#include <QtGui/QColor>
 #include <QtQml/QQmlEngine>
 
 #include <algorithm>
@@ -22,27 +20,6 @@
 namespace {
 
 using CatalogSlot = QmlSingletonSlot<OnlineStoreCatalogOperations>;
-
-constexpr qint64 kStorePrimaryDefault = 0xFF0F766ELL;
-constexpr qint64 kStoreAccentDefault = 0xFFF59E0BLL;
-const qint64 kStorePrimaryChoices[] = {0xFF0F766ELL, 0xFF059669LL, 0xFF2563EBLL, 0xFF7C3AEDLL, 0xFFEA580CLL, 0xFFDC2626LL};
-const qint64 kStoreAccentChoices[] = {0xFFF59E0BLL, 0xFF22C55ELL, 0xFF38BDF8LL, 0xFFF472B6LL, 0xFFF97316LL, 0xFFEAB308LL};
-
-qint64 storeOpaqueColor(double argb)
-{
-    const auto value = qint64(std::llround(argb));
-    return (value & 0xFFFFFFLL) | 0xFF000000LL;
-}
-
-QVariantList storeColorChoices(const qint64 (&choices)[6])
-{
-    QVariantList list;
-    for (const qint64 value : choices)
-        list.append(QVariantMap{{QStringLiteral("value"), double(value)},
-                                {QStringLiteral("color"), QColor::fromRgba(QRgb(quint32(value)))},
-                                {QStringLiteral("tooltip"), onlineStoreColorValueHex(value)}});
-    return list;
-}
 
 void sortStoreBanners(std::vector<OnlineStoreBannerModel>& banners)
 {
@@ -106,7 +83,8 @@ OnlineStoreCatalogOperations::OnlineStoreCatalogOperations(WorkshopController& w
       m_productRows({"id", "name", "detail", "ready", "badgeText", "imageUrl"}),
       m_bannerRows({"id", "imageUrl", "stateText"}),
       m_orderRows({"orderId", "dateText", "customerName", "customerPhone", "customerAddress", "customerNote", "lines",
-                   "moneyText"})
+                   "moneyText"}),
+      m_design(new OnlineStoreDesign(workshop, store, this))
 {
     // The store's catalog signal follows the three lists, the retail products and the language.
     connect(&m_store, &OnlineStoreOperations::catalogChanged, this, &OnlineStoreCatalogOperations::rebuildCatalogRows);
@@ -118,11 +96,6 @@ OnlineStoreCatalogOperations::OnlineStoreCatalogOperations(WorkshopController& w
         rebuildCatalogRows();
         rebuildOrderRows();
     });
-    connect(&m_workshop, &WorkshopController::workshopLogoPathChanged, this, &OnlineStoreCatalogOperations::logoChanged);
-    connect(&m_workshop, &WorkshopController::onlineStorePrimaryColorValueChanged, this,
-            &OnlineStoreCatalogOperations::colorsChanged);
-    connect(&m_workshop, &WorkshopController::onlineStoreAccentColorValueChanged, this,
-            &OnlineStoreCatalogOperations::colorsChanged);
     rebuildCatalogRows();
     rebuildOrderRows();
 }
@@ -312,56 +285,6 @@ bool OnlineStoreCatalogOperations::deleteProduct(const QString& id)
     return deleteOnlineStoreProduct(product);
 }
 
-// --- colours ------------------------------------------------------------------------------------
-
-void OnlineStoreCatalogOperations::updateColor(bool primary, double argb)
-{
-    const qint64 color = storeOpaqueColor(argb);
-    const qint64 current = primary ? m_workshop.onlineStorePrimaryColorValue() : m_workshop.onlineStoreAccentColorValue();
-    const bool changed = color != current;
-    // Written also when unchanged (the row takes its normal form); only a change moves the
-    // data version, publishes and says so.
-    const bool kept = primary ? m_workshop.saveSetting(Setting::onlineStorePrimaryColorValue, color)
-                              : m_workshop.saveSetting(Setting::onlineStoreAccentColorValue, color);
-    if (!kept || !changed)
-        return;
-    m_store.startBackgroundPublish();
-    if (primary)
-        done(QStringLiteral("تم تحديث لون المتجر الرئيسي"), QStringLiteral("Store primary color updated"));
-    else
-        done(QStringLiteral("تم تحديث لون المتجر المساعد"), QStringLiteral("Store accent color updated"));
-}
-
-void OnlineStoreCatalogOperations::updateOnlineStorePrimaryColorValue(double argb)
-{
-    updateColor(true, argb);
-}
-
-void OnlineStoreCatalogOperations::updateOnlineStoreAccentColorValue(double argb)
-{
-    updateColor(false, argb);
-}
-
-double OnlineStoreCatalogOperations::primaryColorValue() const
-{
-    return double(m_workshop.onlineStorePrimaryColorValue());
-}
-
-double OnlineStoreCatalogOperations::accentColorValue() const
-{
-    return double(m_workshop.onlineStoreAccentColorValue());
-}
-
-QVariantList OnlineStoreCatalogOperations::primaryChoices() const
-{
-    return storeColorChoices(kStorePrimaryChoices);
-}
-
-QVariantList OnlineStoreCatalogOperations::accentChoices() const
-{
-    return storeColorChoices(kStoreAccentChoices);
-}
-
 // --- pictures and the logo ----------------------------------------------------------------------
 
 bool OnlineStoreCatalogOperations::addBannerFromFile(const QUrl& picked)
@@ -388,41 +311,6 @@ bool OnlineStoreCatalogOperations::addBannerFromFile(const QUrl& picked)
     banner.sortOrder = qint64(m_store.catalog().banners().size()) + 1;
     banner.createdAt = banner.updatedAt = now;
     return saveOnlineStoreBanner(banner);
-}
-
-bool OnlineStoreCatalogOperations::updateLogo(const QUrl& picked)
-{
-    const QString path = picked.isLocalFile() ? picked.toLocalFile() : picked.toString();
-    if (path.trimmed().isEmpty() || !m_logo)
-        return false;
-    try {
-        return m_logo->updateWorkshopLogo(path);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store logo update error:" << e.what();
-        return refuse(QStringLiteral("تعذر استيراد الشعار"), QStringLiteral("Failed to import logo"));
-    }
-}
-
-void OnlineStoreCatalogOperations::clearLogo()
-{
-    if (!m_logo)
-        return;
-    try {
-        m_logo->clearWorkshopLogo();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Store logo removal error:" << e.what();
-    }
-}
-
-bool OnlineStoreCatalogOperations::hasLogo() const
-{
-    const QString path = m_store.managedLogoPath();
-    return !path.isEmpty() && m_workshop.fileExists(path);
-}
-
-QUrl OnlineStoreCatalogOperations::logoUrl() const
-{
-    return hasLogo() ? QUrl::fromLocalFile(m_store.managedLogoPath()) : QUrl();
 }
 
 // --- orders -------------------------------------------------------------------------------------

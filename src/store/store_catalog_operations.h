@@ -2,6 +2,7 @@
 
 #include "store/rules/store_catalog.h"
 #include "store/rules/store_orders.h"
+#include "store/store_design.h"
 #include "store/store_rows_model.h"
 
 #include <QtCore/QObject>
@@ -18,7 +19,6 @@ class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
 class WorkshopController;
-class WorkshopLogoEditor;
 
 // The store catalog's editing for the whole run: save and delete of banners, categories and
 // products, the two store colours, the pictures picked for the design, and the rows of the
@@ -38,12 +38,7 @@ class OnlineStoreCatalogOperations : public QObject
     Q_PROPERTY(ProductsContent productsContent READ productsContent NOTIFY contentChanged)
     Q_PROPERTY(OrdersContent ordersContent READ ordersContent NOTIFY contentChanged)
     Q_PROPERTY(bool canAddBanner READ canAddBanner NOTIFY contentChanged)
-    Q_PROPERTY(bool hasLogo READ hasLogo NOTIFY logoChanged)
-    Q_PROPERTY(QUrl logoUrl READ logoUrl NOTIFY logoChanged)
-    Q_PROPERTY(double primaryColorValue READ primaryColorValue NOTIFY colorsChanged)
-    Q_PROPERTY(double accentColorValue READ accentColorValue NOTIFY colorsChanged)
-    Q_PROPERTY(QVariantList primaryChoices READ primaryChoices CONSTANT)
-    Q_PROPERTY(QVariantList accentChoices READ accentChoices CONSTANT)
+    Q_PROPERTY(OnlineStoreDesign* design READ design CONSTANT)
 
 public:
     enum class ProductsContent { StockEmpty, Rows, Empty };
@@ -60,11 +55,8 @@ public:
     // Also registers the store's image provider with the engine that asks.
     static OnlineStoreCatalogOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // The workshop logo the store shows and shares with the receipts (the settings feature's,
-    // given by the store's module; it outlives the catalog). Without it the logo cannot
-    // change here.
-    void setLogoEditor(WorkshopLogoEditor* editor) { m_logo = editor; }
-    const WorkshopLogoEditor* logoEditor() const { return m_logo; }
+    // The logo and the colours of the design tab.
+    OnlineStoreDesign* design() const { return m_design; }
     WorkshopController& workshop() const { return m_workshop; }
     OnlineStoreOperations& store() const { return m_store; }
 
@@ -75,9 +67,6 @@ public:
     bool deleteOnlineStoreCategory(const OnlineStoreCategoryModel& category);
     bool saveOnlineStoreProduct(const OnlineStoreProductModel& product);
     bool deleteOnlineStoreProduct(const OnlineStoreProductModel& product);
-    // Alpha forced to 0xFF; stored also when unchanged, announced and published only on a change.
-    Q_INVOKABLE void updateOnlineStorePrimaryColorValue(double argb);
-    Q_INVOKABLE void updateOnlineStoreAccentColorValue(double argb);
 
     // The tabs' calls by record id (after their confirmation).
     Q_INVOKABLE bool deleteBanner(const QString& id);
@@ -85,8 +74,6 @@ public:
     Q_INVOKABLE bool deleteProduct(const QString& id);
     // A picked file becomes a new visible banner; notices when it cannot be read or prepared.
     Q_INVOKABLE bool addBannerFromFile(const QUrl& picked);
-    Q_INVOKABLE bool updateLogo(const QUrl& picked);
-    Q_INVOKABLE void clearLogo();
     // Opens the phone of an order: only its digits and a leading "+" make the "tel" link.
     Q_INVOKABLE bool openOrderPhone(const QString& phone);
 
@@ -107,20 +94,12 @@ public:
     ProductsContent productsContent() const;
     OrdersContent ordersContent() const;
     bool canAddBanner() const;
-    bool hasLogo() const;
-    QUrl logoUrl() const;
-    double primaryColorValue() const;
-    double accentColorValue() const;
-    QVariantList primaryChoices() const;
-    QVariantList accentChoices() const;
 
     // The "tel" link of a typed phone; empty when no digit is left.
     static QUrl telLink(const QString& phone);
 
 Q_SIGNALS:
     void contentChanged();
-    void logoChanged();
-    void colorsChanged();
 
 private:
     bool persistCatalog(const std::vector<OnlineStoreBannerModel>& banners,
@@ -128,7 +107,6 @@ private:
                         const std::vector<OnlineStoreProductModel>& products);
     bool refuse(const QString& ar, const QString& en);
     void done(const QString& ar, const QString& en);
-    void updateColor(bool primary, double argb);
     void rebuildCatalogRows();
     void rebuildOrderRows();
     QString tr(const QString& ar, const QString& en) const;
@@ -136,9 +114,9 @@ private:
     WorkshopController& m_workshop;
     OnlineStoreOperations& m_store;
     UrlOpener* m_urlOpener = nullptr;
-    WorkshopLogoEditor* m_logo = nullptr;
     OnlineStoreRowsModel m_categoryRows;
     OnlineStoreRowsModel m_productRows;
     OnlineStoreRowsModel m_bannerRows;
     OnlineStoreRowsModel m_orderRows;
+    OnlineStoreDesign* m_design;
 };

@@ -55,7 +55,7 @@ void StoreModule::connect(AppContext& context)
     if (WorkshopLogoOperations* logo = context.find<WorkshopLogoOperations>())
         context.keep(logo->events().logoChanged.subscribe(name, publish));
     // The design tab sets and clears the same logo the receipts print.
-    catalog.setLogoEditor(context.find<WorkshopLogoEditor>());
+    catalog.design()->setLogoEditor(context.find<WorkshopLogoEditor>());
 
     // The pane shows the page embedded; the action pushes it as a page of its own.
     for (ShellEntry entry : shellPanes()) {

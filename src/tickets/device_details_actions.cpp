@@ -17,6 +17,13 @@ QCoro::Task<void> callTicketHook(std::function<QCoro::Task<void>(const DeviceMod
     co_await hook(device);
 }
 
+// One print of the ticket's, its copy kept for as long as the print runs.
+QCoro::Task<void> callTicketPrint(TicketPrints* prints, QCoro::Task<void> (TicketPrints::*print)(const DeviceModel&),
+                                  DeviceModel device)
+{
+    co_await (prints->*print)(device);
+}
+
 } // namespace
 
 DeviceDetailsActions::DeviceDetailsActions(DeviceDetailsState& details) : QObject(&details), m_details(details) {}
@@ -41,25 +48,25 @@ void DeviceDetailsActions::runWithTicket(bool available, const std::function<voi
 
 void DeviceDetailsActions::printReceipt()
 {
-    const TicketPrints* prints = operations() ? &operations()->prints() : nullptr;
-    runWithTicket(prints && prints->printReceipt, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->printReceipt, d), QStringLiteral("Receipt printing"));
+    TicketPrints* prints = operations() ? operations()->prints() : nullptr;
+    runWithTicket(prints != nullptr, [prints](const DeviceModel& d) {
+        fireAndLog(callTicketPrint(prints, &TicketPrints::printReceipt, d), QStringLiteral("Receipt printing"));
     });
 }
 
 void DeviceDetailsActions::printLabel()
 {
-    const TicketPrints* prints = operations() ? &operations()->prints() : nullptr;
-    runWithTicket(prints && prints->printDeviceLabel, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->printDeviceLabel, d), QStringLiteral("Label printing"));
+    TicketPrints* prints = operations() ? operations()->prints() : nullptr;
+    runWithTicket(prints != nullptr, [prints](const DeviceModel& d) {
+        fireAndLog(callTicketPrint(prints, &TicketPrints::printDeviceLabel, d), QStringLiteral("Label printing"));
     });
 }
 
 void DeviceDetailsActions::shareReceiptPdf()
 {
-    const TicketPrints* prints = operations() ? &operations()->prints() : nullptr;
-    runWithTicket(prints && prints->shareReceiptPdf, [prints](const DeviceModel& d) {
-        fireAndLog(callTicketHook(prints->shareReceiptPdf, d), QStringLiteral("Receipt sharing"));
+    TicketPrints* prints = operations() ? operations()->prints() : nullptr;
+    runWithTicket(prints != nullptr, [prints](const DeviceModel& d) {
+        fireAndLog(callTicketPrint(prints, &TicketPrints::shareReceiptPdf, d), QStringLiteral("Receipt sharing"));
     });
 }
 

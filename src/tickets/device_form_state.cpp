@@ -13,6 +13,7 @@
 DeviceFormState::DeviceFormState(QObject* parent)
     : PageState(parent),
       m_customer(new DeviceFormCustomer(*this)),
+      m_intake(new DeviceFormIntake(*this)),
       m_dates(new DeviceFormDates(*this)),
       m_pricing(new DeviceFormPricing(*this)),
       m_coupon(new DeviceFormCoupon(*this)),
@@ -87,14 +88,11 @@ void DeviceFormState::load(double deviceId)
 void DeviceFormState::loadDevice(const std::optional<DeviceModel>& device)
 {
     m_device = device;
-    const DeviceModel blank;
-    const DeviceModel& d = device ? *device : blank;
     // First: the warranty days read the received day.
     m_dates->load(device);
 
     m_customer->load(device);
-    m_deviceModel = d.deviceModel;
-    m_issue = d.issue;
+    m_intake->load(device);
     m_pricing->load(device);
     m_parts->load(device);
     m_attachments->load(device);
@@ -102,8 +100,6 @@ void DeviceFormState::loadDevice(const std::optional<DeviceModel>& device)
     m_warranty->load(device);
     m_technician->load(device);
 
-    m_status = int(d.status);
-    m_intakePowerState = int(d.intakePowerState.value_or(1));
     m_isPrinting = false;
     m_isSubmitting = false;
     m_saved = false;
@@ -127,40 +123,6 @@ QString DeviceFormState::formatMoneyValueForInput(double amount)
         plain.chop(1);
     const QString grouped = MoneyInputFormatter::format(plain);
     return rounded < 0 ? QStringLiteral("-") + grouped : grouped;
-}
-
-// --- the device inputs ---------------------------------------------------------------------
-
-void DeviceFormState::setDeviceModel(const QString& value)
-{
-    if (m_deviceModel == value)
-        return;
-    m_deviceModel = value;
-    Q_EMIT textsChanged();
-}
-
-void DeviceFormState::setIssue(const QString& value)
-{
-    if (m_issue == value)
-        return;
-    m_issue = value;
-    Q_EMIT textsChanged();
-}
-
-void DeviceFormState::setStatus(int status)
-{
-    if (m_status == status)
-        return;
-    m_status = status;
-    Q_EMIT stateChanged();
-}
-
-void DeviceFormState::setIntakePowerState(int state)
-{
-    if ((state != 0 && state != 1) || m_intakePowerState == state)
-        return;
-    m_intakePowerState = state;
-    Q_EMIT stateChanged();
 }
 
 // --- submit ----------------------------------------------------------------------------------
@@ -194,8 +156,8 @@ QVariantMap DeviceFormState::currentFieldErrors() const
     };
     required("customerName", m_customer->customerName());
     required("customerPhone", m_customer->customerPhone());
-    required("deviceModel", m_deviceModel);
-    required("issue", m_issue);
+    required("deviceModel", m_intake->deviceModel());
+    required("issue", m_intake->issue());
     money("estimatedCost", m_pricing->estimatedCost(), true);
     money("paid", m_pricing->paid(), true);
     if (!m_parts->usesInventoryPart())
@@ -242,9 +204,7 @@ DeviceModel DeviceFormState::buildRecord(const QString& ticketId, qint64 nowMs) 
         d.id = m_device->id;
     d.ticketId = ticketId;
     m_customer->fillRecord(d);
-    d.deviceModel = m_deviceModel.trimmed();
-    d.issue = m_issue.trimmed();
-    d.status = m_status;
+    m_intake->fillRecord(d);
     d.estimatedCost = m_pricing->maintenanceTotalAfterDiscount();
     d.paid = parseMoneyText(m_pricing->paid());
     m_parts->fillRecord(d);
@@ -254,7 +214,6 @@ DeviceModel DeviceFormState::buildRecord(const QString& ticketId, qint64 nowMs) 
     m_attachments->fillRecord(d);
     m_warranty->fillRecord(d);
     m_technician->fillRecord(d);
-    d.intakePowerState = m_intakePowerState;
     m_lock->fillRecord(d);
     return d;
 }

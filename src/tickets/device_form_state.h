@@ -6,6 +6,7 @@
 #include "tickets/device_form_coupon.h"
 #include "tickets/device_form_customer.h"
 #include "tickets/device_form_dates.h"
+#include "tickets/device_form_intake.h"
 #include "tickets/device_form_lock.h"
 #include "tickets/device_form_parts.h"
 #include "tickets/device_form_photos.h"
@@ -26,8 +27,8 @@
 class WorkshopController;
 
 // The editing state of the device form, from the page's opening to its closing. It holds the
-// device inputs, the field checks and the submit; each section of the form (customer, dates,
-// pricing, coupon, parts, attachments, photos, warranty, technician, lock) is a child of its
+// device inputs, the field checks and the submit; each section of the form (customer, device,
+// dates, pricing, coupon, parts, attachments, photos, warranty, technician, lock) is a child of its
 // own with its inputs and rules. Nothing is written before a save succeeds, apart from photo
 // copies.
 class DeviceFormState : public PageState
@@ -40,6 +41,7 @@ class DeviceFormState : public PageState
     Q_PROPERTY(double deviceRowId READ deviceRowId NOTIFY loaded)
 
     Q_PROPERTY(DeviceFormCustomer* customer READ customer CONSTANT)
+    Q_PROPERTY(DeviceFormIntake* intake READ intake CONSTANT)
     Q_PROPERTY(DeviceFormDates* dates READ dates CONSTANT)
     Q_PROPERTY(DeviceFormPricing* pricing READ pricing CONSTANT)
     Q_PROPERTY(DeviceFormCoupon* coupon READ coupon CONSTANT)
@@ -50,11 +52,6 @@ class DeviceFormState : public PageState
     Q_PROPERTY(DeviceFormTechnician* technician READ technician CONSTANT)
     Q_PROPERTY(DeviceFormLock* lock READ lock CONSTANT)
 
-    Q_PROPERTY(QString deviceModel READ deviceModel WRITE setDeviceModel NOTIFY textsChanged)
-    Q_PROPERTY(QString issue READ issue WRITE setIssue NOTIFY textsChanged)
-
-    Q_PROPERTY(int status READ status WRITE setStatus NOTIFY stateChanged)
-    Q_PROPERTY(int intakePowerState READ intakePowerState WRITE setIntakePowerState NOTIFY stateChanged)
     Q_PROPERTY(bool isPrinting READ isPrinting NOTIFY stateChanged)
     Q_PROPERTY(bool isSubmitting READ isSubmitting NOTIFY stateChanged)
 
@@ -69,6 +66,7 @@ public:
     void setOperations(TicketOperations* operations);
 
     DeviceFormCustomer* customer() const { return m_customer; }
+    DeviceFormIntake* intake() const { return m_intake; }
     DeviceFormDates* dates() const { return m_dates; }
     DeviceFormPricing* pricing() const { return m_pricing; }
     DeviceFormCoupon* coupon() const { return m_coupon; }
@@ -86,15 +84,6 @@ public:
     double deviceRowId() const { return m_device && m_device->id ? double(*m_device->id) : 0.0; }
     const std::optional<DeviceModel>& device() const { return m_device; }
 
-    const QString& deviceModel() const { return m_deviceModel; }
-    void setDeviceModel(const QString& value);
-    const QString& issue() const { return m_issue; }
-    void setIssue(const QString& value);
-
-    int status() const { return m_status; }
-    void setStatus(int status);
-    int intakePowerState() const { return m_intakePowerState; }
-    void setIntakePowerState(int state);
     bool isPrinting() const { return m_isPrinting; }
     bool isSubmitting() const { return m_isSubmitting; }
 
@@ -143,6 +132,7 @@ private:
     std::optional<DeviceModel> m_device;
 
     DeviceFormCustomer* m_customer;
+    DeviceFormIntake* m_intake;
     DeviceFormDates* m_dates;
     DeviceFormPricing* m_pricing;
     DeviceFormCoupon* m_coupon;
@@ -153,9 +143,6 @@ private:
     DeviceFormTechnician* m_technician;
     DeviceFormLock* m_lock;
 
-    QString m_deviceModel, m_issue;
-    int m_status = 0;
-    int m_intakePowerState = 1;
     bool m_isPrinting = false;
     bool m_isSubmitting = false;
     bool m_saved = false;

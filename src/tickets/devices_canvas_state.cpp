@@ -31,9 +31,9 @@ void DevicesCanvasState::setOperations(TicketOperations* operations)
     m_operations = operations;
     watchLanguage(workshop());
     if (WorkshopController* w = workshop()) {
-        for (auto signal : {&TicketOperations::deviceStatusFilterChanged, &TicketOperations::deviceDateFilterChanged,
-                            &TicketOperations::deviceSpecialFilterChanged})
-            m_connections << connect(m_operations.data(), signal, this, &DevicesCanvasState::chipsChanged);
+        for (auto signal : {&TicketListFilters::deviceStatusFilterChanged, &TicketListFilters::deviceDateFilterChanged,
+                            &TicketListFilters::deviceSpecialFilterChanged})
+            m_connections << connect(m_operations->filters(), signal, this, &DevicesCanvasState::chipsChanged);
         m_connections << connect(w, &WorkshopController::numberDateLocaleChanged, this, &DevicesCanvasState::countChanged);
         m_connections << connect(m_operations->filteredDevices(), &DevicesListModel::countChanged, this,
                                  &DevicesCanvasState::countChanged);
@@ -63,7 +63,7 @@ QVariantList DevicesCanvasState::dateChips() const
     for (const auto& c : chips) {
         list << QVariantMap{{QStringLiteral("value"), int(c.value)},
                             {QStringLiteral("label"), w->tr(QString::fromUtf16(c.ar), QString::fromUtf16(c.en))},
-                            {QStringLiteral("selected"), m_operations->deviceDateFilter() == c.value}};
+                            {QStringLiteral("selected"), m_operations->filters()->deviceDateFilter() == c.value}};
     }
     return list;
 }
@@ -75,21 +75,21 @@ QVariantList DevicesCanvasState::statusChips() const
     if (!w)
         return list;
     using S = TicketOperations::DeviceSpecialFilter;
-    const bool plain = m_operations->deviceSpecialFilter() == S::None;
+    const bool plain = m_operations->filters()->deviceSpecialFilter() == S::None;
     auto chip = [&](int value, const QString& label, QRgb color, bool selected) {
         list << QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label},
                             {QStringLiteral("color"), QColor::fromRgba(color)}, {QStringLiteral("selected"), selected}};
     };
     chip(kAllStatusesChip, w->tr(QStringLiteral("كل الحالات"), QStringLiteral("All")), kAccent,
-         plain && m_operations->deviceStatusFilter() == -1);
+         plain && m_operations->filters()->deviceStatusFilter() == -1);
     for (int status = 0; status <= 4; ++status) {
         const TextPair label = deviceStatusLabel(status);
-        chip(status, w->tr(label.ar, label.en), deviceStatusColor(status), plain && m_operations->deviceStatusFilter() == status);
+        chip(status, w->tr(label.ar, label.en), deviceStatusColor(status), plain && m_operations->filters()->deviceStatusFilter() == status);
     }
     chip(kOverdueChip, w->tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), kOverdue,
-         m_operations->deviceSpecialFilter() == S::Overdue);
+         m_operations->filters()->deviceSpecialFilter() == S::Overdue);
     chip(kTodayScheduleChip, w->tr(QStringLiteral("جدول اليوم"), QStringLiteral("Today Schedule")), kAccent,
-         m_operations->deviceSpecialFilter() == S::ScheduledToday);
+         m_operations->filters()->deviceSpecialFilter() == S::ScheduledToday);
     return list;
 }
 
@@ -104,7 +104,7 @@ QString DevicesCanvasState::countText() const
 void DevicesCanvasState::selectDate(int dateFilter)
 {
     if (m_operations)
-        m_operations->setDeviceDateFilter(TicketOperations::DateFilter(dateFilter));
+        m_operations->filters()->setDeviceDateFilter(TicketOperations::DateFilter(dateFilter));
 }
 
 void DevicesCanvasState::selectStatus(int chip)
@@ -114,19 +114,19 @@ void DevicesCanvasState::selectStatus(int chip)
         return;
     using S = TicketOperations::DeviceSpecialFilter;
     if (chip == kOverdueChip || chip == kTodayScheduleChip) {
-        t->setDeviceStatusFilter(-1);
-        t->setDeviceDateFilter(TicketOperations::DateFilter::All);
-        t->setDeviceSpecialFilter(chip == kOverdueChip ? S::Overdue : S::ScheduledToday);
+        t->filters()->setDeviceStatusFilter(-1);
+        t->filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
+        t->filters()->setDeviceSpecialFilter(chip == kOverdueChip ? S::Overdue : S::ScheduledToday);
         return;
     }
-    t->setDeviceStatusFilter(chip >= 0 && chip <= 4 ? chip : -1);
-    t->setDeviceSpecialFilter(S::None);
+    t->filters()->setDeviceStatusFilter(chip >= 0 && chip <= 4 ? chip : -1);
+    t->filters()->setDeviceSpecialFilter(S::None);
 }
 
 void DevicesCanvasState::setSearchText(const QString& text)
 {
     if (m_operations)
-        m_operations->setDeviceSearchQuery(text);
+        m_operations->filters()->setDeviceSearchQuery(text);
 }
 
 bool DevicesCanvasState::deleteDevice(double rowId)

@@ -32,7 +32,7 @@ QVariantMap badge(const QString& icon, const QString& text, QRgb color)
 
 } // namespace
 
-DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOperations& filters, QObject* parent)
+DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketListFilters& filters, QObject* parent)
     : QAbstractListModel(parent), m_workshop(workshop), m_filters(filters), m_source(workshop.devicesModel())
 {
     // The keys follow the controller's list row by row, as it patches itself.
@@ -74,9 +74,9 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketOpe
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {RemainingRole});
         }
     });
-    connect(&filters, &TicketOperations::deviceSearchQueryChanged, this, &DevicesListModel::refilter);
-    for (auto signal : {&TicketOperations::deviceStatusFilterChanged, &TicketOperations::deviceDateFilterChanged,
-                        &TicketOperations::deviceSpecialFilterChanged}) {
+    connect(&filters, &TicketListFilters::deviceSearchQueryChanged, this, &DevicesListModel::refilter);
+    for (auto signal : {&TicketListFilters::deviceStatusFilterChanged, &TicketListFilters::deviceDateFilterChanged,
+                        &TicketListFilters::deviceSpecialFilterChanged}) {
         connect(&filters, signal, this, [this] {
             m_lastIsNarrowable = false;
             refilter();
@@ -130,27 +130,27 @@ bool DevicesListModel::passes(const DeviceModel& d, qint64 nowMs, qint64 dayStar
     if (status != -1 && d.status != status)
         return false;
     switch (m_filters.deviceDateFilter()) {
-    case TicketOperations::DateFilter::Today:
+    case TicketListFilters::DateFilter::Today:
         if (d.createdAt < dayStart || d.createdAt >= dayEnd)
             return false;
         break;
-    case TicketOperations::DateFilter::Week:
+    case TicketListFilters::DateFilter::Week:
         if (d.createdAt <= nowMs - kWeekMs)
             return false;
         break;
-    case TicketOperations::DateFilter::Month:
+    case TicketListFilters::DateFilter::Month:
         if (d.createdAt <= nowMs - kMonthMs)
             return false;
         break;
-    case TicketOperations::DateFilter::All:
+    case TicketListFilters::DateFilter::All:
         break;
     }
     switch (m_filters.deviceSpecialFilter()) {
-    case TicketOperations::DeviceSpecialFilter::Overdue:
+    case TicketListFilters::DeviceSpecialFilter::Overdue:
         return isDeviceOverdue(d, nowMs);
-    case TicketOperations::DeviceSpecialFilter::ScheduledToday:
+    case TicketListFilters::DeviceSpecialFilter::ScheduledToday:
         return isDeviceScheduledToday(d, nowMs);
-    case TicketOperations::DeviceSpecialFilter::None:
+    case TicketListFilters::DeviceSpecialFilter::None:
         break;
     }
     return true;
@@ -208,9 +208,9 @@ bool DevicesListModel::refilterChangedRows()
     // The special filters read the clock against other fields of every ticket, and a new day
     // moves tickets in and out of today's: every row is judged again. The week and the month
     // only let the oldest rows age out as time passes, which the order finds below.
-    const TicketOperations::DateFilter dates = m_filters.deviceDateFilter();
-    if (!patch || m_filters.deviceSpecialFilter() != TicketOperations::DeviceSpecialFilter::None
-        || (dates == TicketOperations::DateFilter::Today && today != m_passDay))
+    const TicketListFilters::DateFilter dates = m_filters.deviceDateFilter();
+    if (!patch || m_filters.deviceSpecialFilter() != TicketListFilters::DeviceSpecialFilter::None
+        || (dates == TicketListFilters::DateFilter::Today && today != m_passDay))
         return false;
     const QString query = m_filters.deviceSearchQuery().trimmed().toLower();
     if (query != m_lastQuery)
@@ -257,8 +257,8 @@ bool DevicesListModel::refilterChangedRows()
         rows.insert(std::upper_bound(rows.begin(), rows.end(), shown, comesFirst), shown);
     }
     // The rows are newest first: those aged out of the week or the month are the last ones.
-    if (dates == TicketOperations::DateFilter::Week || dates == TicketOperations::DateFilter::Month) {
-        const qint64 oldest = now - (dates == TicketOperations::DateFilter::Week ? kWeekMs : kMonthMs);
+    if (dates == TicketListFilters::DateFilter::Week || dates == TicketListFilters::DateFilter::Month) {
+        const qint64 oldest = now - (dates == TicketListFilters::DateFilter::Week ? kWeekMs : kMonthMs);
         rows.erase(std::partition_point(rows.begin(), rows.end(), [oldest](const Shown& r) { return r.createdAt > oldest; }),
                    rows.end());
     }

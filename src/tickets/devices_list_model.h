@@ -13,10 +13,10 @@
 #include <vector>
 
 class RecordListModel;
-class TicketOperations;
+class TicketListFilters;
 class WorkshopController;
 
-// The tickets that pass the four ticket filters of TicketOperations (search, status, date range
+// The tickets that pass the four filters of TicketListFilters (search, status, date range
 // and special view), newest first: what the devices canvas shows as its grid of cards.
 //
 // A workshop may hold 100,000 tickets, so nothing here scans the store or rebuilds text per
@@ -52,7 +52,7 @@ public:
         IdentityRole,
     };
 
-    DevicesListModel(WorkshopController& workshop, const TicketOperations& filters, QObject* parent = nullptr);
+    DevicesListModel(WorkshopController& workshop, const TicketListFilters& filters, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -97,7 +97,7 @@ private:
     bool passes(const DeviceModel& device, qint64 nowMs, qint64 dayStart, qint64 dayEnd) const;
 
     WorkshopController& m_workshop;
-    const TicketOperations& m_filters;
+    const TicketListFilters& m_filters;
     RecordListModel* m_source = nullptr;
     std::vector<QString> m_keys;        // parallel to the controller's devices list, once built
     bool m_keysBuilt = false;

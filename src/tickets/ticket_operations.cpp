@@ -52,52 +52,10 @@ void runDetached(const char* what, F&& f)
 TicketOperations::TicketOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop)
 {
+    m_filters = new TicketListFilters(this);
     // After the filters it reads are in place.
-    m_filteredDevices = new DevicesListModel(workshop, *this, this);
+    m_filteredDevices = new DevicesListModel(workshop, *m_filters, this);
     setRandomSource({});
-}
-
-namespace {
-
-template <class T, class Signal>
-void setTicketFilter(TicketOperations* operations, T& field, const T& value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(operations->*changed)();
-}
-
-} // namespace
-
-void TicketOperations::setDeviceSearchQuery(const QString& value)
-{
-    setTicketFilter(this, m_deviceSearchQuery, value, &TicketOperations::deviceSearchQueryChanged);
-}
-
-void TicketOperations::setDeviceStatusFilter(int value)
-{
-    setTicketFilter(this, m_deviceStatusFilter, value, &TicketOperations::deviceStatusFilterChanged);
-}
-
-void TicketOperations::setDeviceDateFilter(DateFilter value)
-{
-    setTicketFilter(this, m_deviceDateFilter, value, &TicketOperations::deviceDateFilterChanged);
-}
-
-void TicketOperations::setDeviceSpecialFilter(DeviceSpecialFilter value)
-{
-    setTicketFilter(this, m_deviceSpecialFilter, value, &TicketOperations::deviceSpecialFilterChanged);
-}
-
-void TicketOperations::setWarrantySearchQuery(const QString& value)
-{
-    setTicketFilter(this, m_warrantySearchQuery, value, &TicketOperations::warrantySearchQueryChanged);
-}
-
-void TicketOperations::setWarrantyFilter(WarrantyFilter value)
-{
-    setTicketFilter(this, m_warrantyFilter, value, &TicketOperations::warrantyFilterChanged);
 }
 
 void TicketOperations::setQmlInstance(TicketOperations* operations)
@@ -367,11 +325,11 @@ void TicketOperations::revealInDevicesList(qint64 rowId)
     // typed before, a status, a special view), the date range only when it still hides it.
     if (!m_filteredDevices || m_filteredDevices->shows(rowId))
         return;
-    setDeviceSearchQuery(QString());
-    setDeviceStatusFilter(-1);
-    setDeviceSpecialFilter(DeviceSpecialFilter::None);
+    m_filters->setDeviceSearchQuery(QString());
+    m_filters->setDeviceStatusFilter(-1);
+    m_filters->setDeviceSpecialFilter(DeviceSpecialFilter::None);
     if (!m_filteredDevices->shows(rowId))
-        setDeviceDateFilter(DateFilter::All);
+        m_filters->setDeviceDateFilter(DateFilter::All);
 }
 
 bool TicketOperations::changeStatus(const DeviceModel& device, qint64 status)
@@ -573,13 +531,11 @@ void TicketOperations::showNotAvailableNotice() const
 
 QCoro::Task<bool> TicketOperations::printReceiptAndConfiguredLabel(DeviceModel device)
 {
-    if (!m_prints.printReceiptAndConfiguredLabel) {
+    if (!m_prints) {
         showNotAvailableNotice();
         co_return false;
     }
-    // A copy: the seam may be filled again while the print is awaited.
-    const auto print = m_prints.printReceiptAndConfiguredLabel;
-    co_await print(device);
+    co_await m_prints->printReceiptAndConfiguredLabel(device);
     co_return true;
 }
 

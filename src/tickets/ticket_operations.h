@@ -1,10 +1,11 @@
 #pragma once
 
 #include "data/records.h"
+#include "printing/ticket_prints.h"
 #include "tickets/devices_list_model.h"
 #include "tickets/ticket_actions.h"
 #include "tickets/ticket_events.h"
-#include "tickets/ticket_prints.h"
+#include "tickets/ticket_list_filters.h"
 
 #include <QCoro/QCoroTask>
 
@@ -29,24 +30,12 @@ class TicketOperations : public QObject
     QML_NAMED_ELEMENT(TicketOps)
     QML_SINGLETON
     Q_PROPERTY(DevicesListModel* filteredDevices READ filteredDevices CONSTANT)
-    // The devices section's search and filters and the warranties pane's, kept here so that
-    // they outlive the pages and the home canvas's tiles can set them; a keystroke notifies
-    // the tickets only.
-    Q_PROPERTY(QString deviceSearchQuery READ deviceSearchQuery WRITE setDeviceSearchQuery NOTIFY deviceSearchQueryChanged)
-    Q_PROPERTY(int deviceStatusFilter READ deviceStatusFilter WRITE setDeviceStatusFilter NOTIFY deviceStatusFilterChanged)
-    Q_PROPERTY(DateFilter deviceDateFilter READ deviceDateFilter WRITE setDeviceDateFilter NOTIFY deviceDateFilterChanged)
-    Q_PROPERTY(DeviceSpecialFilter deviceSpecialFilter READ deviceSpecialFilter WRITE setDeviceSpecialFilter
-               NOTIFY deviceSpecialFilterChanged)
-    Q_PROPERTY(QString warrantySearchQuery READ warrantySearchQuery WRITE setWarrantySearchQuery NOTIFY warrantySearchQueryChanged)
-    Q_PROPERTY(WarrantyFilter warrantyFilter READ warrantyFilter WRITE setWarrantyFilter NOTIFY warrantyFilterChanged)
+    Q_PROPERTY(TicketListFilters* filters READ filters CONSTANT)
 
 public:
-    enum class DateFilter { All, Today, Week, Month };
-    Q_ENUM(DateFilter)
-    enum class DeviceSpecialFilter { None, Overdue, ScheduledToday };
-    Q_ENUM(DeviceSpecialFilter)
-    enum class WarrantyFilter { All, Active, ExpiringSoon, Expired };
-    Q_ENUM(WarrantyFilter)
+    using DateFilter = TicketListFilters::DateFilter;
+    using DeviceSpecialFilter = TicketListFilters::DeviceSpecialFilter;
+    using WarrantyFilter = TicketListFilters::WarrantyFilter;
 
     static constexpr int kRandomTries = 5000;
     static constexpr qint64 kTicketIdSpace = 100'000'000;  // 8 digits
@@ -62,28 +51,18 @@ public:
     static TicketOperations* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
     WorkshopController& workshop() const { return m_workshop; }
-    // The tickets passing the ticket filters below, newest first.
+    // The tickets passing its filters, newest first.
     DevicesListModel* filteredDevices() const { return m_filteredDevices; }
     // The secure generator unless a test gives its own.
     void setRandomSource(RandomSource source);
 
-    // The devices section's filters: the search, one status (-1: every status), the date range
-    // and a special view; the warranties pane's search and view.
-    QString deviceSearchQuery() const { return m_deviceSearchQuery; }
-    void setDeviceSearchQuery(const QString& value);
-    int deviceStatusFilter() const { return m_deviceStatusFilter; }
-    void setDeviceStatusFilter(int value);
-    DateFilter deviceDateFilter() const { return m_deviceDateFilter; }
-    void setDeviceDateFilter(DateFilter value);
-    DeviceSpecialFilter deviceSpecialFilter() const { return m_deviceSpecialFilter; }
-    void setDeviceSpecialFilter(DeviceSpecialFilter value);
-    QString warrantySearchQuery() const { return m_warrantySearchQuery; }
-    void setWarrantySearchQuery(const QString& value);
-    WarrantyFilter warrantyFilter() const { return m_warrantyFilter; }
-    void setWarrantyFilter(WarrantyFilter value);
+    // The devices section's and the warranties pane's search and filters.
+    TicketListFilters* filters() const { return m_filters; }
     // The seams the tickets call, which later features fill from their modules.
     TicketEvents& events() { return m_events; }
-    TicketPrints& prints() { return m_prints; }
+    // The ticket prints, provided by the printing feature; null in a version without it.
+    void setPrints(TicketPrints* prints) { m_prints = prints; }
+    TicketPrints* prints() const { return m_prints; }
     TicketActions& actions() { return m_actions; }
     const TicketActions& actions() const { return m_actions; }
     // Documents folder of this installation (the standard one unless a test gives its own).
@@ -162,28 +141,15 @@ public:
     // "This feature is not available in this version yet", in the shell's neutral look.
     Q_INVOKABLE void showNotAvailableNotice() const;
 
-Q_SIGNALS:
-    void deviceSearchQueryChanged();
-    void deviceStatusFilterChanged();
-    void deviceDateFilterChanged();
-    void deviceSpecialFilterChanged();
-    void warrantySearchQueryChanged();
-    void warrantyFilterChanged();
-
 private:
     // Clears the devices list's filters that hide a new ticket.
     void revealInDevicesList(qint64 rowId);
     WorkshopController& m_workshop;
-    QString m_deviceSearchQuery;
-    int m_deviceStatusFilter = -1;
-    DateFilter m_deviceDateFilter = DateFilter::Month;
-    DeviceSpecialFilter m_deviceSpecialFilter = DeviceSpecialFilter::None;
-    QString m_warrantySearchQuery;
-    WarrantyFilter m_warrantyFilter = WarrantyFilter::All;
+    TicketListFilters* m_filters = nullptr;
     DevicesListModel* m_filteredDevices = nullptr;
     RandomSource m_random;
     TicketEvents m_events;
-    TicketPrints m_prints;
+    TicketPrints* m_prints = nullptr;
     TicketActions m_actions;
     QString m_documentsDirectory;
 };

@@ -70,6 +70,7 @@ void TicketsModule::connect(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     TicketOperations& operations = *context.find<TicketOperations>();
+    operations.setPrints(context.find<TicketPrints>());
     if (context.platform().bringsInOlderData) {
         context.keep(workshop.hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);
@@ -108,17 +109,17 @@ void TicketsModule::connect(AppContext& context)
         const int status = view.toInt(&isStatus);
         if (!isStatus && view != ShellActions::kOverdueDevices && view != ShellActions::kDevicesScheduledToday)
             return false;
-        operations.setDeviceSearchQuery(QString());
-        operations.setDeviceStatusFilter(isStatus ? status : -1);
-        operations.setDeviceDateFilter(TicketOperations::DateFilter::All);
-        operations.setDeviceSpecialFilter(view == ShellActions::kOverdueDevices          ? Special::Overdue
+        operations.filters()->setDeviceSearchQuery(QString());
+        operations.filters()->setDeviceStatusFilter(isStatus ? status : -1);
+        operations.filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
+        operations.filters()->setDeviceSpecialFilter(view == ShellActions::kOverdueDevices          ? Special::Overdue
                                           : view == ShellActions::kDevicesScheduledToday ? Special::ScheduledToday
                                                                                          : Special::None);
         return true;
     });
     context.addShellHandler(ShellActions::kShowActiveWarranties, [&operations](const QString&) {
-        operations.setWarrantySearchQuery(QString());
-        operations.setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
+        operations.filters()->setWarrantySearchQuery(QString());
+        operations.filters()->setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
         return true;
     });
 }

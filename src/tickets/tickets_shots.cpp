@@ -59,8 +59,8 @@ void fillFullDeviceForm(QObject& root)
     if (!form)
         return;
     const bool arabic = WorkshopController::qmlInstance()->isArabicLanguage();
-    form->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
-    form->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
+    form->intake()->setDeviceModel(QStringLiteral("iPhone 13 Pro"));
+    form->intake()->setIssue(arabic ? QStringLiteral("الشاشة لا تعمل") : QStringLiteral("Screen does not light up"));
     form->pricing()->setPaid(QStringLiteral("20,000"));
     form->dates()->setNote(arabic ? QStringLiteral("يرجى فحص البطارية أيضاً") : QStringLiteral("Please check the battery as well"));
     const QDate today = QDate::currentDate().addDays(3);
@@ -242,7 +242,7 @@ std::vector<ShotPage> ticketsShots()
          answered(w);
          w.setShellIndex(1);
          if (TicketOperations* tickets = TicketOperations::qmlInstance())
-             tickets->setDeviceDateFilter(TicketOperations::DateFilter::All);
+             tickets->filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
      },
      {1000, 1366, 1920}, 400, true},
     {"DesktopShellWarranties", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1000, 1920}, 400, true,

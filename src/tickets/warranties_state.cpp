@@ -131,8 +131,8 @@ void WarrantiesState::setOperations(TicketOperations* operations)
     watchTables(w, {QStringLiteral("devices")});
     if (w) {
         m_connections << connect(w, &WorkshopController::numberDateLocaleChanged, this, &WarrantiesState::rebuild);
-        m_connections << connect(m_operations.data(), &TicketOperations::warrantySearchQueryChanged, this, &WarrantiesState::refilter);
-        m_connections << connect(m_operations.data(), &TicketOperations::warrantyFilterChanged, this, [this] {
+        m_connections << connect(m_operations->filters(), &TicketListFilters::warrantySearchQueryChanged, this, &WarrantiesState::refilter);
+        m_connections << connect(m_operations->filters(), &TicketListFilters::warrantyFilterChanged, this, [this] {
             refilter();
             Q_EMIT filterChanged();
         });
@@ -168,8 +168,8 @@ void WarrantiesState::refilter()
     WorkshopController* w = workshop();
     if (!w)
         return;
-    const auto view = WarrantyView(int(m_operations->warrantyFilter()));
-    const QString query = m_operations->warrantySearchQuery().trimmed().toLower();
+    const auto view = WarrantyView(int(m_operations->filters()->warrantyFilter()));
+    const QString query = m_operations->filters()->warrantySearchQuery().trimmed().toLower();
     std::vector<DeviceModel> shown;
     for (size_t i = 0; i < m_ordered.size(); ++i) {
         if (!isInWarrantyView(m_ordered[i], view, m_builtAtMs))
@@ -202,7 +202,7 @@ QVariantList WarrantiesState::filterPills() const
         list << QVariantMap{{QStringLiteral("value"), int(p.value)},
                             {QStringLiteral("label"), w->tr(QString::fromUtf16(p.ar), QString::fromUtf16(p.en))},
                             {QStringLiteral("color"), QColor::fromRgba(p.color)},
-                            {QStringLiteral("selected"), m_operations->warrantyFilter() == p.value}};
+                            {QStringLiteral("selected"), m_operations->filters()->warrantyFilter() == p.value}};
     }
     return list;
 }
@@ -210,11 +210,11 @@ QVariantList WarrantiesState::filterPills() const
 void WarrantiesState::selectFilter(int warrantyFilter)
 {
     if (m_operations)
-        m_operations->setWarrantyFilter(TicketOperations::WarrantyFilter(warrantyFilter));
+        m_operations->filters()->setWarrantyFilter(TicketOperations::WarrantyFilter(warrantyFilter));
 }
 
 void WarrantiesState::setSearchText(const QString& text)
 {
     if (m_operations)
-        m_operations->setWarrantySearchQuery(text);
+        m_operations->filters()->setWarrantySearchQuery(text);
 }

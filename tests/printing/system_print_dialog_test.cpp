@@ -59,6 +59,24 @@ struct DialogCase
 // With no printer chosen in the application, every receipt goes through Qt's own print
 // dialog over the real print service and the private scheduler; the test presses the
 // dialog's buttons as a person would.
+// The device form's save-and-print on the fixture's receipt prints, as the printing feature
+// provides it.
+class ReceiptsAsTicketPrints final : public TicketPrints
+{
+public:
+    explicit ReceiptsAsTicketPrints(ReceiptPrinting& receipts) : m_receipts(receipts) {}
+    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel& ticket) override
+    {
+        return m_receipts.printReceiptAndConfiguredLabel(ticket);
+    }
+    QCoro::Task<void> printReceipt(const DeviceModel& ticket) override { return m_receipts.printReceipt(ticket); }
+    QCoro::Task<void> printDeviceLabel(const DeviceModel& ticket) override { return m_receipts.printDeviceLabel(ticket); }
+    QCoro::Task<void> shareReceiptPdf(const DeviceModel& ticket) override { return m_receipts.shareReceiptPdf(ticket); }
+
+private:
+    ReceiptPrinting& m_receipts;
+};
+
 class SystemPrintDialog : public ReceiptFixture, public ::testing::WithParamInterface<DialogCase>
 {
 protected:
@@ -76,9 +94,8 @@ protected:
         reports = std::make_unique<ReportPrinting>(workshop(), *operations, *printers);
         prints = std::make_unique<StockPrinting>(workshop(), *operations, *printers, *reports);
         tickets = std::make_unique<TicketOperations>(workshop());
-        tickets->prints().printReceiptAndConfiguredLabel = [this](const DeviceModel& ticket) {
-            return receipts->printReceiptAndConfiguredLabel(ticket);
-        };
+        ticketPrints = std::make_unique<ReceiptsAsTicketPrints>(*receipts);
+        tickets->setPrints(ticketPrints.get());
         workshop().loadData();
         // The preview comes first, answered Print after it was shown, as the window's
         // preview host answers it.
@@ -148,8 +165,8 @@ protected:
         form->loadDevice(std::nullopt);
         form->customer()->setCustomerName(QStringLiteral("Sara"));
         form->customer()->setCustomerPhone(QStringLiteral("07701234567"));
-        form->setDeviceModel(QStringLiteral("iPhone 12"));
-        form->setIssue(QStringLiteral("Screen"));
+        form->intake()->setDeviceModel(QStringLiteral("iPhone 12"));
+        form->intake()->setIssue(QStringLiteral("Screen"));
         form->pricing()->setEstimatedCost(QStringLiteral("100"));
         form->pricing()->setPaid(QStringLiteral("20"));
         QObject::connect(form.get(), &DeviceFormState::closeRequested, [this] { formEnded = true; });
@@ -164,6 +181,7 @@ protected:
     PrivateCupsScheduler* cups = nullptr;
     std::unique_ptr<ReportPrinting> reports;
     std::unique_ptr<StockPrinting> prints;
+    std::unique_ptr<ReceiptsAsTicketPrints> ticketPrints;
     std::unique_ptr<TicketOperations> tickets;
     std::unique_ptr<DeviceFormState> form;
     bool formEnded = false;

@@ -692,14 +692,14 @@ TEST_F(ReminderBatches, EverySendFailingLeavesTheMonthOpen)
     failSends = true;
     clock.set(QDateTime(QDate(2028, 2, 29), QTime(12, 0)));
     workshop().saveSetting(Setting::debtMonthlyRemindersEnabled, true);
-    auto check = reminders->maybeRunMonthlyDebtReminder();
+    auto check = reminders->monthly()->maybeRunMonthlyDebtReminder();
     QCoreApplication::processEvents();
     ASSERT_TRUE(check.isReady());
     EXPECT_EQ(sentBodies.size(), 1u);
     EXPECT_EQ(workshop().debtReminderLastMonthKey(), QString());
 
     failSends = false;
-    auto retry = reminders->maybeRunMonthlyDebtReminder();
+    auto retry = reminders->monthly()->maybeRunMonthlyDebtReminder();
     QCoreApplication::processEvents();
     ASSERT_TRUE(retry.isReady());
     EXPECT_EQ(workshop().debtReminderLastMonthKey(), QStringLiteral("2028-02"));
@@ -711,7 +711,7 @@ TEST_F(ReminderBatches, TheCheckWaitsForTheLastDayOfTheMonth)
     workshop().loadData();
     workshop().saveSetting(Setting::debtMonthlyRemindersEnabled, true);
     clock.set(QDateTime(QDate(2028, 2, 28), QTime(12, 0)));
-    auto early = reminders->maybeRunMonthlyDebtReminder();
+    auto early = reminders->monthly()->maybeRunMonthlyDebtReminder();
     EXPECT_TRUE(early.isReady());
     EXPECT_TRUE(sentBodies.empty());
 }
@@ -744,30 +744,30 @@ TEST_F(ReminderBatches, WithoutTheWhatsappServiceEverySendFails)
 
 TEST_F(ReminderBatches, MonthlyChecksStartWithTheApplicationAndStopWithIt)
 {
-    reminders->installMonthlyChecks();
+    reminders->monthly()->installMonthlyChecks();
     workshop().saveSetting(Setting::debtMonthlyRemindersEnabled, true);
     workshop().hooks().startupFinished.notify();
-    EXPECT_TRUE(reminders->isDebtMonthlyCheckRunning());
-    EXPECT_FALSE(reminders->isInstallmentMonthlyCheckRunning());
-    EXPECT_TRUE(reminders->updateInstallmentMonthlyRemindersEnabled(true));
-    EXPECT_TRUE(reminders->isInstallmentMonthlyCheckRunning());
-    EXPECT_TRUE(reminders->updateDebtMonthlyRemindersEnabled(false));
-    EXPECT_FALSE(reminders->isDebtMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->monthly()->isDebtMonthlyCheckRunning());
+    EXPECT_FALSE(reminders->monthly()->isInstallmentMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->monthly()->updateInstallmentMonthlyRemindersEnabled(true));
+    EXPECT_TRUE(reminders->monthly()->isInstallmentMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->monthly()->updateDebtMonthlyRemindersEnabled(false));
+    EXPECT_FALSE(reminders->monthly()->isDebtMonthlyCheckRunning());
 
     workshop().onClose();
-    EXPECT_FALSE(reminders->isInstallmentMonthlyCheckRunning());
-    EXPECT_TRUE(reminders->updateDebtMonthlyRemindersEnabled(true));
-    EXPECT_FALSE(reminders->isDebtMonthlyCheckRunning());
+    EXPECT_FALSE(reminders->monthly()->isInstallmentMonthlyCheckRunning());
+    EXPECT_TRUE(reminders->monthly()->updateDebtMonthlyRemindersEnabled(true));
+    EXPECT_FALSE(reminders->monthly()->isDebtMonthlyCheckRunning());
     EXPECT_EQ(timers.activeCount(), 0);
 }
 
 TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)
 {
-    EXPECT_TRUE(reminders->updateDebtMonthlyRemindersEnabled(true));
+    EXPECT_TRUE(reminders->monthly()->updateDebtMonthlyRemindersEnabled(true));
     EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
     EXPECT_EQ(lastSnack(), QStringLiteral("End-of-month debt reminders enabled."));
     db().execute(QStringLiteral("DROP TABLE settings"));
-    EXPECT_FALSE(reminders->updateDebtMonthlyRemindersEnabled(false));
+    EXPECT_FALSE(reminders->monthly()->updateDebtMonthlyRemindersEnabled(false));
     EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
 }
 

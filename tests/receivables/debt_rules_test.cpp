@@ -252,7 +252,7 @@ TEST(InstallmentProgress, CountsPaidMonthsInWholeCents)
 
 TEST(MonthlyReminderCheck, RunsOnTheLastDayOfFebruaryOnly)
 {
-    EXPECT_FALSE(DebtReminders::isLastDayOfMonth(QDateTime(QDate(2028, 2, 28), QTime(12, 0))));
-    EXPECT_TRUE(DebtReminders::isLastDayOfMonth(QDateTime(QDate(2028, 2, 29), QTime(12, 0))));
-    EXPECT_EQ(DebtReminders::monthKey(QDateTime(QDate(2025, 3, 2), QTime(0, 0))), QStringLiteral("2025-03"));
+    EXPECT_FALSE(MonthlyReminderChecks::isLastDayOfMonth(QDateTime(QDate(2028, 2, 28), QTime(12, 0))));
+    EXPECT_TRUE(MonthlyReminderChecks::isLastDayOfMonth(QDateTime(QDate(2028, 2, 29), QTime(12, 0))));
+    EXPECT_EQ(MonthlyReminderChecks::monthKey(QDateTime(QDate(2025, 3, 2), QTime(0, 0))), QStringLiteral("2025-03"));
 }

@@ -209,11 +209,11 @@ TEST_F(SettingsTiles, CurrencyCardAndPreviewFollowTheCurrency)
 {
     workshop().updateCountrySelection(QStringLiteral("IQ"));
     workshop().updateManualCurrencyEnabled(true);
-    EXPECT_EQ(settings->currencyCardTitle(), QStringLiteral("IQD"));
-    EXPECT_TRUE(settings->currencyCardSubtitle().startsWith(QStringLiteral("Iraqi Dinar • ")));
-    EXPECT_EQ(settings->countryLine(), QStringLiteral("+964 • IQD"));
-    EXPECT_TRUE(settings->currencyPreview().startsWith(QStringLiteral("Currency preview: ")));
-    EXPECT_TRUE(settings->currencyPreview().endsWith(workshop().formatMoney(1234.56)));
+    EXPECT_EQ(settings->region()->currencyCardTitle(), QStringLiteral("IQD"));
+    EXPECT_TRUE(settings->region()->currencyCardSubtitle().startsWith(QStringLiteral("Iraqi Dinar • ")));
+    EXPECT_EQ(settings->region()->countryLine(), QStringLiteral("+964 • IQD"));
+    EXPECT_TRUE(settings->region()->currencyPreview().startsWith(QStringLiteral("Currency preview: ")));
+    EXPECT_TRUE(settings->region()->currencyPreview().endsWith(workshop().formatMoney(1234.56)));
 }
 
 } // namespace

@@ -141,7 +141,6 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
 {
     TicketOperations& tickets = *context.find<TicketOperations>();
     const TicketActions& actions = tickets.actions();
-    const TicketPrints& ticketPrints = tickets.prints();
     RetailOperations& retail = *context.find<RetailOperations>();
     const InventoryOperations& parts = *context.find<InventoryOperations>();
     const WhatsappService* whatsapp = context.find<WhatsappService>();
@@ -169,11 +168,8 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
                                                    {"openTechniciansManagementPage", bool(actions.openTechniciansManagementPage)},
                                                    {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)},
                                                    {"contactCustomerWhatsApp", bool(actions.contactCustomerWhatsApp)}}),
-        aggregate<TicketPrints>("TicketPrints",
-                                {{"printReceiptAndConfiguredLabel", bool(ticketPrints.printReceiptAndConfiguredLabel)},
-                                 {"printReceipt", bool(ticketPrints.printReceipt)},
-                                 {"printDeviceLabel", bool(ticketPrints.printDeviceLabel)},
-                                 {"shareReceiptPdf", bool(ticketPrints.shareReceiptPdf)}}),
+        // The receipt, label and share prints and the save-and-print go to the printing's.
+        {"TicketOperations", 0, {{"prints", tickets.prints() != nullptr && tickets.prints() == context.find<TicketPrints>()}}},
         {"TicketEvents", 0,
          {{"saved: the WhatsApp status notice", tickets.events().saved.contains(kWhatsAppStatusNotificationListener)}}},
         // The sale receipt, the shortage report and the label sheet go to the printing's stock
@@ -224,8 +220,8 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
          {{"OnlineStoreOperations", store.cloudSession() != nullptr},
           {"CompatibilityOperations", compatibility.cloudSession() != nullptr}}},
         {"OnlineStoreCatalogOperations", 0,
-         {{"logoEditor", storeCatalog.logoEditor() != nullptr
-                             && storeCatalog.logoEditor() == context.find<WorkshopLogoEditor>()}}},
+         {{"logoEditor", storeCatalog.design()->logoEditor() != nullptr
+                             && storeCatalog.design()->logoEditor() == context.find<WorkshopLogoEditor>()}}},
         // The events the store publishes its profile again on.
         {"store profile publishers", 0,
          {{"RetailEvents::catalogueChanged", !retail.events().catalogueChanged.isEmpty()},

@@ -205,10 +205,10 @@ TEST_F(DesktopViewActions, ReadyTileClearsTheDeviceSearchBeforeOpeningDevices)
     show(kCanvas);
     // The tickets' module owns the filters the tile sets.
     TicketOperations& tickets = *context->find<TicketOperations>();
-    tickets.setDeviceSearchQuery(QStringLiteral("screen"));
+    tickets.filters()->setDeviceSearchQuery(QStringLiteral("screen"));
     click(item(QStringLiteral("statTile3")));
-    EXPECT_EQ(tickets.deviceSearchQuery(), QString());
-    EXPECT_EQ(tickets.deviceStatusFilter(), 2);
+    EXPECT_EQ(tickets.filters()->deviceSearchQuery(), QString());
+    EXPECT_EQ(tickets.filters()->deviceStatusFilter(), 2);
 }
 
 TEST_F(DesktopViewActions, ProfitButtonMasksTheHeroFiguresAndStoresTheChoice)

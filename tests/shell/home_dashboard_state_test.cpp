@@ -126,11 +126,11 @@ TEST_P(HomeTileTap, SetsTheListFiltersItStandsFor)
 {
     start();
     TicketOperations& w = tickets();
-    w.setDeviceSearchQuery(QStringLiteral("galaxy"));
-    w.setDeviceStatusFilter(3);
-    w.setDeviceDateFilter(TicketOperations::DateFilter::Week);
-    w.setDeviceSpecialFilter(TicketOperations::DeviceSpecialFilter::ScheduledToday);
-    w.setWarrantySearchQuery(QStringLiteral("screen"));
+    w.filters()->setDeviceSearchQuery(QStringLiteral("galaxy"));
+    w.filters()->setDeviceStatusFilter(3);
+    w.filters()->setDeviceDateFilter(TicketOperations::DateFilter::Week);
+    w.filters()->setDeviceSpecialFilter(TicketOperations::DeviceSpecialFilter::ScheduledToday);
+    w.filters()->setWarrantySearchQuery(QStringLiteral("screen"));
     QSignalSpy sections(&state, &HomeDashboardState::selectIndexRequested);
     QSignalSpy panes(&state, &HomeDashboardState::openPaneRequested);
 
@@ -140,15 +140,15 @@ TEST_P(HomeTileTap, SetsTheListFiltersItStandsFor)
         ASSERT_EQ(panes.count(), 1);
         EXPECT_EQ(panes.at(0).at(0).toString(), QString::fromLatin1(GetParam().pane));
         EXPECT_EQ(sections.count(), 0);
-        EXPECT_EQ(w.deviceSearchQuery(), QStringLiteral("galaxy"));  // device filters untouched
+        EXPECT_EQ(w.filters()->deviceSearchQuery(), QStringLiteral("galaxy"));  // device filters untouched
         return;
     }
     ASSERT_EQ(sections.count(), 1);
     EXPECT_EQ(sections.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(w.deviceSearchQuery(), QString());
-    EXPECT_EQ(w.deviceStatusFilter(), GetParam().statusFilter);
-    EXPECT_EQ(w.deviceDateFilter(), TicketOperations::DateFilter::All);
-    EXPECT_EQ(w.deviceSpecialFilter(), GetParam().special);
+    EXPECT_EQ(w.filters()->deviceSearchQuery(), QString());
+    EXPECT_EQ(w.filters()->deviceStatusFilter(), GetParam().statusFilter);
+    EXPECT_EQ(w.filters()->deviceDateFilter(), TicketOperations::DateFilter::All);
+    EXPECT_EQ(w.filters()->deviceSpecialFilter(), GetParam().special);
 }
 
 using Special = TicketOperations::DeviceSpecialFilter;
@@ -167,10 +167,10 @@ INSTANTIATE_TEST_SUITE_P(Tiles, HomeTileTap, ::testing::Values(
 TEST_F(HomeDashboard, WarrantyTileSetsTheActiveFilterAndClearsItsSearch)
 {
     start();
-    tickets().setWarrantySearchQuery(QStringLiteral("screen"));
+    tickets().filters()->setWarrantySearchQuery(QStringLiteral("screen"));
     state.activateTile(5);
-    EXPECT_EQ(tickets().warrantySearchQuery(), QString());
-    EXPECT_EQ(tickets().warrantyFilter(), TicketOperations::WarrantyFilter::Active);
+    EXPECT_EQ(tickets().filters()->warrantySearchQuery(), QString());
+    EXPECT_EQ(tickets().filters()->warrantyFilter(), TicketOperations::WarrantyFilter::Active);
 }
 
 TEST_F(HomeDashboard, StockTileTurnsRedWithOneAlert)

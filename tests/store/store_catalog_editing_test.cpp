@@ -290,12 +290,12 @@ TEST_F(StoreCatalogEditing, ColoursAreStoredOpaqueAndOnlyAChangeIsAnnounced)
 {
     snacks->clear();
     const QString version = storedDataVersion();
-    catalog->updateOnlineStorePrimaryColorValue(double(0xFF0F766ELL));
+    catalog->design()->updateOnlineStorePrimaryColorValue(double(0xFF0F766ELL));
     EXPECT_EQ(snacks->count(), 0);
     EXPECT_EQ(storedSettings().value(QStringLiteral("onlineStorePrimaryColorValue")), QStringLiteral("ff0f766e"));
     EXPECT_EQ(storedDataVersion(), version);
 
-    catalog->updateOnlineStoreAccentColorValue(double(0x2238BDF8LL));
+    catalog->design()->updateOnlineStoreAccentColorValue(double(0x2238BDF8LL));
     EXPECT_EQ(workshop().onlineStoreAccentColorValue(), 0xFF38BDF8LL);
     EXPECT_EQ(storedSettings().value(QStringLiteral("onlineStoreAccentColorValue")), QStringLiteral("ff38bdf8"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Store accent color updated"));

@@ -653,6 +653,24 @@ TEST_F(TicketWork, AnUnreadablePhotoIsAPlaceholder)
 
 // --- the action card -----------------------------------------------------------------------
 
+// The receipts the details page asked for, by ticket id.
+class RecordingTicketPrints final : public TicketPrints
+{
+public:
+    explicit RecordingTicketPrints(std::vector<QString>& printed) : m_printed(printed) {}
+    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel&) override { co_return; }
+    QCoro::Task<void> printReceipt(const DeviceModel& ticket) override
+    {
+        m_printed.push_back(ticket.ticketId);
+        co_return;
+    }
+    QCoro::Task<void> printDeviceLabel(const DeviceModel&) override { co_return; }
+    QCoro::Task<void> shareReceiptPdf(const DeviceModel&) override { co_return; }
+
+private:
+    std::vector<QString>& m_printed;
+};
+
 TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
 {
     DeviceModel d = ticket(QStringLiteral("10000001"));
@@ -670,10 +688,8 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     std::vector<QString> printed;
     operations->actions().callCustomer = [&](const QString& phone) { called << phone; };
     operations->actions().contactCustomerWhatsApp = [&](const DeviceModel& t) { chats.push_back(t); };
-    operations->prints().printReceipt = [&](const DeviceModel& t) -> QCoro::Task<void> {
-        printed.push_back(t.ticketId);
-        co_return;
-    };
+    RecordingTicketPrints prints(printed);
+    operations->setPrints(&prints);
     state->actions()->callCustomer();
     state->actions()->callTechnician();
     state->actions()->contactWhatsApp();

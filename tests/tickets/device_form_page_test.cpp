@@ -234,8 +234,8 @@ TEST_F(DeviceFormPageKeys, CtrlSSavesTheTicketFromAnyField)
     QTest::keyClick(loader.window(), Qt::Key_Return);
     type("07701234567");
     settle(loader);
-    form->setDeviceModel(QStringLiteral("iPhone 12"));
-    form->setIssue(QStringLiteral("Screen"));
+    form->intake()->setDeviceModel(QStringLiteral("iPhone 12"));
+    form->intake()->setIssue(QStringLiteral("Screen"));
     form->pricing()->setEstimatedCost(QStringLiteral("25000"));
     form->pricing()->setPaid(QStringLiteral("0"));
     settle(loader);

@@ -21,8 +21,8 @@ void fillValid(DeviceFormState& form)
 {
     form.customer()->setCustomerName(QStringLiteral("Sara"));
     form.customer()->setCustomerPhone(QStringLiteral("07701234567"));
-    form.setDeviceModel(QStringLiteral("iPhone 12"));
-    form.setIssue(QStringLiteral("Screen"));
+    form.intake()->setDeviceModel(QStringLiteral("iPhone 12"));
+    form.intake()->setIssue(QStringLiteral("Screen"));
     form.pricing()->setEstimatedCost(QStringLiteral("100"));
     form.pricing()->setPaid(QStringLiteral("20"));
 }
@@ -296,13 +296,25 @@ TEST_F(DeviceForm, SecondPressDuringTheIdDrawStoresOneTicket)
     EXPECT_EQ(count(QStringLiteral("devices")), 1);
 }
 
+// A printer that fails every print once the ticket is saved.
+class FailingTicketPrints final : public TicketPrints
+{
+public:
+    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel&) override
+    {
+        throw std::runtime_error("printer on fire");
+        co_return;
+    }
+    QCoro::Task<void> printReceipt(const DeviceModel&) override { co_return; }
+    QCoro::Task<void> printDeviceLabel(const DeviceModel&) override { co_return; }
+    QCoro::Task<void> shareReceiptPdf(const DeviceModel&) override { co_return; }
+};
+
 TEST_F(DeviceForm, PrintThatFailsAfterTheSaveIsANoticeAndTheFormGoesOn)
 {
     fillValid(*form);
-    operations->prints().printReceiptAndConfiguredLabel = [](const DeviceModel&) -> QCoro::Task<void> {
-        throw std::runtime_error("printer on fire");
-        co_return;
-    };
+    FailingTicketPrints prints;
+    operations->setPrints(&prints);
     int closed = 0;
     QObject::connect(form.get(), &DeviceFormState::closeRequested, [&] { ++closed; });
     EXPECT_EQ(submit(true), DeviceFormState::SubmitOutcome::Saved);
@@ -363,7 +375,7 @@ TEST_F(DeviceForm, EditOpensWithItsStoredValues)
     EXPECT_EQ(form->pricing()->paid(), QStringLiteral("1,234,567.4"));
     EXPECT_TRUE(form->parts()->partCost().isEmpty());
     EXPECT_EQ(form->warranty()->warrantyDays(), QStringLiteral("30"));
-    EXPECT_EQ(form->intakePowerState(), 1);
+    EXPECT_EQ(form->intake()->intakePowerState(), 1);
     EXPECT_EQ(form->lock()->selectedLockType(), 1);
     EXPECT_EQ(form->parts()->selectedInventoryItemIds(), (std::vector<qint64>{battery, screen}));
 }

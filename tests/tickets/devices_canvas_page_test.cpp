@@ -99,7 +99,7 @@ TEST_P(DevicesPages, CanvasLaysOutItsPanelAndGridAtEveryBreakpoint)
 
 TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
 {
-    operations->setDeviceSearchQuery(u"4000000"_s);
+    operations->filters()->setDeviceSearchQuery(u"4000000"_s);
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
     loader.settle();
@@ -113,7 +113,7 @@ TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
     QTest::keyClick(loader.window(), Qt::Key_Z);
     QTest::keyClick(loader.window(), Qt::Key_Z);
     loader.settle();
-    EXPECT_EQ(operations->deviceSearchQuery(), u"4000000zz"_s);
+    EXPECT_EQ(operations->filters()->deviceSearchQuery(), u"4000000zz"_s);
     EXPECT_TRUE(shown(loader, u"devicesEmptyState"_s));
     EXPECT_EQ(loader.find(u"devicesCounterText"_s)->property("text").toString(),
               QLocale(workshop().numberFormattingLocale()).toString(0));
@@ -126,11 +126,11 @@ TEST_P(DevicesPages, TypingInTheSearchKeepsTheFieldFocused)
     struct Case {
         const QUrl& page;
         QString field;
-        QString (TicketOperations::*query)() const;
+        QString (TicketListFilters::*query)() const;
     };
     const Case cases[] = {
-        {kCanvas, u"devicesSearchField"_s, &TicketOperations::deviceSearchQuery},
-        {kWarranties, u"warrantySearchField"_s, &TicketOperations::warrantySearchQuery},
+        {kCanvas, u"devicesSearchField"_s, &TicketListFilters::deviceSearchQuery},
+        {kWarranties, u"warrantySearchField"_s, &TicketListFilters::warrantySearchQuery},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field.toStdString());
@@ -149,7 +149,7 @@ TEST_P(DevicesPages, TypingInTheSearchKeepsTheFieldFocused)
         }
         field = loader.find(c.field);
         ASSERT_TRUE(field);
-        EXPECT_EQ(((*operations).*c.query)(), u"Oma"_s);
+        EXPECT_EQ(((*operations->filters()).*c.query)(), u"Oma"_s);
         EXPECT_EQ(field->property("text").toString(), u"Oma"_s);
         EXPECT_TRUE(field->hasActiveFocus()) << "the field lost the keys while typing";
     }
@@ -157,7 +157,7 @@ TEST_P(DevicesPages, TypingInTheSearchKeepsTheFieldFocused)
 
 TEST_P(DevicesPages, KeyboardReachesTheChipsAndPressesThem)
 {
-    operations->setDeviceDateFilter(TicketOperations::DateFilter::Today);
+    operations->filters()->setDeviceDateFilter(TicketOperations::DateFilter::Today);
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kCanvas, {}, 1366, 900));
     loader.settle();
@@ -166,13 +166,13 @@ TEST_P(DevicesPages, KeyboardReachesTheChipsAndPressesThem)
     overdue->forceActiveFocus();
     QTest::keyClick(loader.window(), Qt::Key_Space);
     loader.settle();
-    EXPECT_EQ(operations->deviceSpecialFilter(), TicketOperations::DeviceSpecialFilter::Overdue);
-    EXPECT_EQ(operations->deviceDateFilter(), TicketOperations::DateFilter::All);
+    EXPECT_EQ(operations->filters()->deviceSpecialFilter(), TicketOperations::DeviceSpecialFilter::Overdue);
+    EXPECT_EQ(operations->filters()->deviceDateFilter(), TicketOperations::DateFilter::All);
     QQuickItem* today = loader.find(u"dateChip1"_s);
     today->forceActiveFocus();
     QTest::keyClick(loader.window(), Qt::Key_Return);
     loader.settle();
-    EXPECT_EQ(operations->deviceDateFilter(), TicketOperations::DateFilter::Today);
+    EXPECT_EQ(operations->filters()->deviceDateFilter(), TicketOperations::DateFilter::Today);
     EXPECT_TRUE(loader.find(u"statusChip5"_s)->property("selected").toBool());
 }
 
@@ -189,16 +189,16 @@ TEST_P(DevicesPages, ANewTicketHiddenByTheFiltersIsShownAndTheSearchFieldFollows
     search->forceActiveFocus();
     for (const char c : {'o', 'm', 'a', 'r'})
         QTest::keyClick(loader.window(), c);
-    operations->setDeviceStatusFilter(0);
+    operations->filters()->setDeviceStatusFilter(0);
     loader.settle();
-    ASSERT_EQ(operations->deviceSearchQuery(), u"omar"_s);
+    ASSERT_EQ(operations->filters()->deviceSearchQuery(), u"omar"_s);
     const int narrowed = int(operations->filteredDevices()->count());
 
     DeviceModel edited = *operations->getDeviceByTicketId(u"40000001"_s);
     edited.issue = u"Battery"_s;
     ASSERT_TRUE(operations->saveDevice(edited));
     loader.settle();
-    EXPECT_EQ(operations->deviceSearchQuery(), u"omar"_s) << "an edit keeps the filters";
+    EXPECT_EQ(operations->filters()->deviceSearchQuery(), u"omar"_s) << "an edit keeps the filters";
     EXPECT_EQ(int(operations->filteredDevices()->count()), narrowed);
 
     DeviceModel fresh = ticket(u"40000099"_s, u"07712223333"_s);
@@ -206,8 +206,8 @@ TEST_P(DevicesPages, ANewTicketHiddenByTheFiltersIsShownAndTheSearchFieldFollows
     fresh.status = 2;
     ASSERT_TRUE(operations->saveDevice(fresh));
     loader.settle();
-    EXPECT_TRUE(operations->deviceSearchQuery().isEmpty());
-    EXPECT_EQ(operations->deviceStatusFilter(), -1);
+    EXPECT_TRUE(operations->filters()->deviceSearchQuery().isEmpty());
+    EXPECT_EQ(operations->filters()->deviceStatusFilter(), -1);
     EXPECT_TRUE(search->property("text").toString().isEmpty()) << "the field shows the query in force";
     EXPECT_TRUE(operations->filteredDevices()->shows(*operations->getDeviceByTicketId(u"40000099"_s)->id));
     bool cardShown = false;
@@ -275,7 +275,7 @@ TEST_P(DevicesPages, WarrantiesPaneFlowsItsCountersAndShowsWhyItIsEmpty)
         EXPECT_FALSE(loader.findAll(u"warrantyCard"_s).isEmpty()) << width;
         loader.expectNoWarnings();
     }
-    operations->setWarrantySearchQuery(u"nothing like this"_s);
+    operations->filters()->setWarrantySearchQuery(u"nothing like this"_s);
     QmlLoader loader;
     ASSERT_TRUE(loader.load(kWarranties, {}, 1366, 900));
     loader.settle();

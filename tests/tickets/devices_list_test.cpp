@@ -78,10 +78,10 @@ class DevicesListFilters : public DevicesList, public ::testing::WithParamInterf
 TEST_P(DevicesListFilters, ListTheTicketsPassingEveryFilterNewestFirst)
 {
     const FilterCase& c = GetParam();
-    operations->setDeviceSearchQuery(c.query);
-    operations->setDeviceStatusFilter(c.status);
-    operations->setDeviceDateFilter(c.date);
-    operations->setDeviceSpecialFilter(c.special);
+    operations->filters()->setDeviceSearchQuery(c.query);
+    operations->filters()->setDeviceStatusFilter(c.status);
+    operations->filters()->setDeviceDateFilter(c.date);
+    operations->filters()->setDeviceSpecialFilter(c.special);
     EXPECT_EQ(shownIds(), c.expected);
 }
 
@@ -110,13 +110,13 @@ INSTANTIATE_TEST_SUITE_P(Filters, DevicesListFilters, ::testing::Values(
 
 TEST_F(DevicesList, NarrowingAndWideningAQueryMatchesAFreshFilter)
 {
-    operations->setDeviceDateFilter(DateFilter::All);
+    operations->filters()->setDeviceDateFilter(DateFilter::All);
     for (const QString& typed : {u"g"_s, u"ga"_s, u"gal"_s, u"galaxy a"_s, u"galaxy"_s, u"g"_s, u""_s}) {
-        operations->setDeviceSearchQuery(typed);
+        operations->filters()->setDeviceSearchQuery(typed);
         const QStringList narrowed = shownIds();
         operations->filteredDevices()->refilter();
-        operations->setDeviceStatusFilter(0);
-        operations->setDeviceStatusFilter(-1);
+        operations->filters()->setDeviceStatusFilter(0);
+        operations->filters()->setDeviceStatusFilter(-1);
         EXPECT_EQ(narrowed, shownIds()) << typed.toStdString();
     }
 }
@@ -125,8 +125,8 @@ TEST_F(DevicesList, RowsFollowSavesChangesAndDeletesUnderTheModelTester)
 {
     DevicesListModel* model = operations->filteredDevices();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    operations->setDeviceDateFilter(DateFilter::All);
-    operations->setDeviceSearchQuery(u"galaxy"_s);
+    operations->filters()->setDeviceDateFilter(DateFilter::All);
+    operations->filters()->setDeviceSearchQuery(u"galaxy"_s);
     ASSERT_EQ(shownIds(), (QStringList{u"10000002"_s, u"10000003"_s}));
 
     // A new matching ticket, an edit that makes another ticket match and one that stops a match.
@@ -145,7 +145,7 @@ TEST_F(DevicesList, RowsFollowSavesChangesAndDeletesUnderTheModelTester)
 
     ASSERT_TRUE(operations->deleteDevice(*operations->getDeviceByTicketId(u"10000002"_s)));
     EXPECT_EQ(shownIds(), (QStringList{u"10000007"_s, u"10000004"_s}));
-    operations->setDeviceSearchQuery(QString());
+    operations->filters()->setDeviceSearchQuery(QString());
     EXPECT_EQ(model->rowCount(), 6);
 }
 
@@ -155,7 +155,7 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
 {
     DevicesListModel* model = operations->filteredDevices();
     QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    operations->setDeviceDateFilter(DateFilter::All);
+    operations->filters()->setDeviceDateFilter(DateFilter::All);
     int serial = 10;
     const auto save = [this](const QString& ticketId, const std::function<void(DeviceModel&)>& change) {
         DeviceModel d = *operations->getDeviceByTicketId(ticketId);
@@ -211,9 +211,9 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
             const Filter& f = filters[size_t(k)];
             SCOPED_TRACE(std::string(write.name) + " under '" + f.query.toStdString() + "' / " + std::to_string(f.status)
                          + " / " + std::to_string(int(f.date)));
-            operations->setDeviceSearchQuery(f.query);
-            operations->setDeviceStatusFilter(f.status);
-            operations->setDeviceDateFilter(f.date);
+            operations->filters()->setDeviceSearchQuery(f.query);
+            operations->filters()->setDeviceStatusFilter(f.status);
+            operations->filters()->setDeviceDateFilter(f.date);
             write.write(2 * k);
             // Time has passed meanwhile: a day, which ages rows out of the week and the month.
             clock.advance(kDay);
@@ -221,9 +221,9 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
             const QStringList patched = shownIds();
             // A whole pass over the same tickets, under the filters now in force (saving a new
             // ticket clears those that would hide it).
-            const int status = operations->deviceStatusFilter();
-            operations->setDeviceStatusFilter(status == 0 ? 1 : 0);
-            operations->setDeviceStatusFilter(status);
+            const int status = operations->filters()->deviceStatusFilter();
+            operations->filters()->setDeviceStatusFilter(status == 0 ? 1 : 0);
+            operations->filters()->setDeviceStatusFilter(status);
             EXPECT_EQ(patched, shownIds());
         }
     }
@@ -231,8 +231,8 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
 
 TEST_F(DevicesList, BalanceCountsLaterPayments)
 {
-    operations->setDeviceDateFilter(DateFilter::All);
-    operations->setDeviceSearchQuery(u"10000002"_s);
+    operations->filters()->setDeviceDateFilter(DateFilter::All);
+    operations->filters()->setDeviceSearchQuery(u"10000002"_s);
     DevicesListModel* model = operations->filteredDevices();
     ASSERT_EQ(model->rowCount(), 1);
     ASSERT_TRUE(operations->addPayment(model->deviceAt(0), 30));
@@ -255,16 +255,16 @@ TEST_P(DevicesChips, SetTheFiltersAsTheirRowsSay)
     const ChipCase& c = GetParam();
     DevicesCanvasState state;
     state.setOperations(operations.get());
-    operations->setDeviceDateFilter(c.dateBefore);
+    operations->filters()->setDeviceDateFilter(c.dateBefore);
     for (int tap : c.taps) {
         if (tap >= 100)
             state.selectDate(tap - 100);
         else
             state.selectStatus(tap);
     }
-    EXPECT_EQ(operations->deviceStatusFilter(), c.status);
-    EXPECT_EQ(operations->deviceDateFilter(), c.date);
-    EXPECT_EQ(operations->deviceSpecialFilter(), c.special);
+    EXPECT_EQ(operations->filters()->deviceStatusFilter(), c.status);
+    EXPECT_EQ(operations->filters()->deviceDateFilter(), c.date);
+    EXPECT_EQ(operations->filters()->deviceSpecialFilter(), c.special);
     // Exactly one chip of each group reads as selected, the one of the filters in force.
     int selectedDates = 0;
     for (const QVariant& chip : state.dateChips()) {
@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Chips, DevicesChips, ::testing::Values(
 
 TEST_F(DevicesList, CardTextsFollowTheLanguage)
 {
-    operations->setDeviceDateFilter(DateFilter::All);
-    operations->setDeviceSearchQuery(u"10000001"_s);
+    operations->filters()->setDeviceDateFilter(DateFilter::All);
+    operations->filters()->setDeviceSearchQuery(u"10000001"_s);
     DeviceModel sara = *operations->getDeviceByTicketId(u"10000001"_s);
     sara.imagePaths = {writeFile(u"a.jpg"_s), writeFile(u"b.jpg"_s)};
     ASSERT_TRUE(operations->saveDevice(sara));
@@ -307,7 +307,7 @@ TEST_F(DevicesList, CardTextsFollowTheLanguage)
     ASSERT_TRUE(workshop().saveSetting(Setting::appLanguage, u"ar"_s));
     EXPECT_EQ(model->data(model->index(0), DevicesListModel::PhotoTextRole).toString(), u"2 صورة"_s);
     // The search keys were rebuilt with the Arabic labels.
-    operations->setDeviceSearchQuery(u"نقش"_s);
+    operations->filters()->setDeviceSearchQuery(u"نقش"_s);
     EXPECT_EQ(shownIds(), QStringList{u"10000001"_s});
 }
 

@@ -144,7 +144,7 @@ AppDialog {
                        "The app checks on the last day and sends once for that month.")
             checked: Workshop.debtMonthlyRemindersEnabled
             enabled: !DebtReminderOps.isSendingDebtReminders
-            onToggled: (on) => DebtReminderOps.updateDebtMonthlyRemindersEnabled(on)
+            onToggled: (on) => DebtReminderOps.monthly.updateDebtMonthlyRemindersEnabled(on)
         }
         RowLayout {
             spacing: Theme.spacingM

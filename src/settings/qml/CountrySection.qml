@@ -73,9 +73,9 @@ SettingsSectionCard {
 
     PickCard {
         objectName: "countryCard"
-        title: SettingsOps.countryName
-        subtitle: SettingsOps.countryLine
-        leading: Text { textFormat: Text.PlainText; text: SettingsOps.countryFlag; font.pixelSize: 30 }
+        title: SettingsOps.region.countryName
+        subtitle: SettingsOps.region.countryLine
+        leading: Text { textFormat: Text.PlainText; text: SettingsOps.region.countryFlag; font.pixelSize: 30 }
         onTapped: countryPicker.openFor(Workshop.countryCode)
     }
     SwitchRow {
@@ -93,8 +93,8 @@ SettingsSectionCard {
         visible: Workshop.manualCurrencyEnabled
         Layout.topMargin: 4
         outlined: true
-        title: SettingsOps.currencyCardTitle
-        subtitle: SettingsOps.currencyCardSubtitle
+        title: SettingsOps.region.currencyCardTitle
+        subtitle: SettingsOps.region.currencyCardSubtitle
         leading: Rectangle {
             implicitWidth: 38
             implicitHeight: 38
@@ -109,7 +109,7 @@ SettingsSectionCard {
         objectName: "currencyPreview"
         Layout.fillWidth: true
         Layout.topMargin: 8
-        text: SettingsOps.currencyPreview
+        text: SettingsOps.region.currencyPreview
         color: Theme.muted
         font.family: Theme.fontFamily
         font.pixelSize: Theme.bodyMedium

@@ -163,7 +163,7 @@ SoftCard {
                     objectName: "designLogo"
                     anchors.fill: parent
                     anchors.margins: 6
-                    source: StoreCatalogOps.logoUrl
+                    source: StoreCatalogOps.design.logoUrl
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                     cache: false
@@ -206,16 +206,16 @@ SoftCard {
                         objectName: "logoPickButton"
                         tint: root.tone
                         iconName: "image"
-                        text: StoreCatalogOps.hasLogo ? Tr.t("تغيير", "Change") : Tr.t("إضافة", "Add")
+                        text: StoreCatalogOps.design.hasLogo ? Tr.t("تغيير", "Change") : Tr.t("إضافة", "Add")
                         onClicked: logoFiles.open()
                     }
                     AppButton {
                         objectName: "logoRemoveButton"
                         outlined: true
                         tint: Theme.danger
-                        enabled: StoreCatalogOps.hasLogo
+                        enabled: StoreCatalogOps.design.hasLogo
                         text: Tr.t("حذف", "Remove")
-                        onClicked: StoreCatalogOps.clearLogo()
+                        onClicked: StoreCatalogOps.design.clearLogo()
                     }
                 }
             }
@@ -327,16 +327,16 @@ SoftCard {
         ColorRow {
             objectName: "primaryColors"
             label: Tr.t("اللون الرئيسي", "Primary color")
-            current: StoreCatalogOps.primaryColorValue
-            choices: StoreCatalogOps.primaryChoices
-            onChosen: (value) => StoreCatalogOps.updateOnlineStorePrimaryColorValue(value)
+            current: StoreCatalogOps.design.primaryColorValue
+            choices: StoreCatalogOps.design.primaryChoices
+            onChosen: (value) => StoreCatalogOps.design.updateOnlineStorePrimaryColorValue(value)
         }
         ColorRow {
             objectName: "accentColors"
             label: Tr.t("لون الأزرار والتنبيهات", "Accent color")
-            current: StoreCatalogOps.accentColorValue
-            choices: StoreCatalogOps.accentChoices
-            onChosen: (value) => StoreCatalogOps.updateOnlineStoreAccentColorValue(value)
+            current: StoreCatalogOps.design.accentColorValue
+            choices: StoreCatalogOps.design.accentChoices
+            onChosen: (value) => StoreCatalogOps.design.updateOnlineStoreAccentColorValue(value)
         }
 
         AppButton {
@@ -358,7 +358,7 @@ SoftCard {
         objectName: "logoFileDialog"
         title: Tr.t("شعار المتجر", "Store logo")
         nameFilters: [Tr.t("الصور", "Images") + " (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.tif *.tiff)"]
-        onAccepted: StoreCatalogOps.updateLogo(selectedFile)
+        onAccepted: StoreCatalogOps.design.updateLogo(selectedFile)
     }
     FileDialog {
         id: bannerFiles

@@ -93,13 +93,13 @@ Item {
                         Layout.fillWidth: true
                         // Opens showing the query still in force, so a narrowed list always
                         // shows why; from then on the field writes the query.
-                        Component.onCompleted: search.text = TicketOps.deviceSearchQuery
+                        Component.onCompleted: search.text = TicketOps.filters.deviceSearchQuery
                         // A query changed elsewhere (a new ticket shown, a home tile) shows here.
                         Connections {
-                            target: TicketOps
+                            target: TicketOps.filters
                             function onDeviceSearchQueryChanged() {
-                                if (search.text !== TicketOps.deviceSearchQuery)
-                                    search.text = TicketOps.deviceSearchQuery;
+                                if (search.text !== TicketOps.filters.deviceSearchQuery)
+                                    search.text = TicketOps.filters.deviceSearchQuery;
                             }
                         }
                         placeholderText: Tr.t("بحث بالاسم / الهاتف / نوع الجهاز", "Search by name / phone / device")

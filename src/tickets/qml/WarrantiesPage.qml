@@ -115,7 +115,7 @@ Item {
                             leftPadding: !Tr.isRightToLeft ? 42 : 14
                             rightPadding: Tr.isRightToLeft ? 42 : 14
                             // Opens showing the query still in force, so a narrowed list shows why.
-                            Component.onCompleted: search.text = TicketOps.warrantySearchQuery
+                            Component.onCompleted: search.text = TicketOps.filters.warrantySearchQuery
                             onTextEdited: warranties.setSearchText(text)
                             background: Rectangle {
                                 implicitHeight: 44

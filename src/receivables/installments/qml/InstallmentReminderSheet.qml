@@ -152,7 +152,7 @@ AppDialog {
                        "Sends once on the last day of the month for due installments only.")
             checked: Workshop.installmentMonthlyRemindersEnabled
             enabled: !DebtReminderOps.isSendingInstallmentReminders
-            onToggled: (on) => DebtReminderOps.updateInstallmentMonthlyRemindersEnabled(on)
+            onToggled: (on) => DebtReminderOps.monthly.updateInstallmentMonthlyRemindersEnabled(on)
         }
         RowLayout {
             spacing: Theme.spacingM

@@ -22,9 +22,9 @@ FormSection {
             Layout.preferredWidth: 2
             label: Tr.t("نوع الجهاز", "Device model")
             iconName: "smartphone"
-            text: section.deviceForm.deviceModel
+            text: section.deviceForm.intake.deviceModel
             error: section.errors.deviceModel || ""
-            onEdited: (t) => section.deviceForm.deviceModel = t
+            onEdited: (t) => section.deviceForm.intake.deviceModel = t
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -45,8 +45,8 @@ FormSection {
                 focusPolicy: Qt.StrongFocus
                 model: [Tr.t("قيد الفحص", "Diagnosing"), Tr.t("قيد التصليح", "Repairing"), Tr.t("جاهز", "Ready"),
                         Tr.t("تم التسليم", "Delivered"), Tr.t("لم يصلح", "Not repaired")]
-                currentIndex: section.deviceForm.status >= 0 && section.deviceForm.status <= 4 ? section.deviceForm.status : -1
-                onActivated: (i) => section.deviceForm.status = i
+                currentIndex: section.deviceForm.intake.status >= 0 && section.deviceForm.intake.status <= 4 ? section.deviceForm.intake.status : -1
+                onActivated: (i) => section.deviceForm.intake.status = i
                 Keys.onReturnPressed: issueField.input.forceActiveFocus(Qt.TabFocusReason)
                 background: Rectangle {
                     implicitHeight: 44
@@ -63,9 +63,9 @@ FormSection {
         objectName: "issue"
         label: Tr.t("العطل", "Issue")
         iconName: "wrench"
-        text: section.deviceForm.issue
+        text: section.deviceForm.intake.issue
         error: section.errors.issue || ""
-        onEdited: (t) => section.deviceForm.issue = t
+        onEdited: (t) => section.deviceForm.intake.issue = t
     }
     Rectangle {
         Layout.fillWidth: true
@@ -92,15 +92,15 @@ FormSection {
                     objectName: "powerWorkingChip"
                     text: Tr.t("يعمل", "Working")
                     tint: Theme.success
-                    selected: section.deviceForm.intakePowerState === 1
-                    onClicked: section.deviceForm.intakePowerState = 1
+                    selected: section.deviceForm.intake.intakePowerState === 1
+                    onClicked: section.deviceForm.intake.intakePowerState = 1
                 }
                 FormChip {
                     objectName: "powerNotWorkingChip"
                     text: Tr.t("لا يعمل", "Not Working")
                     tint: Theme.danger
-                    selected: section.deviceForm.intakePowerState === 0
-                    onClicked: section.deviceForm.intakePowerState = 0
+                    selected: section.deviceForm.intake.intakePowerState === 0
+                    onClicked: section.deviceForm.intake.intakePowerState = 0
                 }
             }
         }
