@@ -1,5 +1,7 @@
 #include "assets/assets.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QResource>
 #include <QtGui/QFontDatabase>
 
 #include <array>
@@ -26,6 +28,19 @@ std::array<BundledFace, 4>& bundledFaces()
     return faces;
 }
 
+// A face's file as the font database keeps it. Registered by its resource path, the database
+// read the file into memory and every font engine opened on it read its own copy again; the
+// faces hardly compress and are stored as they are, so the data is the binary's own bytes.
+QByteArray faceData(const char* file)
+{
+    const QResource resource(QString::fromLatin1(file));
+    if (!resource.isValid())
+        return {};
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return resource.uncompressedData();
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), qsizetype(resource.size()));
+}
+
 // The printing's raster texts may ask from a worker thread while the window asks for the rest.
 bool registerFaces(bool startupOnly)
 {
@@ -35,7 +50,7 @@ bool registerFaces(bool startupOnly)
     for (BundledFace& face : bundledFaces()) {
         if (face.registered || (startupOnly && !face.atStartup))
             continue;
-        face.registered = QFontDatabase::addApplicationFont(QString::fromLatin1(face.file)) >= 0;
+        face.registered = QFontDatabase::addApplicationFontFromData(faceData(face.file)) >= 0;
         all = all && face.registered;
     }
     return all;

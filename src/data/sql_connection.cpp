@@ -818,10 +818,19 @@ void SqlConnection::backupTo(const QString& destination)
     }
 }
 
+namespace {
+// The page cache of a connection while it checks the store, in KiB.
+constexpr int kIntegrityCheckCacheKiB = 256;
+} // namespace
+
 QString SqlConnection::integrityCheck()
 {
     // integrity_check, not quick_check: only it reads every index against its table, so an
     // index that lost entries is found.
+    // It walks the whole file once, in the background while the user works: the default page
+    // cache (2 MiB) would fill with pages it seldom reads again, on top of the application's
+    // peak memory while it runs. The pages it does revisit come back from the system's cache.
+    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kIntegrityCheckCacheKiB));
     SqlStatement st(*this, QStringLiteral("PRAGMA integrity_check(1)"));
     return st.step() ? st.columnText(0) : QStringLiteral("no answer");
 }

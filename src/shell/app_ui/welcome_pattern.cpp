@@ -3,11 +3,9 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
-WelcomeCardPattern::WelcomeCardPattern(QQuickItem* parent) : QQuickPaintedItem(parent)
+WelcomeCardPattern::WelcomeCardPattern(QQuickItem* parent) : PaintedPicture(parent)
 {
     setAcceptedMouseButtons(Qt::NoButton);
-    connect(this, &QQuickItem::widthChanged, this, [this] { update(); });
-    connect(this, &QQuickItem::heightChanged, this, [this] { update(); });
 }
 
 void WelcomeCardPattern::setRadius(qreal radius)
@@ -16,10 +14,10 @@ void WelcomeCardPattern::setRadius(qreal radius)
         return;
     m_radius = radius;
     Q_EMIT radiusChanged();
-    update();
+    repaint();
 }
 
-void WelcomeCardPattern::paint(QPainter* painter)
+void WelcomeCardPattern::paintPicture(QPainter* painter)
 {
     const qreal w = width();
     const qreal h = height();
