@@ -2,6 +2,7 @@
 
 #include "inventory/inventory_module.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -14,30 +15,6 @@
 
 namespace {
 
-// A page stack as the root view has it, without its slides.
-QByteArray host(const char* initialPage)
-{
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: ")") + initialPage + R"("
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
-}
 
 class SparePartsPages : public InventoryFixture, public ::testing::WithParamInterface<Look>
 {
@@ -64,7 +41,7 @@ protected:
     }
     bool load(const char* page)
     {
-        root = loader->loadText(host(page), {}, 1500, 940);
+        root = loader->loadText(stackHost(page), {}, 1500, 940);
         loader->settle();
         return root != nullptr;
     }

@@ -3,6 +3,7 @@
 #include "retail/retail_module.h"
 #include "retail/engine/scan_feedback.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,7 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: "qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)");
+    return stackHost("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml");
 }
 
 class CashierPage : public RetailFixture, public ::testing::WithParamInterface<Look>
