@@ -4,9 +4,10 @@
 
 // A page stack as the root view has it, without its slides, so that a push or a pop is done
 // when the call returns. `imports` are added to the host's own, `initialItem` is the stack's
-// first item as QML, and `besides` stands beside the stack (an opener of the shell's).
+// first item as QML, `besides` stands beside the stack (an opener of the shell's) and
+// `functions` are the root's own, the openers a test calls.
 inline QByteArray stackHostOf(const QByteArray& imports, const QByteArray& initialItem,
-                              const QByteArray& besides = {})
+                              const QByteArray& besides = {}, const QByteArray& functions = {})
 {
     return QByteArray(R"(
 import QtQuick
@@ -16,6 +17,7 @@ import Korvanta.AppUi
 Item {
     LayoutMirroring.enabled: Tr.isRightToLeft
     LayoutMirroring.childrenInherit: true
+    )") + functions + QByteArray(R"(
     AppStackView {
         id: stack
         objectName: "stack"
