@@ -3,7 +3,7 @@
 #include "inventory_fixture.h"
 
 #include "inventory/inventory_module.h"
-#include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,6 @@
 #include <QtCore/QMetaObject>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -24,14 +23,11 @@ class InventoryPagesFixture : public InventoryFixture, public ::testing::WithPar
 protected:
     void SetUp() override
     {
-        // Another suite of this binary may have loaded QML already with the style set.
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         InventoryFixture::SetUp();
         app = std::make_unique<AppContext>(workshop());
         InventoryModule::connect(*app, ops());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 #include "inventory_fixture.h"
 
 #include "inventory/inventory_module.h"
-#include "support/looks.h"
+#include "support/page_look.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 
@@ -11,7 +11,6 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 namespace {
@@ -21,14 +20,9 @@ class LocationPages : public InventoryFixture, public ::testing::WithParamInterf
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        useBasicStyle();
         InventoryFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
     }
 
