@@ -48,23 +48,12 @@ protected:
         RetailFixture::TearDown();
     }
     QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    void key(int k)
-    {
-        QTest::keyClick(loader->window(), Qt::Key(k));
-        loader->settle();
-    }
-    void typeText(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
-    }
+    void key(int k) { loader->pressKey(k); }
+    void typeText(const QString& text) { loader->typeKeys(text); }
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
+        loader->clickCentre(*item);
     }
     QObject* cashier() { return find("retailCashierPage")->findChild<QObject*>(QStringLiteral("cashierState")); }
     int cartItems() { return cashier()->property("cartItemsCount").toInt(); }

@@ -65,23 +65,12 @@ protected:
                 return item;
         return nullptr;
     }
-    void key(int k)
-    {
-        QTest::keyClick(loader->window(), Qt::Key(k));
-        loader->settle();
-    }
-    void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
-    }
+    void key(int k) { loader->pressKey(k); }
+    void type(const QString& text) { loader->typeKeys(text); }
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
+        loader->clickCentre(*item);
     }
     int depth() { return find("stack")->property("depth").toInt(); }
     QStringList directoryNames()
