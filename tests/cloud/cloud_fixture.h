@@ -26,11 +26,7 @@ protected:
     void SetUp() override
     {
         WorkshopFixture::SetUp();
-        QString error;
-        standin = StandinBackend::shared(&error);
-        if (!standin)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(standin->reset());
+        KORVANTA_RESET_STANDIN(standin);
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().plain().trackingApiUrl = standin->baseAddress();
         workshop().setInstallId(QStringLiteral("KV-TEST-INSTALL"));

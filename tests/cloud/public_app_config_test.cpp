@@ -62,11 +62,7 @@ protected:
     void SetUp() override
     {
         WorkshopFixture::SetUp();
-        QString error;
-        standin = StandinBackend::shared(&error);
-        if (!standin)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(standin->reset());
+        KORVANTA_RESET_STANDIN(standin);
         settings.trackingApiUrl = standin->baseAddress();
     }
     // The operations leave the controller's settings load when they go: before the controller.

@@ -2,14 +2,13 @@
 
 #include "inventory/inventory_module.h"
 #include "shell/shell_entries.h"
-#include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 namespace {
@@ -50,13 +49,11 @@ class DamageAssemblyPages : public InventoryFixture, public ::testing::WithParam
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         InventoryFixture::SetUp();
         app = std::make_unique<AppContext>(workshop());
         InventoryModule::connect(*app, ops());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         root = loader->loadText(kHost, {}, 1280, 1900);
         loader->settle();
         ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();

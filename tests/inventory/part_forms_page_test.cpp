@@ -1,111 +1,29 @@
-#include "inventory_fixture.h"
+#include "inventory_pages_fixture.h"
 
-#include "inventory/inventory_module.h"
-#include "support/looks.h"
-#include "support/qml_loader.h"
-
-#include <gtest/gtest.h>
-
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
-#include <QtTest/QTest>
+#include "support/page_host.h"
 
 namespace {
 
 // A page stack as the root view has it, without its slides, with the openers the shell and
 // the spare-parts page call.
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Inventory
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    function openPurchase(itemId) { return InventoryForms.openPurchaseForm(itemId) !== null; }
-    function openSale(itemId) { return InventoryForms.openSaleForm(itemId) !== null; }
-    function openPartsPage(unused) { Navigator.push("qrc:/Korvanta/Inventory/InventoryPage.qml", {}, {}); }
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: Item {}
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
+const QByteArray kHost = stackHostOf("import Korvanta.Inventory", "Item {}", {},
+                                      "function openPurchase(itemId) { return InventoryForms.openPurchaseForm(itemId) !== null; }\n"
+                                      "function openSale(itemId) { return InventoryForms.openSaleForm(itemId) !== null; }\n"
+                                      "function openPartsPage(unused) { Navigator.push(\"qrc:/Korvanta/Inventory/InventoryPage.qml\", {}, {}); }\n");
 
 // The purchase and sale forms, the return sheet and the part picker, driven by mouse and
 // keys in every language and theme; any QML warning fails the test.
-class PartForms : public InventoryFixture, public ::testing::WithParamInterface<Look>
+class PartForms : public InventoryPagesFixture
 {
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-        InventoryFixture::SetUp();
-        app = std::make_unique<AppContext>(workshop());
-        InventoryModule::connect(*app, ops());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        InventoryPagesFixture::SetUp();
         root = loader->loadText(kHost, {}, 1280, 1700);
         loader->settle();
         ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
         snacks->clear();
     }
-    void TearDown() override
-    {
-        loader.reset();
-        app.reset();
-        InventoryFixture::TearDown();
-    }
-    bool call(const char* function, double argument = 0)
-    {
-        QVariant result;
-        QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
-        loader->settle();
-        return result.toBool();
-    }
-    int depth() { return root->findChild<QObject*>(QStringLiteral("stack"))->property("depth").toInt(); }
-    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    QObject* form()
-    {
-        QQuickItem* top = qvariant_cast<QQuickItem*>(root->findChild<QObject*>(QStringLiteral("stack"))->property("currentItem"));
-        return top ? top->findChild<QObject*>(QStringLiteral("formState")) : nullptr;
-    }
-    void click(const char* name)
-    {
-        QQuickItem* item = find(name);
-        ASSERT_TRUE(item) << name;
-        ASSERT_TRUE(item->isVisible()) << name;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
-    }
-    // Replaces a field's text as typed: select all, then the keys.
-    void type(const char* field, const QString& text)
-    {
-        QQuickItem* input = find(field);
-        ASSERT_TRUE(input) << field;
-        input->forceActiveFocus();
-        QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(loader->window(), Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
-    }
-    QString text(const char* name)
-    {
-        QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-    }
-    QString tr(const char* ar, const char* en) { return workshop().tr(QString::fromUtf8(ar), QString::fromUtf8(en)); }
     qint64 addStock(const QString& name, qint64 quantity, double cost, const QString& supplier = {})
     {
         const qint64 id = addPart(name);
@@ -128,9 +46,6 @@ protected:
         });
     }
 
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
     std::optional<bool> secondPress;
 };
 

@@ -1,6 +1,8 @@
 #include "inventory_fixture.h"
 
 #include "inventory/inventory_module.h"
+#include "support/page_look.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -9,62 +11,18 @@
 #include <QtQml/QQmlEngine>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
-#include <ostream>
-
 namespace {
-
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
-
-// A page stack as the root view has it, without its slides, so that a push or a pop is done
-// when the call returns.
-QByteArray host(const char* initialPage)
-{
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: ")") + initialPage + R"("
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
-}
 
 class LocationPages : public InventoryFixture, public ::testing::WithParamInterface<Look>
 {
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        useBasicStyle();
         InventoryFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
     }
 
@@ -78,7 +36,7 @@ protected:
     }
     bool load(const char* page)
     {
-        root = loader->loadText(host(page));
+        root = loader->loadText(stackHost(page));
         settle();
         return root != nullptr;
     }
@@ -287,7 +245,6 @@ TEST_P(LocationPages, ShellEntriesOpenThePageAndEscClosesIt)
     loader->expectNoWarnings();
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, LocationPages, ::testing::Values(
-    Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"}, Look{"en", "dark"}, Look{"ckb", "light"}, Look{"ckb", "dark"}));
+INSTANTIATE_TEST_SUITE_P(Looks, LocationPages, ::testing::ValuesIn(kLooks));
 
 } // namespace

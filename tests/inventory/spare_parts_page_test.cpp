@@ -1,98 +1,34 @@
-#include "inventory_fixture.h"
+#include "inventory_pages_fixture.h"
 
-#include "inventory/inventory_module.h"
-#include "support/looks.h"
-#include "support/qml_loader.h"
-
-#include <gtest/gtest.h>
+#include "support/page_host.h"
 
 #include <QtCore/QAbstractItemModel>
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
-#include <QtTest/QTest>
 
 namespace {
 
-// A page stack as the root view has it, without its slides.
-QByteArray host(const char* initialPage)
-{
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: ")") + initialPage + R"("
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
-}
-
-class SparePartsPages : public InventoryFixture, public ::testing::WithParamInterface<Look>
+class SparePartsPages : public InventoryPagesFixture
 {
 protected:
     void SetUp() override
     {
-        // Another suite of this binary may have loaded QML already with the style set.
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-        InventoryFixture::SetUp();
-        app = std::make_unique<AppContext>(workshop());
-        InventoryModule::connect(*app, ops());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        InventoryPagesFixture::SetUp();
         workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
         workshop().saveSetting(Setting::startupHintShownAtMs, 1);
         snacks->clear();
     }
-    void TearDown() override
-    {
-        loader.reset();
-        app.reset();
-        InventoryFixture::TearDown();
-    }
     bool load(const char* page)
     {
-        root = loader->loadText(host(page), {}, 1500, 940);
+        root = loader->loadText(stackHost(page), {}, 1500, 940);
         loader->settle();
         return root != nullptr;
     }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    int depth() { return stack()->property("depth").toInt(); }
-    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
-    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
-    }
-    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(loader->window(), Qt::Key(k), modifiers);
-        loader->settle();
-    }
+    // Adds the keys to what the field holds.
     void type(const char* field, const QString& text)
     {
         QQuickItem* input = find(field);
         ASSERT_TRUE(input);
         input->forceActiveFocus();
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
+        typeKeys(text);
     }
     int partsShown()
     {
@@ -108,10 +44,6 @@ protected:
                      {quantity, minimum, id});
         return id;
     }
-
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)

@@ -3,9 +3,9 @@
 // service refuses counted as failed and kept as the last error, a coupon without a phone never
 // posted.
 
-#include "promotions/promotion_operations.h"
+#include "promotion_messages_fixture.h"
+
 #include "support/records.h"
-#include "whatsapp/whatsapp_fixture.h"
 
 #include "data/row_writes.h"
 #include "data/schema.h"
@@ -14,21 +14,9 @@
 
 namespace coupon_delivery_test {
 
-class CouponDelivery : public WhatsappFixture
+class CouponDelivery : public PromotionMessagesFixture
 {
 protected:
-    void SetUp() override
-    {
-        WhatsappFixture::SetUp();
-        promotions = std::make_unique<PromotionOperations>(workshop());
-        promotions->setWhatsappService(&whatsapp);
-        promotions->setWhatsappLink(&ops().link());
-    }
-    void TearDown() override
-    {
-        promotions.reset();
-        WhatsappFixture::TearDown();
-    }
     void addTicket(const QString& phone, const QString& name, double estimated)
     {
         DeviceModel d = records::ticket(QString::number(40'000'000 + ++tickets), clock.nowMs() - 86'400'000);
@@ -56,7 +44,6 @@ protected:
         return r;
     }
 
-    std::unique_ptr<PromotionOperations> promotions;
     int tickets = 0;
 };
 

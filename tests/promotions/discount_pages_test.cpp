@@ -2,7 +2,7 @@
 // every look, and their buttons reach the operations: delete asks first, the form saves once
 // and closes, the sheet says why nobody qualifies.
 
-#include "promotions_fixture.h"
+#include "promotion_pages.h"
 
 #include "support/looks.h"
 #include "support/page_host.h"
@@ -20,7 +20,7 @@ namespace discount_pages_test {
 
 const QByteArray kHost = stackHost("qrc:/Korvanta/Promotions/DiscountsPage.qml");
 
-class DiscountPages : public PromotionsFixture, public ::testing::WithParamInterface<Look>
+class DiscountPages : public PromotionPages
 {
 protected:
     void SetUp() override
@@ -35,27 +35,7 @@ protected:
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         snacks->clear();
     }
-    void settle() { loader->settle(); }
-    bool load()
-    {
-        root = loader->loadText(kHost, {}, 1366, 900);
-        settle();
-        return root != nullptr;
-    }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    int depth() { return stack()->property("depth").toInt(); }
-    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
-    }
-
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
+    bool load() { return show(kHost); }
 };
 
 TEST_P(DiscountPages, DeleteAsksFirstAndTheListFollows)

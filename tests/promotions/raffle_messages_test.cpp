@@ -3,9 +3,9 @@
 // a request, a phone the service refuses counted and kept as the last error, one report; the
 // draw holds isBusy for its write only while the wheel's drawing flag spans the messages.
 
-#include "promotions/promotion_operations.h"
+#include "promotion_messages_fixture.h"
+
 #include "support/records.h"
-#include "whatsapp/whatsapp_fixture.h"
 
 #include "data/row_writes.h"
 #include "data/schema.h"
@@ -14,21 +14,9 @@
 
 namespace raffle_messages_test {
 
-class RaffleMessages : public WhatsappFixture
+class RaffleMessages : public PromotionMessagesFixture
 {
 protected:
-    void SetUp() override
-    {
-        WhatsappFixture::SetUp();
-        promotions = std::make_unique<PromotionOperations>(workshop());
-        promotions->setWhatsappService(&whatsapp);
-        promotions->setWhatsappLink(&ops().link());
-    }
-    void TearDown() override
-    {
-        promotions.reset();
-        WhatsappFixture::TearDown();
-    }
     RaffleCampaignModel campaign()
     {
         RaffleCampaignModel c;
@@ -46,8 +34,6 @@ protected:
         return w;
     }
     static QString messageOf(const Json& body) { return QString::fromStdString(body["message"].get<std::string>()); }
-
-    std::unique_ptr<PromotionOperations> promotions;
 };
 
 TEST_F(RaffleMessages, APhoneWithoutDigitsAndARefusedOneAreCountedAsFailed)

@@ -2,7 +2,7 @@
 // reach the operations: delete asks first, the form saves by keyboard and closes, "Pick
 // winner" is pressed by keyboard, turns the wheel and draws once when the spin ends.
 
-#include "promotions_fixture.h"
+#include "promotion_pages.h"
 
 #include "support/looks.h"
 #include "support/page_host.h"
@@ -20,7 +20,7 @@ namespace raffle_pages_test {
 
 const QByteArray kHost = stackHost("qrc:/Korvanta/Promotions/RafflesPage.qml");
 
-class RafflePages : public PromotionsFixture, public ::testing::WithParamInterface<Look>
+class RafflePages : public PromotionPages
 {
 protected:
     void SetUp() override
@@ -30,24 +30,7 @@ protected:
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         snacks->clear();
     }
-    void settle() { loader->settle(); }
-    bool load()
-    {
-        root = loader->loadText(kHost, {}, 1366, 900);
-        settle();
-        return root != nullptr;
-    }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    int depth() { return stack()->property("depth").toInt(); }
-    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible()) << item->objectName().toStdString();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
-    }
+    bool load() { return show(kHost); }
     void key(Qt::Key k)
     {
         QTest::keyClick(loader->window(), k);
@@ -74,9 +57,6 @@ protected:
         workshop().loadData();
         return id;
     }
-
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 TEST_P(RafflePages, DeleteAsksFirstAndTheListFollows)

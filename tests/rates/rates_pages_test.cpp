@@ -35,11 +35,7 @@ protected:
         if (QQuickStyle::name() != QStringLiteral("Basic"))
             QQuickStyle::setStyle(QStringLiteral("Basic"));
         WorkshopFixture::SetUp();
-        QString error;
-        standin = StandinBackend::shared(&error);
-        if (!standin)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(standin->reset());
+        KORVANTA_RESET_STANDIN(standin);
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
         workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
         workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));

@@ -19,11 +19,7 @@ protected:
     void SetUp() override
     {
         WorkshopFixture::SetUp();
-        QString error;
-        standin = StandinBackend::shared(&error);
-        if (!standin)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(standin->reset());
+        KORVANTA_RESET_STANDIN(standin);
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));
         rates = std::make_unique<RatesOperations>(workshop(), [this] {

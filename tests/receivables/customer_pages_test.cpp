@@ -1,7 +1,7 @@
 #include "customers_fixture.h"
 
 #include "receivables/customers_page_state.h"
-#include "support/looks.h"
+#include "receivables_pages.h"
 #include "support/outside_markup_probe.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
@@ -11,7 +11,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 #include <ostream>
@@ -20,19 +19,15 @@ namespace {
 
 const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/CustomersPage.qml");
 
-class CustomerPages : public CustomersFixture, public ::testing::WithParamInterface<Look>
+class CustomerPages : public ReceivablesPages<CustomersFixture>
 {
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        clickShownOnly = true;
+        useBasicStyle();
         CustomersFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         addCustomer(QStringLiteral("Sara"), phone);
         addCustomer(QStringLiteral("Omar"), QStringLiteral("07702222222"));
         addTicket(QStringLiteral("10000002"), phone, 10, 0, 2000);
@@ -41,35 +36,9 @@ protected:
         snacks->clear();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            if (QQuickWindow* w = loader->window())
-                w->grabWindow();
-        }
-    }
     bool load(int width = 1366, int height = 900)
     {
-        root = loader->loadText(kHost, {}, width, height);
-        settle();
-        return root != nullptr;
-    }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    int depth() { return stack()->property("depth").toInt(); }
-    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
-    QQuickItem* find(const char* name)
-    {
-        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
-        return item ? item : loader->find(QLatin1String(name));
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
+        return show(kHost, width, height);
     }
     void type(const QString& typed)
     {
@@ -96,8 +65,6 @@ protected:
     }
 
     const QString phone = QStringLiteral("07701111111");
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 TEST_P(CustomerPages, CollectionByKeyboardCreatesTheReceiptAndAsksToPrint)

@@ -3,7 +3,7 @@
 #include "receivables/debt_reminders.h"
 #include "support/operations_fixture.h"
 #include "data/external_debt_store.h"
-#include "support/looks.h"
+#include "receivables_pages.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 
@@ -12,7 +12,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 #include <ostream>
@@ -21,21 +20,16 @@ namespace {
 
 const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/DebtsPage.qml");
 
-class DebtPages : public OperationsFixture<DebtOperations>, public ::testing::WithParamInterface<Look>
+class DebtPages : public ReceivablesPages<OperationsFixture<DebtOperations>>
 {
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        useBasicStyle();
         OperationsFixture<DebtOperations>::SetUp();
         reminders = std::make_unique<DebtReminders>(workshop(), ops());
         DebtReminders::setQmlInstance(reminders.get());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
     }
     void TearDown() override
@@ -46,37 +40,10 @@ protected:
         OperationsFixture<DebtOperations>::TearDown();
     }
 
-    bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
-    QString text(const char* ar, const char* en) const { return QString::fromUtf8(arabic() ? ar : en); }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            if (QQuickWindow* w = loader->window())
-                w->grabWindow();
-        }
-    }
     bool load(int width = 1366)
     {
-        root = loader->loadText(kHost, {}, width, 900);
-        settle();
-        return root != nullptr;
-    }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
-    QQuickItem* find(const QString& name)
-    {
-        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(name) : nullptr;
-        return item ? item : loader->find(name);
-    }
-    QObject* pageState() { return top()->findChild<QObject*>(QStringLiteral("pageState")); }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
+        return show(kHost, width, 900);
     }
     void addTicket(const QString& phone, double owed)
     {
@@ -94,8 +61,6 @@ protected:
     }
 
     std::unique_ptr<DebtReminders> reminders;
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 

@@ -3,7 +3,7 @@
 #include "receivables/receivables_module.h"
 #include "shell/rules/shortcut_map.h"
 #include "shell/shell_entries.h"
-#include "support/looks.h"
+#include "receivables_pages.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 
@@ -12,7 +12,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 #include <ostream>
@@ -21,56 +20,22 @@ namespace {
 
 const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/ExpensesPage.qml");
 
-class ExpensePages : public ExpensesFixture, public ::testing::WithParamInterface<Look>
+class ExpensePages : public ReceivablesPages<ExpensesFixture>
 {
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        clickShownOnly = true;
+        useBasicStyle();
         ExpensesFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
     }
 
-    bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
-    QString text(const char* ar, const char* en) const { return QString::fromUtf8(arabic() ? ar : en); }
 
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            if (QQuickWindow* w = loader->window())
-                w->grabWindow();
-        }
-    }
     bool load(int height = 820)
     {
-        root = loader->loadText(kHost, {}, 1366, height);
-        settle();
-        return root != nullptr;
-    }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    int depth() { return stack()->property("depth").toInt(); }
-    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
-    // Items a Repeater made have no object parent, so the window's items are searched too.
-    QQuickItem* find(const char* name)
-    {
-        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
-        return item ? item : loader->find(QLatin1String(name));
-    }
-    QObject* pageState() { return top()->findChild<QObject*>(QStringLiteral("pageState")); }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        ASSERT_TRUE(item->isVisible());
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
+        return show(kHost, 1366, height);
     }
     void type(QQuickItem* input, const QString& typed)
     {
@@ -89,8 +54,6 @@ protected:
         return counts;
     }
 
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 TEST_P(ExpensePages, EmptyTextsAndChipCountsThatIgnoreTheSearch)

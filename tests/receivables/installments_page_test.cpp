@@ -2,7 +2,7 @@
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
 #include "receivables/installments/installment_dialog_state.h"
-#include "support/looks.h"
+#include "receivables_pages.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
 
@@ -11,7 +11,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
-#include <QtQuickControls2/QQuickStyle>
 #include <QtTest/QTest>
 
 namespace {
@@ -19,23 +18,18 @@ namespace {
 constexpr qint64 kDay = 86'400'000;
 const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
 
-class InstallmentPages : public InstallmentsFixture, public ::testing::WithParamInterface<Look>
+class InstallmentPages : public ReceivablesPages<InstallmentsFixture>
 {
 protected:
     void SetUp() override
     {
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        useBasicStyle();
         InstallmentsFixture::SetUp();
         debts = std::make_unique<DebtOperations>(workshop());
         DebtOperations::setQmlInstance(debts.get());
         reminders = std::make_unique<DebtReminders>(workshop(), *debts);
         DebtReminders::setQmlInstance(reminders.get());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
     }
     void TearDown() override
@@ -48,24 +42,10 @@ protected:
         InstallmentsFixture::TearDown();
     }
 
-    bool arabic() const { return QByteArray(GetParam().language) == "ar"; }
-    QString text(const char* ar, const char* en) const { return QString::fromUtf8(arabic() ? ar : en); }
-    void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            if (QQuickWindow* w = loader->window())
-                w->grabWindow();
-        }
-    }
     bool load()
     {
-        root = loader->loadText(kHost, {}, 1366, 900);
-        settle();
-        return root != nullptr;
+        return show(kHost, 1366, 900);
     }
-    QObject* stack() { return root->findChild<QObject*>(QStringLiteral("stack")); }
-    QQuickItem* top() { return qvariant_cast<QQuickItem*>(stack()->property("currentItem")); }
     // Runs a page's timer to its end now, as its 16 ms elapsing would: a Qt Quick timer counts
     // on the wall clock, which a test never sleeps on.
     void elapse(const char* timerName)
@@ -77,24 +57,10 @@ protected:
         QMetaObject::invokeMethod(timer, "triggered");
         settle();
     }
-    QQuickItem* find(const QString& name)
-    {
-        QQuickItem* item = top() ? top()->findChild<QQuickItem*>(name) : nullptr;
-        return item ? item : loader->find(name);
-    }
-    void click(QQuickItem* item)
-    {
-        ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        settle();
-    }
     std::string warnings() const { return loader->warnings().join(QLatin1Char('\n')).toStdString(); }
 
     std::unique_ptr<DebtOperations> debts;
     std::unique_ptr<DebtReminders> reminders;
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 

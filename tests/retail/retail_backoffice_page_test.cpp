@@ -1,6 +1,7 @@
 #include "retail_fixture.h"
 
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -16,28 +17,7 @@ namespace {
 // A page stack with the shell's opener, so the page is opened the way the shell opens it.
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Retail
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: Item { objectName: "home" }
-        Component.onCompleted: Navigator.stack = stack
-    }
-    RetailBackofficeOpener {}
-}
-)");
+    return openerHost("Korvanta.Retail", "RetailBackofficeOpener");
 }
 
 class BackofficePage : public RetailFixture, public ::testing::WithParamInterface<Look>

@@ -3,6 +3,7 @@
 #include "retail/retail_module.h"
 #include "retail/engine/scan_feedback.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +17,7 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: "qrc:/Korvanta/Retail/RetailCashierQuickPage.qml"
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)");
+    return stackHost("qrc:/Korvanta/Retail/RetailCashierQuickPage.qml");
 }
 
 class CashierPage : public RetailFixture, public ::testing::WithParamInterface<Look>
@@ -66,23 +48,12 @@ protected:
         RetailFixture::TearDown();
     }
     QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    void key(int k)
-    {
-        QTest::keyClick(loader->window(), Qt::Key(k));
-        loader->settle();
-    }
-    void typeText(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
-    }
+    void key(int k) { loader->pressKey(k); }
+    void typeText(const QString& text) { loader->typeKeys(text); }
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
+        loader->clickCentre(*item);
     }
     QObject* cashier() { return find("retailCashierPage")->findChild<QObject*>(QStringLiteral("cashierState")); }
     QObject* section(const char* name) { return cashier()->property(name).value<QObject*>(); }

@@ -286,11 +286,7 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        QString error;
-        m_backend = StandinBackend::shared(&error);
-        if (!m_backend)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(m_backend->reset());
+        KORVANTA_RESET_STANDIN(m_backend);
         ops().setVendorSiteBase(m_backend->origin());
         ops().setInstalledRelease(QStringLiteral("1.3.0"), QStringLiteral("40"));
         ops().setInstallerLauncher(&launcher);

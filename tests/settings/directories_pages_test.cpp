@@ -5,6 +5,7 @@
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/operations_fixture.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
@@ -22,28 +23,7 @@ namespace {
 // A page stack with the shell's host of these pages, as the shell has it.
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Settings.Directories
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: Item { objectName: "home" }
-        Component.onCompleted: Navigator.stack = stack
-    }
-    SettingsDirectoriesHost {}
-}
-)");
+    return openerHost("Korvanta.Settings.Directories", "SettingsDirectoriesHost");
 }
 
 class DirectoryPages : public OperationsFixture<TechnicianOperations>, public ::testing::WithParamInterface<Look>
@@ -85,23 +65,12 @@ protected:
                 return item;
         return nullptr;
     }
-    void key(int k)
-    {
-        QTest::keyClick(loader->window(), Qt::Key(k));
-        loader->settle();
-    }
-    void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
-    }
+    void key(int k) { loader->pressKey(k); }
+    void type(const QString& text) { loader->typeKeys(text); }
     void click(QQuickItem* item)
     {
         ASSERT_TRUE(item);
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
+        loader->clickCentre(*item);
     }
     int depth() { return find("stack")->property("depth").toInt(); }
     QStringList directoryNames()

@@ -176,11 +176,7 @@ protected:
     void SetUp() override
     {
         WorkshopFixture::SetUp();
-        QString error;
-        standin = StandinBackend::shared(&error);
-        if (!standin)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(standin->reset());
+        KORVANTA_RESET_STANDIN(standin);
         workshop().plain().trackingApiUrl = standin->baseAddress();
         ops = std::make_unique<RoadmapOperations>(workshop());
         ops->install();

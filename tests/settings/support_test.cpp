@@ -288,11 +288,8 @@ class SupportChatStandin : public SupportFixture
 
 TEST_F(SupportChatStandin, TheStandinReceivesTheTextTheLinkCarries)
 {
-    QString error;
-    StandinBackend* backend = StandinBackend::shared(&error);
-    if (!backend)
-        KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-    ASSERT_TRUE(backend->reset());
+    StandinBackend* backend = nullptr;
+    KORVANTA_RESET_STANDIN(backend);
     support->setSupportChatBase(backend->origin());
     ASSERT_TRUE(support->contactSupportWhatsApp(QStringLiteral("سلام <b>&\nline")));
     ASSERT_EQ(opener.opened.size(), 1);

@@ -517,11 +517,8 @@ TEST_P(FullShellLanguages, HomeFiguresStayWholeAtCommonWidths)
 // the newer release the vendor's site offers, with its version as the short label.
 TEST_F(FullShell, UpdateChipFollowsTheUpdaterOfTheComposition)
 {
-    QString error;
-    StandinBackend* backend = StandinBackend::shared(&error);
-    if (!backend)
-        KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-    ASSERT_TRUE(backend->reset());
+    StandinBackend* backend = nullptr;
+    KORVANTA_RESET_STANDIN(backend);
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     ASSERT_TRUE(showShell(1500, 900)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     QQuickItem* chip = find(QStringLiteral("updateChip"));

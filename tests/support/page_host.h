@@ -3,16 +3,21 @@
 #include <QtCore/QByteArray>
 
 // A page stack as the root view has it, without its slides, so that a push or a pop is done
-// when the call returns; `initialPage` is the page it starts on.
-inline QByteArray stackHost(const char* initialPage)
+// when the call returns. `imports` are added to the host's own, `initialItem` is the stack's
+// first item as QML, `besides` stands beside the stack (an opener of the shell's) and
+// `functions` are the root's own, the openers a test calls.
+inline QByteArray stackHostOf(const QByteArray& imports, const QByteArray& initialItem,
+                              const QByteArray& besides = {}, const QByteArray& functions = {})
 {
     return QByteArray(R"(
 import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
+)") + imports + QByteArray(R"(
 Item {
     LayoutMirroring.enabled: Tr.isRightToLeft
     LayoutMirroring.childrenInherit: true
+    )") + functions + QByteArray(R"(
     AppStackView {
         id: stack
         objectName: "stack"
@@ -21,9 +26,24 @@ Item {
         pushExit: null
         popEnter: null
         popExit: null
-        initialItem: ")") + initialPage + QByteArray(R"("
+        initialItem: )") + initialItem + QByteArray(R"(
         Component.onCompleted: Navigator.stack = stack
     }
+    )") + besides + QByteArray(R"(
 }
 )");
+}
+
+// The stack starting on `initialPage`, a page's address.
+inline QByteArray stackHost(const char* initialPage)
+{
+    return stackHostOf({}, QByteArray("\"") + initialPage + '"');
+}
+
+// The stack starting on an empty home item, with the shell's `opener` of a feature's pages
+// from the QML module `module` beside it, so that a page is opened the way the shell opens it.
+inline QByteArray openerHost(const char* module, const char* opener)
+{
+    return stackHostOf(QByteArray("import ") + module, QByteArrayLiteral("Item { objectName: \"home\" }"),
+                       QByteArray(opener) + " {}");
 }

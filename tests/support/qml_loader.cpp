@@ -195,6 +195,26 @@ void QmlLoader::settle(int frames)
     }
 }
 
+void QmlLoader::pressKey(int key)
+{
+    QTest::keyClick(window(), Qt::Key(key));
+    settle();
+}
+
+void QmlLoader::typeKeys(const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window(), c.toLatin1());
+    settle();
+}
+
+void QmlLoader::clickCentre(const QQuickItem& item)
+{
+    const QPointF centre = item.mapToScene(QPointF(item.width() / 2, item.height() / 2));
+    QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle();
+}
+
 bool QmlLoader::grabTo(const QString& file)
 {
     QQuickWindow* w = window();

@@ -43,6 +43,11 @@ public:
     // Runs the event loop and renders a few frames so that layouts, loaders, bindings and
     // painted items all run, and items that loaders switched off are deleted.
     void settle(int frames = 4);
+    // A user's input to the window, each followed by settle(): a key, the characters of
+    // `text` one key each, a left click at the item's centre.
+    void pressKey(int key);
+    void typeKeys(const QString& text);
+    void clickCentre(const QQuickItem& item);
 
     const QStringList& warnings() const;
     // Warnings matching `pattern` are part of what the test shows and do not fail it.

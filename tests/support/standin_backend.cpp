@@ -220,9 +220,5 @@ StandinBackend::RawReply StandinBackend::send(const QString& query, const QByteA
 
 void StandinBackendTest::SetUp()
 {
-    QString error;
-    m_backend = StandinBackend::shared(&error);
-    if (!m_backend)
-        KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-    ASSERT_TRUE(m_backend->reset());
+    KORVANTA_RESET_STANDIN(m_backend);
 }

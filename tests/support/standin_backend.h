@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/required_part.h"
+
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -123,3 +125,15 @@ T waitForReply(QCoro::Task<T>&& task)
         std::rethrow_exception(error);
     return std::move(*result);
 }
+
+// Points `backend` at the shared stand-in, reset for this test. A stand-in that does not start
+// fails the test under CI and skips it elsewhere; that and a failed reset return from the
+// calling function, as an ASSERT does.
+#define KORVANTA_RESET_STANDIN(backend)                                                          \
+    do {                                                                                         \
+        QString standinError;                                                                    \
+        (backend) = StandinBackend::shared(&standinError);                                       \
+        if (!(backend))                                                                          \
+            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << standinError.toStdString()); \
+        ASSERT_TRUE((backend)->reset());                                                         \
+    } while (false)

@@ -38,11 +38,7 @@ protected:
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         snacks->clear();
-        QString error;
-        standin = StandinBackend::shared(&error);
-        if (!standin)
-            KORVANTA_REAL_PART_MISSING("the stand-in backend did not start: " << error.toStdString());
-        ASSERT_TRUE(standin->reset());
+        KORVANTA_RESET_STANDIN(standin);
         workshop().plain().trackingApiUrl = standin->baseAddress();
     }
 

@@ -1,3 +1,5 @@
+#include "recording_print_service.h"
+
 #include "app/qml_plugins.h"
 
 #include "data/app_database.h"
@@ -21,31 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class KeptPrints final : public PrintService
-{
-public:
-    QList<PrintRequest> printed;
-    bool canListPrinters() override { return true; }
-    QList<PrinterDescription> listPrinters() override
-    {
-        PrinterDescription office;
-        office.id = QStringLiteral("office");
-        office.name = QStringLiteral("Office");
-        return {office};
-    }
-    QCoro::Task<bool> printDirect(const PrintRequest& request, const QString&) override
-    {
-        printed.append(request);
-        co_return true;
-    }
-    QCoro::Task<bool> printWithDialog(const PrintRequest& request) override
-    {
-        printed.append(request);
-        co_return true;
-    }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
-};
 
 QByteArray host()
 {
@@ -108,7 +85,7 @@ protected:
         loader->settle();
     }
 
-    KeptPrints service;
+    RecordingPrintService service;
     RecordingBluetoothLink bluetooth;
     std::unique_ptr<PrintOperations> printing;
     std::unique_ptr<PrinterSettingsOperations> printers;

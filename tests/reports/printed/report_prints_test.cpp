@@ -1,4 +1,5 @@
 #include "printing/receipt_fixture.h"
+#include "recording_print_service.h"
 
 #include "data/app_database.h"
 #include "data/row_writes.h"
@@ -20,32 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The desktop printer as the print service sees it: every document it is sent is kept.
-class RecordingPrintService final : public PrintService
-{
-public:
-    QList<PrintRequest> printed;
-    bool canListPrinters() override { return true; }
-    QList<PrinterDescription> listPrinters() override
-    {
-        PrinterDescription office;
-        office.id = QStringLiteral("office");
-        office.name = QStringLiteral("Office");
-        return {office};
-    }
-    QCoro::Task<bool> printDirect(const PrintRequest& request, const QString&) override
-    {
-        printed.append(request);
-        co_return true;
-    }
-    QCoro::Task<bool> printWithDialog(const PrintRequest& request) override
-    {
-        printed.append(request);
-        co_return true;
-    }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
-};
 
 class ReportsOnPaper : public PrintingFixture
 {
