@@ -43,7 +43,7 @@ struct Section : LargeWorkshopController
     Section()
     {
         operations = std::make_unique<TicketOperations>(*workshop);
-        operations->setDeviceDateFilter(TicketOperations::DateFilter::All);
+        operations->filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
     }
     ~Section()
     {
@@ -67,13 +67,13 @@ void keystrokes(benchmark::State& state, const QStringList& sequence)
     QElapsedTimer timer;
     // The first search of a session builds every ticket's key; it is reported on its own.
     timer.start();
-    section.operations->setDeviceSearchQuery(QStringLiteral("x"));
-    section.operations->setDeviceSearchQuery(QString());
+    section.operations->filters()->setDeviceSearchQuery(QStringLiteral("x"));
+    section.operations->filters()->setDeviceSearchQuery(QString());
     state.counters["first_search_ms"] = double(timer.nsecsElapsed()) / 1e6;
     int next = 0;
     for (auto _ : state) {
         timer.start();
-        section.operations->setDeviceSearchQuery(sequence[next++ % sequence.size()]);
+        section.operations->filters()->setDeviceSearchQuery(sequence[next++ % sequence.size()]);
         benchmark::DoNotOptimize(readFirstScreen(model));
         nanos.push_back(timer.nsecsElapsed());
     }
