@@ -323,7 +323,7 @@ protected:
     template <class Done>
     bool awaitUntil(Done done)
     {
-        QSignalSpy progress(&ops(), &DesktopUpdateOperations::progressChanged);
+        QSignalSpy progress(ops().download(), &DesktopUpdateDownload::progressChanged);
         for (int turn = 0; turn < 200 && !done(); ++turn)
             progress.wait(2000);
         return done();
@@ -436,7 +436,7 @@ TEST_P(DesktopUpdateDigest, OnlyTheVerifiedInstallerIsMovedAndStarted)
     download(false);
     const QString folder = updateFolder(path(QStringLiteral("Downloads")));
     const QString installer = QDir(folder).filePath(QStringLiteral("KorvantaSetup-9.9.0.exe"));
-    EXPECT_FALSE(ops().isDownloadingDesktopUpdate());
+    EXPECT_FALSE(ops().download()->running());
     if (GetParam().verified) {
         EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("downloaded"));
         EXPECT_EQ(filesIn(folder), QStringList{QStringLiteral("KorvantaSetup-9.9.0.exe")});
@@ -445,7 +445,7 @@ TEST_P(DesktopUpdateDigest, OnlyTheVerifiedInstallerIsMovedAndStarted)
         EXPECT_TRUE(launcher.starts.at(0).arguments.isEmpty());
         EXPECT_FALSE(launcher.starts.at(0).detached);
         EXPECT_EQ(QString::fromStdString(siteState().value("sha256", std::string())), sha256OfFile(installer));
-        EXPECT_EQ(ops().desktopUpdateDownloadProgress(), 1.0);
+        EXPECT_EQ(ops().download()->progress(), 1.0);
         EXPECT_EQ(lastSnack(), QStringLiteral("The update was downloaded and the installer was opened."));
     } else {
         EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
@@ -474,10 +474,10 @@ TEST_P(DesktopUpdateWithoutLength, CountsAgainstTheManifestSizeOrRunsWithoutAVal
     ASSERT_TRUE(check(false));
     QList<qint64> totals;
     QStringList labels;
-    QObject::connect(&ops(), &DesktopUpdateOperations::progressChanged, &ops(), [&] {
-        if (ops().isDownloadingDesktopUpdate()) {
-            totals << ops().desktopUpdateTotalBytes();
-            labels << ops().desktopUpdateDownloadProgressLabel();
+    QObject::connect(ops().download(), &DesktopUpdateDownload::progressChanged, &ops(), [&] {
+        if (ops().download()->running()) {
+            totals << ops().download()->totalBytes();
+            labels << ops().download()->progressLabel();
         }
     });
     download(false);
@@ -488,9 +488,9 @@ TEST_P(DesktopUpdateWithoutLength, CountsAgainstTheManifestSizeOrRunsWithoutAVal
     if (GetParam().expectedTotal == 0) {
         for (const QString& label : labels)
             EXPECT_EQ(label, QStringLiteral("Starting download..."));
-        EXPECT_EQ(ops().desktopUpdateDownloadedBytes(), 3 * 1024 * 1024) << "the running count at the end";
+        EXPECT_EQ(ops().download()->downloadedBytes(), 3 * 1024 * 1024) << "the running count at the end";
     } else {
-        EXPECT_EQ(ops().desktopUpdateDownloadedBytes(), GetParam().expectedTotal);
+        EXPECT_EQ(ops().download()->downloadedBytes(), GetParam().expectedTotal);
     }
 }
 INSTANTIATE_TEST_SUITE_P(Sizes, DesktopUpdateWithoutLength, ::testing::Values(
@@ -587,8 +587,8 @@ TEST_F(DesktopUpdateFlow, BuildThatStartsNoInstallerDownloadsNothing)
         EXPECT_EQ(lastSnack(), QStringLiteral("Updates for this computer come with its package"));
     }
     EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("available"));
-    EXPECT_FALSE(ops().isDownloadingDesktopUpdate());
-    EXPECT_EQ(ops().desktopUpdateDownloadedBytes(), 0);
+    EXPECT_FALSE(ops().download()->running());
+    EXPECT_EQ(ops().download()->downloadedBytes(), 0);
     EXPECT_TRUE(launcher.starts.isEmpty());
     for (const char* base : {"Downloads", "support", "tmp"})
         EXPECT_FALSE(QFileInfo::exists(updateFolder(path(QString::fromLatin1(base))))) << base;
@@ -622,16 +622,16 @@ TEST_F(DesktopUpdateFlow, StalledBodyFailsAfterSixtySecondsWithoutBytes)
     configure({{"installer", {{"holdAfterBytes", 200000}}}});
     ASSERT_TRUE(check(false));
     auto running = ops().downloadAndOpenDesktopUpdate(false);
-    ASSERT_TRUE(awaitUntil([this] { return ops().desktopUpdateDownloadedBytes() >= 200000; }));
+    ASSERT_TRUE(awaitUntil([this] { return ops().download()->downloadedBytes() >= 200000; }));
     // A check that ends meanwhile leaves the download's state on screen.
     EXPECT_TRUE(check(false));
     EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("downloading"));
-    EXPECT_TRUE(ops().isDownloadingDesktopUpdate());
+    EXPECT_TRUE(ops().download()->running());
     ops().downloadAndOpenDesktopUpdate(false);  // a second request changes nothing
     timers.advance(DesktopUpdateOperations::kStallTimeoutMs);
     QCoro::waitFor(std::move(running));
     EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
-    EXPECT_FALSE(ops().isDownloadingDesktopUpdate());
+    EXPECT_FALSE(ops().download()->running());
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not download update: The download received nothing for 60 seconds"));
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
@@ -738,7 +738,7 @@ TEST_P(OversizedInstaller, StopsAtTheManifestSizeOrTheCeiling)
     QCoro::waitFor(ops().downloadAndOpenDesktopUpdate(false));
     EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not download update: Bad state: desktop_update_too_large"));
-    EXPECT_LE(ops().desktopUpdateDownloadedBytes(), c.manifestSize > 0 ? c.manifestSize : DesktopUpdateOperations::kMaxInstallerBytes);
+    EXPECT_LE(ops().download()->downloadedBytes(), c.manifestSize > 0 ? c.manifestSize : DesktopUpdateOperations::kMaxInstallerBytes);
     EXPECT_TRUE(filesInUpdateFolder().isEmpty()) << "nothing of an oversized body stays";
     EXPECT_TRUE(launcher.starts.isEmpty());
 }
@@ -758,11 +758,11 @@ TEST_F(DesktopUpdateAgainstRecorder, BodyTrickledAByteASecondEndsWithinItsTimeLi
     auto running = ops().downloadAndOpenDesktopUpdate(false);
     const qint64 limitMs = DesktopUpdateOperations::downloadTimeLimitMs(kSize);
     EXPECT_LT(limitMs, 15 * 60 * 1000) << "scaled to the manifest's size, not the ceiling's";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return site.keptConnections() == 1 && ops().desktopUpdateTotalBytes() == kSize; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return site.keptConnections() == 1 && ops().download()->totalBytes() == kSize; }, 10000));
     qint64 elapsed = 0;
     // One byte, then a second of the platform's time: the stall limit never fires.
-    while (ops().isDownloadingDesktopUpdate() && elapsed <= limitMs) {
-        QSignalSpy arrived(&ops(), &DesktopUpdateOperations::progressChanged);
+    while (ops().download()->running() && elapsed <= limitMs) {
+        QSignalSpy arrived(ops().download(), &DesktopUpdateDownload::progressChanged);
         if (site.trickle("x") > 0)
             (void)arrived.wait(5000);
         timers.advance(1000);
@@ -772,7 +772,7 @@ TEST_F(DesktopUpdateAgainstRecorder, BodyTrickledAByteASecondEndsWithinItsTimeLi
     QCoro::waitFor(std::move(running));
     EXPECT_EQ(ops().desktopUpdateStatus(), QStringLiteral("failed"));
     EXPECT_EQ(elapsed, limitMs) << "the whole download's limit ended it, not the stall limit";
-    EXPECT_GT(ops().desktopUpdateDownloadedBytes(), 500) << "the body did arrive, a byte at a time";
+    EXPECT_GT(ops().download()->downloadedBytes(), 500) << "the body did arrive, a byte at a time";
     EXPECT_EQ(lastSnack().toStdString(), "Could not download update: The download did not finish within "
                                              + std::to_string(limitMs / 60000) + " minutes");
     EXPECT_TRUE(launcher.starts.isEmpty());

@@ -18,7 +18,7 @@ SettingsSectionCard {
     readonly property var info: DesktopUpdateOps.desktopUpdateInfo
     readonly property bool hasInfo: DesktopUpdateOps.hasDesktopUpdateInfo
     readonly property bool installs: DesktopUpdateOps.installsUpdates
-    readonly property bool busy: DesktopUpdateOps.isCheckingDesktopUpdate || DesktopUpdateOps.isDownloadingDesktopUpdate
+    readonly property bool busy: DesktopUpdateOps.isCheckingDesktopUpdate || DesktopUpdateOps.download.running
     readonly property color statusColor: DesktopUpdateOps.desktopUpdateStatusColor
 
     component MetaRow: RowLayout {
@@ -153,15 +153,15 @@ SettingsSectionCard {
     ColumnLayout {
         objectName: "downloadProgress"
         Layout.fillWidth: true
-        visible: DesktopUpdateOps.isDownloadingDesktopUpdate
+        visible: DesktopUpdateOps.download.running
         spacing: Theme.spacingS
         ProgressBar {
             id: bar
             Layout.fillWidth: true
             from: 0
             to: 1
-            value: Math.max(0, Math.min(1, DesktopUpdateOps.desktopUpdateDownloadProgress))
-            indeterminate: !DesktopUpdateOps.hasDownloadTotal
+            value: Math.max(0, Math.min(1, DesktopUpdateOps.download.progress))
+            indeterminate: !DesktopUpdateOps.download.hasTotal
             background: Rectangle {
                 implicitHeight: 8
                 radius: Theme.radiusXs
@@ -180,7 +180,7 @@ SettingsSectionCard {
         Text {
             textFormat: Text.PlainText
             objectName: "downloadProgressLabel"
-            text: DesktopUpdateOps.desktopUpdateDownloadProgressLabel
+            text: DesktopUpdateOps.download.progressLabel
             color: Theme.textSecondary
             font.family: Theme.fontFamily
             font.pixelSize: Theme.bodySmall
@@ -220,16 +220,16 @@ SettingsSectionCard {
         objectName: "downloadManuallyButton"
         Layout.fillWidth: true
         visible: root.installs && root.hasInfo
-        text: DesktopUpdateOps.isDownloadingDesktopUpdate ? Tr.t("جارٍ التحميل...", "Downloading...")
+        text: DesktopUpdateOps.download.running ? Tr.t("جارٍ التحميل...", "Downloading...")
                                                           : Tr.t("تحميل المثبت يدوياً", "Download installer manually")
-        iconName: DesktopUpdateOps.isDownloadingDesktopUpdate ? "" : "download-circle"
-        enabled: !DesktopUpdateOps.isDownloadingDesktopUpdate
+        iconName: DesktopUpdateOps.download.running ? "" : "download-circle"
+        enabled: !DesktopUpdateOps.download.running
         onClicked: DesktopUpdateOps.downloadInstallerManually()
         Spinner {
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 14
-            visible: DesktopUpdateOps.isDownloadingDesktopUpdate
+            visible: DesktopUpdateOps.download.running
             size: 16
             strokeWidth: 2
             color: Theme.textOnAccent
@@ -242,7 +242,7 @@ SettingsSectionCard {
         outlined: true
         text: Tr.t("فتح رابط التحميل", "Open download link")
         iconName: "link"
-        enabled: !DesktopUpdateOps.isDownloadingDesktopUpdate
+        enabled: !DesktopUpdateOps.download.running
         onClicked: DesktopUpdateOps.openDownloadPage(root.info ? root.info.url : "")
     }
 }

@@ -86,9 +86,10 @@ DesktopUpdateOperations::DesktopUpdateOperations(WorkshopController& workshop, Q
       m_temporary(&Paths::temporaryDirectory)
 {
     connect(&workshop, &WorkshopController::appLanguageChanged, this, &DesktopUpdateOperations::textsChanged);
-    for (auto signal : {&DesktopUpdateOperations::desktopUpdateStatusChanged, &DesktopUpdateOperations::progressChanged,
-                        &DesktopUpdateOperations::desktopUpdateInfoChanged})
+    connect(&workshop, &WorkshopController::appLanguageChanged, &m_download, &DesktopUpdateDownload::textsChanged);
+    for (auto signal : {&DesktopUpdateOperations::desktopUpdateStatusChanged, &DesktopUpdateOperations::desktopUpdateInfoChanged})
         connect(this, signal, this, &DesktopUpdateOperations::textsChanged);
+    connect(&m_download, &DesktopUpdateDownload::progressChanged, this, &DesktopUpdateOperations::textsChanged);
 }
 
 DesktopUpdateOperations::~DesktopUpdateOperations()
@@ -179,10 +180,7 @@ void DesktopUpdateOperations::setChecking(bool checking)
 
 void DesktopUpdateOperations::setDownloading(bool downloading)
 {
-    if (m_downloading == downloading)
-        return;
-    m_downloading = downloading;
-    Q_EMIT isDownloadingDesktopUpdateChanged();
+    m_download.setRunning(downloading);
 }
 
 void DesktopUpdateOperations::setStatus(const QString& status)
@@ -203,13 +201,7 @@ void DesktopUpdateOperations::setInfo(std::optional<DesktopUpdateInfo> info)
 
 void DesktopUpdateOperations::setProgress(double progress, qint64 downloaded, qint64 total)
 {
-    progress = std::clamp(progress, 0.0, 1.0);
-    if (progress == m_progress && downloaded == m_downloadedBytes && total == m_totalBytes)
-        return;
-    m_progress = progress;
-    m_downloadedBytes = downloaded;
-    m_totalBytes = total;
-    Q_EMIT progressChanged();
+    m_download.setProgress(progress, downloaded, total);
 }
 
 QVariant DesktopUpdateOperations::desktopUpdateInfoValue() const
@@ -225,12 +217,6 @@ QString DesktopUpdateOperations::desktopUpdateStatusLabel() const
 QString DesktopUpdateOperations::desktopUpdateStatusColor() const
 {
     return ::desktopUpdateStatusColor(m_status);
-}
-
-QString DesktopUpdateOperations::desktopUpdateDownloadProgressLabel() const
-{
-    return ::desktopUpdateDownloadProgressLabel(m_downloadedBytes, m_totalBytes,
-                                                [this](const QString& ar, const QString& en) { return tr(ar, en); });
 }
 
 QString DesktopUpdateOperations::desktopUpdateSizeLabel() const
@@ -270,7 +256,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::checkForD
     const std::shared_ptr<bool> alive = m_alive;
     setChecking(true);
     // A running download keeps its own state on screen; the check reports by its messages.
-    if (!m_downloading)
+    if (!m_download.running())
         setStatus(kChecking);
     std::optional<DesktopUpdateInfo> result;
     QString failure;
@@ -283,7 +269,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::checkForD
     if (!*alive)
         co_return std::nullopt;
     if (!failure.isEmpty()) {
-        if (!m_downloading)
+        if (!m_download.running())
             setStatus(kFailed);
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("التحديثات"), QStringLiteral("Updates")),
@@ -328,7 +314,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::runCheck(
     const QString updates = tr(QStringLiteral("التحديثات"), QStringLiteral("Updates"));
     if (!found) {
         setInfo(std::nullopt);
-        if (!m_downloading)
+        if (!m_download.running())
             setStatus(kUpToDate);
         if (showFeedback)
             m_workshop.showSnack(updates,
@@ -343,7 +329,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::runCheck(
 
     if (found->isNewerThan(installedBuildNumber(m_installedBuild), m_installedVersion)) {
         setInfo(found);
-        if (!m_downloading)
+        if (!m_download.running())
             setStatus(kAvailable);
         if (showFeedback || !m_notified) {
             m_notified = true;
@@ -356,7 +342,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::runCheck(
         co_return found;
     }
     setInfo(std::nullopt);
-    if (!m_downloading)
+    if (!m_download.running())
         setStatus(kUpToDate);
     if (showFeedback)
         m_workshop.showSnack(updates,
@@ -369,7 +355,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::runCheck(
 
 QCoro::Task<void> DesktopUpdateOperations::downloadAndOpenDesktopUpdate(bool installInternally)
 {
-    if (m_downloading)
+    if (m_download.running())
         co_return;
     // The manifest names a Windows installer: a build that cannot start it fetches nothing.
     if (!installsUpdates()) {
@@ -381,7 +367,7 @@ QCoro::Task<void> DesktopUpdateOperations::downloadAndOpenDesktopUpdate(bool ins
     if (!info) {
         auto check = checkForDesktopUpdate(true);
         info = co_await check;
-        if (!*alive || !info || m_downloading)
+        if (!*alive || !info || m_download.running())
             co_return;
     }
     setDownloading(true);
@@ -481,7 +467,7 @@ QCoro::Task<void> DesktopUpdateOperations::runDownload(DesktopUpdateInfo info, b
     if (!QFile::rename(partial, target))
         throw std::runtime_error("The installer cannot be moved into place");
 
-    const qint64 expected = m_totalBytes;
+    const qint64 expected = m_download.totalBytes();
     setProgress(1.0, expected > 0 ? expected : count, expected);
     setStatus(kDownloaded);
 
@@ -757,21 +743,21 @@ void DesktopUpdateOperations::presentState(const QString& status, std::optional<
 
 void DesktopUpdateOperations::checkWithFeedback()
 {
-    if (m_checking || m_downloading)
+    if (m_checking || m_download.running())
         return;
     checkForDesktopUpdate(true);
 }
 
 void DesktopUpdateOperations::startInternalDesktopUpdate()
 {
-    if (m_checking || m_downloading)
+    if (m_checking || m_download.running())
         return;
     downloadAndOpenDesktopUpdate(true);
 }
 
 void DesktopUpdateOperations::downloadInstallerManually()
 {
-    if (m_downloading)
+    if (m_download.running())
         return;
     downloadAndOpenDesktopUpdate(false);
 }

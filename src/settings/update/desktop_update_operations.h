@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/subscription.h"
+#include "settings/update/desktop_update_download.h"
 #include "settings/update/desktop_update_rules.h"
 
 #include <QCoro/QCoroTask>
@@ -31,19 +32,14 @@ class DesktopUpdateOperations : public QObject
     QML_NAMED_ELEMENT(DesktopUpdateOps)
     QML_SINGLETON
     Q_PROPERTY(bool isCheckingDesktopUpdate READ isCheckingDesktopUpdate NOTIFY isCheckingDesktopUpdateChanged)
-    Q_PROPERTY(bool isDownloadingDesktopUpdate READ isDownloadingDesktopUpdate NOTIFY isDownloadingDesktopUpdateChanged)
-    Q_PROPERTY(double desktopUpdateDownloadProgress READ desktopUpdateDownloadProgress NOTIFY progressChanged)
-    Q_PROPERTY(qint64 desktopUpdateDownloadedBytes READ desktopUpdateDownloadedBytes NOTIFY progressChanged)
-    Q_PROPERTY(qint64 desktopUpdateTotalBytes READ desktopUpdateTotalBytes NOTIFY progressChanged)
-    // The expected size is known (the bar shows a value).
-    Q_PROPERTY(bool hasDownloadTotal READ hasDownloadTotal NOTIFY progressChanged)
+    // The installer's download: whether it runs, and how far it got.
+    Q_PROPERTY(DesktopUpdateDownload* download READ download CONSTANT)
     Q_PROPERTY(QString desktopUpdateStatus READ desktopUpdateStatus NOTIFY desktopUpdateStatusChanged)
     // The found release (a DesktopUpdateInfo) or null.
     Q_PROPERTY(QVariant desktopUpdateInfo READ desktopUpdateInfoValue NOTIFY desktopUpdateInfoChanged)
     Q_PROPERTY(bool hasDesktopUpdateInfo READ hasDesktopUpdateInfo NOTIFY desktopUpdateInfoChanged)
     Q_PROPERTY(QString desktopUpdateStatusLabel READ desktopUpdateStatusLabel NOTIFY textsChanged)
     Q_PROPERTY(QString desktopUpdateStatusColor READ desktopUpdateStatusColor NOTIFY desktopUpdateStatusChanged)
-    Q_PROPERTY(QString desktopUpdateDownloadProgressLabel READ desktopUpdateDownloadProgressLabel NOTIFY textsChanged)
     Q_PROPERTY(QString desktopUpdateSizeLabel READ desktopUpdateSizeLabel NOTIFY desktopUpdateInfoChanged)
     Q_PROPERTY(QString availableVersionText READ availableVersionText NOTIFY desktopUpdateInfoChanged)
     // The notes in the interface's language (Arabic for Arabic and Kurdish), no fall-back.
@@ -95,11 +91,8 @@ public:
     void joinStartup();
 
     bool isCheckingDesktopUpdate() const { return m_checking; }
-    bool isDownloadingDesktopUpdate() const { return m_downloading; }
-    double desktopUpdateDownloadProgress() const { return m_progress; }
-    qint64 desktopUpdateDownloadedBytes() const { return m_downloadedBytes; }
-    qint64 desktopUpdateTotalBytes() const { return m_totalBytes; }
-    bool hasDownloadTotal() const { return m_totalBytes >= 1; }
+    DesktopUpdateDownload* download() { return &m_download; }
+    const DesktopUpdateDownload* download() const { return &m_download; }
     QString desktopUpdateStatus() const { return m_status; }
     const std::optional<DesktopUpdateInfo>& desktopUpdateInfo() const { return m_info; }
     QVariant desktopUpdateInfoValue() const;
@@ -107,7 +100,6 @@ public:
     bool desktopUpdateNotified() const { return m_notified; }
     QString desktopUpdateStatusLabel() const;
     QString desktopUpdateStatusColor() const;
-    QString desktopUpdateDownloadProgressLabel() const;
     QString desktopUpdateSizeLabel() const;
     QString availableVersionText() const;
     QStringList releaseNotes() const;
@@ -145,8 +137,6 @@ public:
 
 Q_SIGNALS:
     void isCheckingDesktopUpdateChanged();
-    void isDownloadingDesktopUpdateChanged();
-    void progressChanged();
     void desktopUpdateStatusChanged();
     void desktopUpdateInfoChanged();
     void textsChanged();
@@ -175,10 +165,7 @@ private:
     FolderLookup m_temporary;
 
     bool m_checking = false;
-    bool m_downloading = false;
-    double m_progress = 0.0;
-    qint64 m_downloadedBytes = 0;
-    qint64 m_totalBytes = 0;
+    DesktopUpdateDownload m_download{[this](const QString& ar, const QString& en) { return tr(ar, en); }, this};
     QString m_status;
     std::optional<DesktopUpdateInfo> m_info;
     bool m_notified = false;
