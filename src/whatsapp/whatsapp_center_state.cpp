@@ -12,7 +12,10 @@ using namespace WhatsappColors;
 
 } // namespace
 
-WhatsappCenterState::WhatsappCenterState(QObject* parent) : QObject(parent) {}
+WhatsappCenterState::WhatsappCenterState(QObject* parent) : QObject(parent)
+{
+    connect(this, &WhatsappCenterState::changed, &m_nextAction, &WhatsappNextAction::changed);
+}
 
 WhatsappCenterState::~WhatsappCenterState() = default;
 
@@ -262,45 +265,4 @@ QString WhatsappCenterState::connectionLine() const
 QString WhatsappCenterState::createCodeLabel() const
 {
     return hasPairingCode() ? tr(u"إنشاء رمز جديد", u"Create a new code") : tr(u"إنشاء رمز الربط", u"Create pairing code");
-}
-
-QString WhatsappCenterState::nextActionTitle() const
-{
-    if (!connected())
-        return tr(u"أولاً: اربط واتساب", u"First: link WhatsApp");
-    return notificationsEnabled() ? tr(u"واتساب جاهز", u"WhatsApp is ready")
-                                  : tr(u"التالي: فعّل الرسائل التلقائية", u"Next: enable automatic messages");
-}
-
-QString WhatsappCenterState::nextActionText() const
-{
-    if (!connected())
-        return tr(u"أنشئ رمز ربط مرة واحدة؛ بعدها تعمل الجلسة على الأجهزة التي تستخدم الحساب نفسه.",
-                  u"Create a pairing code once; the session then works on devices using the same account.");
-    return notificationsEnabled()
-               ? tr(u"الاتصال والأتمتة مفعّلان. يمكنك الآن مراجعة القوالب.",
-                    u"Connection and automation are active. You can now review templates.")
-               : tr(u"اكتمل الاتصال. اختر الرسائل التي يرسلها التطبيق للعملاء.",
-                    u"Connection is complete. Choose which messages the app sends customers.");
-}
-
-QString WhatsappCenterState::nextActionIcon() const
-{
-    if (!connected())
-        return QStringLiteral("link");
-    return notificationsEnabled() ? QStringLiteral("check") : QStringLiteral("bolt");
-}
-
-QColor WhatsappCenterState::nextActionColor() const
-{
-    if (!connected())
-        return kAmber;
-    return notificationsEnabled() ? kGreen : kBlue;
-}
-
-QString WhatsappCenterState::nextActionTooltip() const
-{
-    if (!connected())
-        return {};
-    return notificationsEnabled() ? tr(u"فتح القوالب", u"Open templates") : tr(u"فتح الأتمتة", u"Open automation");
 }

@@ -6,6 +6,8 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+#include "whatsapp/whatsapp_next_action.h"
+
 #include <memory>
 
 class Timer;
@@ -14,7 +16,8 @@ Q_MOC_INCLUDE("whatsapp/whatsapp_operations.h")
 
 // Behind the WhatsApp center page and the shell's WhatsApp pane: the number field, the chosen
 // section, the poll of the link while the view is shown, and every text the linking cards
-// show for the link's state. `isPane` picks the pane's wording where the two differ.
+// show for the link's state (the next-action card's in `nextAction`). `isPane` picks the
+// pane's wording where the two differ.
 class WhatsappCenterState : public QObject
 {
     Q_OBJECT
@@ -42,12 +45,7 @@ class WhatsappCenterState : public QObject
     Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed)
     Q_PROPERTY(QString connectionLine READ connectionLine NOTIFY changed)
     Q_PROPERTY(QString createCodeLabel READ createCodeLabel NOTIFY changed)
-    Q_PROPERTY(QString nextActionTitle READ nextActionTitle NOTIFY changed)
-    Q_PROPERTY(QString nextActionText READ nextActionText NOTIFY changed)
-    Q_PROPERTY(QString nextActionIcon READ nextActionIcon NOTIFY changed)
-    Q_PROPERTY(QColor nextActionColor READ nextActionColor NOTIFY changed)
-    Q_PROPERTY(bool hasNextActionButton READ hasNextActionButton NOTIFY changed)
-    Q_PROPERTY(QString nextActionTooltip READ nextActionTooltip NOTIFY changed)
+    Q_PROPERTY(WhatsappNextAction* nextAction READ nextAction CONSTANT)
     Q_PROPERTY(bool polling READ polling NOTIFY pollingChanged)
 
 public:
@@ -100,12 +98,8 @@ public:
     QString connectionTitle() const;
     QString connectionLine() const;
     QString createCodeLabel() const;
-    QString nextActionTitle() const;
-    QString nextActionText() const;
-    QString nextActionIcon() const;
-    QColor nextActionColor() const;
-    bool hasNextActionButton() const { return connected(); }
-    QString nextActionTooltip() const;
+    WhatsappNextAction* nextAction() { return &m_nextAction; }
+    const WhatsappNextAction* nextAction() const { return &m_nextAction; }
 
 Q_SIGNALS:
     void operationsChanged();
@@ -115,6 +109,8 @@ Q_SIGNALS:
     void pollingChanged();
 
 private:
+    friend class WhatsappNextAction;
+
     void pollTick();
     QString tr(const char16_t* ar, const char16_t* en) const;
     QString linkedNumber() const;
@@ -127,4 +123,5 @@ private:
     bool m_phonePrefilled = false;
     QString m_phoneText;
     int m_section = Overview;
+    WhatsappNextAction m_nextAction{*this, this};
 };

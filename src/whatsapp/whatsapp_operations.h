@@ -35,17 +35,6 @@ class WhatsappOperations : public QObject
     Q_PROPERTY(QString whatsappLastError READ whatsappLastError NOTIFY whatsappLastErrorChanged)
     Q_PROPERTY(bool isWhatsappBusy READ isWhatsappBusy NOTIFY isWhatsappBusyChanged)
     Q_PROPERTY(QString whatsappConnectionLabel READ whatsappConnectionLabel NOTIFY whatsappConnectionLabelChanged)
-    Q_PROPERTY(int whatsappMessagesSentToday READ whatsappMessagesSentToday NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappDailyMessageLimit READ whatsappDailyMessageLimit NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappQueuedMessagesCount READ whatsappQueuedMessagesCount NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappSendingMessagesCount READ whatsappSendingMessagesCount NOTIFY managedSessionChanged)
-    Q_PROPERTY(double whatsappNextQueuedMessageAtMs READ whatsappNextQueuedMessageAtMsValue NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappFailedMessagesCount READ whatsappFailedMessagesCount NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappRiskScore READ whatsappRiskScore NOTIFY managedSessionChanged)
-    Q_PROPERTY(double whatsappPausedUntilMs READ whatsappPausedUntilMsValue NOTIFY managedSessionChanged)
-    Q_PROPERTY(QString whatsappPauseReason READ whatsappPauseReason NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappMinimumDelaySeconds READ whatsappMinimumDelaySeconds NOTIFY managedSessionChanged)
-    Q_PROPERTY(int whatsappMaximumDelaySeconds READ whatsappMaximumDelaySeconds NOTIFY managedSessionChanged)
     // The WhatsApp country (its own, else the workshop's): ISO code, flag and dial code digits.
     Q_PROPERTY(QString whatsappCountryIsoCode READ whatsappCountryIsoCode NOTIFY whatsappCountryChanged)
     Q_PROPERTY(QString whatsappCountryFlag READ whatsappCountryFlag NOTIFY whatsappCountryChanged)
@@ -120,17 +109,6 @@ public:
     bool isWhatsappBusy() const { return m_busy; }
     QString whatsappConnectionLabel() const;
     const ManagedSession& managedSession() const { return m_managed; }
-    int whatsappMessagesSentToday() const { return m_managed.messagesSentToday; }
-    int whatsappDailyMessageLimit() const { return m_managed.dailyMessageLimit; }
-    int whatsappQueuedMessagesCount() const { return m_managed.queuedMessagesCount; }
-    int whatsappSendingMessagesCount() const { return m_managed.sendingMessagesCount; }
-    qint64 whatsappNextQueuedMessageAtMs() const { return m_managed.nextQueuedMessageAtMs; }
-    int whatsappFailedMessagesCount() const { return m_managed.failedMessagesCount; }
-    int whatsappRiskScore() const { return m_managed.riskScore; }
-    qint64 whatsappPausedUntilMs() const { return m_managed.pausedUntilMs; }
-    QString whatsappPauseReason() const { return m_managed.pauseReason; }
-    int whatsappMinimumDelaySeconds() const { return m_managed.minimumDelaySeconds; }
-    int whatsappMaximumDelaySeconds() const { return m_managed.maximumDelaySeconds; }
 
     // --- linking ---------------------------------------------------------------------------
     // The number the pairing field starts with: the linked number, else the workshop's phone.
@@ -203,8 +181,6 @@ private:
     bool markWhatsappDeviceFollowUpSent(const QString& ticketId);
     void setBusy(bool busy);
     void setPairingCode(const QString& code);
-    double whatsappNextQueuedMessageAtMsValue() const { return double(m_managed.nextQueuedMessageAtMs); }
-    double whatsappPausedUntilMsValue() const { return double(m_managed.pausedUntilMs); }
 
     WorkshopController& m_workshop;
     WhatsappLink m_link{m_workshop};

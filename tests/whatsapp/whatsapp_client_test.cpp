@@ -144,8 +144,8 @@ TEST_P(SessionRecord, CopiesTheReplyIntoTheRecord)
     ops().applyWhatsappSession(Json::parse(R"({"session":{"lastError":"old"},
         "managedSession":{"riskScore":7,"dailyMessageLimit":9}})"));
     ops().applyWhatsappSession(Json::parse(GetParam().reply));
-    EXPECT_EQ(ops().whatsappRiskScore(), GetParam().riskScore);
-    EXPECT_EQ(ops().whatsappDailyMessageLimit(), GetParam().dailyMessageLimit);
+    EXPECT_EQ(ops().managedSession().riskScore, GetParam().riskScore);
+    EXPECT_EQ(ops().managedSession().dailyMessageLimit, GetParam().dailyMessageLimit);
     EXPECT_EQ(workshop().whatsappLinkedPhone().toStdString(), GetParam().linkedPhone);
     EXPECT_EQ(ops().whatsappLastError().toStdString(), GetParam().lastError);
     EXPECT_EQ(workshop().whatsappConnectionStatus().toStdString(), GetParam().connection);
@@ -177,7 +177,7 @@ TEST_F(WhatsappClient, ACheckStoresTheStateAndSaysTheLabel)
     EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappConnectionStatus")), QStringLiteral("open"));
     EXPECT_EQ(ops().whatsappConnectionLabel(), QStringLiteral("Connected"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Connected"));
-    EXPECT_EQ(ops().whatsappDailyMessageLimit(), 200);
+    EXPECT_EQ(ops().managedSession().dailyMessageLimit, 200);
     EXPECT_FALSE(ops().isWhatsappBusy());
 
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
@@ -296,11 +296,11 @@ TEST_F(WhatsappClient, FiguresAndPausesReachTheRecord)
     QSignalSpy changed(&ops(), &WhatsappOperations::managedSessionChanged);
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(ops().whatsappMessagesSentToday(), 37);
-    EXPECT_EQ(ops().whatsappRiskScore(), 55);
-    EXPECT_EQ(ops().whatsappPausedUntilMs(), 1773500000000);
-    EXPECT_EQ(ops().whatsappPauseReason(), QStringLiteral("daily_limit"));
-    EXPECT_EQ(ops().whatsappMinimumDelaySeconds(), 25);
+    EXPECT_EQ(ops().managedSession().messagesSentToday, 37);
+    EXPECT_EQ(ops().managedSession().riskScore, 55);
+    EXPECT_EQ(ops().managedSession().pausedUntilMs, 1773500000000);
+    EXPECT_EQ(ops().managedSession().pauseReason, QStringLiteral("daily_limit"));
+    EXPECT_EQ(ops().managedSession().minimumDelaySeconds, 25);
 }
 
 // --- the senders' bodies, read back from the service's queue -------------------------------------
@@ -325,7 +325,7 @@ TEST_F(WhatsappClient, TheTicketStatusMessageGoesThroughTheOneBuilder)
     EXPECT_EQ(body["eventKey"], "device_received");
     EXPECT_EQ(body["workshopName"], "Fix Hub");
     EXPECT_EQ(body["updateTimestampMs"], clock.nowMs());
-    EXPECT_EQ(ops().whatsappQueuedMessagesCount(), 1);
+    EXPECT_EQ(ops().managedSession().queuedMessagesCount, 1);
 }
 
 TEST_F(WhatsappClient, TheDebtReminderBodyCarriesItsAmounts)

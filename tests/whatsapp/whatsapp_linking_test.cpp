@@ -297,7 +297,7 @@ TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
     EXPECT_EQ(state->summaryTitle(), QStringLiteral("Link WhatsApp to begin"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("Create a pairing code, then enter it under Linked devices in WhatsApp."));
     EXPECT_EQ(state->createCodeLabel(), QStringLiteral("Create pairing code"));
-    EXPECT_FALSE(state->hasNextActionButton());
+    EXPECT_FALSE(state->nextAction()->hasButton());
 
     state->setPhoneText(QStringLiteral("07701234567"));
     state->requestPairingCode();
@@ -314,7 +314,7 @@ TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
     EXPECT_EQ(state->summaryTitle(), QStringLiteral("WhatsApp is ready"));
     EXPECT_EQ(state->connectionTitle(), QStringLiteral("WhatsApp is ready to send"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("9647701234567"));
-    EXPECT_EQ(state->nextActionTitle(), QStringLiteral("Next: enable automatic messages"));
+    EXPECT_EQ(state->nextAction()->title(), QStringLiteral("Next: enable automatic messages"));
 }
 
 TEST_F(WhatsappCenter, TheNextActionButtonPicksItsSectionAtThePress)
@@ -323,16 +323,16 @@ TEST_F(WhatsappCenter, TheNextActionButtonPicksItsSectionAtThePress)
     EXPECT_EQ(state->section(), WhatsappCenterState::Overview);  // not linked: no button
 
     ops().link().noteSession(QStringLiteral("open"), std::nullopt);
-    ASSERT_TRUE(state->hasNextActionButton());
-    EXPECT_EQ(state->nextActionTooltip(), QStringLiteral("Open automation"));
+    ASSERT_TRUE(state->nextAction()->hasButton());
+    EXPECT_EQ(state->nextAction()->tooltip(), QStringLiteral("Open automation"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("Connected"));  // no number stored
     state->openNextAction();
     EXPECT_EQ(state->section(), WhatsappCenterState::Automation);
 
     state->setSection(WhatsappCenterState::Overview);
     state->setNotificationsEnabled(true);
-    EXPECT_EQ(state->nextActionTitle(), QStringLiteral("WhatsApp is ready"));
-    EXPECT_EQ(state->nextActionTooltip(), QStringLiteral("Open templates"));
+    EXPECT_EQ(state->nextAction()->title(), QStringLiteral("WhatsApp is ready"));
+    EXPECT_EQ(state->nextAction()->tooltip(), QStringLiteral("Open templates"));
     state->openNextAction();
     EXPECT_EQ(state->section(), WhatsappCenterState::Templates);
 }

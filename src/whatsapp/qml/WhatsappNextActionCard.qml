@@ -11,9 +11,9 @@ Rectangle {
 
     implicitHeight: Math.max(row.implicitHeight, 48) + 28
     radius: Theme.radiusTile
-    color: Theme.alpha(root.center.nextActionColor, Theme.isDark ? 0.16 : 0.08)
+    color: Theme.alpha(root.center.nextAction.color, Theme.isDark ? 0.16 : 0.08)
     border.width: 1
-    border.color: Theme.alpha(root.center.nextActionColor, 0.35)
+    border.color: Theme.alpha(root.center.nextAction.color, 0.35)
 
     Row {
         id: row
@@ -25,8 +25,8 @@ Rectangle {
             width: 44
             height: 44
             radius: Theme.radiusXl
-            color: Theme.alpha(root.center.nextActionColor, 0.18)
-            AppIcon { anchors.centerIn: parent; name: root.center.nextActionIcon; size: 22; color: root.center.nextActionColor }
+            color: Theme.alpha(root.center.nextAction.color, 0.18)
+            AppIcon { anchors.centerIn: parent; name: root.center.nextAction.icon; size: 22; color: root.center.nextAction.color }
         }
         Column {
             width: row.width - 56 - (arrow.visible ? arrow.width + 12 : 0)
@@ -36,7 +36,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 objectName: "nextActionTitle"
                 width: parent.width
-                text: root.center.nextActionTitle
+                text: root.center.nextAction.title
                 color: Theme.text
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.textTitleSmall
@@ -47,7 +47,7 @@ Rectangle {
             Text {
                 textFormat: Text.PlainText
                 width: parent.width
-                text: root.center.nextActionText
+                text: root.center.nextAction.text
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
                 font.pixelSize: Theme.bodySmall
@@ -58,25 +58,25 @@ Rectangle {
         RoundButton {
             id: arrow
             objectName: "nextActionButton"
-            visible: root.center.hasNextActionButton
+            visible: root.center.nextAction.hasButton
             anchors.verticalCenter: parent.verticalCenter
             width: 44
             height: 44
             ToolTip.visible: hovered || activeFocus
-            ToolTip.text: root.center.nextActionTooltip
-            Accessible.name: root.center.nextActionTooltip
+            ToolTip.text: root.center.nextAction.tooltip
+            Accessible.name: root.center.nextAction.tooltip
             onClicked: root.center.openNextAction()
             Keys.onReturnPressed: root.center.openNextAction()
             background: Rectangle {
                 radius: Theme.radiusDialog
-                color: Theme.alpha(root.center.nextActionColor, arrow.hovered ? 0.26 : 0.16)
+                color: Theme.alpha(root.center.nextAction.color, arrow.hovered ? 0.26 : 0.16)
                 border.width: arrow.activeFocus ? 2 : 0
-                border.color: root.center.nextActionColor
+                border.color: root.center.nextAction.color
             }
             contentItem: AppIcon {
                 name: "chevron-right"
                 size: 20
-                color: root.center.nextActionColor
+                color: root.center.nextAction.color
                 mirror: LayoutMirroring.enabled
             }
         }
