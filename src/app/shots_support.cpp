@@ -72,8 +72,9 @@ QObject* findShellLayout(QObject* root)
 std::function<void(QObject&)> openPane(const char* pane)
 {
     return [pane](QObject& root) {
-        if (QObject* layout = findShellLayout(&root))
-            QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QString::fromLatin1(pane)));
+        QObject* layout = findShellLayout(&root);
+        if (QObject* utility = layout ? layout->property("pane").value<QObject*>() : nullptr)
+            QMetaObject::invokeMethod(utility, "open", Q_ARG(QString, QString::fromLatin1(pane)));
     };
 }
 

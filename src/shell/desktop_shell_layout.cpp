@@ -197,8 +197,10 @@ CommandDeckSizes commandDeckSizes(const DesktopScaleProfile& p, bool compact)
     return sizes;
 }
 
-DesktopShellLayout::DesktopShellLayout(QObject* parent) : QObject(parent), m_frame(new DesktopShellFrame(this))
+DesktopShellLayout::DesktopShellLayout(QObject* parent)
+    : QObject(parent), m_frame(new DesktopShellFrame(this)), m_pane(new DesktopShellPane(this))
 {
+    connect(m_pane, &DesktopShellPane::changed, this, &DesktopShellLayout::paneChanged);
     m_frame->layOut(m_width, m_height, m_sidebarCollapsed);
     rebuildTexts();
     rebuildActions();
@@ -222,7 +224,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
             rebuildTexts();
             rebuildActions();
             rebuildMetrics();
-            Q_EMIT paneChanged();
+            Q_EMIT m_pane->changed();
             Q_EMIT updateStatusLabelChanged();
         };
         connect(m_workshop, &WorkshopController::appLanguageChanged, this, texts);
@@ -232,12 +234,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         // whose entry stops or starts being shown (Tivrano outside Iraq) is shown again.
         const auto actions = [this] {
             rebuildActions();
-            const bool shown = mayShow(m_activePane);
-            if (shown != m_activePaneShown) {
-                m_activePaneShown = shown;
-                if (!m_activePane.isEmpty())
-                    Q_EMIT paneChanged();
-            }
+            m_pane->recheckShown();
         };
         m_badgeFollow = std::make_unique<QObject>();
         for (const ShellEntry& entry : ShellRegistry::instance().entries()) {
@@ -261,13 +258,13 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
             }
         }
     }
-    m_activePaneShown = mayShow(m_activePane);
+    m_pane->recheckShown();
     Q_EMIT workshopChanged();
     rebuildTexts();
     rebuildActions();
     rebuildMetrics();
     refreshDate();
-    Q_EMIT paneChanged();
+    Q_EMIT m_pane->changed();
     Q_EMIT updateStatusLabelChanged();
 }
 
@@ -326,42 +323,44 @@ QString DesktopShellLayout::tr(const QString& ar, const QString& en) const
     return m_workshop ? m_workshop->tr(ar, en) : en;
 }
 
-bool DesktopShellLayout::mayShow(const QString& pane) const
+DesktopShellPane::DesktopShellPane(DesktopShellLayout* layout) : QObject(layout), m_layout(layout) {}
+
+bool DesktopShellPane::mayShow(const QString& pane)
 {
     const ShellEntry* entry = ShellRegistry::instance().find(pane);
     return entry && entry->isPane && (!entry->shown || entry->shown());
 }
 
-QString DesktopShellLayout::effectivePane() const
+QString DesktopShellPane::effective() const
 {
-    if (m_activePane.isEmpty() || !mayShow(m_activePane))
+    if (m_active.isEmpty() || !mayShow(m_active))
         return {};
-    return m_activePane;
+    return m_active;
 }
 
-QString DesktopShellLayout::paneTitle() const
+QString DesktopShellPane::title() const
 {
-    const std::optional<UtilityPane> pane = findUtilityPane(effectivePane());
-    return pane ? tr(pane->titleAr, pane->titleEn) : QString();
+    const std::optional<UtilityPane> pane = findUtilityPane(effective());
+    return pane ? m_layout->tr(pane->titleAr, pane->titleEn) : QString();
 }
 
-QString DesktopShellLayout::panePage() const
+QString DesktopShellPane::page() const
 {
-    const std::optional<UtilityPane> pane = findUtilityPane(effectivePane());
+    const std::optional<UtilityPane> pane = findUtilityPane(effective());
     return pane ? pane->page : QString();
 }
 
-QString DesktopShellLayout::paneIcon() const
+QString DesktopShellPane::icon() const
 {
-    return paneIconOf(effectivePane());
+    return paneIconOf(effective());
 }
 
-const QuickActionItem* DesktopShellLayout::itemOfPane() const
+const QuickActionItem* DesktopShellPane::itemOfPane() const
 {
-    const QString pane = effectivePane();
+    const QString pane = effective();
     if (pane.isEmpty())
         return nullptr;
-    for (const ActionGroup& group : m_groups) {
+    for (const ActionGroup& group : m_layout->groups()) {
         for (const QuickActionItem& item : group.items) {
             if (item.pane == pane)
                 return &item;
@@ -370,16 +369,42 @@ const QuickActionItem* DesktopShellLayout::itemOfPane() const
     return nullptr;
 }
 
-QColor DesktopShellLayout::paneAccent() const
+QColor DesktopShellPane::accent() const
 {
     const QuickActionItem* item = itemOfPane();
     return item ? item->accent : QColor(QStringLiteral("#10B981"));
 }
 
-QString DesktopShellLayout::paneSubtitle() const
+QString DesktopShellPane::subtitle() const
 {
     const QuickActionItem* item = itemOfPane();
     return item ? item->subtitle : QString();
+}
+
+void DesktopShellPane::open(const QString& pane)
+{
+    if (!mayShow(pane))
+        return;
+    setActive(pane);
+}
+
+void DesktopShellPane::recheckShown()
+{
+    const bool shown = mayShow(m_active);
+    if (shown == m_activeShown)
+        return;
+    m_activeShown = shown;
+    if (!m_active.isEmpty())
+        Q_EMIT changed();
+}
+
+void DesktopShellPane::setActive(const QString& pane)
+{
+    if (pane == m_active)
+        return;
+    m_active = pane;
+    m_activeShown = mayShow(pane);
+    Q_EMIT changed();
 }
 
 namespace {
@@ -409,7 +434,7 @@ bool DesktopShellLayout::isCheckingUpdate() const
 
 QString DesktopShellLayout::headerTitle() const
 {
-    return hasPane() ? paneTitle() : m_titles.value(m_index);
+    return m_pane->isOpen() ? m_pane->title() : m_titles.value(m_index);
 }
 
 QString DesktopShellLayout::workshopDisplayName() const
@@ -420,21 +445,14 @@ QString DesktopShellLayout::workshopDisplayName() const
 
 void DesktopShellLayout::selectIndex(int index)
 {
-    setActivePane({});
+    m_pane->close();
     Q_EMIT sectionSelected(index);
-}
-
-void DesktopShellLayout::openUtilityPane(const QString& pane)
-{
-    if (!mayShow(pane))
-        return;
-    setActivePane(pane);
 }
 
 void DesktopShellLayout::runItem(const QuickActionItem& item)
 {
     if (!item.pane.isEmpty())
-        openUtilityPane(item.pane);
+        m_pane->open(item.pane);
     else if (!item.action.isEmpty())
         Q_EMIT actionRequested(item.action);
 }
@@ -475,15 +493,6 @@ void DesktopShellLayout::refreshDate()
         return;
     m_dateText = text;
     Q_EMIT dateTextChanged();
-}
-
-void DesktopShellLayout::setActivePane(const QString& pane)
-{
-    if (pane == m_activePane)
-        return;
-    m_activePane = pane;
-    m_activePaneShown = mayShow(pane);
-    Q_EMIT paneChanged();
 }
 
 void DesktopShellLayout::rebuildTexts()
@@ -535,7 +544,7 @@ void DesktopShellLayout::rebuildActions()
     m_lowStockItemCount = m_workshop && alerts.count ? int(alerts.count()) : 0;
     Q_EMIT actionsChanged();
     // The pane's accent and subtitle come from its item.
-    Q_EMIT paneChanged();
+    Q_EMIT m_pane->changed();
 }
 
 void DesktopShellLayout::rebuildMetrics()

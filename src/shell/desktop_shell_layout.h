@@ -117,6 +117,64 @@ private:
     CommandDeckSizes m_deckSizes;
 };
 
+class DesktopShellLayout;
+
+// The utility pane open in place of the content, with its header's title, icon, accent and
+// subtitle and its page. The layout owns it; `open` replaces any open pane.
+class DesktopShellPane : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell layout's pane")
+    Q_PROPERTY(QString active READ active NOTIFY changed)
+    Q_PROPERTY(QString effective READ effective NOTIFY changed)
+    Q_PROPERTY(bool isOpen READ isOpen NOTIFY changed)
+    Q_PROPERTY(QString title READ title NOTIFY changed)
+    Q_PROPERTY(QString icon READ icon NOTIFY changed)
+    Q_PROPERTY(QColor accent READ accent NOTIFY changed)
+    Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
+    Q_PROPERTY(QString page READ page NOTIFY changed)
+
+public:
+    explicit DesktopShellPane(DesktopShellLayout* layout);
+
+    // The pane asked for, shown or not.
+    QString active() const { return m_active; }
+    // The open pane as shown: a pane whose entry may not be shown (Tivrano outside Iraq) counts
+    // as closed, and shows again if it may before anything else is chosen.
+    QString effective() const;
+    bool isOpen() const { return !effective().isEmpty(); }
+    QString title() const;
+    QString icon() const;
+    // The accent and subtitle of the quick action that opens the pane (the device check has none).
+    QColor accent() const;
+    QString subtitle() const;
+    // The QML file of the open pane's entry; blank when the entry has none yet.
+    QString page() const;
+
+    // Opens the pane in place of the content, replacing any open one; a pane only while its
+    // entry may be shown (Tivrano while its section may); an unknown value changes nothing.
+    Q_INVOKABLE void open(const QString& pane);
+    void close() { setActive({}); }
+    // After the entries' figures changed: an open pane whose entry stopped or started being
+    // shown is shown again.
+    void recheckShown();
+
+    static bool mayShow(const QString& pane);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    const QuickActionItem* itemOfPane() const;
+    void setActive(const QString& pane);
+
+    DesktopShellLayout* m_layout;
+    QString m_active;
+    // Whether the open pane's entry was shown at the last change of the entries' figures.
+    bool m_activeShown = false;
+};
+
 // The state behind the desktop shell view: the navigation entries, the quick actions and
 // their badges, the open utility pane, the header's title and, in its `frame`, the
 // arithmetic for the window's size. `index` is the shell's selected section; choices go out as signals.
@@ -135,14 +193,6 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(QVariantList actionGroups READ actionGroups NOTIFY actionsChanged)
     Q_PROPERTY(QVariantList homeQuickActions READ homeQuickActionList NOTIFY actionsChanged)
 
-    Q_PROPERTY(QString activePane READ activePane NOTIFY paneChanged)
-    Q_PROPERTY(QString effectivePane READ effectivePane NOTIFY paneChanged)
-    Q_PROPERTY(bool hasPane READ hasPane NOTIFY paneChanged)
-    Q_PROPERTY(QString paneTitle READ paneTitle NOTIFY paneChanged)
-    Q_PROPERTY(QString paneIcon READ paneIcon NOTIFY paneChanged)
-    Q_PROPERTY(QColor paneAccent READ paneAccent NOTIFY paneChanged)
-    Q_PROPERTY(QString paneSubtitle READ paneSubtitle NOTIFY paneChanged)
-    Q_PROPERTY(QString panePage READ panePage NOTIFY paneChanged)
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
     Q_PROPERTY(int lowStockItemCount READ lowStockItemCount NOTIFY actionsChanged)
     Q_PROPERTY(QString updateStatusLabel READ updateStatusLabel NOTIFY updateStatusLabelChanged)
@@ -161,6 +211,8 @@ class DesktopShellLayout : public QObject
     // The frame's arithmetic for the window's size: margins, breakpoints, the sidebar's and
     // the deck's sizes.
     Q_PROPERTY(DesktopShellFrame* frame READ frame CONSTANT)
+    // The open utility pane.
+    Q_PROPERTY(DesktopShellPane* pane READ pane CONSTANT)
 
 public:
     explicit DesktopShellLayout(QObject* parent = nullptr);
@@ -183,18 +235,6 @@ public:
     const std::vector<ActionGroup>& groups() const { return m_groups; }
     const std::vector<QuickActionItem>& homeItems() const { return m_homeItems; }
 
-    QString activePane() const { return m_activePane; }
-    // The open pane as shown: a pane whose entry may not be shown (Tivrano outside Iraq) counts
-    // as closed, and shows again if it may before anything else is chosen.
-    QString effectivePane() const;
-    bool hasPane() const { return !effectivePane().isEmpty(); }
-    QString paneTitle() const;
-    QString paneIcon() const;
-    // The accent and subtitle of the quick action that opens the pane (the device check has none).
-    QColor paneAccent() const;
-    QString paneSubtitle() const;
-    // The QML file of the open pane's entry; blank when the entry has none yet.
-    QString panePage() const;
     // The section's four figures: {label, value, icon, color}, from the feature that registered
     // them (ShellRegistry::metrics). Worked out on the first read after a change while the
     // panel is hidden (the home and the devices list show none).
@@ -205,24 +245,22 @@ public:
     QString updateStatusLabel() const;
     QVariant updateInfo() const;
     bool isCheckingUpdate() const;
-    int selectedIndex() const { return hasPane() ? -1 : m_index; }
+    int selectedIndex() const { return m_pane->isOpen() ? -1 : m_index; }
     QString headerTitle() const;
     bool isHome() const { return m_index == 0; }
-    bool showsHeaderActions() const { return !hasPane() && m_index != 0; }
-    bool showsMetrics() const { return !hasPane() && m_index != 0 && m_index != 1; }
+    bool showsHeaderActions() const { return !m_pane->isOpen() && m_index != 0; }
+    bool showsMetrics() const { return !m_pane->isOpen() && m_index != 0 && m_index != 1; }
     QString dateText() const { return m_dateText; }
     QString workshopDisplayName() const;
     bool sidebarCollapsed() const { return m_sidebarCollapsed; }
     void setSidebarCollapsed(bool collapsed);
 
     DesktopShellFrame* frame() const { return m_frame; }
+    DesktopShellPane* pane() const { return m_pane; }
 
     // Closes any open pane, then asks the shell for the section (the same section again
     // still closes the pane).
     Q_INVOKABLE void selectIndex(int index);
-    // Opens the pane in place of the content, replacing any open one; a pane only while its
-    // entry may be shown (Tivrano while its section may); an unknown value changes nothing.
-    Q_INVOKABLE void openUtilityPane(const QString& pane);
     // The quick action of the sidebar or deck named `key`: its pane, else its action.
     Q_INVOKABLE void openQuickAction(const QString& key);
     // The home canvas's quick action at `position` of its list.
@@ -249,15 +287,14 @@ Q_SIGNALS:
     void actionRequested(const QString& action);
 
 private:
+    // The pane's title is worded in the workshop's language.
+    friend class DesktopShellPane;
     QString tr(const QString& ar, const QString& en) const;
-    bool mayShow(const QString& pane) const;
     void runItem(const QuickActionItem& item);
     void rebuildTexts();
     void rebuildActions();
     void rebuildMetrics();
     QVariantList computeMetrics() const;
-    const QuickActionItem* itemOfPane() const;
-    void setActivePane(const QString& pane);
 
     QPointer<WorkshopController> m_workshop;
     int m_index = 0;
@@ -265,9 +302,7 @@ private:
     double m_width = 1366;
     double m_height = 860;
     DesktopShellFrame* m_frame = nullptr;
-    QString m_activePane;
-    // Whether the open pane's entry was shown at the last change of the entries' figures.
-    bool m_activePaneShown = false;
+    DesktopShellPane* m_pane = nullptr;
     bool m_sidebarCollapsed = false;
     QString m_dateText;
     QVariantList m_navItems;

@@ -341,7 +341,9 @@ TEST_P(DamageAssemblyPages, TheShellsHeaderOpensTheDamageFormAndItsPaneShowsTheA
     ASSERT_EQ(depth(), 2);
     QObject* layout = shell->findChild<QObject*>(QStringLiteral("shellLayout"));
     ASSERT_TRUE(layout);
-    QMetaObject::invokeMethod(layout, "openUtilityPane", Q_ARG(QString, QStringLiteral("assemblies")));
+    QObject* utility = layout->property("pane").value<QObject*>();
+    ASSERT_TRUE(utility);
+    QMetaObject::invokeMethod(utility, "open", Q_ARG(QString, QStringLiteral("assemblies")));
     loader->settle();
     QQuickItem* page = find("inventoryAssembliesPage");
     ASSERT_TRUE(page && page->isVisible());

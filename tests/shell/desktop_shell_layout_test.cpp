@@ -391,8 +391,8 @@ TEST_F(ShellLayout, TivranoIsOfferedOnlyWhileItsSectionMayShow)
     allowTivrano(false);
     EXPECT_EQ(communicationKeys(), (QStringList{"whatsapp", "tracking"}));
     EXPECT_FALSE(homeHasTivrano());
-    layout.openUtilityPane(kTivrano);
-    EXPECT_FALSE(layout.hasPane());
+    layout.pane()->open(kTivrano);
+    EXPECT_FALSE(layout.pane()->isOpen());
 
     allowTivrano(true);
     EXPECT_EQ(communicationKeys(), (QStringList{"whatsapp", "tracking", "tivrano"}));
@@ -403,21 +403,21 @@ TEST_F(ShellLayout, OpenTivranoPaneStepsAsideWhileTheCountryIsElsewhereAndReturn
 {
     allowTivrano(true);
     layout.setIndex(3);
-    layout.openUtilityPane(kTivrano);
+    layout.pane()->open(kTivrano);
     EXPECT_EQ(layout.headerTitle(), QStringLiteral("Tivrano"));
     EXPECT_FALSE(layout.showsMetrics());
 
     QSignalSpy paneChanges(&layout, &DesktopShellLayout::paneChanged);
     allowTivrano(false);
     EXPECT_GE(paneChanges.count(), 1);
-    EXPECT_FALSE(layout.hasPane());
+    EXPECT_FALSE(layout.pane()->isOpen());
     EXPECT_EQ(layout.selectedIndex(), 3);
     EXPECT_EQ(layout.headerTitle(), QStringLiteral("Reports"));
     EXPECT_TRUE(layout.showsHeaderActions());
     EXPECT_TRUE(layout.showsMetrics());
 
     allowTivrano(true);
-    EXPECT_EQ(layout.effectivePane(), kTivrano);
+    EXPECT_EQ(layout.pane()->effective(), kTivrano);
     EXPECT_EQ(layout.selectedIndex(), -1);
 }
 
@@ -425,18 +425,18 @@ TEST_F(ShellLayout, ChoosingTheSelectedSectionAgainClosesTheOpenPane)
 {
     layout.setIndex(2);
     QSignalSpy selected(&layout, &DesktopShellLayout::sectionSelected);
-    layout.openUtilityPane(QStringLiteral("debts"));
+    layout.pane()->open(QStringLiteral("debts"));
     EXPECT_EQ(layout.selectedIndex(), -1);
     EXPECT_EQ(layout.headerTitle(), QStringLiteral("Debts"));
     EXPECT_FALSE(layout.showsHeaderActions());
 
-    layout.openUtilityPane(QStringLiteral("expenses"));
-    EXPECT_EQ(layout.effectivePane(), QStringLiteral("expenses")) << "replaces, no toggle";
-    layout.openUtilityPane(QStringLiteral("expenses"));
-    EXPECT_EQ(layout.effectivePane(), QStringLiteral("expenses"));
+    layout.pane()->open(QStringLiteral("expenses"));
+    EXPECT_EQ(layout.pane()->effective(), QStringLiteral("expenses")) << "replaces, no toggle";
+    layout.pane()->open(QStringLiteral("expenses"));
+    EXPECT_EQ(layout.pane()->effective(), QStringLiteral("expenses"));
 
     layout.selectIndex(2);
-    EXPECT_FALSE(layout.hasPane());
+    EXPECT_FALSE(layout.pane()->isOpen());
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected.at(0).at(0).toInt(), 2);
     EXPECT_EQ(layout.headerTitle(), QStringLiteral("Customers"));
@@ -444,9 +444,9 @@ TEST_F(ShellLayout, ChoosingTheSelectedSectionAgainClosesTheOpenPane)
 
 TEST_F(ShellLayout, ASectionChangedElsewhereLeavesThePaneOpen)
 {
-    layout.openUtilityPane(QStringLiteral("roadmap"));
+    layout.pane()->open(QStringLiteral("roadmap"));
     layout.setIndex(4);
-    EXPECT_EQ(layout.effectivePane(), QStringLiteral("roadmap"));
+    EXPECT_EQ(layout.pane()->effective(), QStringLiteral("roadmap"));
     EXPECT_EQ(layout.headerTitle(), QStringLiteral("Roadmap"));
     EXPECT_EQ(layout.selectedIndex(), -1);
 }
@@ -481,7 +481,7 @@ TEST_P(ShellQuickActions, OpenTheirPaneInPlaceOrRunTheirAction)
         layout.openHomeQuickAction(c.key.toInt());
     else
         layout.openQuickAction(c.key);
-    EXPECT_EQ(layout.effectivePane(), c.pane);
+    EXPECT_EQ(layout.pane()->effective(), c.pane);
     EXPECT_EQ(actions.count(), c.action.isEmpty() ? 0 : 1);
     if (!c.action.isEmpty() && !actions.isEmpty()) {
         EXPECT_EQ(actions.at(0).at(0).toString(), c.action);
@@ -611,7 +611,7 @@ TEST_F(ShellLayout, MetricsShowAReloadMadeWhileAPaneHidThem)
     ASSERT_EQ(layout.metrics().size(), 4);
     EXPECT_EQ(layout.metrics().at(0).toMap().value("value").toString(), QStringLiteral("1"));
 
-    layout.openUtilityPane(QStringLiteral("debts"));
+    layout.pane()->open(QStringLiteral("debts"));
     EXPECT_FALSE(layout.showsMetrics());
     AppDatabase::instance().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567")),
                                               records::customer(QStringLiteral("Sara"), QStringLiteral("07707654321"))});

@@ -152,9 +152,9 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     ASSERT_TRUE(debts);
     clickCentre(loader.window(), debts);
     loader.settle();
-    EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("debts"));
+    EXPECT_EQ(layoutOf(shell)->pane()->effective(), QStringLiteral("debts"));
     ASSERT_TRUE(loader.find(QStringLiteral("panePlaceholder")));
-    EXPECT_EQ(loader.find(QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->paneTitle());
+    EXPECT_EQ(loader.find(QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->pane()->title());
     EXPECT_FALSE(loader.find(QStringLiteral("navTile2"))->property("selected").toBool());
     for (const char* pill : {"headerAction_keyboardShortcuts", "headerAction_lowStockAlerts",
                              "headerAction_printAllCustomers", "headerAction_primaryAdd"})
@@ -179,12 +179,12 @@ TEST_F(ShellViewBase, AShortcutShowsItsSectionInPlaceOfAnOpenPane)
     QmlLoader loader;
     QObject* shell = loadShell(loader, 1500, 900);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
-    layoutOf(shell)->openUtilityPane(QStringLiteral("roadmap"));
+    layoutOf(shell)->pane()->open(QStringLiteral("roadmap"));
     loader.settle();
     QTest::keyClick(loader.window(), Qt::Key_3, Qt::ControlModifier);
     loader.settle();
     EXPECT_EQ(workshop().shellIndex(), 2);
-    EXPECT_FALSE(layoutOf(shell)->hasPane());
+    EXPECT_FALSE(layoutOf(shell)->pane()->isOpen());
     EXPECT_FALSE(loader.find(QStringLiteral("roadmapPane")));
     EXPECT_EQ(loader.find(QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->titles().value(2));
     EXPECT_TRUE(loader.find(QStringLiteral("sectionSlot2"))->isVisible());
@@ -204,10 +204,10 @@ TEST_F(ShellViewBase, DeckChipsOpenPanesAndSections)
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     clickCentre(loader.window(), loader.find(QStringLiteral("deckAction_warranties")));
     loader.settle();
-    EXPECT_EQ(layoutOf(shell)->effectivePane(), QStringLiteral("warranties"));
+    EXPECT_EQ(layoutOf(shell)->pane()->effective(), QStringLiteral("warranties"));
     clickCentre(loader.window(), loader.find(QStringLiteral("deckNavChip3")));
     loader.settle();
-    EXPECT_FALSE(layoutOf(shell)->hasPane());
+    EXPECT_FALSE(layoutOf(shell)->pane()->isOpen());
     EXPECT_EQ(workshop().shellIndex(), 3);
     loader.expectNoWarnings();
 }
@@ -343,7 +343,7 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
 
     layout->openHomeQuickAction(4);
     loader.settle();
-    EXPECT_EQ(layout->effectivePane(), QStringLiteral("loyalty"));
+    EXPECT_EQ(layout->pane()->effective(), QStringLiteral("loyalty"));
     EXPECT_EQ(layout->headerTitle(), workshop().tr(QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")));
     QQuickItem* loaded = loader.find(QStringLiteral("loyaltyPage"));
     ASSERT_TRUE(loaded);
@@ -357,7 +357,7 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     ASSERT_TRUE(loader.find(QStringLiteral("quickAction_loyalty")));
     layout->openQuickAction(QStringLiteral("loyalty"));
     loader.settle();
-    EXPECT_EQ(layout->effectivePane(), QStringLiteral("loyalty"));
+    EXPECT_EQ(layout->pane()->effective(), QStringLiteral("loyalty"));
     EXPECT_TRUE(loader.find(QStringLiteral("loyaltyPage")));
     loader.expectNoWarnings();
 }
@@ -385,9 +385,9 @@ TEST_P(ShellViewLooks, EveryPaneAndBothFramesLoadWithoutWarnings)
     DesktopShellLayout* layout = layoutOf(shell);
     ASSERT_TRUE(layout);
     for (const UtilityPane& pane : utilityPanes()) {
-        layout->openUtilityPane(pane.value);
+        layout->pane()->open(pane.value);
         loader.settle();
-        EXPECT_EQ(layout->effectivePane(), pane.value);
+        EXPECT_EQ(layout->pane()->effective(), pane.value);
         EXPECT_TRUE(loader.find(QStringLiteral("paneSlot"))->isVisible()) << pane.value.toStdString();
     }
     layout->toggleSidebar();

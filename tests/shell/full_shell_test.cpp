@@ -82,7 +82,7 @@ protected:
             QQuickItem* tile = find(QStringLiteral("navTile%1").arg(place.section));
             ASSERT_TRUE(tile);
             click(tile);
-            if (layout()->hasPane() || workshop().shellIndex() != place.section)
+            if (layout()->pane()->isOpen() || workshop().shellIndex() != place.section)
                 click(tile);  // the selected section's tile closes a pane first
             return;
         }
@@ -90,7 +90,7 @@ protected:
         if (tile && tile->isVisible() && insideWindow(tile))
             click(tile);
         else
-            layout()->openUtilityPane(place.pane);
+            layout()->pane()->open(place.pane);
         settle();
     }
     // Whether a click at the item's centre lands in the window: the point click() sends, whole
@@ -120,11 +120,11 @@ protected:
     {
         ASSERT_EQ(depth(), 1) << when;
         if (place.pane.isEmpty()) {
-            EXPECT_FALSE(layout()->hasPane()) << when;
+            EXPECT_FALSE(layout()->pane()->isOpen()) << when;
             EXPECT_EQ(workshop().shellIndex(), place.section) << when;
             EXPECT_EQ(headerTitle(), titles().value(place.section)) << when;
         } else {
-            EXPECT_EQ(layout()->effectivePane(), place.pane) << when;
+            EXPECT_EQ(layout()->pane()->effective(), place.pane) << when;
             EXPECT_EQ(headerTitle(), paneTitle(place.pane)) << when;
         }
         QQuickItem* shown = body();
@@ -278,7 +278,7 @@ TEST_P(FullShellLanguages, EveryPaneOpensByKeyboardAlone)
             expectShown({-1, pane.value}, "after Enter");
             EXPECT_TRUE(target->hasActiveFocus()) << "the focus left the action";
             press(Qt::Key_Escape, Qt::NoModifier);
-            EXPECT_EQ(layout()->effectivePane(), pane.value) << "Escape on the action closed the pane";
+            EXPECT_EQ(layout()->pane()->effective(), pane.value) << "Escape on the action closed the pane";
             EXPECT_EQ(window->activeFocusItem(), find(QStringLiteral("shellContent")))
                 << "the page did not take the keyboard back: " << focusName(window->activeFocusItem());
             ++reached;

@@ -175,9 +175,9 @@ Item {
                     objectName: "paneSlot"
                     anchors.fill: parent
                     anchors.margins: 1
-                    active: root.layout.hasPane
+                    active: root.layout.pane.isOpen
                     visible: active
-                    readonly property string key: root.layout.effectivePane
+                    readonly property string key: root.layout.pane.effective
                     readonly property bool loadsPage: pageOf(key).length > 0
                     onKeyChanged: load()
                     onActiveChanged: load()
@@ -186,7 +186,7 @@ Item {
                     // key changes before bindings that follow it (loadsPage) have, and a stale
                     // answer showed the placeholder for a built pane, or nothing for one not built.
                     function pageOf(value) {
-                        return value.length > 0 && !root.paneComponents[value] ? root.layout.panePage : ""
+                        return value.length > 0 && !root.paneComponents[value] ? root.layout.pane.page : ""
                     }
                     function load() {
                         const page = pageOf(key)
@@ -208,7 +208,7 @@ Item {
                     objectName: "homeSlot"
                     anchors.fill: parent
                     anchors.margins: 1
-                    active: !root.layout.hasPane && root.layout.index === ShellSection.Home
+                    active: !root.layout.pane.isOpen && root.layout.index === ShellSection.Home
                     visible: active
                     sourceComponent: homeCanvas
                 }
@@ -216,7 +216,7 @@ Item {
                     objectName: "devicesSlot"
                     anchors.fill: parent
                     anchors.margins: 1
-                    active: !root.layout.hasPane && root.layout.index === ShellSection.Devices
+                    active: !root.layout.pane.isOpen && root.layout.index === ShellSection.Devices
                     visible: active
                     sourceComponent: root.devicesList ? root.devicesList : devicesPlaceholder
                 }
@@ -233,7 +233,7 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 1
                         property bool shown: false
-                        visible: !root.layout.hasPane && root.layout.index === section
+                        visible: !root.layout.pane.isOpen && root.layout.index === section
                         onVisibleChanged: if (visible) shown = true
                         active: visible || shown
                         readonly property string pageUrl: root.sectionPageUrls.length > index ? root.sectionPageUrls[index] : ""
@@ -273,15 +273,15 @@ Item {
         DesktopUtilityFrame {
             objectName: "panePlaceholder"
             windowWidth: root.width
-            iconName: root.layout.paneIcon
-            accent: root.layout.paneAccent
-            title: root.layout.paneTitle
-            subtitle: root.layout.paneSubtitle
+            iconName: root.layout.pane.icon
+            accent: root.layout.pane.accent
+            title: root.layout.pane.title
+            subtitle: root.layout.pane.subtitle
             EmptyState {
                 width: parent ? parent.width : 0
-                icon: root.layout.paneIcon
+                icon: root.layout.pane.icon
                 message: Tr.t("قسم %1 غير متوفر في هذه النسخة بعد", "%1 is not available in this version yet")
-                         .arg(root.layout.paneTitle)
+                         .arg(root.layout.pane.title)
             }
         }
     }
@@ -294,7 +294,7 @@ Item {
             cardPage: paneHost.sectionPages["homeCard"] || ""
             onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
-            onOpenPaneRequested: (pane) => root.layout.openUtilityPane(pane)
+            onOpenPaneRequested: (pane) => root.layout.pane.open(pane)
             onDeviceRequested: (deviceId) => paneHost.requestAction("openDevice:" + deviceId)
         }
     }

@@ -111,7 +111,7 @@ AppPage {
             if (action === ShellShortcuts.helpAction)
                 shortcutsDialog.open()
             else if (action === ShellShortcuts.settingsAction)
-                layout.openUtilityPane("settings")
+                layout.pane.open("settings")
             else
                 root.runAction(String(action))
         }
