@@ -73,7 +73,7 @@ QCoro::Task<bool> CloudSyncPass::importBackupFromDriveInternal(CloudSnapshotPayl
 
     // Before anything else runs: a write from here on is stamped beyond the restored version.
     m_cloud.saveCloudServerRevision(revision);
-    m_workshop.noteDataVersionExchanged(version);
+    m_workshop.dataVersion().noteExchanged(version);
     saveCloudSyncState(QStringLiteral("downloaded"), version);
     co_await m_workshop.loadSettings();
     if (alive.expired())

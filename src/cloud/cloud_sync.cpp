@@ -781,7 +781,7 @@ qint64 CloudSyncPass::ensureCloudPushDataVersion(bool firstPush, qint64 effectiv
     qint64 version = m_workshop.deriveLocalDataVersionFromMemory();
     if (version < 1)
         version = Clock::instance().nowMs();
-    m_workshop.storeLocalDataVersion(version);
+    m_workshop.dataVersion().store(version);
     return version;
 }
 
@@ -810,7 +810,7 @@ QCoro::Task<bool> CloudSyncPass::pushCloudSnapshotInternal(qint64 baseRevision, 
 
     // A write made while the push is out is not in it: it is stamped beyond the pushed
     // version, so that it still counts as unsynced once the push is recorded.
-    m_workshop.noteDataVersionExchanged(version);
+    m_workshop.dataVersion().noteExchanged(version);
     // The payload streams from the store into a file, and the request reads it from there.
     auto payload = std::make_shared<QTemporaryFile>(LeftOverFiles::spoolTemplate("push"));
     if (!payload->open())

@@ -5,6 +5,7 @@
 #include "core/setting_tags.h"
 #include "core/table_change_tracker.h"
 #include "core/feature_setting_codecs.h"
+#include "core/local_data_version.h"
 #include "core/published_figures.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
@@ -262,26 +263,9 @@ public:
     qint64 deriveLocalDataVersionFromMemory() const;
 
     // --- changes --------------------------------------------------------------------------
-    // The data version of a local change at `stampMs`, stored as nextLocalDataVersion(stampMs).
-    // A write carries it in its own commit (OperationSupport::VersionedWrite) in two steps:
-    // dataVersionRow is the settings row (key, stored text) written before the commit;
-    // markDataVersionCommitted, once that commit is kept, shows the version and, unless told
-    // not to, announces the change (localChangeCommitted). commitDataVersion does both for a
-    // change with no rows of its own (now by default), in a commit of its own or the caller's
-    // transaction.
-    std::pair<QString, QString> dataVersionRow(qint64 stampMs);
-    void markDataVersionCommitted(qint64 stampMs, bool announceChange = true);
-    void commitDataVersion(std::optional<qint64> stampMs = std::nullopt, bool announceChange = true);
-    // The version a local write proposed at `proposedMs` gets: never at or within the sync
-    // tolerance of a version exchanged with the cloud (the last sync's, one being pushed), and
-    // above the current one, whatever this computer's clock says (DataVersion::nextStamp).
-    qint64 nextLocalDataVersion(qint64 proposedMs) const;
-    // A version that is being sent to the cloud: every later local write is stamped beyond it,
-    // also before the push's answer records it as the last sync.
-    void noteDataVersionExchanged(qint64 versionMs);
-    // Stores and shows a version that is not a local write's own (one derived from the
-    // records, a first push's) as it is; schedules nothing.
-    void storeLocalDataVersion(qint64 versionMs);
+    // The local data version: the stamp, the row and the announcement of a local change.
+    LocalDataVersion& dataVersion() { return m_dataVersion; }
+    const LocalDataVersion& dataVersion() const { return m_dataVersion; }
 
     // --- texts and feedback ---------------------------------------------------------------
     // The text of the current language. Callers inside QObjects qualify the call
@@ -379,6 +363,8 @@ public:
     void noteStoreDamage(const QString& verdict);
 
 private:
+    // The data version writes its row and shows its field through the settings road.
+    friend class LocalDataVersion;
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
     static QStringList trackedTables();
     // A list read on its first use is read whole the first time anything asks for it.
@@ -425,8 +411,7 @@ private:
     };
     // Taken by the next reload, which alone may use it.
     std::optional<TicketsChangedInPlace> m_ticketsChangedInPlace;
-    // The newest version handed to the cloud in this run (noteDataVersionExchanged).
-    qint64 m_exchangedDataVersionMs = 0;
+    LocalDataVersion m_dataVersion{*this};
 
     // Texts the last settings load kept as stored for its write-back (settings whose codecs
     // belong to features not installed, a logo path whose file is missing right now).

@@ -3,7 +3,6 @@
 // load, the write-back and saveSetting are all built from the rows of core/fields.
 #include "core/workshop_controller.h"
 
-#include "core/data_version.h"
 #include "core/install_id.h"
 #include "core/settings_codecs.h"
 #include "core/settings_values.h"
@@ -149,7 +148,7 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
         }
         // The new version travels in the same transaction: a change is never kept without it.
         if (bump)
-            rows.push_back(dataVersionRow(stamp));
+            rows.push_back(m_dataVersion.row(stamp));
         if (!rows.empty())
             writeSettingRows(rows);
     } catch (const std::exception& e) {
@@ -161,7 +160,7 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
             change.apply();
     }
     if (bump)
-        markDataVersionCommitted(stamp, true);
+        m_dataVersion.markCommitted(stamp, true);
     if (!how.doneEn.isEmpty())
         showSnack(doneTitle(), tr(how.doneAr, how.doneEn), false);
     return true;
@@ -177,48 +176,6 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
     db().writeSettingRows(rows);
     if (transaction)
         transaction->commit();
-}
-
-void WorkshopController::commitDataVersion(std::optional<qint64> stampMs, bool announceChange)
-{
-    const qint64 stamp = stampMs.value_or(Clock::instance().nowMs());
-    writeSettingRows({dataVersionRow(stamp)});
-    markDataVersionCommitted(stamp, announceChange);
-}
-
-// The row and the field of one write compute the same version: nothing that moves the
-// current version or the last sync runs between the two (one thread, no await between).
-std::pair<QString, QString> WorkshopController::dataVersionRow(qint64 stampMs)
-{
-    const SettingChange version = settingChange(Setting::localDataVersionMs, nextLocalDataVersion(stampMs));
-    return {version.key, version.text()};
-}
-
-void WorkshopController::markDataVersionCommitted(qint64 stamp, bool announceChange)
-{
-    setLocalDataVersionMs(nextLocalDataVersion(stamp));
-    if (announceChange && !m_closed)
-        Q_EMIT localChangeCommitted();
-}
-
-qint64 WorkshopController::nextLocalDataVersion(qint64 proposedMs) const
-{
-    // A write stamped by a clock behind the other installation's, or within the tolerance of
-    // the version just exchanged, would count as already synced: never pushed, and deleted by
-    // the next restore.
-    return DataVersion::nextStamp(proposedMs, m_localDataVersionMs, std::max(m_lastCloudSyncAt, m_exchangedDataVersionMs));
-}
-
-void WorkshopController::noteDataVersionExchanged(qint64 versionMs)
-{
-    m_exchangedDataVersionMs = std::max(m_exchangedDataVersionMs, versionMs);
-}
-
-void WorkshopController::storeLocalDataVersion(qint64 versionMs)
-{
-    const SettingChange version = settingChange(Setting::localDataVersionMs, versionMs);
-    writeSettingRows({{version.key, version.text()}});
-    setLocalDataVersionMs(versionMs);
 }
 
 void WorkshopController::incrementAppLaunchCount()

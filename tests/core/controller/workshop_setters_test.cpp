@@ -170,11 +170,11 @@ TEST_F(WorkshopSetters, DataVersionBumpInsideAnOperationsTransactionIsPartOfIt)
     const qint64 now = clock.nowMs();
     {
         SqlTransaction transaction(AppDatabase::instance().database());
-        workshop().commitDataVersion(now + 42, false);
+        workshop().dataVersion().commit(now + 42, false);
         transaction.rollback();
     }
     EXPECT_EQ(setting("localDataVersionMs"), before);
-    workshop().commitDataVersion(now + 43, false);
+    workshop().dataVersion().commit(now + 43, false);
     EXPECT_EQ(setting("localDataVersionMs"), QString::number(now + 43));
 }
 
