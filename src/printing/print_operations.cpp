@@ -20,10 +20,7 @@ using namespace SettingsValues;
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-
-QVariantMap printerToMap(const PrinterDescription& p)
+QVariantMap printerListRow(const PrinterDescription& p)
 {
     return {{QStringLiteral("url"), p.id},
             {QStringLiteral("name"), p.name},
@@ -32,6 +29,8 @@ QVariantMap printerToMap(const PrinterDescription& p)
             {QStringLiteral("isDefault"), p.isDefault},
             {QStringLiteral("isAvailable"), p.isAvailable}};
 }
+
+namespace {
 
 PrinterDescription printerFromMap(const QVariantMap& m)
 {
@@ -49,7 +48,7 @@ QVariantList printersToList(const QList<PrinterDescription>& printers)
 {
     QVariantList list;
     for (const PrinterDescription& p : printers)
-        list.append(printerToMap(p));
+        list.append(printerListRow(p));
     return list;
 }
 
@@ -321,7 +320,7 @@ void PrintOperations::selectDesktopPrinter(const PrinterDescription& printer)
     const QList<PrinterDescription> listed = desktopPrinters();
     if (std::none_of(listed.begin(), listed.end(), [&](const PrinterDescription& p) { return p.id == printer.id; })) {
         QVariantList list = m_desktopPrinterRows;
-        list.prepend(printerToMap(printer));
+        list.prepend(printerListRow(printer));
         setDesktopPrinterRows(list);
     }
 }
@@ -332,7 +331,7 @@ void PrintOperations::selectSecondaryDesktopPrinter(const PrinterDescription& pr
     const QList<PrinterDescription> listed = desktopPrinters();
     if (std::none_of(listed.begin(), listed.end(), [&](const PrinterDescription& p) { return p.id == printer.id; })) {
         QVariantList list = m_desktopPrinterRows;
-        list.prepend(printerToMap(printer));
+        list.prepend(printerListRow(printer));
         setDesktopPrinterRows(list);
     }
 }

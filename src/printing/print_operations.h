@@ -10,6 +10,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
 #include <QtGui/QImage>
 #include <QtQml/qqmlregistration.h>
 
@@ -25,6 +26,10 @@ class QQmlEngine;
 class StockBarcodePrintSheetState;
 class TimerFactory;
 class WorkshopController;
+
+// A printer as the printer lists show it: its url, name, model, location and the default and
+// available flags.
+QVariantMap printerListRow(const PrinterDescription& printer);
 
 // Whether a job's scope opens for a command, or the command runs inside the job that called
 // it (a receipt command that prints its image through another command, say).

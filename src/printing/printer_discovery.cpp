@@ -38,20 +38,6 @@ private:
 
 using PrinterScans::ScanFlag;
 
-namespace {
-
-QVariantMap printerRow(const PrinterDescription& p)
-{
-    return {{QStringLiteral("url"), p.id},
-            {QStringLiteral("name"), p.name},
-            {QStringLiteral("model"), p.model},
-            {QStringLiteral("location"), p.location},
-            {QStringLiteral("isDefault"), p.isDefault},
-            {QStringLiteral("isAvailable"), p.isAvailable}};
-}
-
-} // namespace
-
 PrinterDiscovery::PrinterDiscovery(PrinterSettingsOperations& settings, QObject* parent)
     : QObject(parent), m_settings(settings)
 {
@@ -151,7 +137,7 @@ QCoro::Task<void> PrinterDiscovery::runDesktopPrinterScan()
             listed = m_settings.m_service.listPrinters();
         QVariantList rows;
         for (const PrinterDescription& p : listed)
-            rows.append(printerRow(p));
+            rows.append(printerListRow(p));
         m_settings.printing().setDesktopPrinterRows(rows);
         if (listed.isEmpty()) {
             m_settings.workshop().showSnack(

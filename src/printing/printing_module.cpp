@@ -8,6 +8,7 @@
 #include "printing/printing_sorani.h"
 #include "printing/receivable_prints.h"
 #include "printing/receipt_printing.h"
+#include "printing/receipt_ticket_prints.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
 #include "printing/stock_prints.h"
@@ -15,23 +16,6 @@
 #include "tickets/ticket_operations.h"
 
 namespace {
-
-// The ticket pages' print, label and share buttons and the device form's save-and-print.
-class ReceiptTicketPrints final : public TicketPrints
-{
-public:
-    explicit ReceiptTicketPrints(ReceiptPrinting& receipts) : m_receipts(receipts) {}
-    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel& ticket) override
-    {
-        return m_receipts.printReceiptAndConfiguredLabel(ticket);
-    }
-    QCoro::Task<void> printReceipt(const DeviceModel& ticket) override { return m_receipts.printReceipt(ticket); }
-    QCoro::Task<void> printDeviceLabel(const DeviceModel& ticket) override { return m_receipts.printDeviceLabel(ticket); }
-    QCoro::Task<void> shareReceiptPdf(const DeviceModel& ticket) override { return m_receipts.shareReceiptPdf(ticket); }
-
-private:
-    ReceiptPrinting& m_receipts;
-};
 
 // The stock prints the spare parts and the cashier take, each started and left to report its
 // own outcome.

@@ -1,6 +1,7 @@
 #include "receipt_fixture.h"
 
 #include "printing/print_preview_dialog_state.h"
+#include "printing/receipt_ticket_prints.h"
 #include "printing/report_printing.h"
 #include "printing/stock_printing.h"
 #include "support/cups_scheduler.h"
@@ -59,24 +60,6 @@ struct DialogCase
 // With no printer chosen in the application, every receipt goes through Qt's own print
 // dialog over the real print service and the private scheduler; the test presses the
 // dialog's buttons as a person would.
-// The device form's save-and-print on the fixture's receipt prints, as the printing feature
-// provides it.
-class ReceiptsAsTicketPrints final : public TicketPrints
-{
-public:
-    explicit ReceiptsAsTicketPrints(ReceiptPrinting& receipts) : m_receipts(receipts) {}
-    QCoro::Task<void> printReceiptAndConfiguredLabel(const DeviceModel& ticket) override
-    {
-        return m_receipts.printReceiptAndConfiguredLabel(ticket);
-    }
-    QCoro::Task<void> printReceipt(const DeviceModel& ticket) override { return m_receipts.printReceipt(ticket); }
-    QCoro::Task<void> printDeviceLabel(const DeviceModel& ticket) override { return m_receipts.printDeviceLabel(ticket); }
-    QCoro::Task<void> shareReceiptPdf(const DeviceModel& ticket) override { return m_receipts.shareReceiptPdf(ticket); }
-
-private:
-    ReceiptPrinting& m_receipts;
-};
-
 class SystemPrintDialog : public ReceiptFixture, public ::testing::WithParamInterface<DialogCase>
 {
 protected:
@@ -94,7 +77,7 @@ protected:
         reports = std::make_unique<ReportPrinting>(workshop(), *operations, *printers);
         prints = std::make_unique<StockPrinting>(workshop(), *operations, *printers, *reports);
         tickets = std::make_unique<TicketOperations>(workshop());
-        ticketPrints = std::make_unique<ReceiptsAsTicketPrints>(*receipts);
+        ticketPrints = std::make_unique<ReceiptTicketPrints>(*receipts);
         tickets->setPrints(ticketPrints.get());
         workshop().loadData();
         // The preview comes first, answered Print after it was shown, as the window's
@@ -181,7 +164,7 @@ protected:
     PrivateCupsScheduler* cups = nullptr;
     std::unique_ptr<ReportPrinting> reports;
     std::unique_ptr<StockPrinting> prints;
-    std::unique_ptr<ReceiptsAsTicketPrints> ticketPrints;
+    std::unique_ptr<ReceiptTicketPrints> ticketPrints;
     std::unique_ptr<TicketOperations> tickets;
     std::unique_ptr<DeviceFormState> form;
     bool formEnded = false;
