@@ -173,6 +173,27 @@ void captureModelFailures(QtMsgType type, const QMessageLogContext& context, con
         modelFailures().append(message);
 }
 
+// Model testers over every list of the workshop, and the lists that hold rows when watching
+// starts.
+struct WatchedLists
+{
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    std::vector<std::pair<const char*, RecordListModel*>> filled;
+};
+
+WatchedLists watchEveryList(WorkshopController& workshop)
+{
+    WatchedLists watched;
+#define KORVANTA_WATCH(T, name, table, reader)                                                   \
+    watched.testers.push_back(std::make_unique<QAbstractItemModelTester>(                        \
+        workshop.name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));       \
+    if (workshop.name##Model()->rowCount() > 0)                                                  \
+        watched.filled.emplace_back(#name, workshop.name##Model());
+    KORVANTA_TABLE_LISTS(KORVANTA_WATCH)
+#undef KORVANTA_WATCH
+    return watched;
+}
+
 class ReloadAfterWrite : public WorkshopFixture, public ::testing::WithParamInterface<WriteCase>
 {
 protected:
@@ -185,12 +206,8 @@ TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
     startUp();
     modelFailures().clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-#define KORVANTA_TESTER(T, name, table, reader)                                                  \
-    testers.push_back(std::make_unique<QAbstractItemModelTester>(                                \
-        workshop().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));
-    KORVANTA_TABLE_LISTS(KORVANTA_TESTER)
-#undef KORVANTA_TESTER
+    WatchedLists watched = watchEveryList(workshop());
+    auto& testers = watched.testers;
     RecordListModel* patched = nullptr;
     if (*GetParam().patchedList)
         patched = workshop().property(GetParam().patchedList).value<RecordListModel*>();
@@ -941,15 +958,9 @@ TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
     startUp();
     modelFailures().clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    std::vector<std::pair<const char*, RecordListModel*>> filled;
-#define KORVANTA_WATCH(T, name, table, reader)                                                   \
-    testers.push_back(std::make_unique<QAbstractItemModelTester>(                                \
-        workshop().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));     \
-    if (workshop().name##Model()->rowCount() > 0)                                                \
-        filled.emplace_back(#name, workshop().name##Model());
-    KORVANTA_TABLE_LISTS(KORVANTA_WATCH)
-#undef KORVANTA_WATCH
+    WatchedLists watched = watchEveryList(workshop());
+    auto& testers = watched.testers;
+    const auto& filled = watched.filled;
     ASSERT_GE(filled.size(), 5u);
 
     replaceWhole(db.path());
@@ -1113,15 +1124,9 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
     startUp();
     modelFailures().clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
-    std::vector<std::pair<const char*, RecordListModel*>> filled;
-#define KORVANTA_WATCH(T, name, table, reader)                                                   \
-    testers.push_back(std::make_unique<QAbstractItemModelTester>(                                \
-        workshop().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));     \
-    if (workshop().name##Model()->rowCount() > 0)                                                \
-        filled.emplace_back(#name, workshop().name##Model());
-    KORVANTA_TABLE_LISTS(KORVANTA_WATCH)
-#undef KORVANTA_WATCH
+    WatchedLists watched = watchEveryList(workshop());
+    auto& testers = watched.testers;
+    const auto& filled = watched.filled;
     const std::vector<DeviceModel> ticketsBefore(workshop().devices().begin(), workshop().devices().end());
     GetParam().restore(db.path());
     QStringList emptied;
