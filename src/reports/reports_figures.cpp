@@ -1,5 +1,6 @@
 #include "reports/reports_figures.h"
 
+#include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/timer.h"
@@ -21,11 +22,19 @@ ReportsFigures::ReportsFigures(WorkshopController& workshop, QObject* parent) : 
 
 ReportsFigures::~ReportsFigures() = default;
 
-ReportsFigures& ReportsFigures::of(WorkshopController& workshop)
+void ReportsFigures::setQmlInstance(ReportsFigures* figures)
 {
-    if (auto* figures = workshop.findChild<ReportsFigures*>(QString(), Qt::FindDirectChildrenOnly))
-        return *figures;
-    return *new ReportsFigures(workshop, &workshop);
+    QmlSingletonSlot<ReportsFigures>::install(figures);
+}
+
+ReportsFigures* ReportsFigures::qmlInstance()
+{
+    return QmlSingletonSlot<ReportsFigures>::installed();
+}
+
+ReportsFigures* ReportsFigures::create(QQmlEngine*, QJSEngine*)
+{
+    return QmlSingletonSlot<ReportsFigures>::forEngine("ReportsOps");
 }
 
 // Which groups and profit terms each table feeds. A list's content signal comes before the

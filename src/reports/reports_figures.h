@@ -6,26 +6,35 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+class QJSEngine;
+class QQmlEngine;
 class Timer;
 class WorkshopController;
 
 // The reports' figures of one workshop, kept between reads: each group is computed at its
 // first read after one of its own tables was loaded again (or the local date changed), so a
 // tab switch, a resize or a layout pass of the header tiles reads what is there. The shell's
-// tiles, the home screen and the reports page all read this one copy.
+// tiles, the home screen and the reports page all read this one copy, which the reports
+// module makes and publishes as the `ReportsOps` singleton.
 class ReportsFigures : public QObject
 {
     Q_OBJECT
+    QML_NAMED_ELEMENT(ReportsOps)
+    QML_SINGLETON
 
 public:
     explicit ReportsFigures(WorkshopController& workshop, QObject* parent = nullptr);
     ~ReportsFigures() override;
 
-    // The figures of `workshop`, made at the first ask and owned by the controller.
-    static ReportsFigures& of(WorkshopController& workshop);
+    static void setQmlInstance(ReportsFigures* figures);
+    static ReportsFigures* qmlInstance();
+    static ReportsFigures* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+
+    WorkshopController& workshop() const { return m_workshop; }
 
     // The debts ledger and the installment plans, as the receivables compute them. Without a
     // provider (or while it gives none) the figures built on them are unavailable.

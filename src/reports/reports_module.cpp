@@ -71,7 +71,8 @@ ReportReceivables receivablesOf(const WorkshopController& workshop, const DebtOp
 void installFigures(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    ReportsFigures& figures = ReportsFigures::of(workshop);
+    ReportsFigures& figures = context.make<ReportsFigures>(workshop);
+    context.publish(figures);
     context.publishFigure(PublishedFigureNames::kTodayProfit, [&figures] { return figures.periodProfits().todayProfit; });
     context.publishFigure(PublishedFigureNames::kMonthProfit, [&figures] { return figures.periodProfits().monthProfit; });
     context.addShellSection(QStringLiteral("reportsSection"), QStringLiteral("qrc:/Korvanta/Reports/ReportsPage.qml"));

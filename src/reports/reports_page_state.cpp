@@ -27,22 +27,22 @@ ReportsPageState::ReportsPageState(QObject* parent) : QObject(parent)
 
 ReportsPageState::~ReportsPageState() = default;
 
-void ReportsPageState::setWorkshop(WorkshopController* workshop)
+void ReportsPageState::setOperations(ReportsFigures* figures)
 {
-    if (workshop == m_workshop)
+    if (figures == m_figures)
         return;
     for (const auto& c : std::as_const(m_connections))
         disconnect(c);
     m_connections.clear();
-    m_workshop = workshop;
-    m_figures = workshop ? &ReportsFigures::of(*workshop) : nullptr;
+    m_figures = figures;
+    m_workshop = figures ? &figures->workshop() : nullptr;
     if (m_workshop) {
         m_connections << connect(m_figures, &ReportsFigures::figuresChanged, this, &ReportsPageState::rebuild);
         for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::numberDateLocaleChanged,
                             &WorkshopController::currencyCodeChanged})
             m_connections << connect(m_workshop, signal, this, &ReportsPageState::rebuild);
     }
-    Q_EMIT workshopChanged();
+    Q_EMIT operationsChanged();
     rebuild();
 }
 

@@ -41,7 +41,7 @@ class ReportsPageState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
+    Q_PROPERTY(ReportsFigures* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(ReportSectionState* section READ section NOTIFY selectedTabChanged)
     Q_PROPERTY(QVariantList tabs READ tabs NOTIFY tabsChanged)
@@ -51,8 +51,8 @@ public:
     explicit ReportsPageState(QObject* parent = nullptr);
     ~ReportsPageState() override;
 
-    WorkshopController* workshop() const { return m_workshop; }
-    void setWorkshop(WorkshopController* workshop);
+    ReportsFigures* operations() const { return m_figures; }
+    void setOperations(ReportsFigures* figures);
     int selectedTab() const { return m_selected; }
     ReportSectionState* section() const { return m_sections[size_t(m_selected)]; }
     Q_INVOKABLE ReportSectionState* sectionAt(int tab) const;
@@ -73,7 +73,7 @@ public:
     Q_INVOKABLE double chartBarHeight(double value, double scale, double screenHeight) const;
 
 Q_SIGNALS:
-    void workshopChanged();
+    void operationsChanged();
     void selectedTabChanged();
     void tabsChanged();
     void headerChanged();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
 #include <QtQuickControls2/QQuickStyle>
@@ -27,7 +29,17 @@ protected:
         WorkshopFixture::SetUp();
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().loadData();
+        // As the reports module makes and publishes them.
+        m_figures = std::make_unique<ReportsFigures>(workshop());
+        ReportsFigures::setQmlInstance(m_figures.get());
     }
+    void TearDown() override
+    {
+        ReportsFigures::setQmlInstance(nullptr);
+        m_figures.reset();
+        WorkshopFixture::TearDown();
+    }
+    ReportsFigures& figures() { return *m_figures; }
     SqlConnection& db() { return AppDatabase::instance().database(); }
     // A cashier sale of `profit`, paid in full, made now.
     void addRetailSale(double total, double profit)
@@ -44,12 +56,13 @@ protected:
         insertRow(db(), Schema::table(u"retail_sales"), withoutId(s.toMap()));
     }
     int m_receipts = 0;
+    std::unique_ptr<ReportsFigures> m_figures;
 };
 
 TEST_F(ReportsFixture, FiguresFollowAReloadAndANewDayWithoutARefresh)
 {
-    ReportsFigures& figures = ReportsFigures::of(workshop());
-    EXPECT_EQ(&figures, &ReportsFigures::of(workshop()));
+    ReportsFigures& figures = this->figures();
+    EXPECT_EQ(&figures, ReportsFigures::qmlInstance());
     EXPECT_EQ(figures.profits().todayProfit, 0.0);
     QSignalSpy changed(&figures, &ReportsFigures::figuresChanged);
     addRetailSale(30, 12.5);
@@ -69,7 +82,7 @@ TEST_F(ReportsFixture, FiguresFollowAReloadAndANewDayWithoutARefresh)
 TEST_F(ReportsFixture, DebtFiguresAreUnavailableUntilTheReceivablesProvideThem)
 {
     ReportsPageState page;
-    page.setWorkshop(&workshop());
+    page.setOperations(&figures());
     const auto headerFact = [&page](int i) { return page.header().value(QStringLiteral("facts")).toList().at(i).toMap(); };
     EXPECT_EQ(headerFact(2).value(QStringLiteral("value")).toString(), QStringLiteral("—"));
     EXPECT_EQ(headerFact(4).value(QStringLiteral("value")).toString(), QStringLiteral("—"));
@@ -77,7 +90,7 @@ TEST_F(ReportsFixture, DebtFiguresAreUnavailableUntilTheReceivablesProvideThem)
     r.debtEntries.push_back({ReportDebtSource::External, QStringLiteral("Supplier A"), {}, {}, clock.nowMs(), 40.0});
     r.debtEntries.push_back({ReportDebtSource::Device, QStringLiteral("Sara"), {}, QStringLiteral("12345678"), clock.nowMs(), 25.0});
     r.totalInstallmentRemainingAmount = 100;
-    ReportsFigures::of(workshop()).setReceivablesProvider([r] { return std::optional<ReportReceivables>(r); });
+    figures().setReceivablesProvider([r] { return std::optional<ReportReceivables>(r); });
     EXPECT_EQ(headerFact(2).value(QStringLiteral("value")).toString(), workshop().formatMoney(65));
     EXPECT_EQ(page.tabs().at(2).toMap().value(QStringLiteral("badge")).toString(), QStringLiteral("2"));
     // Pending collection counts the ticket balance once: the external debt and the plans are
@@ -138,6 +151,8 @@ protected:
 TEST_P(ReportsPage, TabsChangeByMouseAndKeyboard)
 {
     ASSERT_TRUE(state());
+    // The page reads the one copy of the figures the shell's tiles and the home read too.
+    EXPECT_EQ(state()->property("operations").value<ReportsFigures*>(), &figures());
     EXPECT_EQ(selected(), 0);
     QQuickItem* profit = find(QStringLiteral("reportsMonthProfit"));
     ASSERT_TRUE(profit);

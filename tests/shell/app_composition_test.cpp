@@ -20,6 +20,7 @@
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
 #include "reports/printed_reports.h"
+#include "reports/reports_figures.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
@@ -358,14 +359,15 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     EXPECT_TRUE(DebtReminders::qmlInstance());
     EXPECT_TRUE(InstallmentOperations::qmlInstance());
     EXPECT_TRUE(PrintedReports::qmlInstance());
+    EXPECT_TRUE(ReportsFigures::qmlInstance());
     EXPECT_TRUE(WorkflowOrchestrator::qmlInstance());
     EXPECT_TRUE(TechnicianOperations::qmlInstance());
     EXPECT_TRUE(CategoryOperations::qmlInstance());
     EXPECT_TRUE(ScannerSettingsOperations::qmlInstance());
     QStringList singletons = context.qmlSingletons();
-    EXPECT_EQ(singletons.size(), 30);
+    EXPECT_EQ(singletons.size(), 31);
     singletons.removeDuplicates();
-    EXPECT_EQ(singletons.size(), 30);
+    EXPECT_EQ(singletons.size(), 31);
 
     // The point of sale pushes the retail categories page by the address the settings gave it.
     const QString retailCategories = RetailOperations::qmlInstance()->categoriesManagementPage();

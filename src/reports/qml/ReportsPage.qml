@@ -16,7 +16,7 @@ AppPage {
     ReportsPageState {
         id: page
         objectName: "reportsState"
-        workshop: Workshop
+        operations: ReportsOps
         onSelectedTabChanged: fadeIn.restart()
     }
 
