@@ -29,20 +29,28 @@ std::shared_ptr<AdbInspectionService> makeService()
 
 } // namespace
 
-DeviceInspectionState::DeviceInspectionState(QObject* parent)
-    : QObject(parent)
-    , m_workshop(WorkshopController::qmlInstance())
-    , m_service(makeService())
+DeviceInspectionState::DeviceInspectionState(QObject* parent) : QObject(parent), m_service(makeService())
 {
+    connect(this, &DeviceInspectionState::reportChanged, &m_findings, &DeviceInspectionFindings::changed);
+}
+
+void DeviceInspectionState::setWorkshop(WorkshopController* workshop)
+{
+    if (workshop == m_workshop)
+        return;
+    disconnect(m_languageChanged);
+    m_workshop = workshop;
     // The report keeps the language it was made in; its grade labels and the "Unknown" figure
     // follow the page's.
     if (m_workshop) {
-        connect(m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
+        m_languageChanged = connect(m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
             Q_EMIT adbPathChanged();
             Q_EMIT reportChanged();
         });
     }
-    connect(this, &DeviceInspectionState::reportChanged, &m_findings, &DeviceInspectionFindings::changed);
+    Q_EMIT workshopChanged();
+    Q_EMIT adbPathChanged();
+    Q_EMIT reportChanged();
 }
 
 DeviceInspectionState::~DeviceInspectionState() = default;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/workshop_controller.h"
 #include "inspection/device_inspection_sections.h"
 #include "inspection/rules/adb_devices.h"
 #include "inspection/rules/inspection_report.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,7 +18,6 @@
 #include <vector>
 
 class AdbInspectionService;
-class WorkshopController;
 
 // The device-check page: finds adb, lists the phones it sees, keeps the chosen ready phone,
 // runs one inspection at a time and holds the last report. A failure shows as the notice and
@@ -26,6 +27,8 @@ class DeviceInspectionState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
+    // Its language and its notices; without one the page speaks English and shows no notice.
+    Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged REQUIRED)
     Q_PROPERTY(QVariantList devices READ devices NOTIFY devicesChanged)
     Q_PROPERTY(QVariantList readyDevices READ readyDevices NOTIFY devicesChanged)
     Q_PROPERTY(int readyCount READ readyCount NOTIFY devicesChanged)
@@ -53,6 +56,9 @@ public:
     // How new pages build their service (tests point it at a fake adb); null restores the
     // real one over QProcess and the process environment.
     static void setServiceFactory(ServiceFactory factory);
+
+    WorkshopController* workshop() const { return m_workshop; }
+    void setWorkshop(WorkshopController* workshop);
 
     QVariantList devices() const;
     QVariantList readyDevices() const;
@@ -88,6 +94,7 @@ public:
     static std::optional<AdbDeviceInfo> preferredUiDevice(const std::vector<AdbDeviceInfo>& readyDevices);
 
 Q_SIGNALS:
+    void workshopChanged();
     void devicesChanged();
     void selectionChanged();
     void adbPathChanged();
@@ -111,7 +118,8 @@ private:
     void setSelectedSerial(std::optional<QString> serial);
     void setBusy(bool refreshing, bool inspecting);
 
-    WorkshopController* m_workshop = nullptr;
+    QPointer<WorkshopController> m_workshop;
+    QMetaObject::Connection m_languageChanged;
     std::shared_ptr<AdbInspectionService> m_service;
     std::vector<AdbDeviceInfo> m_devices;
     std::optional<QString> m_selectedSerial;

@@ -183,6 +183,7 @@ protected:
 TEST_F(CutOutputPage, TheReportHeaderSaysTheOutputWasCut)
 {
     DeviceInspectionState page;
+    page.setWorkshop(&workshop());
     {
         QSignalSpy done(&page, &DeviceInspectionState::refreshFinished);
         page.refresh();

@@ -104,6 +104,7 @@ TEST_F(InspectionPageFixture, APhoneIsPreselectedOverAnEmulatorAndTheChoiceSurvi
     fake.setDevices("List of devices attached\r\nemulator-5554 device product:sdk_gphone64_x86_64 model:sdk_gphone64\r\n"
                     "P1 device product:a54x model:SM-A546B\r\nP2 device product:panther model:Pixel_7\r\n\r\n");
     DeviceInspectionState page;
+    page.setWorkshop(&workshop());
     refresh(page);
     EXPECT_EQ(page.selectedSerial(), QStringLiteral("P1"));
     EXPECT_EQ(page.devicesFigure(), QStringLiteral("3/3"));
@@ -137,6 +138,7 @@ TEST_F(InspectionPageFixture, WithoutAdbTheNoticeListsTheTriedCandidates)
         return name == QLatin1String("ANDROID_HOME") ? QStringLiteral("/nonexistent/sdk") : QString();
     };
     DeviceInspectionState page;
+    page.setWorkshop(&workshop());
     refresh(page);
     const QStringList lines = page.errorMessage().split(u'\n');
     ASSERT_EQ(lines.size(), 5) << page.errorMessage().toStdString();
@@ -154,6 +156,7 @@ TEST_F(InspectionPageFixture, ASecondStartWhileScanningIsIgnored)
     fake.setDevices("P1 device\n");
     fake.setShell(recordedPhone(), 0, {}, 150);
     DeviceInspectionState page;
+    page.setWorkshop(&workshop());
     refresh(page);
     QSignalSpy done(&page, &DeviceInspectionState::inspectionFinished);
     page.start();
@@ -175,6 +178,7 @@ TEST_F(InspectionPageFixture, FailuresKeepTheDevicesThePathAndTheReport)
     fake.setDevices("P1 device model:SM-A546B\n");
     fake.setShell(recordedPhone());
     DeviceInspectionState page;
+    page.setWorkshop(&workshop());
     refresh(page);
     inspect(page);
     ASSERT_TRUE(page.findings()->hasReport());
@@ -203,6 +207,7 @@ TEST_F(InspectionPageFixture, AScanThatEndsAfterThePageClosedIsDropped)
     fake.setDevices("P1 device\n");
     fake.setShell(recordedPhone(), 0, {}, 200);
     auto page = std::make_unique<DeviceInspectionState>();
+    page->setWorkshop(&workshop());
     refresh(*page);
     QSignalSpy ended(runner.get(), &WatchedRunner::finished);
     page->start();
@@ -219,6 +224,7 @@ TEST_F(InspectionPageFixture, AScanThatEndsAfterThePageClosedIsDropped)
 TEST_F(InspectionPageFixture, CopyImeiPutsEveryRunOnTheClipboard)
 {
     DeviceInspectionState page;
+    page.setWorkshop(&workshop());
     QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
     page.copyImei(QStringLiteral("35012345123456 is short"));
     EXPECT_EQ(snacks.count(), 0);

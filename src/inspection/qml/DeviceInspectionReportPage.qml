@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Inspection
 
@@ -12,6 +13,7 @@ AppPage {
     DeviceInspectionState {
         id: inspection
         objectName: "pageState"
+        workshop: Workshop
     }
     // Devices are listed once on opening, then only on Refresh.
     Component.onCompleted: inspection.refresh()
