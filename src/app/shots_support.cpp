@@ -105,6 +105,7 @@ import Korvanta.Receivables
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
+import Korvanta.Settings
 import Korvanta.Settings.Directories
 import Korvanta.Cloud
 import Korvanta.Shell
