@@ -102,6 +102,7 @@ import Korvanta.Desktop
 import Korvanta.Printing
 import Korvanta.Promotions.Engine
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
