@@ -3,7 +3,6 @@
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
-#include "settings/roadmap_operations.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QVariant>
@@ -32,43 +31,9 @@ const char* const kMetricsView =
     "}";
 const char* const kLowStockView = "DesktopLowStockPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
 const char* const kTrackingView = "DesktopTrackingPane { anchors.fill: parent; windowWidth: page.width; dashboard: page.dashboard }";
-const char* const kRoadmapView = "DesktopRoadmapPane { anchors.fill: parent; windowWidth: page.width }";
 const char* const kShortcutsView =
     "KeyboardShortcutsDialog { id: dialog; parent: page; Component.onCompleted: Qt.callLater(dialog.open) }";
 
-// What the roadmap service would have delivered, for the roadmap pane's picture.
-void withRoadmap(WorkshopController& w)
-{
-    answered(w);
-    auto list = [](std::initializer_list<const char*> items) {
-        QStringList out;
-        for (const char* item : items)
-            out << QString::fromUtf8(item);
-        return out;
-    };
-    RoadmapContent content;
-    content.taglineAr = QString::fromUtf8("ما الجديد في كورفانتا وما الذي نعمل عليه الآن.");
-    content.taglineEn = QStringLiteral("What is new in Korvanta and what we are working on now.");
-    content.latestFeaturesAr = list({"لوحة رئيسية جديدة للدسكتوب مع نبض الورشة اليوم.",
-                                     "نسخ رابط التتبع لكل جهاز بضغطة واحدة.",
-                                     "تنبيهات نقص المخزون لقطع الغيار ومنتجات المخزن معاً."});
-    content.latestFeaturesEn = list({"A new desktop home with today's workshop pulse.",
-                                     "Copy each device's tracking link in one click.",
-                                     "Low-stock alerts for spare parts and storehouse products together."});
-    RoadmapGroup sync;
-    sync.titleAr = QString::fromUtf8("المزامنة السحابية");
-    sync.titleEn = QStringLiteral("Cloud sync");
-    sync.itemsAr = list({"مزامنة فورية بين أكثر من جهاز.", "نسخ احتياطي تلقائي كل ساعة."});
-    sync.itemsEn = list({"Live sync between several computers.", "Automatic hourly backups."});
-    RoadmapGroup printing;
-    printing.titleAr = QString::fromUtf8("طباعة الملصقات");
-    printing.titleEn = QStringLiteral("Label printing");
-    printing.itemsAr = list({"ملصقات باركود لقطع الغيار."});
-    printing.itemsEn = list({"Barcode labels for spare parts."});
-    content.groups = {sync, printing};
-    if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance())
-        roadmap->show(content);
-}
 // A message that carries its action, as a ticket saved while WhatsApp is not linked shows it.
 void showLinkNotice(QObject&)
 {
@@ -135,7 +100,6 @@ std::vector<ShotPage> shellShots()
     {"MetricsPanel", nullptr, answered, {1366}, 150, true, kMetricsView},
     {"LowStockPane", nullptr, answered, {1366}, 150, true, kLowStockView},
     {"TrackingPane", nullptr, answered, {1366}, 150, true, kTrackingView},
-    {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
     // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
     {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},

@@ -102,9 +102,11 @@ import Korvanta.Desktop
 import Korvanta.Printing
 import Korvanta.Promotions.Engine
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 import Korvanta.Retail
 import Korvanta.Reports.Workflow
 import Korvanta.Reports.Technicians
+import Korvanta.Settings
 import Korvanta.Settings.Directories
 import Korvanta.Cloud
 import Korvanta.Shell

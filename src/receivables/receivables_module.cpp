@@ -24,7 +24,7 @@ namespace {
 
 const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
 const QString kDebtsPage = QStringLiteral("qrc:/Korvanta/Receivables/DebtsPage.qml");
-const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
+const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/Installments/InstallmentsPage.qml");
 
 void installCustomers(AppContext& context, CustomerOperations& customers)
 {

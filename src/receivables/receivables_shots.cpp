@@ -59,7 +59,7 @@ void askExpenseDelete(QObject& root)
 }
 // The installments over the sample workshop, with plans that have money due now and
 // payments recorded (added once to the sample's store).
-const char* const kInstallmentsPage = "qrc:/Korvanta/Receivables/InstallmentsPage.qml";
+const char* const kInstallmentsPage = "qrc:/Korvanta/Receivables/Installments/InstallmentsPage.qml";
 
 void installmentsSample(WorkshopController& w)
 {

@@ -29,7 +29,7 @@ std::vector<ShellEntry> SettingsModule::shellPanes()
             pane(190, "roadmap", {QStringLiteral("خارطة الطريق"), QStringLiteral("Roadmap")}, "map", "#14B8A6",
                  "administration",
                  place({QStringLiteral("التحديثات والميزات القادمة"), QStringLiteral("Updates and upcoming features")}),
-                 std::nullopt, ShellEntries::shellPage("DesktopRoadmapPane.qml")),
+                 std::nullopt, kPage.arg(QStringLiteral("RoadmapPane"))),
             pane(200, "feedback", {QStringLiteral("الشكاوى والاقتراحات"), QStringLiteral("Feedback & Requests")},
                  "message-square", "#059669", "administration",
                  place({QStringLiteral("شكاوى، مزايا، وتعديلات"), QStringLiteral("Complaints, features, and changes")}))};

@@ -1,16 +1,22 @@
-// The settings page in one and two columns, and each of its own sheets and pickers.
+// The settings page in one and two columns, and each of its own sheets and pickers; the
+// shell's roadmap pane.
 #include "app/shots_support.h"
 
 #include "core/workshop_controller.h"
 #include "platform/installer_launcher.h"
+#include "settings/roadmap_operations.h"
 #include "settings/update/desktop_update_operations.h"
 
 #include <QtCore/QMetaObject>
+#include <QtCore/QStringList>
 #include <QtCore/QVariant>
+
+#include <initializer_list>
 
 namespace {
 
 const char* const kSettingsPage = "qrc:/Korvanta/Settings/SettingsPage.qml";
+const char* const kRoadmapView = "RoadmapPane { anchors.fill: parent; windowWidth: page.width }";
 
 void workshopIdentity(WorkshopController& w)
 {
@@ -103,6 +109,40 @@ void consentGiven(WorkshopController& w)
     w.saveSetting(Setting::privacyPolicyAcceptedAtMs, qint64(1765987200000));
 }
 
+// What the roadmap service would have delivered, for the roadmap pane's picture.
+void withRoadmap(WorkshopController& w)
+{
+    answered(w);
+    auto list = [](std::initializer_list<const char*> items) {
+        QStringList out;
+        for (const char* item : items)
+            out << QString::fromUtf8(item);
+        return out;
+    };
+    RoadmapContent content;
+    content.taglineAr = QString::fromUtf8("ما الجديد في كورفانتا وما الذي نعمل عليه الآن.");
+    content.taglineEn = QStringLiteral("What is new in Korvanta and what we are working on now.");
+    content.latestFeaturesAr = list({"لوحة رئيسية جديدة للدسكتوب مع نبض الورشة اليوم.",
+                                     "نسخ رابط التتبع لكل جهاز بضغطة واحدة.",
+                                     "تنبيهات نقص المخزون لقطع الغيار ومنتجات المخزن معاً."});
+    content.latestFeaturesEn = list({"A new desktop home with today's workshop pulse.",
+                                     "Copy each device's tracking link in one click.",
+                                     "Low-stock alerts for spare parts and storehouse products together."});
+    RoadmapGroup sync;
+    sync.titleAr = QString::fromUtf8("المزامنة السحابية");
+    sync.titleEn = QStringLiteral("Cloud sync");
+    sync.itemsAr = list({"مزامنة فورية بين أكثر من جهاز.", "نسخ احتياطي تلقائي كل ساعة."});
+    sync.itemsEn = list({"Live sync between several computers.", "Automatic hourly backups."});
+    RoadmapGroup printing;
+    printing.titleAr = QString::fromUtf8("طباعة الملصقات");
+    printing.titleEn = QStringLiteral("Label printing");
+    printing.itemsAr = list({"ملصقات باركود لقطع الغيار."});
+    printing.itemsEn = list({"Barcode labels for spare parts."});
+    content.groups = {sync, printing};
+    if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance())
+        roadmap->show(content);
+}
+
 } // namespace
 
 std::vector<ShotPage> settingsShots()
@@ -132,5 +172,6 @@ std::vector<ShotPage> settingsShots()
         {"PrivacyPolicyPage", "qrc:/Korvanta/Settings/PrivacyPolicyPage.qml", workshopIdentity, {900, 1366}},
         {"FeedbackPane", "qrc:/Korvanta/Settings/FeedbackPane.qml", workshopIdentity, {1366}},
         {"SupportPage", "qrc:/Korvanta/Settings/SupportPage.qml", workshopIdentity, {1366}},
+        {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
     };
 }

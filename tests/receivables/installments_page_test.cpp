@@ -16,7 +16,7 @@
 namespace {
 
 constexpr qint64 kDay = 86'400'000;
-const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
+const QByteArray kHost = stackHost("qrc:/Korvanta/Receivables/Installments/InstallmentsPage.qml");
 
 class InstallmentPages : public ReceivablesPages<InstallmentsFixture>
 {

@@ -77,7 +77,7 @@ protected:
 TEST_P(DesktopViews, LoadsWithoutQmlWarnings)
 {
     // Laid out as the shell lays out its content: right to left except in English.
-    const QByteArray qml = QByteArray("import QtQuick\nimport Korvanta.AppUi\nimport Korvanta.Desktop\nRectangle {\n"
+    const QByteArray qml = QByteArray("import QtQuick\nimport Korvanta.AppUi\nimport Korvanta.Desktop\nimport Korvanta.Settings\nRectangle {\n"
                                       "    id: root\n    required property HomeDashboardState dashboard\n"
                                       "    color: Theme.background\n"
                                       "    LayoutMirroring.enabled: Tr.isRightToLeft\n"
@@ -101,7 +101,7 @@ const char* const kHeaderCompact = "DesktopTopHeader { width: 900; title: 'Repor
 const char* const kMetrics = "DesktopMetricsPanel { width: parent.width; compact: false; metrics: [{label: 'All devices', value: '9', icon: 'smartphone', color: '#3B82F6'}, {label: 'Overdue devices', value: '3', icon: 'clock', color: '#EF4444'}, {label: 'Active warranty', value: '0', icon: 'shield', color: '#14B8A6'}, {label: 'Today schedule', value: '1', icon: 'calendar', color: '#8B5CF6'}] }";
 const char* const kLowStock = "DesktopLowStockPane { anchors.fill: parent; dashboard: root.dashboard }";
 const char* const kTracking = "DesktopTrackingPane { anchors.fill: parent; dashboard: root.dashboard }";
-const char* const kRoadmap = "DesktopRoadmapPane { anchors.fill: parent }";
+const char* const kRoadmap = "RoadmapPane { anchors.fill: parent }";
 const char* const kHome = "DesktopHomeCanvas { anchors.fill: parent; dashboard: root.dashboard; quickActions: [{title: 'New Device', subtitle: 'Create repair', icon: 'plus', color: '#10B981', badge: ''}, {title: 'Storehouse', subtitle: 'Products & sales', icon: 'store', color: '#0F766E', badge: '2'}] }";
 const char* const kDialog = "KeyboardShortcutsDialog { id: dialog; Component.onCompleted: Qt.callLater(dialog.open) }";
 const char* const kStat = "Row { x: 24; y: 24; spacing: 16; GlassStatCard { label: 'Active'; value: '12'; iconName: 'shield'; tone: '#4C8BF5'; tooltip: 'Active warranties' } GlassStatCard { compact: true; tappable: false; label: 'Expired'; value: '3'; iconName: 'clock'; tone: '#EF4444' } }";

@@ -22,17 +22,6 @@ bool DesktopPanelLayout::headerUsesOneRow(double bandWidth) const
     return ::headerUsesOneRow(bandWidth);
 }
 
-bool DesktopPanelLayout::paneActionsBeside(double headerInnerWidth) const
-{
-    return paneHeaderActionsBeside(headerInnerWidth);
-}
-
-QString DesktopPanelLayout::roadmapTagline(const QString& arabic, const QString& english,
-                                           bool isArabicLanguage) const
-{
-    return ::roadmapTagline(arabic, english, isArabicLanguage);
-}
-
 QString DesktopPanelLayout::line(const QStringList& parts, bool rightToLeft) const
 {
     return joinedDisplayLine(parts, rightToLeft);

@@ -19,9 +19,8 @@ public:
     double cardWidth = 0;
 };
 
-// Layout arithmetic of the desktop shell's panels for QML: the metrics strip, the top
-// header band, the utility panes' headers. Every figure comes from the
-// tested rules; QML only places items with them.
+// Layout arithmetic of the desktop shell's panels for QML: the metrics strip and the top
+// header band. Every figure comes from the tested rules; QML only places items with them.
 class DesktopPanelLayout : public QObject
 {
     Q_OBJECT
@@ -32,9 +31,6 @@ public:
 
     Q_INVOKABLE MetricsStripLayout metrics(double availableWidth, double widthFactor, bool compact) const;
     Q_INVOKABLE bool headerUsesOneRow(double bandWidth) const;
-    Q_INVOKABLE bool paneActionsBeside(double headerInnerWidth) const;
-    Q_INVOKABLE QString roadmapTagline(const QString& arabic, const QString& english,
-                                       bool isArabicLanguage) const;
     // " • " between the parts, each kept in its own direction (see joinedDisplayLine).
     Q_INVOKABLE QString line(const QStringList& parts, bool rightToLeft) const;
 };

@@ -3,8 +3,8 @@
 #include <QtCore/QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The responsive sizes of the desktop views outside the sidebar and the command deck, grouped
-// by view. Each is a base size scaled by the window width's factor and kept between a least
+// The responsive sizes of the desktop views outside the sidebar, the command deck and the
+// utility panes' frame (UtilityFrameSizing), grouped by view. Each is a base size scaled by the window width's factor and kept between a least
 // and a largest (DesktopScaleProfile); QML reads them as typed values through DesktopScale, so
 // a misspelt name is an error of the tools rather than a silent `undefined`.
 
@@ -164,40 +164,6 @@ public:
     friend bool operator==(const HomeInventorySizes&, const HomeInventorySizes&) = default;
 };
 
-// The frame of a utility pane: its margins and its title card.
-struct UtilityFrameSizes
-{
-    Q_GADGET
-    QML_VALUE_TYPE(utilityFrameSizes)
-    Q_PROPERTY(double sidePadding MEMBER sidePadding)
-    Q_PROPERTY(double topInset MEMBER topInset)
-    Q_PROPERTY(double bottomInset MEMBER bottomInset)
-    Q_PROPERTY(double sectionGap MEMBER sectionGap)
-    Q_PROPERTY(double headerPad MEMBER headerPad)
-    Q_PROPERTY(double headerRadius MEMBER headerRadius)
-    Q_PROPERTY(double headerColumnGap MEMBER headerColumnGap)
-    Q_PROPERTY(double headerRowGap MEMBER headerRowGap)
-    Q_PROPERTY(double iconTile MEMBER iconTile)
-    Q_PROPERTY(double icon MEMBER icon)
-    Q_PROPERTY(double titleFont MEMBER titleFont)
-    Q_PROPERTY(double subtitleFont MEMBER subtitleFont)
-public:
-    double sidePadding = 0;
-    double topInset = 0;
-    double bottomInset = 0;
-    double sectionGap = 0;
-    double headerPad = 0;
-    double headerRadius = 0;
-    double headerColumnGap = 0;
-    double headerRowGap = 0;
-    double iconTile = 0;
-    double icon = 0;
-    double titleFont = 0;
-    double subtitleFont = 0;
-
-    friend bool operator==(const UtilityFrameSizes&, const UtilityFrameSizes&) = default;
-};
-
 // The top header band, compact or not, and its indicator chips.
 struct TopHeaderSizes
 {
@@ -264,7 +230,6 @@ HomeCanvasSizes homeCanvasSizes(const DesktopScaleProfile& p);
 HomeStatsSizes homeStatsSizes(const DesktopScaleProfile& p);
 HomeQuickActionsSizes homeQuickActionsSizes(const DesktopScaleProfile& p);
 HomeInventorySizes homeInventorySizes(const DesktopScaleProfile& p);
-UtilityFrameSizes utilityFrameSizes(const DesktopScaleProfile& p);
 TopHeaderSizes topHeaderSizes(const DesktopScaleProfile& p, bool compact);
 MetricsCardSizes metricsCardSizes(const DesktopScaleProfile& p, bool narrow);
 
@@ -281,7 +246,6 @@ public:
     Q_INVOKABLE HomeStatsSizes homeStats(double windowWidth) const;
     Q_INVOKABLE HomeQuickActionsSizes homeQuickActions(double windowWidth) const;
     Q_INVOKABLE HomeInventorySizes homeInventory(double windowWidth) const;
-    Q_INVOKABLE UtilityFrameSizes utilityFrame(double windowWidth) const;
     Q_INVOKABLE TopHeaderSizes topHeader(double windowWidth, bool compact) const;
     Q_INVOKABLE MetricsCardSizes metricsCard(double windowWidth, bool narrow) const;
 };

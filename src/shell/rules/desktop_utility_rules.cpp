@@ -13,45 +13,6 @@ LowStockRowFigures lowStockRowFigures(int quantity, int minQuantity)
     return figures;
 }
 
-bool paneHeaderActionsBeside(double headerInnerWidth)
-{
-    return headerInnerWidth >= kPaneActionsBesideMinWidth;
-}
-
-QString roadmapTagline(const QString& arabic, const QString& english, bool isArabicLanguage)
-{
-    const QString& first = isArabicLanguage ? arabic : english;
-    const QString& second = isArabicLanguage ? english : arabic;
-    return (first.trimmed().isEmpty() ? second : first).trimmed();
-}
-
-namespace {
-
-QVariant inLanguage(const QVariantMap& map, const QString& key, bool isArabicLanguage)
-{
-    const QVariant first = map.value(key + (isArabicLanguage ? QStringLiteral("Ar") : QStringLiteral("En")));
-    const QVariant second = map.value(key + (isArabicLanguage ? QStringLiteral("En") : QStringLiteral("Ar")));
-    const bool firstBlank = first.metaType().id() == QMetaType::QString ? first.toString().isEmpty()
-                                                                        : first.toStringList().isEmpty();
-    return firstBlank ? second : first;
-}
-
-} // namespace
-
-RoadmapText roadmapText(const QVariantMap& content, bool isArabicLanguage)
-{
-    RoadmapText text;
-    text.tagline = roadmapTagline(content.value(QStringLiteral("taglineAr")).toString(),
-                                  content.value(QStringLiteral("taglineEn")).toString(), isArabicLanguage);
-    text.latest = inLanguage(content, QStringLiteral("latestFeatures"), isArabicLanguage).toStringList();
-    for (const QVariant& group : content.value(QStringLiteral("activeGroups")).toList()) {
-        const QVariantMap map = group.toMap();
-        text.groups.append({inLanguage(map, QStringLiteral("title"), isArabicLanguage).toString(),
-                            inLanguage(map, QStringLiteral("items"), isArabicLanguage).toStringList()});
-    }
-    return text;
-}
-
 QString joinedDisplayLine(const QStringList& parts, bool rightToLeft)
 {
     static const QChar kFirstStrongIsolate(0x2068);

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
-import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // "Cancel installment plan": only the plan goes; its payments stay. Back answers no.
 AppDialog {

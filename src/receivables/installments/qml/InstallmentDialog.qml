@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // "Create installment": what is financed (products or repairs, chosen in their pickers), the
 // customer, the term, the interest and the live preview. "Save plan" is enabled only for a

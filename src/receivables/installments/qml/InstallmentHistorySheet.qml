@@ -4,6 +4,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // The history of one plan: paid and remaining, the terms and the payments counted, what is
 // due now and next, then every payment newest first, numbered from the oldest. Print starts

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // "Installment payment" for one plan: the remaining amount, the amount field (the suggested
 // payment with two decimals to start), Cancel and Save. Save keeps the dialog open on an

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // One active plan: the calendar tile in the plan's status colour (red while an amount is due),
 // the customer and the plan line, the paid months; the progress bar; the three amounts; the

@@ -3,7 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Korvanta.AppUi
-import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // "Choose products": search, a quantity for each product within its stock, apply. `applied`
 // says the picker's choice is to be taken; closing in any other way leaves the caller's.

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // "Installment reminders" with a bell that carries a green dot while the monthly reminders
 // are on or a batch is sending.

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // The installment reminders: the link's state and how many customers a batch writes to, the
 // end-of-month switch, the pace, the progress line, and "Remind all" or "Sending" and "Stop".

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Receivables
+import Korvanta.Receivables.Installments
 
 // The list's header and delegates read the page's ids; Qt 6.4 will not build a list's
 // header as a bound component, so the page stays unbound.

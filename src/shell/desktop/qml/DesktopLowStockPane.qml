@@ -9,6 +9,8 @@ import Korvanta.Desktop
 DesktopUtilityFrame {
     id: root
     objectName: "lowStockPane"
+    // The shell around the pane when it loaded the pane as its entry's page.
+    property PaneHost host: null
     property HomeDashboardState dashboard: host ? host.dashboard : null
     signal openSparePartsRequested()
     signal openStorehouseRequested()

@@ -17,7 +17,6 @@ QtObject {
     readonly property homeStatsSizes homeStats: DesktopViewSizing.homeStats(windowWidth)
     readonly property homeQuickActionsSizes homeQuickActions: DesktopViewSizing.homeQuickActions(windowWidth)
     readonly property homeInventorySizes homeInventory: DesktopViewSizing.homeInventory(windowWidth)
-    readonly property utilityFrameSizes utilityFrame: DesktopViewSizing.utilityFrame(windowWidth)
     readonly property topHeaderSizes header: DesktopViewSizing.topHeader(windowWidth, false)
     readonly property topHeaderSizes headerCompact: DesktopViewSizing.topHeader(windowWidth, true)
     readonly property metricsCardSizes metricsCard: DesktopViewSizing.metricsCard(windowWidth, false)

@@ -9,6 +9,8 @@ import Korvanta.Desktop
 DesktopUtilityFrame {
     id: root
     objectName: "settingsPane"
+    // The shell around the pane when it loaded the pane as its entry's page.
+    property PaneHost host: null
 
     iconName: "settings"
     accent: Theme.settingsTone

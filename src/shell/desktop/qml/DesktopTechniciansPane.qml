@@ -7,6 +7,8 @@ import Korvanta.Desktop
 DesktopUtilityFrame {
     id: root
     objectName: "techniciansPane"
+    // The shell around the pane when it loaded the pane as its entry's page.
+    property PaneHost host: null
 
     iconName: "user-cog"
     accent: Theme.sky

@@ -8,6 +8,8 @@ import Korvanta.Desktop
 DesktopUtilityFrame {
     id: root
     objectName: "trackingPane"
+    // The shell around the pane when it loaded the pane as its entry's page.
+    property PaneHost host: null
     property HomeDashboardState dashboard: host ? host.dashboard : null
     // Carried out by the cloud side, which builds the link and confirms it.
     signal copyTrackingLinkRequested(double deviceId)

@@ -1,14 +1,37 @@
 #pragma once
 
+#include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QVariant>
 #include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+// The roadmap pane's subtitle: the tagline of the interface's language, else the other one.
+QString roadmapTagline(const QString& arabic, const QString& english, bool isArabicLanguage);
+
+// The roadmap content ({taglineAr, taglineEn, latestFeaturesAr, latestFeaturesEn,
+// activeGroups: [{titleAr, titleEn, itemsAr, itemsEn}]}) in the interface's language: each
+// text and list in it, else in the other one when it is blank, so a roadmap written in one
+// language still shows in the other.
+struct RoadmapGroupText
+{
+    QString title;
+    QStringList items;
+};
+struct RoadmapText
+{
+    QString tagline;
+    QStringList latest;
+    QList<RoadmapGroupText> groups;
+};
+RoadmapText roadmapText(const QVariantMap& content, bool isArabicLanguage);
+
 // The roadmap pane's texts in the interface's language (see roadmapText): the pane binds
-// `content` to the controller's roadmap and `arabicLanguage` to its language.
-class DesktopRoadmapState : public QObject
+// `content` to the roadmap it shows (RoadmapOps) and `arabicLanguage` to its language.
+class RoadmapPaneState : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -19,7 +42,7 @@ class DesktopRoadmapState : public QObject
     // [{title, items}], one per group being worked on.
     Q_PROPERTY(QVariantList groups READ groups NOTIFY textsChanged)
 public:
-    explicit DesktopRoadmapState(QObject* parent = nullptr);
+    explicit RoadmapPaneState(QObject* parent = nullptr);
 
     QVariant content() const { return m_content; }
     void setContent(const QVariant& content);

@@ -3,21 +3,22 @@ import QtQuick
 import QtQuick.Controls
 import Korvanta.Core
 import Korvanta.AppUi
-import Korvanta.Desktop
 import Korvanta.Settings
 
-// "Roadmap": what is new in this version and what is being worked on, from the roadmap the
-// settings-and-support side holds (its built-in one until a read succeeds). Its header
-// refreshes it and opens the roadmap sheet.
+// The shell's "Roadmap" pane: what is new in this version and what is being worked on, from
+// the roadmap RoadmapOps holds (its built-in one until a read succeeds). Its header refreshes
+// it and opens the roadmap sheet, both through the shell's actions.
 DesktopUtilityFrame {
     id: root
     objectName: "roadmapPane"
     signal refreshRoadmapRequested()
     signal roadmapSheetRequested()
-    onRefreshRoadmapRequested: if (host) host.requestShellAction(ShellAction.RefreshRoadmap)
-    onRoadmapSheetRequested: if (host) host.requestShellAction(ShellAction.OpenRoadmapSheet)
+    // The shell around the pane (requestAction), when there is one.
+    property var host: null
+    onRefreshRoadmapRequested: if (host) host.requestAction("refreshRoadmap")
+    onRoadmapSheetRequested: if (host) host.requestAction("openRoadmapSheet")
 
-    DesktopRoadmapState {
+    RoadmapPaneState {
         id: roadmap
         content: RoadmapOps.roadmapContent
         arabicLanguage: Workshop.isArabicLanguage

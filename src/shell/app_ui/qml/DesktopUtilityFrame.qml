@@ -1,17 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
-import Korvanta.Desktop
 
-// The scrolling page of a utility pane: a header card tinted with the pane's accent (icon,
-// title, subtitle, actions), then the pane's body.
+// The scrolling page of a utility pane, the shell's or a feature's: a header card tinted with
+// the pane's accent (icon, title, subtitle, actions), then the pane's body.
 Flickable {
     id: root
     // The window's width, which the shell gives every pane's page; the frame's own sizes
-    // follow DesktopScale.
+    // follow it.
     property real windowWidth: width
-    // The shell around the pane when it loaded the pane as its entry's page.
-    property PaneHost host: null
     property string iconName
     property color accent: Theme.accent
     property string title
@@ -23,9 +20,10 @@ Flickable {
     signal refreshRequested()
 
 
-    readonly property real sidePadding: DesktopScale.utilityFrame.sidePadding
+    readonly property utilityFrameSizes sizes: UtilityFrameSizing.at(root.windowWidth)
+    readonly property real sidePadding: sizes.sidePadding
     contentWidth: width
-    contentHeight: column.implicitHeight + DesktopScale.utilityFrame.topInset + DesktopScale.utilityFrame.sidePadding
+    contentHeight: column.implicitHeight + root.sizes.topInset + root.sizes.sidePadding
     boundsBehavior: Flickable.DragOverBounds
     clip: true
     onDragEnded: if (contentY < -70 && !refreshing) refreshRequested()
@@ -41,19 +39,19 @@ Flickable {
     Column {
         id: column
         x: root.sidePadding
-        y: DesktopScale.utilityFrame.topInset
+        y: root.sizes.topInset
         width: root.width - 2 * root.sidePadding
-        spacing: DesktopScale.utilityFrame.sectionGap
+        spacing: root.sizes.sectionGap
 
         Rectangle {
             id: headerCard
             objectName: "paneHeaderCard"
             width: parent.width
             readonly property real inner: width - 2 * pad
-            readonly property real pad: DesktopScale.utilityFrame.headerPad
-            readonly property bool beside: DesktopPanelLayout.paneActionsBeside(inner)
+            readonly property real pad: root.sizes.headerPad
+            readonly property bool beside: UtilityFrameSizing.actionsBeside(inner)
             implicitHeight: headerLayout.implicitHeight + 2 * pad
-            radius: DesktopScale.utilityFrame.headerRadius
+            radius: root.sizes.headerRadius
             color: Theme.alpha(root.accent, Theme.isDark ? 0.14 : 0.07)
             border.width: 1
             border.color: Theme.alpha(root.accent, 0.3)
@@ -64,8 +62,8 @@ Flickable {
                 y: headerCard.pad
                 width: headerCard.inner
                 columns: headerCard.beside && root.actions.length > 0 ? 2 : 1
-                columnSpacing: DesktopScale.utilityFrame.headerColumnGap
-                rowSpacing: DesktopScale.utilityFrame.sectionGap
+                columnSpacing: root.sizes.headerColumnGap
+                rowSpacing: root.sizes.sectionGap
                 verticalItemAlignment: Grid.AlignVCenter
 
                 Row {
@@ -74,19 +72,19 @@ Flickable {
                     width: headerLayout.columns === 2 ? headerCard.inner - actionFlow.width - headerLayout.columnSpacing
                                                       : headerCard.inner
                     Rectangle {
-                        width: DesktopScale.utilityFrame.iconTile
+                        width: root.sizes.iconTile
                         height: width
                         radius: Theme.radiusXl
                         color: Theme.alpha(root.accent, 0.16)
                         AppIcon {
                             anchors.centerIn: parent
                             name: root.iconName
-                            size: DesktopScale.utilityFrame.icon
+                            size: root.sizes.icon
                             color: root.accent
                         }
                     }
                     Column {
-                        width: titleRow.width - DesktopScale.utilityFrame.iconTile - 12
+                        width: titleRow.width - root.sizes.iconTile - 12
                         anchors.verticalCenter: parent.verticalCenter
                         Text {
                             textFormat: Text.PlainText
@@ -95,7 +93,7 @@ Flickable {
                             elide: Text.ElideRight
                             horizontalAlignment: Text.AlignLeft
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.utilityFrame.titleFont)
+                            font.pixelSize: Theme.sp(root.sizes.titleFont)
                             font.weight: Font.Black
                             color: Theme.titleText
                         }
@@ -110,7 +108,7 @@ Flickable {
                             elide: Text.ElideRight
                             lineHeight: 1.35
                             font.family: Theme.fontFamily
-                            font.pixelSize: Theme.sp(DesktopScale.utilityFrame.subtitleFont)
+                            font.pixelSize: Theme.sp(root.sizes.subtitleFont)
                             font.weight: Font.DemiBold
                             color: Theme.muted
                         }
@@ -135,7 +133,7 @@ Flickable {
         Column {
             id: body
             width: parent.width
-            spacing: DesktopScale.utilityFrame.sectionGap
+            spacing: root.sizes.sectionGap
         }
     }
 }
