@@ -5,7 +5,6 @@
 #include "modularity/shell_registry.h"
 #include "rates/rates_operations.h"
 #include "rates/rates_sorani.h"
-#include "settings/roadmap_operations.h"
 
 #include <nlohmann/json.hpp>
 
@@ -62,21 +61,6 @@ void RatesModule::connect(AppContext& context)
     context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
     context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
         rates.openTivranoBorsa();
-        return true;
-    });
-
-    RoadmapOperations& roadmap = context.make<RoadmapOperations>(context.workshop());
-    context.publish(roadmap);
-    if (context.platform().readsBackendConfig)
-        roadmap.install();
-    context.addShellHandler(ShellActions::kRefreshRoadmap, [&roadmap](const QString&) {
-        roadmap.refreshRoadmap();
-        return true;
-    });
-    // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
-    context.addShellHost(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
-    context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
-        roadmap.startOpeningRoadmapSheet();
         return true;
     });
 }

@@ -5,7 +5,6 @@
 
 #include "core/workshop_controller.h"
 #include "rates/rates_operations.h"
-#include "settings/roadmap_operations.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QVariant>
@@ -66,14 +65,6 @@ void openCalculator(QObject& root)
         QMetaObject::invokeMethod(page, "openCalculator");
 }
 
-void openRoadmapSheet(QObject&)
-{
-    if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance()) {
-        roadmap->roadmapSheetClosed();
-        roadmap->presentSheet(RoadmapContent::builtIn());
-    }
-}
-
 } // namespace
 
 std::vector<ShotPage> ratesShots()
@@ -86,6 +77,5 @@ std::vector<ShotPage> ratesShots()
         {"TivranoSwitchedOff", kQuotesPage, quotesState("IQ", false, false), {1024}, 300},
         {"TivranoFailed", kQuotesPage, quotesState("IQ", true, false), {1024}, 900},
         {"TivranoCalculator", kQuotesPage, quotesState("IQ", true, true), {1024, 760}, 300, false, nullptr, 0, openCalculator},
-        {"RoadmapSheet", kRoot, [](WorkshopController& w) { answered(w); }, {1366}, 300, false, nullptr, 0, openRoadmapSheet},
     };
 }

@@ -5,6 +5,7 @@
 #include "modularity/shell_registry.h"
 #include "platform/installer_launcher.h"
 #include "settings/logo/workshop_logo_operations.h"
+#include "settings/roadmap_operations.h"
 #include "settings/settings_operations.h"
 #include "settings/settings_sorani.h"
 #include "settings/support_operations.h"
@@ -65,6 +66,21 @@ void SettingsModule::connect(AppContext& context)
     SupportOperations& support = context.make<SupportOperations>(context.workshop());
     context.publish(support);
     support.setUrlOpener(context.platform().urlOpener);
+
+    RoadmapOperations& roadmap = context.make<RoadmapOperations>(context.workshop());
+    context.publish(roadmap);
+    if (context.platform().readsBackendConfig)
+        roadmap.install();
+    context.addShellHandler(ShellActions::kRefreshRoadmap, [&roadmap](const QString&) {
+        roadmap.refreshRoadmap();
+        return true;
+    });
+    // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
+    context.addShellHost(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
+    context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
+        roadmap.startOpeningRoadmapSheet();
+        return true;
+    });
 
     // The sections of tiles 4, 9 and 11 (the privacy page is pushed rather than shown in a sheet).
     context.addSettingsSection({QStringLiteral("desktopUpdate"), QStringLiteral("تحديث نسخة سطح المكتب"),

@@ -143,6 +143,15 @@ void withRoadmap(WorkshopController& w)
         roadmap->show(content);
 }
 
+// The roadmap sheet over the shell, with the content built in.
+void openRoadmapSheet(QObject&)
+{
+    if (RoadmapOperations* roadmap = RoadmapOperations::qmlInstance()) {
+        roadmap->roadmapSheetClosed();
+        roadmap->presentSheet(RoadmapContent::builtIn());
+    }
+}
+
 } // namespace
 
 std::vector<ShotPage> settingsShots()
@@ -173,5 +182,6 @@ std::vector<ShotPage> settingsShots()
         {"FeedbackPane", "qrc:/Korvanta/Settings/FeedbackPane.qml", workshopIdentity, {1366}},
         {"SupportPage", "qrc:/Korvanta/Settings/SupportPage.qml", workshopIdentity, {1366}},
         {"RoadmapPane", nullptr, withRoadmap, {1366}, 150, true, kRoadmapView},
+        {"RoadmapSheet", kRoot, [](WorkshopController& w) { answered(w); }, {1366}, 300, false, nullptr, 0, openRoadmapSheet},
     };
 }
