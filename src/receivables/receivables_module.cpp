@@ -11,6 +11,7 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "receivables/rules/customer_calls.h"
 #include "receivables/rules/receivables_figures.h"
 #include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
@@ -26,6 +27,17 @@ const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/Expenses
 const QString kDebtsPage = QStringLiteral("qrc:/Korvanta/Receivables/DebtsPage.qml");
 const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/InstallmentsPage.qml");
 
+// The ticket pages call the customer (and the technician) through the customers' own road.
+class CustomerPhoneCalls final : public CustomerCalls
+{
+public:
+    explicit CustomerPhoneCalls(CustomerOperations& customers) : m_customers(customers) {}
+    void call(const QString& phone) override { m_customers.callCustomer(phone); }
+
+private:
+    CustomerOperations& m_customers;
+};
+
 void installCustomers(AppContext& context, CustomerOperations& customers)
 {
     customers.setUrlOpener(context.platform().urlOpener);
@@ -33,12 +45,8 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
     customers.setTicketPhotos(context.find<TicketPhotos>());
     customers.setPrints(context.find<ReceivablePrints>());
     TicketOperations* tickets = context.find<TicketOperations>();
-    if (tickets) {
+    if (tickets)
         customers.ticketEvents = &tickets->events();
-        // The ticket pages call the customer through the same road.
-        if (!tickets->actions().callCustomer)
-            tickets->actions().callCustomer = [&customers](const QString& phone) { customers.callCustomer(phone); };
-    }
     context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
     context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }
@@ -122,7 +130,9 @@ void ReceivablesModule::provide(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     context.publish(context.make<ExpenseOperations>(workshop));
-    context.publish(context.make<CustomerOperations>(workshop));
+    CustomerOperations& customers = context.make<CustomerOperations>(workshop);
+    context.publish(customers);
+    context.provide<CustomerCalls>(context.make<CustomerPhoneCalls>(customers));
     DebtOperations& debts = context.make<DebtOperations>(workshop);
     context.publish(debts);
     context.publish(context.make<DebtReminders>(workshop, debts));

@@ -1,14 +1,19 @@
 #include "tickets/tickets_module.h"
 
+#include "cloud/rules/tracking_links.h"
 #include "core/workshop_controller.h"
+#include "inventory/pickers/ticket_stock_pages.h"
 #include "modularity/home_figures.h"
 #include "platform/clock.h"
+#include "receivables/rules/customer_calls.h"
 #include "reports/rules/dashboard_counts.h"
+#include "settings/directories/technicians_page.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/tickets_sorani.h"
+#include "whatsapp/messages/ticket_chats.h"
 
 namespace {
 
@@ -71,6 +76,9 @@ void TicketsModule::connect(AppContext& context)
     WorkshopController& workshop = context.workshop();
     TicketOperations& operations = *context.find<TicketOperations>();
     operations.setPrints(context.find<TicketPrints>());
+    operations.setActions({context.find<CustomerCalls>(), context.find<TicketStockPages>(), context.find<TechniciansPage>(),
+                           context.find<TrackingLinks>(), context.find<TicketChats>()});
+    context.atEnd([&operations] { operations.setActions({}); });
     if (context.platform().bringsInOlderData) {
         context.keep(workshop.hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);
