@@ -4,7 +4,6 @@
 #include "core/workshop_controller.h"
 #include "modularity/published_figure_names.h"
 #include "printing/receivable_prints.h"
-#include "printing/report_printing.h"
 #include "printing/stock_prints.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
@@ -12,6 +11,7 @@
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
 #include "receivables/rules/customer_calls.h"
+#include "receivables/rules/customer_figures_source.h"
 #include "receivables/rules/receivables_figures.h"
 #include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
@@ -36,6 +36,17 @@ public:
 
 private:
     CustomerOperations& m_customers;
+};
+
+// The customers' figures of the last reload for the all-customers report.
+class KeptCustomerFigures final : public CustomerFiguresSource
+{
+public:
+    explicit KeptCustomerFigures(const CustomerOperations& customers) : m_customers(customers) {}
+    const CustomerFiguresIndex& cardFigures() const override { return m_customers.cardFigures(); }
+
+private:
+    const CustomerOperations& m_customers;
 };
 
 void installCustomers(AppContext& context, CustomerOperations& customers)
@@ -78,8 +89,6 @@ void installInstallments(AppContext& context, InstallmentOperations& installment
 {
     installments.setMessaging(&debts.messaging());
     installments.setPrints(context.find<ReceivablePrints>());
-    if (ReportPrinting* reports = context.find<ReportPrinting>())
-        installments.installReportHook(reports->texts());
 }
 
 ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent, const QString& action,
@@ -133,11 +142,13 @@ void ReceivablesModule::provide(AppContext& context)
     CustomerOperations& customers = context.make<CustomerOperations>(workshop);
     context.publish(customers);
     context.provide<CustomerCalls>(context.make<CustomerPhoneCalls>(customers));
+    context.provide<CustomerFiguresSource>(context.make<KeptCustomerFigures>(customers));
     DebtOperations& debts = context.make<DebtOperations>(workshop);
     context.publish(debts);
     context.publish(context.make<DebtReminders>(workshop, debts));
     InstallmentOperations& installments = context.make<InstallmentOperations>(workshop);
     context.publish(installments);
+    context.provide<InstallmentHistoryText>(installments);
     context.provide<InstallmentPaymentRecorder>(context.make<InstallmentPayments>(installments));
 }
 

@@ -11,6 +11,7 @@
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
+#include "tickets/rules/ticket_ids.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/tickets_sorani.h"
 #include "whatsapp/messages/ticket_chats.h"
@@ -26,6 +27,17 @@ public:
 
 private:
     const TicketOperations& m_tickets;
+};
+
+// New ids from the tickets' generator, for the test print's sample ticket.
+class GeneratedTicketIds final : public TicketIds
+{
+public:
+    explicit GeneratedTicketIds(TicketOperations& tickets) : m_tickets(tickets) {}
+    QString newTicketId() override { return m_tickets.generateTicketId(); }
+
+private:
+    TicketOperations& m_tickets;
 };
 
 // The home canvas's ticket figures, from the lists as they stand.
@@ -67,6 +79,7 @@ void TicketsModule::provide(AppContext& context)
     TicketOperations& operations = context.make<TicketOperations>(context.workshop());
     context.publish(operations);
     context.provide<TicketPhotos>(context.make<StoredTicketPhotos>(operations));
+    context.provide<TicketIds>(context.make<GeneratedTicketIds>(operations));
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         operations.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
 }

@@ -22,7 +22,10 @@
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
 #include "receivables/rules/customer_calls.h"
+#include "receivables/rules/customer_figures_source.h"
+#include "receivables/rules/installment_history_text.h"
 #include "reports/printed_reports.h"
+#include "reports/rules/report_messages.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
@@ -38,6 +41,7 @@
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
+#include "tickets/rules/ticket_ids.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
 #include "whatsapp/customer_status_message.h"
@@ -165,6 +169,10 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     };
     auto encodes = [&codecs, &decodes](const char* key) { return decodes(key) && bool(codecs.find(key)->encode); };
     const PrintedReportTexts& reportTexts = context.find<ReportPrinting>()->texts();
+    const ReportMessages* messages = context.find<ReportMessages>();
+    const StockPrinting& stockPrinting = *context.find<StockPrinting>();
+    const PrintedReports& printedReports = *context.find<PrintedReports>();
+    const ReceiptPrinting& receiptPrinting = *context.find<ReceiptPrinting>();
 
     return {
         // The calls, the stock pages, the technicians page, the tracking link and the chat go to
@@ -211,15 +219,19 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"InstallmentOperations", 0,
          {{"messaging (with WhatsApp's texts)", &installments.sharedMessaging() == &messaging && messaging.texts()},
           {"prints", installments.prints() != nullptr && installments.prints() == context.find<ReceivablePrints>()}}},
-        {"StockPrinting", 0,
-         {{"buildCashierStockShortageReportMessage",
-           bool(context.find<StockPrinting>()->buildCashierStockShortageReportMessage)}}},
-        aggregate<PrintedReportTexts>("PrintedReportTexts",
-                                      {{"buildCustomerReportMessage", bool(reportTexts.buildCustomerReportMessage)},
-                                       {"buildInstallmentHistoryReportMessage",
-                                        bool(reportTexts.buildInstallmentHistoryReportMessage)}}),
-        {"PrintedReports", 0, {{"customerFigures", bool(context.find<PrintedReports>()->customerFigures)}}},
-        {"ReceiptPrinting", 0, {{"newTicketId", bool(context.find<ReceiptPrinting>()->newTicketId)}}},
+        // The report texts are the reports' and the installments', the sample ticket's id the
+        // tickets', the all-customers report's figures the customers'.
+        {"StockPrinting", 0, {{"reportMessages", messages != nullptr && stockPrinting.reportMessages() == messages}}},
+        aggregate<PrintedReportTexts>(
+            "PrintedReportTexts",
+            {{"reports", messages != nullptr && reportTexts.reports == messages},
+             {"installments", reportTexts.installments != nullptr
+                                  && reportTexts.installments == context.find<InstallmentHistoryText>()}}),
+        {"PrintedReports", 0,
+         {{"customerFigures", printedReports.customerFigures() != nullptr
+                                  && printedReports.customerFigures() == context.find<CustomerFiguresSource>()}}},
+        {"ReceiptPrinting", 0,
+         {{"ticketIds", receiptPrinting.ticketIds() != nullptr && receiptPrinting.ticketIds() == context.find<TicketIds>()}}},
         {"PromotionOperations", 0,
          {{"shellActions", context.find<PromotionOperations>()->shellActions() != nullptr},
           {"whatsappService", context.find<PromotionOperations>()->whatsappService() == whatsapp && whatsapp}}},
