@@ -1,11 +1,36 @@
 #include "cloud/tracking_module.h"
 
 #include "cloud/rules/tracking_link.h"
+#include "cloud/rules/tracking_links.h"
 #include "cloud/tracking_feed.h"
 #include "core/fire_and_log.h"
 #include "core/workshop_controller.h"
 #include "tickets/ticket_events.h"
 #include "tickets/ticket_operations.h"
+
+namespace {
+
+// The link the ticket's card, details page and new-ticket dialog copy: the page the feed
+// publishes to, with this installation's id so the page finds its own tickets.
+class PublishedTrackingLinks final : public TrackingLinks
+{
+public:
+    explicit PublishedTrackingLinks(const WorkshopController& workshop) : m_workshop(workshop) {}
+    QString publicUrl(const QString& ticketId) const override
+    {
+        return buildTrackingPublicUrl(m_workshop.plain().trackingApiUrl, ticketId, m_workshop.installId());
+    }
+
+private:
+    const WorkshopController& m_workshop;
+};
+
+} // namespace
+
+void TrackingModule::provide(AppContext& context)
+{
+    context.provide<TrackingLinks>(context.make<PublishedTrackingLinks>(context.workshop()));
+}
 
 // Nobody waits for the feed: its failures are logged where they happen, so what reaches the
 // starter is only a trace (a debug line).
@@ -26,12 +51,6 @@ void TrackingModule::connect(AppContext& context)
             events.removed.subscribe(QStringLiteral("deleteDeviceFromTracking"), [&feed](const DeviceModel& device) {
                 fireAndLog(feed.deleteDeviceFromTracking(device), QStringLiteral("Tracking sync"), QtDebugMsg);
             }));
-        // The link the ticket's card, details page and new-ticket dialog copy: the page the
-        // feed publishes to, with this installation's id so the page finds its own tickets.
-        tickets->actions().buildTrackingPublicUrl = [&workshop](const QString& ticketId) {
-            return buildTrackingPublicUrl(workshop.plain().trackingApiUrl, ticketId, workshop.installId());
-        };
-        context.atEnd([tickets] { tickets->actions().buildTrackingPublicUrl = nullptr; });
     }
 
     WorkshopHooks& hooks = workshop.hooks();

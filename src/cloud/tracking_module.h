@@ -8,5 +8,6 @@
 class TrackingModule final : public AppModule
 {
 public:
+    void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 };

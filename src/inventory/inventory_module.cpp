@@ -3,18 +3,30 @@
 #include "core/workshop_controller.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/inventory_sorani.h"
+#include "inventory/pickers/ticket_stock_pages.h"
 #include "inventory/rules/spare_parts_rules.h"
 #include "inventory/rules/stock_alerts.h"
 #include "modularity/home_figures.h"
 #include "modularity/registry_shell_actions.h"
 #include "printing/stock_prints.h"
 #include "receivables/payment_recorder.h"
-#include "tickets/ticket_operations.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QPointer>
 
 namespace {
+
+// The spare-parts page and the damaged-part form a ticket's pages open.
+class InventoryTicketPages final : public TicketStockPages
+{
+public:
+    explicit InventoryTicketPages(InventoryOperations& operations) : m_operations(operations) {}
+    void openPartsPage() override { m_operations.openInventoryPage(); }
+    QCoro::Task<void> openDamageForm(const DeviceModel& ticket) override { return openDeviceDamageForm(m_operations, ticket); }
+
+private:
+    InventoryOperations& m_operations;
+};
 
 // The home canvas's stock figures, from the lists as they stand.
 HomeStockFigures homeStockFigures(const WorkshopController& workshop, size_t lowest)
@@ -58,6 +70,7 @@ void InventoryModule::provide(AppContext& context)
 {
     InventoryOperations& operations = context.make<InventoryOperations>(context.workshop());
     context.publish(operations);
+    context.provide<TicketStockPages>(context.make<InventoryTicketPages>(operations));
     providePartSalePayments(context, operations);
 }
 
@@ -89,12 +102,6 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     context.setHomeStock({[&workshop](size_t lowest) { return homeStockFigures(workshop, lowest); },
                           [&workshop] { return homeStockAlerts(workshop); }});
 
-    if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        tickets->actions().openInventoryPage = [&operations] { operations.openInventoryPage(); };
-        tickets->actions().openDeviceDamageForm = [&operations](const DeviceModel& device) {
-            return openDeviceDamageForm(operations, device);
-        };
-    }
     operations.setShellActions(&context.make<RegistryShellActions>());
     context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.

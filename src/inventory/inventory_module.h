@@ -44,7 +44,7 @@ public:
     static std::vector<ShellEntry> shellPanes(const BadgeCounts& counts = {});
 };
 
-// The opener a ticket's details page runs (the controller's openDeviceDamageForm hook): the
+// The opener a ticket's details page runs (through the stock pages the module provides): the
 // damage form for the ticket with the spare part its names point to, or the notice when there
 // is nothing to write off; done when the form closes.
 QCoro::Task<void> openDeviceDamageForm(InventoryOperations& operations, DeviceModel device);

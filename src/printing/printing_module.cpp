@@ -13,7 +13,9 @@
 #include "printing/stock_printing.h"
 #include "printing/stock_prints.h"
 #include "printing/ticket_prints.h"
-#include "tickets/ticket_operations.h"
+#include "receivables/rules/installment_history_text.h"
+#include "reports/rules/report_messages.h"
+#include "tickets/rules/ticket_ids.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ public:
     {
         return m_reports.printCustomerCollectionReceipt(std::move(receipt));
     }
-    bool hasCustomerReport() const override { return bool(m_reports.texts().buildCustomerReportMessage); }
+    bool hasCustomerReport() const override { return m_reports.texts().reports != nullptr; }
     QCoro::Task<void> printCustomerReport(CustomerModel customer) override
     {
         return m_reports.printCustomerReport(std::move(customer));
@@ -130,9 +132,13 @@ void PrintingModule::connect(AppContext& context)
     ReceiptPrinting& receipts = *found;
     PrinterSettingsOperations& printers = *context.find<PrinterSettingsOperations>();
 
-    // The sample ticket of the test print takes its id from the tickets' generator.
-    if (TicketOperations* tickets = context.find<TicketOperations>())
-        receipts.newTicketId = [tickets] { return tickets->generateTicketId(); };
+    // The sample ticket of the test print takes its id from the tickets' generator; the
+    // customer, installment and cashier shortage reports take their texts from the reports
+    // and the installments.
+    receipts.setTicketIds(context.find<TicketIds>());
+    const ReportMessages* messages = context.find<ReportMessages>();
+    context.find<ReportPrinting>()->setTexts({messages, context.find<InstallmentHistoryText>()});
+    context.find<StockPrinting>()->setReportMessages(messages);
 
     SettingsSection section;
     section.key = QStringLiteral("printSettings");

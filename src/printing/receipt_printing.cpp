@@ -14,6 +14,7 @@
 #include "printing/receipt_pdf_helpers.h"
 #include "printing/service_receipt.h"
 #include "printing/thermal_receipt_image.h"
+#include "tickets/rules/ticket_ids.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QBuffer>
@@ -192,7 +193,7 @@ QCoro::Task<void> ReceiptPrinting::printReceiptInScope(DeviceModel ticket)
 DeviceModel ReceiptPrinting::sampleTicket()
 {
     DeviceModel t;
-    t.ticketId = newTicketId ? newTicketId() : QString();
+    t.ticketId = m_ticketIds ? m_ticketIds->newTicketId() : QString();
     t.customerName = QStringLiteral("عميل تجريبي");
     t.customerPhone = QStringLiteral("07xxxxxxxxx");
     t.deviceModel = QStringLiteral("Samsung S24");

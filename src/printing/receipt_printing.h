@@ -22,6 +22,7 @@ class PrintService;
 class PrinterSettingsOperations;
 class QJSEngine;
 class QQmlEngine;
+class TicketIds;
 class WorkshopController;
 
 // One text line for a thermal printer: as text when Latin-1 carries it, else (Arabic labels,
@@ -53,8 +54,9 @@ public:
     static ReceiptPrinting* qmlInstance();
     static ReceiptPrinting* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    // A new ticket id for the sample ticket; app/ installs the tickets' generator.
-    std::function<QString()> newTicketId;
+    // The ids the sample ticket takes, the tickets' generator; without the tickets it has none.
+    void setTicketIds(TicketIds* ids) { m_ticketIds = ids; }
+    TicketIds* ticketIds() const { return m_ticketIds; }
     // The A5/A4 receipt PDF; the document receipt unless a test replaces it.
     DocumentPdfBuilder documentPdf;
 
@@ -97,4 +99,5 @@ private:
     PrinterSettingsOperations& m_printers;
     ShareSheet& m_share;
     QString m_shareFolder;
+    TicketIds* m_ticketIds = nullptr;
 };

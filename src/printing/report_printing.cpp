@@ -10,6 +10,8 @@
 #include "printing/receipt_printing.h"
 #include "printing/report_image.h"
 #include "printing/thermal_receipt_image.h"
+#include "receivables/rules/installment_history_text.h"
+#include "reports/rules/report_messages.h"
 
 #include <stdexcept>
 
@@ -225,12 +227,12 @@ QCoro::Task<void> ReportPrinting::printCustomerCollectionReceipt(CustomerCollect
 QCoro::Task<void> ReportPrinting::printCustomerReport(CustomerModel customer)
 {
     TextBuilder text = [this, customer]() {
-        const auto build = m_texts.buildCustomerReportMessage;
-        if (!build)
+        const ReportMessages* messages = m_texts.reports;
+        if (!messages)
             throw std::runtime_error(
                 m_workshop.tr(QStringLiteral("تقرير العميل غير متوفر بعد"), QStringLiteral("The customer report is not available yet"))
                     .toStdString());
-        return build(customer);
+        return messages->customerReport(customer);
     };
     QCoro::Task<void> print = printReportText(customerReportJob(customer), std::move(text));
     co_await std::move(print);
@@ -239,13 +241,13 @@ QCoro::Task<void> ReportPrinting::printCustomerReport(CustomerModel customer)
 QCoro::Task<void> ReportPrinting::printInstallmentHistory(InstallmentPlanModel plan)
 {
     TextBuilder text = [this, plan]() {
-        const auto build = m_texts.buildInstallmentHistoryReportMessage;
-        if (!build)
+        const InstallmentHistoryText* installments = m_texts.installments;
+        if (!installments)
             throw std::runtime_error(m_workshop
                                          .tr(QStringLiteral("سجل التقسيط غير متوفر بعد"),
                                              QStringLiteral("The installment history is not available yet"))
                                          .toStdString());
-        return build(plan);
+        return installments->buildInstallmentHistoryReportMessage(plan);
     };
     QCoro::Task<void> print = printReportText(installmentHistoryJob(plan), std::move(text));
     co_await std::move(print);

@@ -74,8 +74,8 @@ public:
     // Completes when the print has ended; every outcome is reported to the user.
     QCoro::Task<void> printReportText(ReportPrintJob job, TextBuilder text);
 
-    // The report texts features above printing install (see PrintedReportTexts).
-    PrintedReportTexts& texts() { return m_texts; }
+    // The report texts features above printing provide (see PrintedReportTexts).
+    void setTexts(const PrintedReportTexts& texts) { m_texts = texts; }
     const PrintedReportTexts& texts() const { return m_texts; }
 
     QCoro::Task<void> printCustomerCollectionReceipt(CustomerCollectionReceiptModel receipt);

@@ -1,17 +1,14 @@
 #pragma once
 
-#include "data/receivables_records.h"
-#include "data/ticket_records.h"
-
-#include <QtCore/QString>
-
-#include <functional>
+class InstallmentHistoryText;
+class ReportMessages;
 
 // The texts of the plain-text reports whose figures belong to features above printing: the
-// customer report (reports) and the installment history (receivables). Each is installed by
-// its feature's module; left empty, the print says the report is not there yet.
+// customer report (reports) and the installment history (receivables). Each is an interface
+// its feature provides and the printing module takes; left null, the print says the report is
+// not there yet.
 struct PrintedReportTexts
 {
-    std::function<QString(const CustomerModel&)> buildCustomerReportMessage;
-    std::function<QString(const InstallmentPlanModel&)> buildInstallmentHistoryReportMessage;
+    const ReportMessages* reports = nullptr;
+    const InstallmentHistoryText* installments = nullptr;
 };

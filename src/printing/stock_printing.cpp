@@ -9,6 +9,7 @@
 #include "printing/sale_receipt_pdf.h"
 #include "printing/sale_receipt_texts.h"
 #include "printing/stock_barcode_print_sheet_state.h"
+#include "reports/rules/report_messages.h"
 
 #include <QtCore/QDebug>
 
@@ -152,11 +153,11 @@ QCoro::Task<void> StockPrinting::printCashierStockShortageReport()
     job.printed = {utf8("تمت طباعة تقرير نواقص مخزون الكاشير"), utf8("Cashier stock shortage report printed")};
     job.done = {utf8("تمت طباعة تقرير نواقص مخزون الكاشير عبر USB"), utf8("Cashier stock shortage report printed via USB")};
     ReportPrinting::TextBuilder text = [this]() {
-        if (!buildCashierStockShortageReportMessage)
+        if (!m_reportMessages)
             throw std::runtime_error(trText("تقرير نواقص مخزون الكاشير غير متوفر بعد",
                                         "The cashier stock shortage report is not available yet")
                                          .toStdString());
-        return buildCashierStockShortageReportMessage();
+        return m_reportMessages->cashierStockShortageReport();
     };
     QCoro::Task<void> print = m_reports.printInventoryShortageSheetReport(std::move(text), std::move(job));
     co_await std::move(print);

@@ -19,6 +19,7 @@ class PrintOperations;
 class PrinterSettingsOperations;
 class QJSEngine;
 class QQmlEngine;
+class ReportMessages;
 class ReportPrinting;
 class StockBarcodePrintSheetState;
 class WorkshopController;
@@ -48,10 +49,11 @@ public:
     QCoro::Task<void> printRetailSaleReceipt(RetailSaleModel sale);
     QCoro::Task<void> printInventorySaleReceipt(InventorySaleModel sale);
     // The shortage report of the cashier's products on the main printer; its text comes from
-    // `buildCashierStockShortageReportMessage`, installed by the reports.
+    // the report messages the reports provide (without them the print says it is not there).
     QCoro::Task<void> printCashierStockShortageReport();
     Q_INVOKABLE void startCashierStockShortageReport();
-    std::function<QString()> buildCashierStockShortageReportMessage;
+    void setReportMessages(const ReportMessages* messages) { m_reportMessages = messages; }
+    const ReportMessages* reportMessages() const { return m_reportMessages; }
 
     // The sale PDFs at the job's paper width; tests replace them to watch the fallback.
     std::function<QCoro::Task<QByteArray>(RetailSaleModel, int paperWidthMm)> retailSalePdf;
@@ -98,5 +100,6 @@ private:
     PrintOperations& m_printing;
     PrinterSettingsOperations& m_printers;
     ReportPrinting& m_reports;
+    const ReportMessages* m_reportMessages = nullptr;
     QPointer<StockBarcodePrintSheetState> m_sheet;
 };

@@ -4,13 +4,14 @@
 #include "core/workshop_controller.h"
 #include "modularity/published_figure_names.h"
 #include "printing/receivable_prints.h"
-#include "printing/report_printing.h"
 #include "printing/stock_prints.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "receivables/rules/customer_calls.h"
+#include "receivables/rules/customer_figures_source.h"
 #include "receivables/rules/receivables_figures.h"
 #include "receivables/receivables_sorani.h"
 #include "retail/retail_operations.h"
@@ -26,6 +27,28 @@ const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/Expenses
 const QString kDebtsPage = QStringLiteral("qrc:/Korvanta/Receivables/DebtsPage.qml");
 const QString kInstallmentsPage = QStringLiteral("qrc:/Korvanta/Receivables/Installments/InstallmentsPage.qml");
 
+// The ticket pages call the customer (and the technician) through the customers' own road.
+class CustomerPhoneCalls final : public CustomerCalls
+{
+public:
+    explicit CustomerPhoneCalls(CustomerOperations& customers) : m_customers(customers) {}
+    void call(const QString& phone) override { m_customers.callCustomer(phone); }
+
+private:
+    CustomerOperations& m_customers;
+};
+
+// The customers' figures of the last reload for the all-customers report.
+class KeptCustomerFigures final : public CustomerFiguresSource
+{
+public:
+    explicit KeptCustomerFigures(const CustomerOperations& customers) : m_customers(customers) {}
+    const CustomerFiguresIndex& cardFigures() const override { return m_customers.cardFigures(); }
+
+private:
+    const CustomerOperations& m_customers;
+};
+
 void installCustomers(AppContext& context, CustomerOperations& customers)
 {
     customers.setUrlOpener(context.platform().urlOpener);
@@ -33,12 +56,8 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
     customers.setTicketPhotos(context.find<TicketPhotos>());
     customers.setPrints(context.find<ReceivablePrints>());
     TicketOperations* tickets = context.find<TicketOperations>();
-    if (tickets) {
+    if (tickets)
         customers.ticketEvents = &tickets->events();
-        // The ticket pages call the customer through the same road.
-        if (!tickets->actions().callCustomer)
-            tickets->actions().callCustomer = [&customers](const QString& phone) { customers.callCustomer(phone); };
-    }
     context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
     context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }
@@ -70,8 +89,6 @@ void installInstallments(AppContext& context, InstallmentOperations& installment
 {
     installments.setMessaging(&debts.messaging());
     installments.setPrints(context.find<ReceivablePrints>());
-    if (ReportPrinting* reports = context.find<ReportPrinting>())
-        installments.installReportHook(reports->texts());
 }
 
 ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent, const QString& action,
@@ -122,12 +139,16 @@ void ReceivablesModule::provide(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
     context.publish(context.make<ExpenseOperations>(workshop));
-    context.publish(context.make<CustomerOperations>(workshop));
+    CustomerOperations& customers = context.make<CustomerOperations>(workshop);
+    context.publish(customers);
+    context.provide<CustomerCalls>(context.make<CustomerPhoneCalls>(customers));
+    context.provide<CustomerFiguresSource>(context.make<KeptCustomerFigures>(customers));
     DebtOperations& debts = context.make<DebtOperations>(workshop);
     context.publish(debts);
     context.publish(context.make<DebtReminders>(workshop, debts));
     InstallmentOperations& installments = context.make<InstallmentOperations>(workshop);
     context.publish(installments);
+    context.provide<InstallmentHistoryText>(installments);
     context.provide<InstallmentPaymentRecorder>(context.make<InstallmentPayments>(installments));
 }
 

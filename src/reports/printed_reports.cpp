@@ -4,6 +4,7 @@
 #include "core/workshop_controller.h"
 #include "printing/print_operations.h"
 #include "printing/report_printing.h"
+#include "receivables/rules/customer_figures_source.h"
 #include "reports/rules/dashboard_counts.h"
 #include "reports/printed/statistics_report.h"
 #include "reports/printed/whole_list_reports.h"
@@ -126,7 +127,9 @@ QCoro::Task<void> PrintedReports::printAllDevicesReport()
 
 QCoro::Task<void> PrintedReports::printAllCustomersReport()
 {
-    ReportPrinting::TextBuilder text = [this]() { return buildCompactAllCustomersReportMessage(m_workshop, paperWidthMm(), customerFigures ? customerFigures() : nullptr);
+    ReportPrinting::TextBuilder text = [this]() {
+        const CustomerFiguresIndex* figures = m_customerFigures ? &m_customerFigures->cardFigures() : nullptr;
+        return buildCompactAllCustomersReportMessage(m_workshop, paperWidthMm(), figures);
     };
     QCoro::Task<void> print = m_reports.printReportText(allCustomersJob(), std::move(text));
     co_await std::move(print);

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class CustomerFiguresSource;
 class CustomerFiguresIndex;
 class PrintOperations;
 class QJSEngine;
@@ -45,9 +46,10 @@ public:
     WorkshopController& workshop() const { return m_workshop; }
     int paperWidthMm() const;
 
-    // The customers' figures of the last reload, which the customers keep; the app installs
-    // it. Without it the all-customers report groups the records itself.
-    std::function<const CustomerFiguresIndex*()> customerFigures;
+    // The customers' figures of the last reload, which the customers keep and provide; without
+    // them the all-customers report groups the records itself.
+    void setCustomerFigures(const CustomerFiguresSource* figures) { m_customerFigures = figures; }
+    const CustomerFiguresSource* customerFigures() const { return m_customerFigures; }
 
     // The shell's buttons: the period sheet, and each whole-list confirmation (or, with
     // nothing to print, the notice and no dialog).
@@ -81,4 +83,5 @@ private:
     WorkshopController& m_workshop;
     ReportPrinting& m_reports;
     PrintOperations& m_printing;
+    const CustomerFiguresSource* m_customerFigures = nullptr;
 };

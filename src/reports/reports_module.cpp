@@ -6,11 +6,11 @@
 #include "platform/clock.h"
 #include "printing/print_operations.h"
 #include "printing/report_printing.h"
-#include "printing/stock_printing.h"
-#include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
+#include "receivables/rules/customer_figures_source.h"
 #include "receivables/rules/installment_progress.h"
 #include "reports/rules/desktop_metrics.h"
+#include "reports/rules/report_messages.h"
 #include "reports/printed/customer_report.h"
 #include "reports/printed_reports.h"
 #include "reports/printed/whole_list_reports.h"
@@ -28,6 +28,22 @@ public:
 
 private:
     PrintedReports& m_reports;
+};
+
+// The customer report and the cashier's shortage report, built over the lists as they stand
+// when the print asks.
+class WorkshopReportMessages final : public ReportMessages
+{
+public:
+    explicit WorkshopReportMessages(const WorkshopController& workshop) : m_workshop(workshop) {}
+    QString customerReport(const CustomerModel& customer) const override
+    {
+        return buildCustomerReportMessage(m_workshop, customer);
+    }
+    QString cashierStockShortageReport() const override { return buildCashierStockShortageReportMessage(m_workshop); }
+
+private:
+    const WorkshopController& m_workshop;
 };
 
 ReportDebtSource reportSource(DebtSourceType type)
@@ -106,16 +122,7 @@ void installFigures(AppContext& context)
 
 void installPrintedReports(AppContext& context, PrintedReports& reports)
 {
-    WorkshopController& workshop = context.workshop();
-    if (CustomerOperations* customers = context.find<CustomerOperations>())
-        reports.customerFigures = [customers] { return &customers->cardFigures(); };
-    if (ReportPrinting* printing = context.find<ReportPrinting>()) {
-        printing->texts().buildCustomerReportMessage = [&workshop](const CustomerModel& customer) {
-            return buildCustomerReportMessage(workshop, customer);
-        };
-    }
-    if (StockPrinting* stock = context.find<StockPrinting>())
-        stock->buildCashierStockShortageReportMessage = [&workshop] { return buildCashierStockShortageReportMessage(workshop); };
+    reports.setCustomerFigures(context.find<CustomerFiguresSource>());
     if (InventoryOperations* inventory = context.find<InventoryOperations>())
         inventory->setShortageReport(&context.make<PrintedShortageReport>(reports));
 
@@ -153,6 +160,11 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
 void ReportsModule::prepare(AppContext& context)
 {
     context.addSoraniDictionary(reportsSoraniEntries());
+}
+
+void ReportsModule::provide(AppContext& context)
+{
+    context.provide<ReportMessages>(context.make<WorkshopReportMessages>(context.workshop()));
 }
 
 void ReportsModule::connect(AppContext& context)

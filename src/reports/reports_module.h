@@ -10,5 +10,6 @@ class ReportsModule final : public AppModule
 {
 public:
     void prepare(AppContext& context) override;
+    void provide(AppContext& context) override;
     void connect(AppContext& context) override;
 };

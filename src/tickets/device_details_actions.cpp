@@ -2,19 +2,22 @@
 
 #include "core/fire_and_log.h"
 #include "core/workshop_controller.h"
+#include "inventory/pickers/ticket_stock_pages.h"
+#include "receivables/rules/customer_calls.h"
 #include "tickets/device_details_state.h"
 #include "tickets/ticket_operations.h"
+#include "whatsapp/messages/ticket_chats.h"
 
 #include <QtCore/QDebug>
 
 namespace {
 
-// A seam's coroutine started from a button: its outcome is its own to report, so a failure
-// only reaches the log. The hook takes the ticket by reference, so the hook and the ticket are
-// copied into this frame, which outlives the page.
-QCoro::Task<void> callTicketHook(std::function<QCoro::Task<void>(const DeviceModel&)> hook, DeviceModel device)
+// The damaged-part form started from a button: its outcome is its own to report, so a failure
+// only reaches the log. The form takes the ticket by reference, so the ticket is copied into
+// this frame, which outlives the page.
+QCoro::Task<void> openDamageForm(TicketStockPages* stock, DeviceModel device)
 {
-    co_await hook(device);
+    co_await stock->openDamageForm(device);
 }
 
 // One print of the ticket's, its copy kept for as long as the print runs.
@@ -72,9 +75,9 @@ void DeviceDetailsActions::shareReceiptPdf()
 
 void DeviceDetailsActions::recordDamagedPart()
 {
-    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
-    runWithTicket(actions && actions->openDeviceDamageForm, [actions](const DeviceModel& d) {
-        fireAndLog(callTicketHook(actions->openDeviceDamageForm, d), QStringLiteral("Damaged-part form"));
+    TicketStockPages* stock = operations() ? operations()->actions().stock : nullptr;
+    runWithTicket(stock != nullptr, [stock](const DeviceModel& d) {
+        fireAndLog(openDamageForm(stock, d), QStringLiteral("Damaged-part form"));
     });
 }
 
@@ -86,10 +89,10 @@ void DeviceDetailsActions::copyTrackingLink()
 
 void DeviceDetailsActions::contactWhatsApp()
 {
-    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
-    runWithTicket(actions && actions->contactCustomerWhatsApp, [actions](const DeviceModel& d) {
+    TicketChats* chats = operations() ? operations()->actions().chats : nullptr;
+    runWithTicket(chats != nullptr, [chats](const DeviceModel& d) {
         try {
-            actions->contactCustomerWhatsApp(d);
+            chats->openStatusChat(d);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Opening WhatsApp failed:" << e.what();
         }
@@ -98,10 +101,10 @@ void DeviceDetailsActions::contactWhatsApp()
 
 void DeviceDetailsActions::callCustomer()
 {
-    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
-    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
+    CustomerCalls* calls = operations() ? operations()->actions().calls : nullptr;
+    runWithTicket(calls != nullptr, [calls](const DeviceModel& d) {
         try {
-            actions->callCustomer(d.customerPhone);
+            calls->call(d.customerPhone);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Calling failed:" << e.what();
         }
@@ -110,12 +113,12 @@ void DeviceDetailsActions::callCustomer()
 
 void DeviceDetailsActions::callTechnician()
 {
-    const TicketActions* actions = operations() ? &operations()->actions() : nullptr;
-    runWithTicket(actions && actions->callCustomer, [actions](const DeviceModel& d) {
+    CustomerCalls* calls = operations() ? operations()->actions().calls : nullptr;
+    runWithTicket(calls != nullptr, [calls](const DeviceModel& d) {
         if (d.technicianPhone.trimmed().isEmpty())
             return;
         try {
-            actions->callCustomer(d.technicianPhone.trimmed());
+            calls->call(d.technicianPhone.trimmed());
         } catch (const std::exception& e) {
             qWarning().noquote() << "Calling failed:" << e.what();
         }

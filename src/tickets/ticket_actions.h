@@ -1,24 +1,22 @@
 #pragma once
 
-#include "data/ticket_records.h"
+class CustomerCalls;
+class TechniciansPage;
+class TicketChats;
+class TicketStockPages;
+class TrackingLinks;
 
-#include <QCoro/QCoroTask>
-
-#include <QtCore/QString>
-
-#include <functional>
-
-// What the ticket pages hand to features above them, each installed by that feature's module:
-// a phone call (customers), the damaged-part form for the ticket, done when the form closes
-// (inventory), the spare-parts and technicians pages, the public tracking link (cloud) and a
-// chat with the ticket's customer opened on its status message (whatsapp).
-// Left empty, the button says the feature is not there yet (the link is empty).
+// What the ticket pages hand to features above them, each an interface its feature provides
+// and the tickets module takes: a phone call (customers), the spare-parts page and the
+// damaged-part form (inventory), the technicians page (directories), the public tracking link
+// (tracking) and a chat with the ticket's customer (whatsapp).
+// Null where that feature is not composed: the button says the feature is not there yet (the
+// link is empty).
 struct TicketActions
 {
-    std::function<void(const QString& phone)> callCustomer;
-    std::function<QCoro::Task<void>(const DeviceModel&)> openDeviceDamageForm;
-    std::function<void()> openInventoryPage;
-    std::function<void()> openTechniciansManagementPage;
-    std::function<QString(const QString& ticketId)> buildTrackingPublicUrl;
-    std::function<void(const DeviceModel&)> contactCustomerWhatsApp;
+    CustomerCalls* calls = nullptr;
+    TicketStockPages* stock = nullptr;
+    TechniciansPage* technicians = nullptr;
+    TrackingLinks* tracking = nullptr;
+    TicketChats* chats = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "tickets/ticket_operations.h"
 
+#include "cloud/rules/tracking_links.h"
 #include "core/money_format.h"
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
@@ -7,9 +8,11 @@
 #include "data/app_database.h"
 #include "data/customer_store.h"
 #include "data/store_error.h"
+#include "inventory/pickers/ticket_stock_pages.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "promotions/engine/coupon_usage.h"
+#include "settings/directories/technicians_page.h"
 #include "tickets/rules/ticket_rules.h"
 
 #include <QtCore/QDebug>
@@ -483,10 +486,10 @@ void TicketOperations::deleteManagedImages(const QStringList& paths) const
 
 QString TicketOperations::buildTrackingPublicUrl(const QString& ticketId) const
 {
-    if (ticketId.trimmed().isEmpty() || !m_actions.buildTrackingPublicUrl)
+    if (ticketId.trimmed().isEmpty() || !m_actions.tracking)
         return {};
     try {
-        return m_actions.buildTrackingPublicUrl(ticketId.trimmed());
+        return m_actions.tracking->publicUrl(ticketId.trimmed());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Building the tracking link failed:" << e.what();
         return {};
@@ -541,20 +544,20 @@ QCoro::Task<bool> TicketOperations::printReceiptAndConfiguredLabel(DeviceModel d
 
 bool TicketOperations::openInventoryPage()
 {
-    if (!m_actions.openInventoryPage) {
+    if (!m_actions.stock) {
         showNotAvailableNotice();
         return false;
     }
-    runDetached("Opening the spare-parts page", [this] { m_actions.openInventoryPage(); });
+    runDetached("Opening the spare-parts page", [stock = m_actions.stock] { stock->openPartsPage(); });
     return true;
 }
 
 bool TicketOperations::openTechniciansManagementPage()
 {
-    if (!m_actions.openTechniciansManagementPage) {
+    if (!m_actions.technicians) {
         showNotAvailableNotice();
         return false;
     }
-    runDetached("Opening the technicians page", [this] { m_actions.openTechniciansManagementPage(); });
+    runDetached("Opening the technicians page", [technicians = m_actions.technicians] { technicians->openManagementPage(); });
     return true;
 }

@@ -63,7 +63,9 @@ public:
     // The ticket prints, provided by the printing feature; null in a version without it.
     void setPrints(TicketPrints* prints) { m_prints = prints; }
     TicketPrints* prints() const { return m_prints; }
-    TicketActions& actions() { return m_actions; }
+    // What the features above provide for the ticket pages' buttons, taken by the tickets
+    // module; each null in a version without that feature.
+    void setActions(const TicketActions& actions) { m_actions = actions; }
     const TicketActions& actions() const { return m_actions; }
     // Documents folder of this installation (the standard one unless a test gives its own).
     void setDocumentsDirectory(const QString& path) { m_documentsDirectory = path; }

@@ -1,14 +1,20 @@
 #include "tickets/tickets_module.h"
 
+#include "cloud/rules/tracking_links.h"
 #include "core/workshop_controller.h"
+#include "inventory/pickers/ticket_stock_pages.h"
 #include "modularity/home_figures.h"
 #include "platform/clock.h"
+#include "receivables/rules/customer_calls.h"
 #include "reports/rules/dashboard_counts.h"
+#include "settings/directories/technicians_page.h"
 #include "tickets/ticket_migration.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
+#include "tickets/rules/ticket_ids.h"
 #include "tickets/rules/ticket_rules.h"
 #include "tickets/tickets_sorani.h"
+#include "whatsapp/messages/ticket_chats.h"
 
 namespace {
 
@@ -21,6 +27,17 @@ public:
 
 private:
     const TicketOperations& m_tickets;
+};
+
+// New ids from the tickets' generator, for the test print's sample ticket.
+class GeneratedTicketIds final : public TicketIds
+{
+public:
+    explicit GeneratedTicketIds(TicketOperations& tickets) : m_tickets(tickets) {}
+    QString newTicketId() override { return m_tickets.generateTicketId(); }
+
+private:
+    TicketOperations& m_tickets;
 };
 
 // The home canvas's ticket figures, from the lists as they stand.
@@ -62,6 +79,7 @@ void TicketsModule::provide(AppContext& context)
     TicketOperations& operations = context.make<TicketOperations>(context.workshop());
     context.publish(operations);
     context.provide<TicketPhotos>(context.make<StoredTicketPhotos>(operations));
+    context.provide<TicketIds>(context.make<GeneratedTicketIds>(operations));
     if (!context.platform().ticketDocumentsDirectory.isEmpty())
         operations.setDocumentsDirectory(context.platform().ticketDocumentsDirectory);
 }
@@ -71,6 +89,9 @@ void TicketsModule::connect(AppContext& context)
     WorkshopController& workshop = context.workshop();
     TicketOperations& operations = *context.find<TicketOperations>();
     operations.setPrints(context.find<TicketPrints>());
+    operations.setActions({context.find<CustomerCalls>(), context.find<TicketStockPages>(), context.find<TechniciansPage>(),
+                           context.find<TrackingLinks>(), context.find<TicketChats>()});
+    context.atEnd([&operations] { operations.setActions({}); });
     if (context.platform().bringsInOlderData) {
         context.keep(workshop.hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [&workshop] {
             TicketMigration::migrateExistingDataIfNeeded(workshop);

@@ -8,6 +8,7 @@
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/reminder_messages.h"
 #include "whatsapp/reminder_texts.h"
+#include "whatsapp/messages/ticket_chats.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 #include "whatsapp/whatsapp_operations.h"
@@ -60,6 +61,22 @@ public:
 
 private:
     WhatsappOperations* m_whatsapp;
+};
+
+// The details page's chat with the ticket's customer, opened on the ticket's status message
+// through the sending service (so it, too, stops at the composition's end).
+class StatusMessageChats final : public TicketChats
+{
+public:
+    StatusMessageChats(const WorkshopController& workshop, const WhatsappService& service)
+        : m_workshop(workshop), m_service(service)
+    {
+    }
+    void openStatusChat(const DeviceModel& ticket) override { contactTicketCustomerOnWhatsApp(m_workshop, m_service, ticket); }
+
+private:
+    const WorkshopController& m_workshop;
+    const WhatsappService& m_service;
 };
 
 // The reminders' texts from the message templates.
@@ -126,7 +143,9 @@ void WhatsappModule::provide(AppContext& context)
 
     // The one sending service the ticket notices, the reminders and the coupons reach: every
     // sender of the other features reaches the client through it.
-    context.provide<WhatsappService>(context.make<ClientWhatsappService>(whatsapp));
+    ClientWhatsappService& service = context.make<ClientWhatsappService>(whatsapp);
+    context.provide<WhatsappService>(service);
+    context.provide<TicketChats>(context.make<StatusMessageChats>(context.workshop(), service));
     context.provide<ReminderTexts>(context.make<TemplateReminderTexts>(context.workshop()));
 }
 
@@ -155,12 +174,7 @@ void WhatsappModule::connect(AppContext& context)
                                          [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); }));
     context.atEnd([&service] { service.detach(); });
 
-    // The customer's notice of a new ticket or a new status, and the details page's chat.
-    if (TicketOperations* tickets = context.find<TicketOperations>()) {
+    // The customer's notice of a new ticket or a new status.
+    if (TicketOperations* tickets = context.find<TicketOperations>())
         context.keep(joinWhatsAppStatusNotification(tickets->events(), workshop, service, whatsapp.link()));
-        tickets->actions().contactCustomerWhatsApp = [&workshop, &service](const DeviceModel& device) {
-            contactTicketCustomerOnWhatsApp(workshop, service, device);
-        };
-        context.atEnd([tickets] { tickets->actions().contactCustomerWhatsApp = nullptr; });
-    }
 }

@@ -7,6 +7,7 @@
 #include "platform/share_sheet.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
+#include "tickets/rules/ticket_ids.h"
 
 #include <QtCore/QProcess>
 #include <QtGui/QImage>
@@ -31,7 +32,7 @@ protected:
         printers = std::make_unique<PrinterSettingsOperations>(workshop(), *operations, *service, bluetooth);
         receipts = std::make_unique<ReceiptPrinting>(workshop(), *operations, *service, *printers, share,
                                                      path(QStringLiteral("app/shared-receipts")));
-        receipts->newTicketId = [] { return QStringLiteral("00424242"); };
+        receipts->setTicketIds(&ticketIds);
         workshop().saveSetting(Setting::printPreviewBeforePrint, false);
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
     }
@@ -57,7 +58,14 @@ protected:
         return t;
     }
 
+    // The sample ticket's id, as the tickets' generator would give one.
+    struct FixedTicketIds final : TicketIds
+    {
+        QString newTicketId() override { return QStringLiteral("00424242"); }
+    };
+
     bool realDialogs = false;
+    FixedTicketIds ticketIds;
     RecordingBluetoothLink bluetooth;
     RecordingShareSheet share;
     std::shared_ptr<ScriptedPrintDialogs> dialogs;

@@ -9,6 +9,7 @@
 #include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
+#include "support/scripted_report_messages.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -718,9 +719,11 @@ TEST_F(ReportPrints, OnA4TheReportIsADocumentAndOn58mmAnImage)
     workshop().saveSetting(Setting::printerPaperWidthMm, 210);
     CustomerModel customer;
     customer.name = QStringLiteral("Sara Ali");
-    reports->texts().buildCustomerReportMessage = [](const CustomerModel& c) {
+    ScriptedReportMessages texts;
+    texts.buildCustomerReportMessage = [](const CustomerModel& c) {
         return QStringLiteral("Customer Report %1\n----------------\nDevices: 2\nPaid: 5,000").arg(c.name);
     };
+    reports->setTexts({&texts, nullptr});
     bool printingAtStart = false;
     QObject::connect(operations.get(), &PrintOperations::printingChanged, [&] {
         if (operations->isPrinting() && !printingAtStart)
@@ -801,7 +804,9 @@ TEST_F(ReportPrints, TheCollectionReceiptTakesTheReceiptsPrinterWhileTheReportKe
     EXPECT_EQ(job->queue, QStringLiteral("reports_second"));
     EXPECT_NEAR(pageSizePt(writePdf(job->bytes, QStringLiteral("c80"))).width(), 80 * 72 / 25.4, 0.6);
 
-    reports->texts().buildCustomerReportMessage = [](const CustomerModel&) { return QStringLiteral("Customer Report"); };
+    ScriptedReportMessages texts;
+    texts.buildCustomerReportMessage = [](const CustomerModel&) { return QStringLiteral("Customer Report"); };
+    reports->setTexts({&texts, nullptr});
     CustomerModel customer;
     customer.name = QStringLiteral("Lana");
     QCoro::waitFor(reports->printCustomerReport(customer));

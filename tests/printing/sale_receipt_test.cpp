@@ -9,6 +9,7 @@
 #include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
+#include "support/scripted_report_messages.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -546,10 +547,12 @@ TEST_F(SaleReceiptPrints, TheShortageReportSaysWhenNothingIsShortAndOtherwisePri
     ASSERT_EQ(snacks.size(), 1);
     EXPECT_TRUE(snacks.last().message.startsWith(QStringLiteral("Could not print cashier stock shortage report: ")));
 
-    prints->buildCashierStockShortageReportMessage = [] {
+    ScriptedReportMessages messages;
+    messages.buildCashierStockShortageReportMessage = [] {
         return QStringLiteral("Cashier Stock Shortage Report\n----------------\n[Items]\n# | Item | Current | Required |\n"
                               "1 | Charger | 1 | 3 |");
     };
+    prints->setReportMessages(&messages);
     snacks.clear();
     QCoro::waitFor(prints->printCashierStockShortageReport());
     const auto job = cups->waitForTitle(QStringLiteral("Cashier stock shortage report"));

@@ -5,7 +5,7 @@
 #include "support/refused_write.h"
 #include "installments_fixture.h"
 #include "receivables/rules/debt_entries.h"
-#include "printing/report_texts.h"
+#include "receivables/rules/installment_history_text.h"
 
 #include <gtest/gtest.h>
 
@@ -284,8 +284,7 @@ TEST_F(InstallmentOps, HistoryReportWithoutPaymentsAndABlankWorkshop)
     }.join(QLatin1Char('\n'));
     EXPECT_EQ(ops().buildInstallmentHistoryReportMessage(plan), expected);
     // The printing reaches the same text through its seam.
-    PrintedReportTexts texts;
-    ops().installReportHook(texts);
+    const InstallmentHistoryText& texts = ops();
     EXPECT_EQ(texts.buildInstallmentHistoryReportMessage(plan), expected);
 }
 

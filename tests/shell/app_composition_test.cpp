@@ -1,9 +1,11 @@
 #include "cloud/cloud_operations.h"
 #include "cloud/cloud_realtime.h"
+#include "cloud/rules/tracking_links.h"
 #include "compatibility/compatibility_operations.h"
 #include "full_shell_fixture.h"
 
 #include "inventory/inventory_operations.h"
+#include "inventory/pickers/ticket_stock_pages.h"
 #include "printing/print_operations.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
@@ -19,13 +21,18 @@
 #include "receivables/debt_reminders.h"
 #include "receivables/expense_operations.h"
 #include "receivables/installments/installment_operations.h"
+#include "receivables/rules/customer_calls.h"
+#include "receivables/rules/customer_figures_source.h"
+#include "receivables/rules/installment_history_text.h"
 #include "reports/printed_reports.h"
 #include "reports/reports_figures.h"
+#include "reports/rules/report_messages.h"
 #include "reports/workflow/workflow_orchestrator.h"
 #include "retail/retail_operations.h"
 #include "settings/directories/category_operations.h"
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/technician_operations.h"
+#include "settings/directories/technicians_page.h"
 #include "settings/settings_operations.h"
 #include "settings/logo/workshop_logo_editor.h"
 #include "settings/logo/workshop_logo_operations.h"
@@ -35,9 +42,11 @@
 #include "shell/shell_entries.h"
 #include "store/store_catalog_operations.h"
 #include "store/store_operations.h"
+#include "tickets/rules/ticket_ids.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
 #include "whatsapp/customer_status_message.h"
+#include "whatsapp/messages/ticket_chats.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/reminder_texts.h"
 #include "whatsapp/whatsapp_operations.h"
@@ -161,14 +170,21 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
     };
     auto encodes = [&codecs, &decodes](const char* key) { return decodes(key) && bool(codecs.find(key)->encode); };
     const PrintedReportTexts& reportTexts = context.find<ReportPrinting>()->texts();
+    const ReportMessages* messages = context.find<ReportMessages>();
+    const StockPrinting& stockPrinting = *context.find<StockPrinting>();
+    const PrintedReports& printedReports = *context.find<PrintedReports>();
+    const ReceiptPrinting& receiptPrinting = *context.find<ReceiptPrinting>();
 
     return {
-        aggregate<TicketActions>("TicketActions", {{"callCustomer", bool(actions.callCustomer)},
-                                                   {"openDeviceDamageForm", bool(actions.openDeviceDamageForm)},
-                                                   {"openInventoryPage", bool(actions.openInventoryPage)},
-                                                   {"openTechniciansManagementPage", bool(actions.openTechniciansManagementPage)},
-                                                   {"buildTrackingPublicUrl", bool(actions.buildTrackingPublicUrl)},
-                                                   {"contactCustomerWhatsApp", bool(actions.contactCustomerWhatsApp)}}),
+        // The calls, the stock pages, the technicians page, the tracking link and the chat go to
+        // what the customers, the inventory, the directories, the tracking and WhatsApp provide.
+        aggregate<TicketActions>("TicketActions",
+                                 {{"calls", actions.calls != nullptr && actions.calls == context.find<CustomerCalls>()},
+                                  {"stock", actions.stock != nullptr && actions.stock == context.find<TicketStockPages>()},
+                                  {"technicians", actions.technicians != nullptr
+                                                      && actions.technicians == context.find<TechniciansPage>()},
+                                  {"tracking", actions.tracking != nullptr && actions.tracking == context.find<TrackingLinks>()},
+                                  {"chats", actions.chats != nullptr && actions.chats == context.find<TicketChats>()}}),
         // The receipt, label and share prints and the save-and-print go to the printing's.
         {"TicketOperations", 0, {{"prints", tickets.prints() != nullptr && tickets.prints() == context.find<TicketPrints>()}}},
         {"TicketEvents", 0,
@@ -204,15 +220,19 @@ std::vector<SeamGroup> seamsOf(WorkshopController& workshop, const AppContext& c
         {"InstallmentOperations", 0,
          {{"messaging (with WhatsApp's texts)", &installments.sharedMessaging() == &messaging && messaging.texts()},
           {"prints", installments.prints() != nullptr && installments.prints() == context.find<ReceivablePrints>()}}},
-        {"StockPrinting", 0,
-         {{"buildCashierStockShortageReportMessage",
-           bool(context.find<StockPrinting>()->buildCashierStockShortageReportMessage)}}},
-        aggregate<PrintedReportTexts>("PrintedReportTexts",
-                                      {{"buildCustomerReportMessage", bool(reportTexts.buildCustomerReportMessage)},
-                                       {"buildInstallmentHistoryReportMessage",
-                                        bool(reportTexts.buildInstallmentHistoryReportMessage)}}),
-        {"PrintedReports", 0, {{"customerFigures", bool(context.find<PrintedReports>()->customerFigures)}}},
-        {"ReceiptPrinting", 0, {{"newTicketId", bool(context.find<ReceiptPrinting>()->newTicketId)}}},
+        // The report texts are the reports' and the installments', the sample ticket's id the
+        // tickets', the all-customers report's figures the customers'.
+        {"StockPrinting", 0, {{"reportMessages", messages != nullptr && stockPrinting.reportMessages() == messages}}},
+        aggregate<PrintedReportTexts>(
+            "PrintedReportTexts",
+            {{"reports", messages != nullptr && reportTexts.reports == messages},
+             {"installments", reportTexts.installments != nullptr
+                                  && reportTexts.installments == context.find<InstallmentHistoryText>()}}),
+        {"PrintedReports", 0,
+         {{"customerFigures", printedReports.customerFigures() != nullptr
+                                  && printedReports.customerFigures() == context.find<CustomerFiguresSource>()}}},
+        {"ReceiptPrinting", 0,
+         {{"ticketIds", receiptPrinting.ticketIds() != nullptr && receiptPrinting.ticketIds() == context.find<TicketIds>()}}},
         {"PromotionOperations", 0,
          {{"shellActions", context.find<PromotionOperations>()->shellActions() != nullptr},
           {"whatsappService", context.find<PromotionOperations>()->whatsappService() == whatsapp && whatsapp}}},
@@ -374,7 +394,7 @@ TEST_F(AppCompositionTest, EveryFeatureRegistersItsSectionsPanesSettingsAndSingl
     ASSERT_FALSE(retailCategories.isEmpty());
     QQmlComponent categoriesPage(&engine, QUrl(retailCategories));
     EXPECT_TRUE(categoriesPage.isReady()) << categoriesPage.errorString().toStdString();
-    EXPECT_TRUE(TicketOperations::qmlInstance()->actions().openTechniciansManagementPage);
+    EXPECT_TRUE(TicketOperations::qmlInstance()->actions().technicians);
     EXPECT_TRUE(SettingsOperations::qmlInstance());
     EXPECT_TRUE(CloudOperations::qmlInstance());
     EXPECT_TRUE(WhatsappOperations::qmlInstance());

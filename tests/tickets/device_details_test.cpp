@@ -3,6 +3,7 @@
 #include "tickets/rules/ticket_rules.h"
 
 #include "support/named_case.h"
+#include "support/scripted_ticket_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -686,8 +687,10 @@ TEST_F(TicketWork, ContactButtonsUseTheirHooksOrSayTheFeatureIsMissing)
     QStringList called;
     std::vector<DeviceModel> chats;
     std::vector<QString> printed;
-    operations->actions().callCustomer = [&](const QString& phone) { called << phone; };
-    operations->actions().contactCustomerWhatsApp = [&](const DeviceModel& t) { chats.push_back(t); };
+    ScriptedTicketActions features;
+    features.callCustomer = [&](const QString& phone) { called << phone; };
+    features.contactCustomerWhatsApp = [&](const DeviceModel& t) { chats.push_back(t); };
+    operations->setActions(features.actions());
     RecordingTicketPrints prints(printed);
     operations->setPrints(&prints);
     state->actions()->callCustomer();

@@ -5,6 +5,7 @@
 
 #include "data/row_writes.h"
 #include "data/schema.h"
+#include "support/scripted_ticket_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -335,9 +336,11 @@ TEST_F(DeviceForm, SaveAndPrintWithoutReceiptPrintingSavesAndSaysSo)
 
 TEST_F(DeviceForm, NewTicketOffersItsTrackingLinkWhenOneCanBeBuilt)
 {
-    operations->actions().buildTrackingPublicUrl = [](const QString& id) {
+    ScriptedTicketActions features;
+    features.buildTrackingPublicUrl = [](const QString& id) {
         return QStringLiteral("https://track.example/track/?ticket=") + id;
     };
+    operations->setActions(features.actions());
     fillValid(*form);
     QString offered;
     QObject::connect(form.get(), &DeviceFormState::trackingLinkOffered, [&](const QString& link, double) { offered = link; });

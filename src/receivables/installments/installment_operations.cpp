@@ -347,13 +347,6 @@ QString InstallmentOperations::buildInstallmentHistoryReportMessage(const Instal
     return lines.join(QLatin1Char('\n'));
 }
 
-void InstallmentOperations::installReportHook(PrintedReportTexts& texts)
-{
-    texts.buildInstallmentHistoryReportMessage = [this](const InstallmentPlanModel& plan) {
-        return buildInstallmentHistoryReportMessage(plan);
-    };
-}
-
 // --- chat and print ----------------------------------------------------------------------------
 
 void InstallmentOperations::showUnavailable() const

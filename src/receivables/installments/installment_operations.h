@@ -1,5 +1,6 @@
 #pragma once
 
+#include "receivables/rules/installment_history_text.h"
 #include "receivables/rules/installment_progress.h"
 
 #include <QCoro/QCoroTask>
@@ -18,14 +19,13 @@ class QJSEngine;
 class QQmlEngine;
 class ReceivablePrints;
 class WorkshopController;
-struct PrintedReportTexts;
 
 // The installment plans and what is done on them after their creation: a payment, the
 // cancellation, the history report and the WhatsApp chat of a plan's customer. The plan
 // states are derived from the loaded lists at the moment they are asked for; every write is
 // judged again on the stored rows, and a committed write is the result (a failed reload
 // after it is a notice of its own).
-class InstallmentOperations : public QObject
+class InstallmentOperations : public QObject, public InstallmentHistoryText
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(InstallmentOps)
@@ -69,12 +69,11 @@ public:
     bool cancelInstallmentPlan(const InstallmentPlanModel& plan);
 
     // --- texts, chat and print ----------------------------------------------------------------
-    QString buildInstallmentHistoryReportMessage(const InstallmentPlanModel& plan) const;
+    // The history's text, which the report prints reach through InstallmentHistoryText.
+    QString buildInstallmentHistoryReportMessage(const InstallmentPlanModel& plan) const override;
     void contactCustomerWhatsApp(const InstallmentPlanProgress& progress) const;
     // Started, not awaited; the print reports its own outcome.
     void printInstallmentHistory(const InstallmentPlanModel& plan);
-    // Gives the printing its report text.
-    void installReportHook(PrintedReportTexts& texts);
 
     // The short and the card's labels of a plan.
     QString planTitleLabel(const InstallmentPlanModel& plan) const;

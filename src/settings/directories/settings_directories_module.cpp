@@ -8,7 +8,22 @@
 #include "settings/directories/scanner_settings_operations.h"
 #include "settings/directories/settings_directories_sorani.h"
 #include "settings/directories/technician_operations.h"
-#include "tickets/ticket_operations.h"
+#include "settings/directories/technicians_page.h"
+
+namespace {
+
+// The ticket form's manage-technicians action.
+class TechniciansManagementPage final : public TechniciansPage
+{
+public:
+    explicit TechniciansManagementPage(TechnicianOperations& technicians) : m_technicians(technicians) {}
+    void openManagementPage() override { m_technicians.requestManagementPage(); }
+
+private:
+    TechnicianOperations& m_technicians;
+};
+
+} // namespace
 
 void SettingsDirectoriesModule::prepare(AppContext& context)
 {
@@ -18,7 +33,9 @@ void SettingsDirectoriesModule::prepare(AppContext& context)
 void SettingsDirectoriesModule::provide(AppContext& context)
 {
     WorkshopController& workshop = context.workshop();
-    context.publish(context.make<TechnicianOperations>(workshop));
+    TechnicianOperations& technicians = context.make<TechnicianOperations>(workshop);
+    context.publish(technicians);
+    context.provide<TechniciansPage>(context.make<TechniciansManagementPage>(technicians));
     context.publish(context.make<CategoryOperations>(workshop));
     context.publish(context.make<ScannerSettingsOperations>(workshop));
 }
@@ -37,11 +54,7 @@ void SettingsDirectoriesModule::connect(AppContext& context)
     if (ScanFeedback* feedback = context.find<ScanFeedback>(); feedback && context.platform().playsScanSounds)
         scanner.setScanFeedback([feedback] { feedback->play(); });
 
-    // The ticket form's manage-technicians action and the technicians pane's edit and delete.
-    if (TicketOperations* tickets = context.find<TicketOperations>()) {
-        tickets->actions().openTechniciansManagementPage = [&technicians] { technicians.requestManagementPage(); };
-        context.atEnd([tickets] { tickets->actions().openTechniciansManagementPage = nullptr; });
-    }
+    // The technicians pane's edit and delete.
     context.addShellHandler(ShellActions::kEditTechnician, [&technicians](const QString& argument) {
         const QStringList nameAndPhone = ShellActions::arguments(argument);
         technicians.requestEdit(nameAndPhone.value(0), nameAndPhone.value(1));

@@ -12,6 +12,7 @@
 #include "support/required_part.h"
 #include "support/cups_scheduler.h"
 #include "support/named_case.h"
+#include "support/scripted_report_messages.h"
 #include "support/records.h"
 
 #include <QtCore/QFile>
@@ -152,9 +153,9 @@ TEST_P(CustomerStatementOnPaper, AOneTicketCustomerPrintsAsADocument)
 {
     workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
     workshop().saveSetting(Setting::printerPaperWidthMm, GetParam().paperMm);
-    reports->texts().buildCustomerReportMessage = [this](const CustomerModel& c) {
-        return buildCustomerReportMessage(workshop(), c);
-    };
+    ScriptedReportMessages messages;
+    messages.buildCustomerReportMessage = [this](const CustomerModel& c) { return buildCustomerReportMessage(workshop(), c); };
+    reports->setTexts({&messages, nullptr});
     ASSERT_EQ(workshop().customers().size(), 1u);
     const CustomerModel customer = workshop().customers().front();
     QCoro::waitFor(reports->printCustomerReport(customer));
@@ -179,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, CustomerStatementOnPaper, ::testing::ValuesI
 TEST_F(ReportsOnPaper, EveryLineOfTheTicketReadsBackFromTheDocument)
 {
     workshop().saveSetting(Setting::printerPaperWidthMm, 210);
-    reports->texts().buildCustomerReportMessage = [this](const CustomerModel& c) {
-        return buildCustomerReportMessage(workshop(), c);
-    };
+    ScriptedReportMessages messages;
+    messages.buildCustomerReportMessage = [this](const CustomerModel& c) { return buildCustomerReportMessage(workshop(), c); };
+    reports->setTexts({&messages, nullptr});
     const CustomerModel customer = workshop().customers().front();
     const QStringList lines = buildCustomerReportMessage(workshop(), customer).split(QLatin1Char('\n'));
     QCoro::waitFor(reports->printCustomerReport(customer));
