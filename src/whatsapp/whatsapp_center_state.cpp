@@ -35,7 +35,7 @@ void WhatsappCenterState::setOperations(WhatsappOperations* operations)
                       << connect(ops, &WhatsappOperations::whatsappPairingCodeChanged, this, relay)
                       << connect(ops, &WhatsappOperations::whatsappLastErrorChanged, this, relay)
                       << connect(ops, &WhatsappOperations::whatsappConnectionLabelChanged, this, relay)
-                      << connect(ops, &WhatsappOperations::whatsappCountryChanged, this, relay)
+                      << connect(ops->pairing(), &WhatsappPairing::countryChanged, this, relay)
                       << connect(&ops->link(), &WhatsappLink::connectionChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappLinkedPhoneChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappNotificationsEnabledChanged, this, relay)
@@ -77,7 +77,7 @@ void WhatsappCenterState::start()
         return;
     if (!m_phoneFilled) {
         m_phoneFilled = true;
-        m_phoneText = m_operations->defaultWhatsappPairingPhone();
+        m_phoneText = m_operations->pairing()->defaultPhone();
         m_phonePrefilled = !m_phoneText.isEmpty();
         Q_EMIT phoneTextChanged();
     }
@@ -115,14 +115,14 @@ void WhatsappCenterState::requestPairingCode()
 {
     if (!m_operations || busy())
         return;
-    fireAndLog(m_operations->requestWhatsappPairingCode(m_phoneText), QStringLiteral("WhatsApp pairing"));
+    fireAndLog(m_operations->pairing()->requestCode(m_phoneText), QStringLiteral("WhatsApp pairing"));
 }
 
 void WhatsappCenterState::pickCountry(const QString& code)
 {
     if (!m_operations || busy() || code.trimmed().isEmpty())
         return;
-    m_operations->updateWhatsappCountrySelection(code);
+    m_operations->pairing()->updateCountrySelection(code);
 }
 
 void WhatsappCenterState::checkConnection()
@@ -136,7 +136,7 @@ void WhatsappCenterState::disconnectWhatsapp()
 {
     if (!m_operations || busy())
         return;
-    fireAndLog(m_operations->logoutWhatsappSession(), QStringLiteral("WhatsApp logout"));
+    fireAndLog(m_operations->pairing()->logout(), QStringLiteral("WhatsApp logout"));
 }
 
 void WhatsappCenterState::setNotificationsEnabled(bool enabled)
@@ -149,7 +149,7 @@ void WhatsappCenterState::setNotificationsEnabled(bool enabled)
 void WhatsappCenterState::copyPairingCode()
 {
     if (m_operations)
-        m_operations->copyWhatsappPairingCode();
+        m_operations->pairing()->copyCode();
 }
 
 void WhatsappCenterState::openNextAction()
@@ -193,7 +193,7 @@ QString WhatsappCenterState::lastError() const
 
 QString WhatsappCenterState::countryCode() const
 {
-    return m_operations ? m_operations->whatsappCountryIsoCode() : QString();
+    return m_operations ? m_operations->pairing()->countryIsoCode() : QString();
 }
 
 QString WhatsappCenterState::countryTag() const
@@ -201,7 +201,7 @@ QString WhatsappCenterState::countryTag() const
     if (!m_operations)
         return {};
     // The flag, then "+" and the dial code, always left to right.
-    return m_operations->whatsappCountryFlag() + QChar(0x2066) + QLatin1Char('+') + m_operations->whatsappDialCode()
+    return m_operations->pairing()->countryFlag() + QChar(0x2066) + QLatin1Char('+') + m_operations->pairing()->dialCode()
            + QChar(0x2069);
 }
 
@@ -209,7 +209,7 @@ QString WhatsappCenterState::phoneHint() const
 {
     if (!m_operations)
         return {};
-    return tr(u"مثال: ", u"Example: ") + QChar(0x2066) + QLatin1Char('+') + m_operations->whatsappDialCode()
+    return tr(u"مثال: ", u"Example: ") + QChar(0x2066) + QLatin1Char('+') + m_operations->pairing()->dialCode()
            + QStringLiteral("...") + QChar(0x2069);
 }
 
