@@ -6,14 +6,9 @@
 #include "whatsapp/whatsapp_display.h"
 #include "whatsapp/whatsapp_operations.h"
 
-namespace {
-
-using namespace WhatsappColors;
-
-} // namespace
-
 WhatsappCenterState::WhatsappCenterState(QObject* parent) : QObject(parent)
 {
+    connect(this, &WhatsappCenterState::changed, &m_summary, &WhatsappCenterSummary::changed);
     connect(this, &WhatsappCenterState::changed, &m_nextAction, &WhatsappNextAction::changed);
 }
 
@@ -216,29 +211,6 @@ QString WhatsappCenterState::phoneHint() const
 QString WhatsappCenterState::linkedNumber() const
 {
     return m_operations ? m_operations->workshop().whatsappLinkedPhone().trimmed() : QString();
-}
-
-QString WhatsappCenterState::summaryTitle() const
-{
-    return connected() ? tr(u"واتساب جاهز", u"WhatsApp is ready") : tr(u"اربط واتساب للبدء", u"Link WhatsApp to begin");
-}
-
-QString WhatsappCenterState::summaryLine() const
-{
-    const QString number = linkedNumber();
-    if (connected() && !number.isEmpty())
-        return whatsappDisplayIsolate(m_operations->workshop(), number);
-    return tr(u"يكفي ربط الرقم مرة واحدة فقط.", u"The number needs to be linked only once.");
-}
-
-QString WhatsappCenterState::summaryPill() const
-{
-    return connected() ? tr(u"متصل", u"Connected") : tr(u"غير مربوط", u"Not linked");
-}
-
-QColor WhatsappCenterState::summaryColor() const
-{
-    return connected() ? kGreen : kAmber;
 }
 
 QString WhatsappCenterState::connectionTitle() const

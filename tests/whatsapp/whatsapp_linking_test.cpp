@@ -294,7 +294,7 @@ TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
     state->start();
     awaitIdle();
     EXPECT_FALSE(state->connected());
-    EXPECT_EQ(state->summaryTitle(), QStringLiteral("Link WhatsApp to begin"));
+    EXPECT_EQ(state->summary()->title(), QStringLiteral("Link WhatsApp to begin"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("Create a pairing code, then enter it under Linked devices in WhatsApp."));
     EXPECT_EQ(state->createCodeLabel(), QStringLiteral("Create pairing code"));
     EXPECT_FALSE(state->nextAction()->hasButton());
@@ -311,7 +311,7 @@ TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
     awaitIdle();
     EXPECT_TRUE(state->connected());
     EXPECT_FALSE(state->hasPairingCode());
-    EXPECT_EQ(state->summaryTitle(), QStringLiteral("WhatsApp is ready"));
+    EXPECT_EQ(state->summary()->title(), QStringLiteral("WhatsApp is ready"));
     EXPECT_EQ(state->connectionTitle(), QStringLiteral("WhatsApp is ready to send"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("9647701234567"));
     EXPECT_EQ(state->nextAction()->title(), QStringLiteral("Next: enable automatic messages"));
@@ -343,7 +343,7 @@ TEST_F(WhatsappCenter, NumbersKeepTheirDirectionInsideArabicOnScreenOnly)
     ops().link().noteSession(QStringLiteral("open"), QStringLiteral("9647701234567"));
     const QString isolated = QChar(0x2066) + QStringLiteral("9647701234567") + QChar(0x2069);
     EXPECT_EQ(state->connectionLine(), isolated);
-    EXPECT_EQ(state->summaryLine(), isolated);
+    EXPECT_EQ(state->summary()->line(), isolated);
     EXPECT_TRUE(state->countryTag().contains(QChar(0x2066) + QStringLiteral("+964") + QChar(0x2069)));
     EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
 }
