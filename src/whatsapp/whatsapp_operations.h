@@ -13,8 +13,6 @@
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-
 class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
