@@ -105,6 +105,7 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
 
     m_backup = std::make_unique<CloudBackup>(workshop, *this);
     connect(m_backup.get(), &CloudBackup::lastBackupPathChanged, this, &CloudOperations::linesChanged);
+    connect(this, &CloudOperations::linesChanged, &m_lines, &CloudSectionLines::changed);
 }
 
 CloudOperations::~CloudOperations()
@@ -167,66 +168,12 @@ void CloudOperations::setEmail(const QString& email)
 }
 
 
-QString CloudOperations::cloudSyncStatusLabel(const QString& rawCode) const
-{
-    const QString code = rawCode.trimmed();
-    if (code == u"syncing")
-        return tr(QStringLiteral("جارٍ المزامنة مع السحابة..."), QStringLiteral("Syncing with cloud..."));
-    if (code == u"failed")
-        return tr(QStringLiteral("فشلت آخر مزامنة. ستتم إعادة المحاولة تلقائياً"),
-                  QStringLiteral("Last sync failed. It will retry automatically"));
-    if (code == u"signed_out")
-        return tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync"));
-    if (!m_isCloudSignedIn)
-        return {};
-    if (code == u"uploaded")
-        return tr(QStringLiteral("تم رفع آخر تعديل إلى السحابة"), QStringLiteral("Uploaded latest change to cloud"));
-    if (code == u"downloaded")
-        return tr(QStringLiteral("تم تنزيل آخر تعديل من السحابة"), QStringLiteral("Downloaded latest change from cloud"));
-    if (code == u"no_changes")
-        return tr(QStringLiteral("لا توجد تغييرات جديدة"), QStringLiteral("No new changes"));
-    if (code == u"ready")
-        return tr(QStringLiteral("جاهز للمزامنة"), QStringLiteral("Ready to sync"));
-    if (code == u"protected_local_data")
-        return tr(QStringLiteral("تم منع المزامنة من حذف البيانات المحلية"), QStringLiteral("Sync was prevented from deleting local data"));
-    return {};
-}
-
-QString CloudOperations::accountLine() const
-{
-    if (!m_isCloudSignedIn)
-        return tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently"));
-    const QString account = m_session.email.isEmpty() ? tr(QStringLiteral("متصل"), QStringLiteral("Connected")) : m_session.email;
-    return tr(QStringLiteral("الحساب"), QStringLiteral("Account")) + QStringLiteral(": ") + account;
-}
-
-QString CloudOperations::lastSyncLine() const
-{
-    if (m_workshop.lastCloudSyncAt() <= 0)
-        return {};
-    return tr(QStringLiteral("آخر مزامنة"), QStringLiteral("Last sync")) + QStringLiteral(": ")
-           + m_workshop.formatDateTimeWithClockFromMillis(m_workshop.lastCloudSyncAt());
-}
-
-QString CloudOperations::syncStatusLabel() const
-{
-    return cloudSyncStatusLabel(m_workshop.lastCloudSyncStatus());
-}
-
-QString CloudOperations::backupPathLine() const
-{
-    const QString path = m_backup->lastBackupPath();
-    if (path.isEmpty())
-        return tr(QStringLiteral("يتم حفظ النسخ داخل مجلد التطبيق المحلي."), QStringLiteral("Backups saved in app local folder."));
-    return tr(QStringLiteral("آخر مسار"), QStringLiteral("Last path")) + QStringLiteral(": ") + path;
-}
-
 QString CloudOperations::settingsSummary() const
 {
     const QString account = m_isCloudSignedIn
                                 ? (m_session.email.isEmpty() ? tr(QStringLiteral("متصل"), QStringLiteral("Connected")) : m_session.email)
                                 : tr(QStringLiteral("غير مسجل الدخول حالياً"), QStringLiteral("Not signed in currently"));
-    const QString label = syncStatusLabel();
+    const QString label = m_lines.syncStatusLabel();
     return label.isEmpty() ? account : account + QStringLiteral(" · ") + label;
 }
 

@@ -5,6 +5,7 @@
 #include "cloud/vendor_client/cloud_session.h"
 #include "cloud/backup_payload.h"
 #include "cloud/cloud_backup.h"
+#include "cloud/cloud_section_lines.h"
 #include "cloud/cloud_sync_pass.h"
 #include "cloud/google_sign_in.h"
 
@@ -59,10 +60,7 @@ class CloudOperations : public QObject, public CloudSession
     Q_PROPERTY(bool isCloudSignedIn READ isCloudSignedIn NOTIFY isCloudSignedInChanged)
     Q_PROPERTY(QString cloudAccountEmail READ cloudAccountEmail NOTIFY cloudAccountEmailChanged)
     // The section's lines, in the language in use.
-    Q_PROPERTY(QString accountLine READ accountLine NOTIFY linesChanged)
-    Q_PROPERTY(QString lastSyncLine READ lastSyncLine NOTIFY linesChanged)
-    Q_PROPERTY(QString syncStatusLabel READ syncStatusLabel NOTIFY linesChanged)
-    Q_PROPERTY(QString backupPathLine READ backupPathLine NOTIFY linesChanged)
+    Q_PROPERTY(CloudSectionLines* lines READ linesObject CONSTANT)
     // The Settings pane's summary: the account (or "Not signed in currently") and the state.
     Q_PROPERTY(QString settingsSummary READ settingsSummary NOTIFY linesChanged)
     // The local backup file: its export, and the import of the newest one after a question.
@@ -126,7 +124,6 @@ public:
     // One sync pass, not awaited (the section's button).
     Q_INVOKABLE void requestSyncCloudWithDrive();
     Q_INVOKABLE bool updateAutoCloudSync(bool enabled);
-    Q_INVOKABLE QString cloudSyncStatusLabel(const QString& code) const;
 
     // --- backup and restore --------------------------------------------------------------------
     CloudBackup& backup() { return *m_backup; }
@@ -136,10 +133,8 @@ public:
     bool isCloudBusy() const override { return m_isCloudBusy; }
     bool isCloudSignedIn() const override { return m_isCloudSignedIn; }
     QString cloudAccountEmail() const override { return m_session.email; }
-    QString accountLine() const;
-    QString lastSyncLine() const;
-    QString syncStatusLabel() const;
-    QString backupPathLine() const;
+    const CloudSectionLines& lines() const { return m_lines; }
+    CloudSectionLines* linesObject() { return &m_lines; }
     QString settingsSummary() const;
 
 Q_SIGNALS:
@@ -166,6 +161,8 @@ private:
     QString tr(const QString& ar, const QString& en) const;
     // The pass runs under this session: its busy flag, its state and its sign-in.
     friend class CloudSyncPass;
+    // The section's lines read the settings in the language in use.
+    friend class CloudSectionLines;
 
     WorkshopController& m_workshop;
     std::function<BuildSettings()> m_buildSettings;
@@ -173,6 +170,7 @@ private:
     CloudSessionState m_session;
     bool m_isCloudBusy = false;
     bool m_isCloudSignedIn = false;
+    CloudSectionLines m_lines{*this};
     std::unique_ptr<CloudBackup> m_backup;
     std::unique_ptr<CloudSyncPass> m_sync;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -14,7 +14,6 @@
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
-#include "whatsapp/messages/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
 
@@ -410,7 +409,7 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
         QPointer<PromotionOperations> self(this);
         setSendingCoupons(true);
         try {
-            co_await sendDiscountCouponWhatsappNotifications(std::move(coupons));
+            co_await m_delivery.send(std::move(coupons));
         } catch (const std::exception& e) {
             qWarning().noquote() << "Discount coupon WhatsApp notification error:" << e.what();
         }
@@ -443,95 +442,6 @@ QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
     } catch (const std::exception& e) {
         qWarning().noquote() << "WhatsApp status error:" << e.what();
     }
-}
-
-nlohmann::ordered_json PromotionOperations::discountCouponNotificationBody(const DiscountCouponModel& coupon,
-                                                                           const QString& phoneDigits, qint64 sendMs) const
-{
-    StatusNotification n;
-    n.ticketId = QStringLiteral("discount_") + coupon.code + QLatin1Char('_') + QString::number(sendMs);
-    n.customerPhone = phoneDigits;
-    n.eventKey = QStringLiteral("discount_coupon_") + coupon.code + QLatin1Char('_') + QString::number(coupon.updatedAt);
-    n.customerName = coupon.customerName.trimmed();
-    n.updateTimestampMs = sendMs;
-    n.message = buildDiscountCouponWhatsAppMessage(coupon);
-    return statusNotificationBody(m_workshop, n);
-}
-
-QString PromotionOperations::buildDiscountCouponWhatsAppMessage(const DiscountCouponModel& coupon) const
-{
-    const WorkshopController& w = m_workshop;
-    auto money = [&w](double amount) { return w.formatMoney(amount); };
-    const QString name = coupon.customerName.trimmed();
-    const QString minimumLine = coupon.minAmount > 0
-                                    ? tr(QStringLiteral("الحد الأدنى للعملية: "), QStringLiteral("Minimum transaction: "))
-                                          + w.formatMoney(coupon.minAmount)
-                                    : QString();
-    return renderWhatsappMessageTemplate(
-        w, QStringLiteral("discount_coupon"),
-        {{QStringLiteral("workshop"), customerWhatsappWorkshopName(w)},
-         {QStringLiteral("customerName"), name.isEmpty() ? tr(QStringLiteral("عميلنا العزيز"), QStringLiteral("Dear customer")) : name},
-         {QStringLiteral("couponTarget"), tr(discountCouponTargetLabel(coupon.target))},
-         {QStringLiteral("couponCode"), coupon.code},
-         {QStringLiteral("discountValue"), discountCouponValueLabel(coupon, money)},
-         {QStringLiteral("minimumLine"), minimumLine},
-         {QStringLiteral("expiresAt"), w.formatDateTimeFromMillis(coupon.expiresAt)},
-         {QStringLiteral("supportLine"), whatsappSupportLine(w)}});
-}
-
-QCoro::Task<void> PromotionOperations::sendDiscountCouponWhatsappNotifications(std::vector<DiscountCouponModel> coupons)
-{
-    if (coupons.empty())
-        co_return;
-    QPointer<PromotionOperations> self(this);
-    if (!isWhatsappConnected()) {
-        co_await refreshWhatsappStatus();
-        if (!self)
-            co_return;
-        if (!isWhatsappConnected()) {
-            m_workshop.showSnack(QStringLiteral("WhatsApp"),
-                                 tr(QStringLiteral("اربط واتساب أولاً لإرسال كوبونات الخصم تلقائياً."),
-                                    QStringLiteral("Link WhatsApp first to send discount coupons automatically.")),
-                                 true, tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
-                                 [self] {
-                                     if (self)
-                                         self->openWhatsAppCenter();
-                                 });
-            co_return;
-        }
-    }
-    const qint64 sendMs = Clock::instance().nowMs();
-    int sent = 0;
-    int failed = 0;
-    for (const DiscountCouponModel& coupon : coupons) {
-        const QString phone = customerWhatsappNumber(m_workshop, coupon.customerPhone);
-        if (phone.isEmpty()) {
-            ++failed;
-            continue;
-        }
-        try {
-            co_await postWhatsapp(discountCouponNotificationBody(coupon, phone, sendMs));
-            if (!self)
-                co_return;
-            ++sent;
-        } catch (const std::exception& e) {
-            if (!self)
-                co_return;
-            // The client keeps the failure as the last WhatsApp error.
-            qWarning().noquote() << "Discount coupon WhatsApp notification error:" << e.what();
-            ++failed;
-        }
-    }
-    if (failed > 0)
-        m_workshop.showSnack(QStringLiteral("WhatsApp"),
-                             tr(QStringLiteral("تم إرسال %1 وتعذر إرسال %2 كوبون."), QStringLiteral("Sent %1 and failed to send %2 coupon(s)."))
-                                 .arg(sent)
-                                 .arg(failed));
-    else
-        m_workshop.showSnack(QStringLiteral("WhatsApp"),
-                             QString::number(sent)
-                                 + tr(QStringLiteral(" كوبون خصم أُرسلت على واتساب."), QStringLiteral(" discount coupon(s) were sent on WhatsApp.")),
-                             false);
 }
 
 void PromotionOperations::openWhatsAppCenter()

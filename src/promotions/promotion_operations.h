@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/promotion_records.h"
+#include "promotions/coupon_delivery.h"
 #include "promotions/rules/coupon_eligibility.h"
 #include "promotions/coupon_rules.h"
 #include "promotions/raffle_operations.h"
@@ -36,8 +37,9 @@ struct CouponDistribution
 
 // The discount coupons: the single coupon's save, delete, pause and use, the counters over
 // every coupon, who is eligible for a distribution, the distribution itself in one transaction
-// and the delivery of its coupons on WhatsApp. The prize draws are its part `raffles`. Writes follow the one road (checks, isBusy, one
-// store call, reload, data-version bump, message).
+// and the delivery of its coupons on WhatsApp (its part `delivery`). The prize draws are its
+// part `raffles`. Writes follow the one road (checks, isBusy, one store call, reload,
+// data-version bump, message).
 class PromotionOperations : public QObject
 {
     Q_OBJECT
@@ -107,13 +109,8 @@ public:
     bool isSendingCoupons() const { return m_isSendingCoupons; }
 
     // --- delivery ------------------------------------------------------------------------
-    // One send_status_notification request per coupon, one after another without a pause,
-    // one report at the end.
-    QCoro::Task<void> sendDiscountCouponWhatsappNotifications(std::vector<DiscountCouponModel> coupons);
-    QString buildDiscountCouponWhatsAppMessage(const DiscountCouponModel& coupon) const;
-    // The body of one coupon's request at the run's send time.
-    nlohmann::ordered_json discountCouponNotificationBody(const DiscountCouponModel& coupon, const QString& phoneDigits,
-                                                          qint64 sendMs) const;
+    CouponDelivery& delivery() { return m_delivery; }
+    const CouponDelivery& delivery() const { return m_delivery; }
 
     // --- prize draws ---------------------------------------------------------------------
     RaffleOperations& raffles() { return m_raffles; }
@@ -139,7 +136,9 @@ Q_SIGNALS:
     void eligibilitySourcesChanged();
 
 private:
+    // The draws and the coupons' delivery send through the one WhatsApp seam below.
     friend class RaffleOperations;
+    friend class CouponDelivery;
 
     RaffleOperations* rafflesObject() { return &m_raffles; }
     const EligibilityIndex& eligibilityIndex() const;
@@ -166,6 +165,7 @@ private:
     mutable EligibilityIndex m_index;
     mutable unsigned m_staleParts = EligibilityIndex::Everything;
     bool m_isSendingCoupons = false;
+    CouponDelivery m_delivery{*this};
     // Last, so that it goes first: its draws use the index above.
     RaffleOperations m_raffles{*this, m_workshop};
 };

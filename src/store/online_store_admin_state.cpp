@@ -70,7 +70,7 @@ void OnlineStoreAdminState::setSlugText(const QString& text)
 
 QString OnlineStoreAdminState::addressPrefix() const
 {
-    return (m_operations ? m_operations->publicHost() : QString()) + QStringLiteral("/s/");
+    return (m_operations ? m_operations->address().publicHost() : QString()) + QStringLiteral("/s/");
 }
 
 QString OnlineStoreAdminState::previewAddress() const

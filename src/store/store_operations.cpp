@@ -7,7 +7,6 @@
 #include "core/setting_tags.h"
 #include "core/settings_values.h"
 #include "core/workshop_controller.h"
-#include "platform/url_opener.h"
 #include "store/rules/store_addresses.h"
 #include "store/rules/store_orders.h"
 #include "store/rules/store_payload.h"
@@ -20,8 +19,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QDebug>
 #include <QtCore/QStringDecoder>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 #include <cstring>
@@ -147,19 +144,9 @@ QString OnlineStoreOperations::storeOrderApiUrl() const
     return ::storeOrderApiUrl(m_workshop.plain().trackingApiUrl, defaultWorkshopStoreSlug(), QString()).toString();
 }
 
-QString OnlineStoreOperations::buildWorkshopStorePublicUrl(bool includeSetup) const
-{
-    return ::buildWorkshopStorePublicUrl(m_workshop.plain().trackingApiUrl, defaultWorkshopStoreSlug(), includeSetup);
-}
-
 QString OnlineStoreOperations::normalizeWorkshopStoreSlug(const QString& text) const
 {
     return SettingsValues::normalizeWorkshopStoreSlug(text);
-}
-
-QString OnlineStoreOperations::publicHost() const
-{
-    return workshopStorePublicHost(m_workshop.plain().trackingApiUrl);
 }
 
 QColor OnlineStoreOperations::primaryColor() const
@@ -589,62 +576,4 @@ QCoro::Task<bool> OnlineStoreOperations::publishWorkshopStoreProfile()
         m_workshop.showSnack(tr(QStringLiteral("تم النشر"), QStringLiteral("Published")),
                              tr(QStringLiteral("تم نشر المتجر الإلكتروني بنجاح"), QStringLiteral("Online store published")), false);
     co_return stored;
-}
-
-QCoro::Task<bool> OnlineStoreOperations::copyWorkshopStoreUrl(bool includeSetup)
-{
-    QPointer<OnlineStoreOperations> self(this);
-    auto publish = syncWorkshopStoreProfile(true);
-    const bool stored = co_await publish;
-    if (!self || !stored)
-        co_return false;
-    const QString link = buildWorkshopStorePublicUrl(includeSetup);
-    if (link.trimmed().isEmpty()) {
-        fail(true, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر إنشاء رابط المتجر"),
-             QStringLiteral("Could not build store URL"));
-        co_return false;
-    }
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(link);
-    m_workshop.showSnack(tr(QStringLiteral("تم النسخ"), QStringLiteral("Copied")),
-                         tr(QStringLiteral("تم نسخ رابط المتجر الإلكتروني"), QStringLiteral("Online store link copied")), false);
-    co_return true;
-}
-
-QCoro::Task<bool> OnlineStoreOperations::openWorkshopStorePage(bool includeSetup)
-{
-    QPointer<OnlineStoreOperations> self(this);
-    auto publish = syncWorkshopStoreProfile(true);
-    const bool stored = co_await publish;
-    if (!self || !stored)
-        co_return false;
-    const QUrl url(buildWorkshopStorePublicUrl(includeSetup));
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != u"https" && scheme != u"http")) {
-        fail(true, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر إنشاء رابط المتجر"),
-             QStringLiteral("Could not build store URL"));
-        co_return false;
-    }
-    if (!m_urlOpener || !m_urlOpener->openUrl(url)) {
-        fail(true, QStringLiteral("خطأ"), QStringLiteral("Error"), QStringLiteral("تعذر فتح المتجر الإلكتروني"),
-             QStringLiteral("Could not open online store"));
-        co_return false;
-    }
-    co_return true;
-}
-
-void OnlineStoreOperations::requestCopyWorkshopStoreUrl()
-{
-    [](OnlineStoreOperations* self) -> QCoro::Task<void> {
-        auto copy = self->copyWorkshopStoreUrl(false);
-        co_await copy;
-    }(this);
-}
-
-void OnlineStoreOperations::requestOpenWorkshopStorePage()
-{
-    [](OnlineStoreOperations* self) -> QCoro::Task<void> {
-        auto open = self->openWorkshopStorePage(false);
-        co_await open;
-    }(this);
 }

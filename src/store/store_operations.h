@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cloud/rules/tracking_profile.h"
+#include "store/online_store_address.h"
 #include "store/online_store_orders.h"
 #include "store/rules/store_catalog.h"
 
@@ -24,7 +25,7 @@ class UrlOpener;
 class WorkshopController;
 
 // The workshop's online store for the whole run: its name, slug and reservation, the publish of
-// the whole store to the backend, the public address, and the orders read back. Publishes go
+// the whole store to the backend, the public address (`address`), and the orders read back. Publishes go
 // one at a time: a background trigger while one is on the wire is merged into one more publish
 // of the newest state, and a publish the user asked for waits for the wire and sends its own.
 class OnlineStoreOperations : public QObject
@@ -36,8 +37,7 @@ class OnlineStoreOperations : public QObject
     Q_PROPERTY(bool onlineStoreHasReservedSlug READ onlineStoreHasReservedSlug NOTIFY storeChanged)
     Q_PROPERTY(QString effectiveOnlineStoreName READ effectiveOnlineStoreName NOTIFY storeChanged)
     Q_PROPERTY(QString workshopStoreSlug READ defaultWorkshopStoreSlug NOTIFY storeChanged)
-    Q_PROPERTY(QString publicUrl READ publicUrl NOTIFY storeChanged)
-    Q_PROPERTY(QString publicHost READ publicHost NOTIFY storeChanged)
+    Q_PROPERTY(OnlineStoreAddress* address READ addressObject CONSTANT)
     Q_PROPERTY(QColor primaryColor READ primaryColor NOTIFY storeChanged)
     Q_PROPERTY(QColor accentColor READ accentColor NOTIFY storeChanged)
     // The products of the last publish the backend kept in this run; -1 ("—") before one, so
@@ -77,10 +77,7 @@ public:
     bool onlineStoreHasReservedSlug() const;
     QString storeProfileApiUrl() const;
     QString storeOrderApiUrl() const;  // without its session (for checks); empty when unusable
-    Q_INVOKABLE QString buildWorkshopStorePublicUrl(bool includeSetup = false) const;
     Q_INVOKABLE QString normalizeWorkshopStoreSlug(const QString& text) const;
-    QString publicUrl() const { return buildWorkshopStorePublicUrl(false); }
-    QString publicHost() const;
     QColor primaryColor() const;
     QColor accentColor() const;
 
@@ -104,10 +101,6 @@ public:
     bool saveOnlineStoreSettings(bool showFeedback, const QString& storeName, const QString& slug, bool syncAfterSave = true);
     QCoro::Task<bool> reserveOnlineStore(QString storeName, QString slug);
     QCoro::Task<bool> publishWorkshopStoreProfile();
-    QCoro::Task<bool> copyWorkshopStoreUrl(bool includeSetup = false);
-    QCoro::Task<bool> openWorkshopStorePage(bool includeSetup = false);
-    Q_INVOKABLE void requestCopyWorkshopStoreUrl();
-    Q_INVOKABLE void requestOpenWorkshopStorePage();
     // Whether a publish is on the wire now (tests and the page read it).
     bool isPublishing() const { return m_onWire; }
     // Where this installation's media folders are (the user's documents when empty).
@@ -116,6 +109,11 @@ public:
     // empty: the store reads and publishes no other file (a restored path may name another
     // computer's folder or a network share).
     QString managedLogoPath() const;
+
+    // --- the public address ----------------------------------------------------------------------
+    OnlineStoreAddress& address() { return m_address; }
+    const OnlineStoreAddress& address() const { return m_address; }
+    OnlineStoreAddress* addressObject() { return &m_address; }
 
     // --- orders ----------------------------------------------------------------------------------
     OnlineStoreOrders& orders() { return m_orders; }
@@ -130,8 +128,10 @@ Q_SIGNALS:
     void publishFinished(bool stored);
 
 private:
-    // The orders read under this store's identity and session, with its feedback.
+    // The orders read under this store's identity and session, with its feedback; the address
+    // publishes first and says how it went the same way.
     friend class OnlineStoreOrders;
+    friend class OnlineStoreAddress;
 
     // The session's token; empty without one.
     QString sessionToken() const;
@@ -163,6 +163,7 @@ private:
     bool m_onWire = false;
     std::optional<int> m_publishedProductCount;
     bool m_backgroundPending = false;
+    OnlineStoreAddress m_address{*this};
     // Last: gone before anything it reads of the store.
     OnlineStoreOrders m_orders{*this};
 };

@@ -6,14 +6,9 @@
 #include "whatsapp/whatsapp_display.h"
 #include "whatsapp/whatsapp_operations.h"
 
-namespace {
-
-using namespace WhatsappColors;
-
-} // namespace
-
 WhatsappCenterState::WhatsappCenterState(QObject* parent) : QObject(parent)
 {
+    connect(this, &WhatsappCenterState::changed, &m_summary, &WhatsappCenterSummary::changed);
     connect(this, &WhatsappCenterState::changed, &m_nextAction, &WhatsappNextAction::changed);
 }
 
@@ -35,7 +30,7 @@ void WhatsappCenterState::setOperations(WhatsappOperations* operations)
                       << connect(ops, &WhatsappOperations::whatsappPairingCodeChanged, this, relay)
                       << connect(ops, &WhatsappOperations::whatsappLastErrorChanged, this, relay)
                       << connect(ops, &WhatsappOperations::whatsappConnectionLabelChanged, this, relay)
-                      << connect(ops, &WhatsappOperations::whatsappCountryChanged, this, relay)
+                      << connect(ops->pairing(), &WhatsappPairing::countryChanged, this, relay)
                       << connect(&ops->link(), &WhatsappLink::connectionChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappLinkedPhoneChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappNotificationsEnabledChanged, this, relay)
@@ -77,7 +72,7 @@ void WhatsappCenterState::start()
         return;
     if (!m_phoneFilled) {
         m_phoneFilled = true;
-        m_phoneText = m_operations->defaultWhatsappPairingPhone();
+        m_phoneText = m_operations->pairing()->defaultPhone();
         m_phonePrefilled = !m_phoneText.isEmpty();
         Q_EMIT phoneTextChanged();
     }
@@ -115,14 +110,14 @@ void WhatsappCenterState::requestPairingCode()
 {
     if (!m_operations || busy())
         return;
-    fireAndLog(m_operations->requestWhatsappPairingCode(m_phoneText), QStringLiteral("WhatsApp pairing"));
+    fireAndLog(m_operations->pairing()->requestCode(m_phoneText), QStringLiteral("WhatsApp pairing"));
 }
 
 void WhatsappCenterState::pickCountry(const QString& code)
 {
     if (!m_operations || busy() || code.trimmed().isEmpty())
         return;
-    m_operations->updateWhatsappCountrySelection(code);
+    m_operations->pairing()->updateCountrySelection(code);
 }
 
 void WhatsappCenterState::checkConnection()
@@ -136,7 +131,7 @@ void WhatsappCenterState::disconnectWhatsapp()
 {
     if (!m_operations || busy())
         return;
-    fireAndLog(m_operations->logoutWhatsappSession(), QStringLiteral("WhatsApp logout"));
+    fireAndLog(m_operations->pairing()->logout(), QStringLiteral("WhatsApp logout"));
 }
 
 void WhatsappCenterState::setNotificationsEnabled(bool enabled)
@@ -149,7 +144,7 @@ void WhatsappCenterState::setNotificationsEnabled(bool enabled)
 void WhatsappCenterState::copyPairingCode()
 {
     if (m_operations)
-        m_operations->copyWhatsappPairingCode();
+        m_operations->pairing()->copyCode();
 }
 
 void WhatsappCenterState::openNextAction()
@@ -193,7 +188,7 @@ QString WhatsappCenterState::lastError() const
 
 QString WhatsappCenterState::countryCode() const
 {
-    return m_operations ? m_operations->whatsappCountryIsoCode() : QString();
+    return m_operations ? m_operations->pairing()->countryIsoCode() : QString();
 }
 
 QString WhatsappCenterState::countryTag() const
@@ -201,7 +196,7 @@ QString WhatsappCenterState::countryTag() const
     if (!m_operations)
         return {};
     // The flag, then "+" and the dial code, always left to right.
-    return m_operations->whatsappCountryFlag() + QChar(0x2066) + QLatin1Char('+') + m_operations->whatsappDialCode()
+    return m_operations->pairing()->countryFlag() + QChar(0x2066) + QLatin1Char('+') + m_operations->pairing()->dialCode()
            + QChar(0x2069);
 }
 
@@ -209,36 +204,13 @@ QString WhatsappCenterState::phoneHint() const
 {
     if (!m_operations)
         return {};
-    return tr(u"مثال: ", u"Example: ") + QChar(0x2066) + QLatin1Char('+') + m_operations->whatsappDialCode()
+    return tr(u"مثال: ", u"Example: ") + QChar(0x2066) + QLatin1Char('+') + m_operations->pairing()->dialCode()
            + QStringLiteral("...") + QChar(0x2069);
 }
 
 QString WhatsappCenterState::linkedNumber() const
 {
     return m_operations ? m_operations->workshop().whatsappLinkedPhone().trimmed() : QString();
-}
-
-QString WhatsappCenterState::summaryTitle() const
-{
-    return connected() ? tr(u"واتساب جاهز", u"WhatsApp is ready") : tr(u"اربط واتساب للبدء", u"Link WhatsApp to begin");
-}
-
-QString WhatsappCenterState::summaryLine() const
-{
-    const QString number = linkedNumber();
-    if (connected() && !number.isEmpty())
-        return whatsappDisplayIsolate(m_operations->workshop(), number);
-    return tr(u"يكفي ربط الرقم مرة واحدة فقط.", u"The number needs to be linked only once.");
-}
-
-QString WhatsappCenterState::summaryPill() const
-{
-    return connected() ? tr(u"متصل", u"Connected") : tr(u"غير مربوط", u"Not linked");
-}
-
-QColor WhatsappCenterState::summaryColor() const
-{
-    return connected() ? kGreen : kAmber;
 }
 
 QString WhatsappCenterState::connectionTitle() const

@@ -6,6 +6,7 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+#include "whatsapp/whatsapp_center_summary.h"
 #include "whatsapp/whatsapp_next_action.h"
 
 #include <memory>
@@ -16,7 +17,8 @@ Q_MOC_INCLUDE("whatsapp/whatsapp_operations.h")
 
 // Behind the WhatsApp center page and the shell's WhatsApp pane: the number field, the chosen
 // section, the poll of the link while the view is shown, and every text the linking cards
-// show for the link's state (the next-action card's in `nextAction`). `isPane` picks the
+// show for the link's state (the status summary's in `summary`, the next-action card's in
+// `nextAction`). `isPane` picks the
 // pane's wording where the two differ.
 class WhatsappCenterState : public QObject
 {
@@ -38,10 +40,7 @@ class WhatsappCenterState : public QObject
     Q_PROPERTY(QString countryCode READ countryCode NOTIFY changed)
     Q_PROPERTY(QString countryTag READ countryTag NOTIFY changed)
     Q_PROPERTY(QString phoneHint READ phoneHint NOTIFY changed)
-    Q_PROPERTY(QString summaryTitle READ summaryTitle NOTIFY changed)
-    Q_PROPERTY(QString summaryLine READ summaryLine NOTIFY changed)
-    Q_PROPERTY(QString summaryPill READ summaryPill NOTIFY changed)
-    Q_PROPERTY(QColor summaryColor READ summaryColor NOTIFY changed)
+    Q_PROPERTY(WhatsappCenterSummary* summary READ summary CONSTANT)
     Q_PROPERTY(QString connectionTitle READ connectionTitle NOTIFY changed)
     Q_PROPERTY(QString connectionLine READ connectionLine NOTIFY changed)
     Q_PROPERTY(QString createCodeLabel READ createCodeLabel NOTIFY changed)
@@ -91,10 +90,8 @@ public:
     QString countryCode() const;
     QString countryTag() const;
     QString phoneHint() const;
-    QString summaryTitle() const;
-    QString summaryLine() const;
-    QString summaryPill() const;
-    QColor summaryColor() const;
+    WhatsappCenterSummary* summary() { return &m_summary; }
+    const WhatsappCenterSummary* summary() const { return &m_summary; }
     QString connectionTitle() const;
     QString connectionLine() const;
     QString createCodeLabel() const;
@@ -109,6 +106,7 @@ Q_SIGNALS:
     void pollingChanged();
 
 private:
+    friend class WhatsappCenterSummary;
     friend class WhatsappNextAction;
 
     void pollTick();
@@ -123,5 +121,6 @@ private:
     bool m_phonePrefilled = false;
     QString m_phoneText;
     int m_section = Overview;
+    WhatsappCenterSummary m_summary{*this, this};
     WhatsappNextAction m_nextAction{*this, this};
 };

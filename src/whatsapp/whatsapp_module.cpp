@@ -169,9 +169,9 @@ void WhatsappModule::connect(AppContext& context)
     // The hourly follow-ups after delivery start with the application and stop with it.
     WorkshopHooks& hooks = workshop.hooks();
     context.keep(hooks.startupFinished.subscribe(QStringLiteral("refreshWhatsappDeviceFollowUpLifecycle"),
-                                                 [&whatsapp] { whatsapp.refreshWhatsappDeviceFollowUpLifecycle(); }));
+                                                 [&whatsapp] { whatsapp.followUps().refreshLifecycle(); }));
     context.keep(hooks.closing.subscribe(QStringLiteral("closeWhatsappDeviceFollowUps"),
-                                         [&whatsapp] { whatsapp.closeWhatsappDeviceFollowUps(); }));
+                                         [&whatsapp] { whatsapp.followUps().close(); }));
     context.atEnd([&service] { service.detach(); });
 
     // The customer's notice of a new ticket or a new status.

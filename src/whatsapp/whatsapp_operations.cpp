@@ -3,17 +3,10 @@
 #include "cloud/vendor_client/backend_address.h"
 #include "cloud/vendor_client/backend_errors.h"
 #include "cloud/vendor_client/backend_post.h"
-#include "core/countries.h"
-#include "core/phone_numbers.h"
-#include "core/hourly_check.h"
-#include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/remote_values.h"
 #include "core/workshop_controller.h"
-#include "platform/clock.h"
 #include "platform/url_opener.h"
-#include "tickets/rules/ticket_rules.h"
-#include "whatsapp/customer_status_message.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_chat_link.h"
 #include "whatsapp/messages/whatsapp_templates.h"
@@ -23,10 +16,6 @@
 #include <QtCore/QDebug>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QSet>
-#include <QtCore/QUrlQuery>
-#include <QtGui/QClipboard>
-#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 #include <limits>
@@ -94,16 +83,11 @@ bool sessionMemberAcceptable(const ordered_json& object, const char* key, QStrin
 } // namespace
 
 WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* parent)
-    : QObject(parent), m_workshop(workshop),
-      m_followUpCheck(std::make_unique<HourlyCheck>(workshop.timers(), QStringLiteral("WhatsApp follow-up check"),
-                                                    [this] { maybeRunWhatsappDeviceFollowUps(); }))
+    : QObject(parent), m_workshop(workshop)
 {
     connect(&m_link, &WhatsappLink::connectionChanged, this, &WhatsappOperations::whatsappConnectionLabelChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this,
             &WhatsappOperations::whatsappConnectionLabelChanged);
-    connect(&m_workshop, &WorkshopController::whatsappCountryCodeChanged, this,
-            &WhatsappOperations::whatsappCountryChanged);
-    connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &WhatsappOperations::whatsappCountryChanged);
 }
 
 WhatsappOperations::~WhatsappOperations() = default;
@@ -307,169 +291,6 @@ QString WhatsappOperations::whatsappConnectionLabel() const
     return w.tr(QStringLiteral("لم يتم الفحص"), QStringLiteral("Not checked"));
 }
 
-// --- linking -------------------------------------------------------------------------------------
-
-QString WhatsappOperations::whatsappCountryIsoCode() const
-{
-    return whatsappCountry(m_workshop.regionalSettings()).code;
-}
-
-QString WhatsappOperations::whatsappCountryFlag() const
-{
-    return whatsappCountry(m_workshop.regionalSettings()).flag;
-}
-
-QString WhatsappOperations::whatsappDialCode() const
-{
-    QString digits;
-    for (const QChar c : whatsappCountry(m_workshop.regionalSettings()).callingCode) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    return digits;
-}
-
-QString WhatsappOperations::defaultWhatsappPairingPhone() const
-{
-    const QString linked = m_workshop.whatsappLinkedPhone().trimmed();
-    return linked.isEmpty() ? m_workshop.workshopPhone().trimmed() : linked;
-}
-
-QString WhatsappOperations::whatsappPairingPhone(const QString& typed) const
-{
-    QString digits;
-    for (const QChar c : phoneForInternationalWithDial(typed, whatsappDialCode())) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    return digits;
-}
-
-QCoro::Task<bool> WhatsappOperations::requestWhatsappPairingCode(QString typed)
-{
-    WorkshopController& w = m_workshop;
-    const QString number = whatsappPairingPhone(typed).trimmed();
-    if (number.isEmpty()) {
-        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                    w.tr(QStringLiteral("أدخل رقم واتساب صحيح"), QStringLiteral("Enter a valid WhatsApp number")));
-        co_return false;
-    }
-    // The service would take any digits (a number 23 digits long) and give a code no phone can
-    // use: the number must be one of the chosen country's own.
-    const CountryRecord& country = whatsappCountry(w.regionalSettings());
-    if (!isValidPhoneOfCountry(number, country.code, whatsappDialCode())) {
-        const QString dial = QChar(0x2066) + QStringLiteral("+") + whatsappDialCode() + QChar(0x2069);
-        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                    w.tr(QStringLiteral("هذا ليس رقم هاتف صحيحاً في %1 (%2). تحقق من الرقم أو اختر دولته."),
-                         QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country."))
-                        .arg(localizedCountryName(w.appLanguage(), country), dial));
-        co_return false;
-    }
-    if (w.installId().trimmed().isEmpty()) {
-        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                    w.tr(QStringLiteral("معرّف التثبيت غير جاهز"), QStringLiteral("Install ID is not ready")));
-        co_return false;
-    }
-    // One request at a time: a second press while one runs would clear the code it brings.
-    if (m_busy)
-        co_return false;
-    QPointer<WhatsappOperations> self(this);
-    setBusy(true);
-    setPairingCode(QString());
-    setWhatsappLastError(QString());
-    const QString countryCode = whatsappCountryIsoCode();
-    ordered_json fields = ordered_json::object();
-    fields["action"] = "pairing_code";
-    fields["phoneNumber"] = number.toStdString();
-    fields["countryCode"] = countryCode.toStdString();
-    fields["countryDialCode"] = whatsappDialCode().toStdString();
-    QString failure;
-    try {
-        const ordered_json reply = co_await postWhatsappApi(std::move(fields));
-        if (!self)
-            co_return false;
-        if (!applyWhatsappSession(reply))
-            throw BackendFormatError("whatsapp_reply_invalid");
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("whatsapp_request_failed");
-    }
-    if (!self)
-        co_return false;
-    if (!failure.isEmpty()) {
-        setPairingCode(QString());
-        setWhatsappLastError(failure);
-        qDebug().noquote() << QStringLiteral("WhatsApp pairing error: ") + failure;
-        w.showSnack(w.tr(QStringLiteral("خطأ واتساب"), QStringLiteral("WhatsApp error")),
-                    w.tr(QStringLiteral("تعذر إنشاء رمز الربط. تأكد من تشغيل خدمة واتساب على الخادم."),
-                         QStringLiteral("Could not create a pairing code. Make sure the WhatsApp service is running on the server.")));
-        setBusy(false);
-        co_return false;
-    }
-    // The number typed replaces any number the reply carried; the three rows go in one write,
-    // the country first, so that a country taken from the workshop's is now the WhatsApp one.
-    m_link.noteSession(std::nullopt, number);
-    w.saveSettings({w.settingChange(Setting::whatsappCountryCode, countryCode),
-                    w.settingChange(Setting::whatsappLinkedPhone, number),
-                    w.settingChange(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus())},
-                   SettingSave(SettingSave::KeepDataVersion));
-    const QString code = m_pairingCode;
-    // The code is shown, never logged.
-    w.showPrivateSnack(w.tr(QStringLiteral("رمز الربط جاهز"), QStringLiteral("Pairing code ready")),
-                       code.isEmpty() ? w.tr(QStringLiteral("افتح واتساب وأكمل الربط من الأجهزة المرتبطة."),
-                                             QStringLiteral("Open WhatsApp and finish linking from linked devices."))
-                                      : w.tr(QStringLiteral("استخدم الرمز %1 في واتساب > الأجهزة المرتبطة."),
-                                             QStringLiteral("Use code %1 in WhatsApp > Linked devices."))
-                                            .arg(code));
-    setBusy(false);
-    co_return true;
-}
-
-bool WhatsappOperations::updateWhatsappCountrySelection(const QString& code)
-{
-    const QString iso = countryFromCode(code.trimmed().toUpper()).code;
-    return m_workshop.saveSetting(Setting::whatsappCountryCode, iso, SettingSave(SettingSave::KeepDataVersion));
-}
-
-QCoro::Task<void> WhatsappOperations::logoutWhatsappSession()
-{
-    if (m_busy)
-        co_return;
-    WorkshopController& w = m_workshop;
-    QPointer<WhatsappOperations> self(this);
-    setBusy(true);
-    ordered_json fields = ordered_json::object();
-    fields["action"] = "logout";
-    QString failure;
-    try {
-        const ordered_json reply = co_await postWhatsappApi(std::move(fields), kLogoutTimeoutMs);
-        if (!self)
-            co_return;
-        if (!applyWhatsappSession(reply))
-            throw BackendFormatError("whatsapp_reply_invalid");
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("whatsapp_request_failed");
-    }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty()) {
-        setWhatsappLastError(failure);
-        qDebug().noquote() << QStringLiteral("WhatsApp logout error: ") + failure;
-        w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                    w.tr(QStringLiteral("تعذر فصل واتساب الآن."), QStringLiteral("Could not disconnect WhatsApp now.")));
-        setBusy(false);
-        co_return;
-    }
-    setPairingCode(QString());
-    w.saveSetting(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus(), SettingSave(SettingSave::KeepDataVersion));
-    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                w.tr(QStringLiteral("تم فصل جهاز واتساب."), QStringLiteral("WhatsApp device has been disconnected.")), false);
-    setBusy(false);
-}
-
 bool WhatsappOperations::updateWhatsappNotificationsEnabled(bool enabled)
 {
     WorkshopController& w = m_workshop;
@@ -490,17 +311,6 @@ bool WhatsappOperations::openWhatsAppCenter()
 {
     Q_EMIT centerPageRequested();
     return true;
-}
-
-void WhatsappOperations::copyWhatsappPairingCode()
-{
-    if (m_pairingCode.isEmpty())
-        return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(m_pairingCode);
-    WorkshopController& w = m_workshop;
-    w.showSnack(w.tr(QStringLiteral("تم النسخ"), QStringLiteral("Copied")),
-                w.tr(QStringLiteral("تم نسخ رمز الربط"), QStringLiteral("Pairing code copied")), false);
 }
 
 // --- the workshop's own texts --------------------------------------------------------------------
@@ -551,201 +361,6 @@ bool WhatsappOperations::restoreDefaultWhatsappMessageTemplate(const QString& id
 QString WhatsappOperations::whatsappTemplateVariableDescription(const QString& name) const
 {
     return ::whatsappTemplateVariableDescription(m_workshop, name);
-}
-
-// --- follow-ups after delivery -------------------------------------------------------------------
-
-std::vector<DeviceModel> WhatsappOperations::whatsappDeviceFollowUpCandidates(qint64 nowMs, size_t limit) const
-{
-    const WorkshopController& w = m_workshop;
-    const qint64 days = std::clamp(w.whatsappDeviceFollowUpDelayDays(), 1, 365);
-    const qint64 cutoff = nowMs - days * kDayMs;
-    const QStringList& sent = w.whatsappDeviceFollowUpSentTickets();
-    const QSet<QString> remembered(sent.cbegin(), sent.cend());
-    // A large workshop has tens of thousands of delivered tickets past the delay: they are
-    // ranked by their times and places, and only those that will be sent are copied.
-    const auto& devices = w.devices();
-    std::vector<std::pair<qint64, size_t>> ranked;
-    for (size_t i = 0; i < devices.size(); ++i) {
-        const DeviceModel& d = devices[i];
-        if (d.status != 3 || d.updatedAt <= 0 || d.updatedAt > cutoff)
-            continue;
-        const QString id = d.ticketId.trimmed();
-        if (id.isEmpty() || remembered.contains(id))
-            continue;
-        // A phone that gives no WhatsApp number could never be sent: it must not take a place.
-        if (customerWhatsappNumber(w, d.customerPhone.trimmed()).isEmpty())
-            continue;
-        ranked.emplace_back(d.updatedAt, i);
-    }
-    // Oldest first; equal times keep the list's order.
-    const size_t kept = std::min(limit, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(kept), ranked.end());
-    std::vector<DeviceModel> candidates;
-    candidates.reserve(kept);
-    for (size_t k = 0; k < kept; ++k)
-        candidates.push_back(devices[ranked[k].second]);
-    return candidates;
-}
-
-QCoro::Task<void> WhatsappOperations::maybeRunWhatsappDeviceFollowUps()
-{
-    // The timer, the switch and the delay all start runs; one already sending has taken its
-    // tickets, so a second one now could message them twice.
-    if (m_followUpRunning)
-        co_return;
-    m_followUpRunning = true;
-    QPointer<WhatsappOperations> self(this);
-    try {
-        co_await runFollowUps();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "WhatsApp device follow-up run failed:" << e.what();
-    }
-    if (self)
-        m_followUpRunning = false;
-}
-
-QCoro::Task<void> WhatsappOperations::runFollowUps()
-{
-    if (!m_workshop.whatsappDeviceFollowUpEnabled() || m_workshop.installId().trimmed().isEmpty())
-        co_return;
-    std::vector<DeviceModel> candidates = whatsappDeviceFollowUpCandidates(Clock::instance().nowMs(), kFollowUpsPerRun);
-    if (candidates.empty())
-        co_return;
-    QPointer<WhatsappOperations> self(this);
-    if (!co_await ensureWhatsappConnected())
-        co_return;
-    if (candidates.size() > std::size_t(kFollowUpsPerRun))
-        candidates.resize(kFollowUpsPerRun);
-    int sent = 0;
-    for (const DeviceModel& device : candidates) {
-        try {
-            const bool accepted = co_await sendWhatsappDeviceFollowUp(device);
-            if (!self)
-                co_return;
-            if (accepted)
-                ++sent;
-        } catch (const std::exception& e) {
-            if (!self)
-                co_return;
-            setWhatsappLastError(QString::fromUtf8(e.what()));
-            qDebug().noquote() << QStringLiteral("WhatsApp device follow-up error: ") + QString::fromUtf8(e.what());
-        }
-    }
-    if (sent == 0)
-        co_return;
-    m_workshop.showSnack(m_workshop.tr(QStringLiteral("متابعة واتساب"), QStringLiteral("WhatsApp follow-up")),
-                         m_workshop.tr(QStringLiteral("تمت جدولة %1 رسالة متابعة."),
-                                       QStringLiteral("%1 follow-up message(s) were queued."))
-                             .arg(sent),
-                         false);
-}
-
-QCoro::Task<bool> WhatsappOperations::sendWhatsappDeviceFollowUp(DeviceModel device)
-{
-    const QString id = device.ticketId.trimmed();
-    WorkshopController& w = m_workshop;
-    if (id.isEmpty() || w.installId().trimmed().isEmpty())
-        co_return false;
-    const QString phone = customerWhatsappNumber(w, device.customerPhone);
-    if (phone.isEmpty())
-        co_return false;
-    StatusNotification n = ticketStatusNotification(w, device, phone, QStringLiteral("device_follow_up"),
-                                                    buildDeviceFollowUpWhatsAppMessage(device));
-    n.priority = kFollowUpPriority;
-    QPointer<WhatsappOperations> self(this);
-    const ordered_json reply = co_await postWhatsappApi(statusNotificationBody(w, n), kQueuedNotificationTimeoutMs);
-    if (!self)
-        co_return false;
-    applyWhatsappSession(reply);
-    if (!markWhatsappDeviceFollowUpSent(id))
-        throw std::runtime_error("whatsapp_follow_up_not_remembered");
-    co_return true;
-}
-
-bool WhatsappOperations::markWhatsappDeviceFollowUpSent(const QString& ticketId)
-{
-    const QString id = ticketId.trimmed();
-    if (id.isEmpty())
-        return true;
-    QStringList sent = m_workshop.whatsappDeviceFollowUpSentTickets();
-    if (sent.contains(id))
-        return true;
-    sent.append(id);
-    // The remembered set is synced with the other installations, so it carries the data version
-    // in its own commit: a set kept without it would let a restore or another installation
-    // message the same customer again.
-    try {
-        SettingChange change = m_workshop.settingChange(Setting::whatsappDeviceFollowUpSentTickets, sent);
-        OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "the WhatsApp follow-ups sent",
-                                              [&] { m_workshop.db().saveSetting(change.key, change.text()); });
-        change.apply();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "The WhatsApp follow-ups sent could not be stored:" << e.what();
-        return false;
-    }
-    return true;
-}
-
-QString WhatsappOperations::buildDeviceFollowUpWhatsAppMessage(const DeviceModel& device) const
-{
-    const WorkshopController& w = m_workshop;
-    const TemplateValues values = {
-        {QStringLiteral("workshop"), customerWhatsappWorkshopName(w)},
-        {QStringLiteral("customerName"), customerWhatsappName(w, device.customerName)},
-        {QStringLiteral("deviceName"), customerWhatsappDeviceName(w, device.deviceModel)},
-        {QStringLiteral("ticketId"), device.ticketId.trimmed()},
-        {QStringLiteral("deliveredAt"), w.formatDateTimeFromMillis(device.updatedAt)},
-        {QStringLiteral("supportLine"), whatsappSupportLine(w)},
-    };
-    return renderWhatsappMessageTemplate(w, QStringLiteral("device_follow_up"), values);
-}
-
-bool WhatsappOperations::updateWhatsappDeviceFollowUpEnabled(bool enabled)
-{
-    WorkshopController& w = m_workshop;
-    // The switch travels with the other installations' next pass: it is a change of data.
-    if (!w.saveSetting(Setting::whatsappDeviceFollowUpEnabled, enabled, SettingSave(SettingSave::BumpAlways)))
-        return false;
-    refreshWhatsappDeviceFollowUpLifecycle();
-    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                enabled ? w.tr(QStringLiteral("تم تفعيل رسائل المتابعة بعد التسليم."),
-                               QStringLiteral("Post-delivery follow-up messages enabled."))
-                        : w.tr(QStringLiteral("تم إيقاف رسائل المتابعة بعد التسليم."),
-                               QStringLiteral("Post-delivery follow-up messages disabled.")),
-                false);
-    return true;
-}
-
-bool WhatsappOperations::updateWhatsappDeviceFollowUpDelayDays(int days)
-{
-    WorkshopController& w = m_workshop;
-    const int d = std::clamp(days, 1, 365);
-    if (!w.saveSetting(Setting::whatsappDeviceFollowUpDelayDays, d, SettingSave(SettingSave::BumpAlways)))
-        return false;
-    if (w.whatsappDeviceFollowUpEnabled())
-        refreshWhatsappDeviceFollowUpLifecycle();
-    w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                w.tr(QStringLiteral("سيتم إرسال الرسائل بعد %1 يوم من التسليم."),
-                     QStringLiteral("Messages will be sent %1 day(s) after delivery."))
-                    .arg(d),
-                false);
-    return true;
-}
-
-void WhatsappOperations::refreshWhatsappDeviceFollowUpLifecycle()
-{
-    m_followUpCheck->refresh(m_workshop.whatsappDeviceFollowUpEnabled());
-}
-
-void WhatsappOperations::closeWhatsappDeviceFollowUps()
-{
-    m_followUpCheck->close();
-}
-
-bool WhatsappOperations::isFollowUpTimerRunning() const
-{
-    return m_followUpCheck->isActive();
 }
 
 // --- the chat link -------------------------------------------------------------------------------

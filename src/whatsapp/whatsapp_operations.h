@@ -1,8 +1,9 @@
 #pragma once
 
 #include "cloud/vendor_client/cloud_identity.h"
-#include "data/ticket_records.h"
 #include "whatsapp/messages/whatsapp_link.h"
+#include "whatsapp/whatsapp_follow_ups.h"
+#include "whatsapp/whatsapp_pairing.h"
 
 #include <QCoro/QCoroTask>
 #include <nlohmann/json_fwd.hpp>
@@ -12,10 +13,6 @@
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <memory>
-#include <vector>
-
-class HourlyCheck;
 class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
@@ -24,8 +21,8 @@ class WorkshopController;
 // The client of the vendor's WhatsApp sending service (QML singleton `WhatsappOps`): the one
 // request every WhatsApp action goes through, the session record its replies carry (the link's
 // pairing code, the last error and the queue figures), the connection check and its label, the
-// workshop's own template texts, the follow-ups after delivery and the chat link. It lives as
-// long as the application.
+// workshop's own template texts and the chat link; the linking steps in `pairing` and the
+// follow-ups after delivery in `followUps`. It lives as long as the application.
 class WhatsappOperations : public QObject
 {
     Q_OBJECT
@@ -35,18 +32,12 @@ class WhatsappOperations : public QObject
     Q_PROPERTY(QString whatsappLastError READ whatsappLastError NOTIFY whatsappLastErrorChanged)
     Q_PROPERTY(bool isWhatsappBusy READ isWhatsappBusy NOTIFY isWhatsappBusyChanged)
     Q_PROPERTY(QString whatsappConnectionLabel READ whatsappConnectionLabel NOTIFY whatsappConnectionLabelChanged)
-    // The WhatsApp country (its own, else the workshop's): ISO code, flag and dial code digits.
-    Q_PROPERTY(QString whatsappCountryIsoCode READ whatsappCountryIsoCode NOTIFY whatsappCountryChanged)
-    Q_PROPERTY(QString whatsappCountryFlag READ whatsappCountryFlag NOTIFY whatsappCountryChanged)
-    Q_PROPERTY(QString whatsappDialCode READ whatsappDialCode NOTIFY whatsappCountryChanged)
+    Q_PROPERTY(WhatsappPairing* pairing READ pairing CONSTANT)
 
 public:
     static constexpr int kDefaultTimeoutMs = 55'000;
     static constexpr int kStatusTimeoutMs = 12'000;
     static constexpr int kLogoutTimeoutMs = 20'000;
-    static constexpr int kFollowUpsPerRun = 12;
-    static constexpr int kFollowUpPriority = 10;
-    static constexpr qint64 kDayMs = 86'400'000;
 
     // The queue figures of `managedSession`, each 0 until a reply says otherwise.
     struct ManagedSession
@@ -111,28 +102,12 @@ public:
     const ManagedSession& managedSession() const { return m_managed; }
 
     // --- linking ---------------------------------------------------------------------------
-    // The number the pairing field starts with: the linked number, else the workshop's phone.
-    Q_INVOKABLE QString defaultWhatsappPairingPhone() const;
-    // The typed number in international digits for the WhatsApp dial code, without "+";
-    // empty when it holds no usable number.
-    QString whatsappPairingPhone(const QString& typed) const;
-    // Asks the service for a pairing code for the typed number; true when one was asked for
-    // and the reply applied. The code stays in memory only.
-    QCoro::Task<bool> requestWhatsappPairingCode(QString typed);
-    // The WhatsApp country by its ISO code (an unknown code gives the United States), stored
-    // at once. False when the write failed.
-    Q_INVOKABLE bool updateWhatsappCountrySelection(const QString& code);
-    // Unlinks the WhatsApp device; the number, the country and the switch stay.
-    QCoro::Task<void> logoutWhatsappSession();
+    WhatsappPairing* pairing() { return &m_pairing; }
+    const WhatsappPairing* pairing() const { return &m_pairing; }
     // The automatic ticket status messages switch; when on, the link is checked once.
     Q_INVOKABLE bool updateWhatsappNotificationsEnabled(bool enabled);
     // The center page as a page of its own (the shell's action and the senders' notices).
     Q_INVOKABLE bool openWhatsAppCenter();
-    // The pairing code onto the clipboard, with "Copied".
-    Q_INVOKABLE void copyWhatsappPairingCode();
-    QString whatsappCountryIsoCode() const;
-    QString whatsappCountryFlag() const;
-    QString whatsappDialCode() const;
 
     // --- the workshop's own texts -----------------------------------------------------------
     Q_INVOKABLE bool saveWhatsappMessageTemplate(const QString& id, const QString& text);
@@ -140,25 +115,8 @@ public:
     Q_INVOKABLE QString whatsappTemplateVariableDescription(const QString& name) const;
 
     // --- follow-ups after delivery ----------------------------------------------------------
-    // The delivered tickets due at `nowMs`, oldest first (equal times in the list's order),
-    // leaving out those already followed up and those without a WhatsApp number; the first
-    // `limit` of them.
-    std::vector<DeviceModel> whatsappDeviceFollowUpCandidates(qint64 nowMs, size_t limit = size_t(-1)) const;
-    // One run: at most twelve messages. A run asked for while one sends is skipped, so no
-    // ticket is messaged twice.
-    QCoro::Task<void> maybeRunWhatsappDeviceFollowUps();
-    bool isFollowUpRunning() const { return m_followUpRunning; }
-    // One message; true when the service accepted it. Throws the service's error.
-    QCoro::Task<bool> sendWhatsappDeviceFollowUp(DeviceModel device);
-    QString buildDeviceFollowUpWhatsAppMessage(const DeviceModel& device) const;
-    Q_INVOKABLE bool updateWhatsappDeviceFollowUpEnabled(bool enabled);
-    Q_INVOKABLE bool updateWhatsappDeviceFollowUpDelayDays(int days);
-    // The hourly timer of the follow-ups: cancelled and, when the switch is on, started again
-    // with one run at once (start-up, a change of the switch or the delay). Closed, it starts
-    // no more (the controller's shut-down).
-    void refreshWhatsappDeviceFollowUpLifecycle();
-    void closeWhatsappDeviceFollowUps();
-    bool isFollowUpTimerRunning() const;
+    WhatsappFollowUps& followUps() { return m_followUps; }
+    const WhatsappFollowUps& followUps() const { return m_followUps; }
 
     // --- the chat link ----------------------------------------------------------------------
     // WhatsApp's click-to-chat address of a number (digits), with the text when it is not empty.
@@ -172,13 +130,13 @@ Q_SIGNALS:
     void isWhatsappBusyChanged();
     void whatsappConnectionLabelChanged();
     void managedSessionChanged();
-    void whatsappCountryChanged();
     // The shell's opener pushes the center page.
     void centerPageRequested();
 
 private:
-    QCoro::Task<void> runFollowUps();
-    bool markWhatsappDeviceFollowUpSent(const QString& ticketId);
+    // The linking steps share the busy flag and the pairing code.
+    friend class WhatsappPairing;
+
     void setBusy(bool busy);
     void setPairingCode(const QString& code);
 
@@ -190,6 +148,7 @@ private:
     QString m_lastError;
     bool m_busy = false;
     ManagedSession m_managed;
-    bool m_followUpRunning = false;
-    std::unique_ptr<HourlyCheck> m_followUpCheck;
+    WhatsappPairing m_pairing{*this};
+    // Last, so that its timer goes first.
+    WhatsappFollowUps m_followUps{*this};
 };

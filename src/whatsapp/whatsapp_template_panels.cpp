@@ -275,7 +275,7 @@ int WhatsappFollowUpPanelState::currentIndex() const
 void WhatsappFollowUpPanelState::setFollowUpEnabled(bool enabled)
 {
     if (m_operations && enabled != this->enabled())
-        m_operations->updateWhatsappDeviceFollowUpEnabled(enabled);
+        m_operations->followUps().updateEnabled(enabled);
 }
 
 void WhatsappFollowUpPanelState::chooseDelay(int index)
@@ -284,5 +284,5 @@ void WhatsappFollowUpPanelState::chooseDelay(int index)
     if (!m_operations || index < 0 || index >= list.size())
         return;
     if (list[index] != m_operations->workshop().whatsappDeviceFollowUpDelayDays())
-        m_operations->updateWhatsappDeviceFollowUpDelayDays(list[index]);
+        m_operations->followUps().updateDelayDays(list[index]);
 }

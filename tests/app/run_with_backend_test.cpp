@@ -201,7 +201,7 @@ TEST_F(RunWithBackend, SignInLinkWhatsAppAndReadTheQuotes)
     // --- WhatsApp: a pairing code, typed on the phone's page --------------------------------
     workshop().updateCountrySelection(QStringLiteral("IQ"));
     WhatsappOperations& whatsapp = feature<WhatsappOperations>();
-    ASSERT_TRUE(waitForReply(whatsapp.requestWhatsappPairingCode(QStringLiteral("0770 123 4567"))))
+    ASSERT_TRUE(waitForReply(whatsapp.pairing()->requestCode(QStringLiteral("0770 123 4567"))))
         << snackMessages().join(u'\n').toStdString();
     const QString code = whatsapp.whatsappPairingCode();
     ASSERT_FALSE(code.isEmpty());

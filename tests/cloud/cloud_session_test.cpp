@@ -483,7 +483,7 @@ class StatusLabel : public CloudSignIn, public ::testing::WithParamInterface<Sta
 TEST_P(StatusLabel, FollowsTheCodeAndTheSignedInState)
 {
     ops->setDriveSession(GetParam().signedIn, QString());
-    EXPECT_EQ(ops->cloudSyncStatusLabel(QString::fromLatin1(GetParam().code)), QString::fromUtf8(GetParam().label));
+    EXPECT_EQ(ops->lines().statusLabel(QString::fromLatin1(GetParam().code)), QString::fromUtf8(GetParam().label));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StatusLabel,

@@ -108,13 +108,13 @@ TEST_F(CouponDelivery, ACouponWithoutAPhoneIsNeverPostedAndAllSentReadsAsDone)
     DiscountCouponModel c = a;
     c.code = QStringLiteral("KRV-CCCCCC");
     c.customerPhone = QStringLiteral("07703333333");
-    awaitVoid(promotions->sendDiscountCouponWhatsappNotifications({a, none, c}));
+    awaitVoid(promotions->delivery().send({a, none, c}));
     EXPECT_EQ(sentActions("send_status_notification").size(), 2u);
     EXPECT_EQ(outbox().size(), 2u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Sent 2 and failed to send 1 coupon(s)."));
 
     snacks->clear();
-    awaitVoid(promotions->sendDiscountCouponWhatsappNotifications({a, c}));
+    awaitVoid(promotions->delivery().send({a, c}));
     EXPECT_EQ(lastSnack(), QStringLiteral("2 discount coupon(s) were sent on WhatsApp."));
     // A blank name goes out empty and is greeted as a dear customer; no minimum, no line.
     const Json last = outbox().back();
@@ -129,7 +129,7 @@ TEST_F(CouponDelivery, AnUnlinkedServiceIsAskedOnceAndNothingIsSent)
     DiscountCouponModel a;
     a.code = QStringLiteral("KRV-AAAAAA");
     a.customerPhone = QStringLiteral("07701111111");
-    awaitVoid(promotions->sendDiscountCouponWhatsappNotifications({a}));
+    awaitVoid(promotions->delivery().send({a}));
     EXPECT_EQ(sentActions("status").size(), 1u);
     EXPECT_TRUE(sentActions("send_status_notification").empty());
     EXPECT_EQ(lastSnack(), QStringLiteral("Link WhatsApp first to send discount coupons automatically."));

@@ -286,7 +286,7 @@ TEST_F(Distributions, UnlinkedAfterOneRefreshSendsNothing)
         ADD_FAILURE() << "nothing is sent while unlinked";
         co_return nlohmann::ordered_json::object();
     };
-    QCoro::waitFor(ops().sendDiscountCouponWhatsappNotifications({coupon(QStringLiteral("KRV-LINK22"))}));
+    QCoro::waitFor(ops().delivery().send({coupon(QStringLiteral("KRV-LINK22"))}));
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(lastSnack(), QStringLiteral("Link WhatsApp first to send discount coupons automatically."));
     ops().setWhatsappService(nullptr);

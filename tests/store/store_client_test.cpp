@@ -293,11 +293,11 @@ TEST_F(StorePublishing, CopyAndOpenPublishFirstThenUseThePublicAddress)
     signIn();
     ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
     opener.opened.clear();
-    EXPECT_TRUE(waitForReply(store->openWorkshopStorePage(true)));
+    EXPECT_TRUE(waitForReply(store->address().openPublicPage(true)));
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_EQ(opener.opened.first().toString(), standin->origin() + QStringLiteral("/s/fix-hub?setup=1&source=app"));
     opener.answer = false;
-    EXPECT_FALSE(waitForReply(store->openWorkshopStorePage()));
+    EXPECT_FALSE(waitForReply(store->address().openPublicPage()));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not open online store"));
     EXPECT_EQ(upserts().size(), 3u);
 }

@@ -13,7 +13,7 @@ using Json = nlohmann::ordered_json;
 class FollowUps : public WhatsappFixture
 {
 protected:
-    static constexpr qint64 kDelayMs = 7 * WhatsappOperations::kDayMs;
+    static constexpr qint64 kDelayMs = 7 * WhatsappFollowUps::kDayMs;
 
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     QStringList candidateIds()
     {
         QStringList ids;
-        for (const DeviceModel& d : ops().whatsappDeviceFollowUpCandidates(clock.nowMs()))
+        for (const DeviceModel& d : ops().followUps().candidates(clock.nowMs()))
             ids.append(d.ticketId);
         return ids;
     }
@@ -78,7 +78,7 @@ TEST_F(FollowUps, TwentyDueTicketsSendTheTwelveOldestInOrder)
     const qint64 versionBefore = workshop().localDataVersionMs();
     clock.advance(1000);
 
-    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(queuedTicketIds(), oldestFirst.mid(0, 12));
     EXPECT_EQ(lastSnack(), QStringLiteral("12 follow-up message(s) were queued."));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
@@ -97,7 +97,7 @@ TEST_F(FollowUps, TwentyDueTicketsSendTheTwelveOldestInOrder)
     EXPECT_EQ(first["statusLabel"], "Delivered");
     EXPECT_EQ(keysOf(first).back(), "priority");
 
-    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(queuedTicketIds().mid(12), oldestFirst.mid(12));
 }
 
@@ -115,11 +115,11 @@ TEST_F(FollowUps, TheTimerFiringWhileARunSendsStartsNoSecondRun)
     QtTimerFactory requestTimers;
     TimerFactory::setInstance(&requestTimers);
     QSignalSpy done(controller.get(), &WorkshopController::snackRequested);
-    ASSERT_TRUE(ops().updateWhatsappDeviceFollowUpEnabled(true));
-    ASSERT_TRUE(ops().isFollowUpRunning());
+    ASSERT_TRUE(ops().followUps().updateEnabled(true));
+    ASSERT_TRUE(ops().followUps().isRunning());
     timers.advance(3'600'000);
     timers.advance(3'600'000);
-    while (ops().isFollowUpRunning())
+    while (ops().followUps().isRunning())
         ASSERT_TRUE(done.wait(5000));
     TimerFactory::setInstance(&timers);
     EXPECT_EQ(sentActions("send_status_notification").size(), 3u);
@@ -131,7 +131,7 @@ TEST_F(FollowUps, WithoutALinkNothingIsSentAndNothingRemembered)
 {
     delivered(QStringLiteral("A"), clock.nowMs() - kDelayMs);
     workshop().loadData();
-    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(sentActions("status").size(), 1u);
     EXPECT_TRUE(sentActions("send_status_notification").empty());
     EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
@@ -143,7 +143,7 @@ TEST_F(FollowUps, AFailedSendKeepsTheTicketACandidateAndShowsNothing)
     delivered(QStringLiteral("A"), clock.nowMs() - kDelayMs);
     workshop().loadData();
     control(QStringLiteral("fail_phone"), {{"phone", "9647701234567"}});
-    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(ops().whatsappLastError(), QStringLiteral("send_failed"));
     EXPECT_EQ(snacks->count(), 0);
     EXPECT_EQ(candidateIds(), QStringList{QStringLiteral("A")});
@@ -160,7 +160,7 @@ TEST_F(FollowUps, ARefusedSentSetKeepsNeitherTheSetNorTheDataVersionAndTheTicket
     clock.advance(1000);
     db().exec(QStringLiteral("CREATE TRIGGER refuse_sent BEFORE INSERT ON settings WHEN NEW.key = "
                              "'whatsappDeviceFollowUpSentTicketsJsonV1' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
-    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(storedSet(), setBefore);
     EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
     EXPECT_EQ(storedDataVersion(), version);
@@ -170,7 +170,7 @@ TEST_F(FollowUps, ARefusedSentSetKeepsNeitherTheSetNorTheDataVersionAndTheTicket
     // Remembered, the set and its data version are kept in one commit.
     db().exec(QStringLiteral("DROP TRIGGER refuse_sent"));
     clock.advance(1000);
-    awaitVoid(ops().maybeRunWhatsappDeviceFollowUps());
+    awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(storedSet(), QStringLiteral("[\"A\"]"));
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
@@ -181,12 +181,12 @@ TEST_F(FollowUps, TheSettersStoreBumpAndRestartTheTimer)
 {
     const qint64 before = workshop().localDataVersionMs();
     clock.advance(1000);
-    EXPECT_TRUE(ops().updateWhatsappDeviceFollowUpDelayDays(400));
+    EXPECT_TRUE(ops().followUps().updateDelayDays(400));
     EXPECT_EQ(workshop().whatsappDeviceFollowUpDelayDays(), 365);
     EXPECT_EQ(lastSnack(), QStringLiteral("Messages will be sent 365 day(s) after delivery."));
     EXPECT_GT(workshop().localDataVersionMs(), before);
     EXPECT_EQ(timers.activeCount(), 1);
-    EXPECT_TRUE(ops().updateWhatsappDeviceFollowUpEnabled(false));
+    EXPECT_TRUE(ops().followUps().updateEnabled(false));
     EXPECT_EQ(lastSnack(), QStringLiteral("Post-delivery follow-up messages disabled."));
     EXPECT_EQ(timers.activeCount(), 0);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappDeviceFollowUpEnabled")), QStringLiteral("0"));
@@ -196,7 +196,7 @@ TEST_F(FollowUps, TheMessageGivesTheDeliveryDate)
 {
     DeviceModel d = records::ticket(QStringLiteral(" 10000001 "), QDateTime(QDate(2026, 3, 7), QTime(15, 0)).toMSecsSinceEpoch());
     d.customerName = QString();
-    const QString text = ops().buildDeviceFollowUpWhatsAppMessage(d);
+    const QString text = ops().followUps().buildMessage(d);
     EXPECT_TRUE(text.contains(QStringLiteral("Hello Dear customer 👋"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ticket: 10000001\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Delivered on: ") + workshop().formatDateTimeFromMillis(d.updatedAt)));
@@ -205,16 +205,16 @@ TEST_F(FollowUps, TheMessageGivesTheDeliveryDate)
 TEST_F(FollowUps, TheHourlyTimerFollowsTheSwitchAndStopsWithTheController)
 {
     // No delivered ticket: each run ends at once, asking nothing of the service.
-    ops().refreshWhatsappDeviceFollowUpLifecycle();
-    EXPECT_TRUE(ops().isFollowUpTimerRunning());
-    ASSERT_TRUE(ops().updateWhatsappDeviceFollowUpEnabled(false));
-    EXPECT_FALSE(ops().isFollowUpTimerRunning());
-    ASSERT_TRUE(ops().updateWhatsappDeviceFollowUpEnabled(true));
-    EXPECT_TRUE(ops().isFollowUpTimerRunning());
+    ops().followUps().refreshLifecycle();
+    EXPECT_TRUE(ops().followUps().isTimerRunning());
+    ASSERT_TRUE(ops().followUps().updateEnabled(false));
+    EXPECT_FALSE(ops().followUps().isTimerRunning());
+    ASSERT_TRUE(ops().followUps().updateEnabled(true));
+    EXPECT_TRUE(ops().followUps().isTimerRunning());
 
-    ops().closeWhatsappDeviceFollowUps();
-    EXPECT_FALSE(ops().isFollowUpTimerRunning());
-    ops().refreshWhatsappDeviceFollowUpLifecycle();
-    EXPECT_FALSE(ops().isFollowUpTimerRunning());
+    ops().followUps().close();
+    EXPECT_FALSE(ops().followUps().isTimerRunning());
+    ops().followUps().refreshLifecycle();
+    EXPECT_FALSE(ops().followUps().isTimerRunning());
     EXPECT_TRUE(sentActions("send_status_notification").empty());
 }

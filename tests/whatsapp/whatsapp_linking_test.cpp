@@ -29,8 +29,8 @@ class PairingNumber : public WhatsappFixture, public ::testing::WithParamInterfa
 // S is the ten-digit subscriber number 7701234567; the WhatsApp country is Iraq (964).
 TEST_P(PairingNumber, IsTheInternationalDigitsForTheDialCode)
 {
-    ASSERT_EQ(ops().whatsappDialCode(), QStringLiteral("964"));
-    EXPECT_EQ(ops().whatsappPairingPhone(QString::fromUtf8(GetParam().typed)), QString::fromUtf8(GetParam().number));
+    ASSERT_EQ(ops().pairing()->dialCode(), QStringLiteral("964"));
+    EXPECT_EQ(ops().pairing()->internationalPhone(QString::fromUtf8(GetParam().typed)), QString::fromUtf8(GetParam().number));
 }
 
 INSTANTIATE_TEST_SUITE_P(Iraq, PairingNumber,
@@ -57,7 +57,7 @@ protected:
 TEST_F(WhatsappLinking, APairingCodeIsAskedForTheNumberAndOnlyTheNumberIsStored)
 {
     workshop().saveSetting(Setting::whatsappCountryCode, QString());  // follows the workshop: Iraq
-    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("0770 123 4567"))));
+    EXPECT_TRUE(await(ops().pairing()->requestCode(QStringLiteral("0770 123 4567"))));
 
     const std::vector<Json> sent = sentActions("pairing_code");
     ASSERT_EQ(sent.size(), 1u);
@@ -79,10 +79,10 @@ TEST_F(WhatsappLinking, APairingCodeIsAskedForTheNumberAndOnlyTheNumberIsStored)
 
 TEST_F(WhatsappLinking, ARefusedNumberOrAMissingInstallSendsNothing)
 {
-    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QStringLiteral("no number"))));
+    EXPECT_FALSE(await(ops().pairing()->requestCode(QStringLiteral("no number"))));
     EXPECT_EQ(lastSnack(), QStringLiteral("Enter a valid WhatsApp number"));
     workshop().setInstallId(QString());
-    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    EXPECT_FALSE(await(ops().pairing()->requestCode(QStringLiteral("07701234567"))));
     EXPECT_EQ(lastSnack(), QStringLiteral("Install ID is not ready"));
     EXPECT_TRUE(standin->requests(QStringLiteral("whatsapp")).isEmpty());
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("<none>"));
@@ -102,8 +102,8 @@ class RefusedPairingNumber : public WhatsappFixture, public ::testing::WithParam
 // country named, nothing sent, nothing stored.
 TEST_P(RefusedPairingNumber, IsRefusedNamingTheCountry)
 {
-    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QString::fromLatin1(GetParam().country)));
-    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QString::fromUtf8(GetParam().typed))));
+    ASSERT_TRUE(ops().pairing()->updateCountrySelection(QString::fromLatin1(GetParam().country)));
+    EXPECT_FALSE(await(ops().pairing()->requestCode(QString::fromUtf8(GetParam().typed))));
     const CountryRecord& country = countryFromCode(QString::fromLatin1(GetParam().country));
     EXPECT_EQ(lastSnack(), QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country.")
                                .arg(country.name, QChar(0x2066) + country.callingCode + QChar(0x2069)));
@@ -124,10 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, RefusedPairingNumber,
 // A number of the chosen country in any of its written forms goes to the service.
 TEST_F(WhatsappLinking, ANumberOfTheChosenCountryIsAskedFor)
 {
-    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("GB")));
-    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("+44 7400 123456")))) << lastSnack().toStdString();
-    ASSERT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("IQ")));
-    EXPECT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("٠٧٥٠ ١١١ ٢٢٢٢"))));
+    ASSERT_TRUE(ops().pairing()->updateCountrySelection(QStringLiteral("GB")));
+    EXPECT_TRUE(await(ops().pairing()->requestCode(QStringLiteral("+44 7400 123456")))) << lastSnack().toStdString();
+    ASSERT_TRUE(ops().pairing()->updateCountrySelection(QStringLiteral("IQ")));
+    EXPECT_TRUE(await(ops().pairing()->requestCode(QStringLiteral("٠٧٥٠ ١١١ ٢٢٢٢"))));
     const std::vector<Json> sent = sentActions("pairing_code");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0]["phoneNumber"], "447400123456");
@@ -138,7 +138,7 @@ TEST_F(WhatsappLinking, ANumberOfTheChosenCountryIsAskedFor)
 TEST_F(WhatsappLinking, AFailedRequestKeepsItsErrorAndStoresNothing)
 {
     workshop().plain().trackingApiUrl = standin->origin() + QStringLiteral("/no-such-service/");
-    EXPECT_FALSE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    EXPECT_FALSE(await(ops().pairing()->requestCode(QStringLiteral("07701234567"))));
     EXPECT_FALSE(ops().whatsappLastError().isEmpty());
     EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
     EXPECT_FALSE(ops().isWhatsappBusy());
@@ -151,19 +151,19 @@ TEST_F(WhatsappLinking, AFailedRequestKeepsItsErrorAndStoresNothing)
 TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
 {
     workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
-    ASSERT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    ASSERT_TRUE(await(ops().pairing()->requestCode(QStringLiteral("07701234567"))));
     link();
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
     ASSERT_TRUE(ops().link().isConnected());
 
-    awaitVoid(ops().logoutWhatsappSession());
+    awaitVoid(ops().pairing()->logout());
     EXPECT_FALSE(ops().link().isConnected());
     EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("logged_out"));
     EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp device has been disconnected."));
     EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
     EXPECT_TRUE(workshop().whatsappNotificationsEnabled());
-    EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("9647701234567"));
 }
 
 // The stand-in's phone page links the number that waits for the code typed there, however the
@@ -171,7 +171,7 @@ TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
 // waits for no number links nothing.
 TEST_F(WhatsappLinking, TheCodeTypedOnThePhonePageLinksTheWaitingNumber)
 {
-    ASSERT_TRUE(await(ops().requestWhatsappPairingCode(QStringLiteral("07701234567"))));
+    ASSERT_TRUE(await(ops().pairing()->requestCode(QStringLiteral("07701234567"))));
     const QString code = ops().whatsappPairingCode();
     ASSERT_EQ(code.size(), 9);
     const auto typeOnPhone = [this](const QString& typed) {
@@ -198,12 +198,12 @@ TEST_F(WhatsappLinking, TheCodeTypedOnThePhonePageLinksTheWaitingNumber)
 
 TEST_F(WhatsappLinking, TheCountryIsStoredAtOnceAndAnUnknownCodeIsTheUnitedStates)
 {
-    EXPECT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("de")));
+    EXPECT_TRUE(ops().pairing()->updateCountrySelection(QStringLiteral("de")));
     EXPECT_EQ(storedSetting("whatsappCountryCode"), QStringLiteral("DE"));
-    EXPECT_EQ(ops().whatsappDialCode(), QStringLiteral("49"));
-    EXPECT_TRUE(ops().updateWhatsappCountrySelection(QStringLiteral("XX")));
+    EXPECT_EQ(ops().pairing()->dialCode(), QStringLiteral("49"));
+    EXPECT_TRUE(ops().pairing()->updateCountrySelection(QStringLiteral("XX")));
     EXPECT_EQ(storedSetting("whatsappCountryCode"), QStringLiteral("US"));
-    EXPECT_EQ(ops().whatsappDialCode(), QStringLiteral("1"));
+    EXPECT_EQ(ops().pairing()->dialCode(), QStringLiteral("1"));
 }
 
 TEST_F(WhatsappLinking, SwitchingAutomaticMessagesOnStoresItAndChecksTheLink)
@@ -225,9 +225,9 @@ TEST_F(WhatsappLinking, SwitchingAutomaticMessagesOnStoresItAndChecksTheLink)
 TEST_F(WhatsappLinking, TheFieldStartsWithTheLinkedNumberElseTheWorkshopPhone)
 {
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral(" 0750 111 2222 "));
-    EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("0750 111 2222"));
+    EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("0750 111 2222"));
     workshop().saveSetting(Setting::whatsappLinkedPhone, QStringLiteral("9647701234567"));
-    EXPECT_EQ(ops().defaultWhatsappPairingPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("9647701234567"));
 }
 
 // --- the page's and the pane's state -------------------------------------------------------------
@@ -294,7 +294,7 @@ TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
     state->start();
     awaitIdle();
     EXPECT_FALSE(state->connected());
-    EXPECT_EQ(state->summaryTitle(), QStringLiteral("Link WhatsApp to begin"));
+    EXPECT_EQ(state->summary()->title(), QStringLiteral("Link WhatsApp to begin"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("Create a pairing code, then enter it under Linked devices in WhatsApp."));
     EXPECT_EQ(state->createCodeLabel(), QStringLiteral("Create pairing code"));
     EXPECT_FALSE(state->nextAction()->hasButton());
@@ -311,7 +311,7 @@ TEST_F(WhatsappCenter, TheNextPollAfterLinkingOnThePhoneShowsTheReadyState)
     awaitIdle();
     EXPECT_TRUE(state->connected());
     EXPECT_FALSE(state->hasPairingCode());
-    EXPECT_EQ(state->summaryTitle(), QStringLiteral("WhatsApp is ready"));
+    EXPECT_EQ(state->summary()->title(), QStringLiteral("WhatsApp is ready"));
     EXPECT_EQ(state->connectionTitle(), QStringLiteral("WhatsApp is ready to send"));
     EXPECT_EQ(state->connectionLine(), QStringLiteral("9647701234567"));
     EXPECT_EQ(state->nextAction()->title(), QStringLiteral("Next: enable automatic messages"));
@@ -343,7 +343,7 @@ TEST_F(WhatsappCenter, NumbersKeepTheirDirectionInsideArabicOnScreenOnly)
     ops().link().noteSession(QStringLiteral("open"), QStringLiteral("9647701234567"));
     const QString isolated = QChar(0x2066) + QStringLiteral("9647701234567") + QChar(0x2069);
     EXPECT_EQ(state->connectionLine(), isolated);
-    EXPECT_EQ(state->summaryLine(), isolated);
+    EXPECT_EQ(state->summary()->line(), isolated);
     EXPECT_TRUE(state->countryTag().contains(QChar(0x2066) + QStringLiteral("+964") + QChar(0x2069)));
     EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
 }

@@ -86,7 +86,7 @@ SoftCard {
         }
         LineText {
             objectName: "backupPathLine"
-            text: CloudOps.backupPathLine
+            text: CloudOps.lines.backupPathLine
             color: Theme.textSecondary
         }
 
@@ -128,16 +128,16 @@ SoftCard {
                 }
                 LineText {
                     objectName: "accountLine"
-                    text: CloudOps.accountLine
+                    text: CloudOps.lines.accountLine
                     color: Theme.text
                 }
                 LineText {
                     objectName: "lastSyncLine"
-                    text: CloudOps.lastSyncLine
+                    text: CloudOps.lines.lastSyncLine
                 }
                 LineText {
                     objectName: "syncStatusLine"
-                    text: CloudOps.syncStatusLabel
+                    text: CloudOps.lines.syncStatusLabel
                 }
                 TonalButton {
                     objectName: "signInOutButton"

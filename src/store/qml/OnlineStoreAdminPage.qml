@@ -111,7 +111,7 @@ AppPage {
                 iconName: "external-link"
                 tooltip: Tr.t("فتح المتجر", "Open store")
                 enabled: StoreOps.onlineStoreHasReservedSlug
-                onClicked: StoreOps.requestOpenWorkshopStorePage()
+                onClicked: StoreOps.address.requestOpenPublicPage()
             }
         }
     }

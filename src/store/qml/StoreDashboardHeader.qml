@@ -84,7 +84,7 @@ SoftCard {
                     objectName: "storeAddress"
                     Layout.fillWidth: true
                     horizontalAlignment: Tr.isRightToLeft ? Text.AlignRight : Text.AlignLeft
-                    text: "\u2066" + StoreOps.publicUrl + "\u2069"
+                    text: "\u2066" + StoreOps.address.publicUrl + "\u2069"
                     color: Theme.textSecondary
                     font.family: Theme.fontFamily
                     font.pixelSize: Theme.bodySmall
@@ -136,7 +136,7 @@ SoftCard {
                 tint: header.primary
                 enabled: !header.adminState.busy
                 tooltip: Tr.t("نسخ الرابط", "Copy URL")
-                onClicked: StoreOps.requestCopyWorkshopStoreUrl()
+                onClicked: StoreOps.address.requestCopyPublicUrl()
             }
             PillIconButton {
                 objectName: "openStoreButton"
@@ -144,7 +144,7 @@ SoftCard {
                 tint: header.primary
                 enabled: !header.adminState.busy
                 tooltip: Tr.t("فتح المتجر", "Open store")
-                onClicked: StoreOps.requestOpenWorkshopStorePage()
+                onClicked: StoreOps.address.requestOpenPublicPage()
             }
         }
     }

@@ -96,7 +96,7 @@ AppPage {
                         anchors.verticalCenter: parent.verticalCenter
                         name: center.connected ? "check" : "link"
                         size: 24
-                        color: center.summaryColor
+                        color: center.summary.color
                     }
                     Column {
                         width: parent.width - 36 - summaryPill.width - 12
@@ -105,7 +105,7 @@ AppPage {
                             textFormat: Text.PlainText
                             objectName: "summaryTitle"
                             width: parent.width
-                            text: center.summaryTitle
+                            text: center.summary.title
                             color: Theme.text
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodyLarge
@@ -115,7 +115,7 @@ AppPage {
                         Text {
                             textFormat: Text.PlainText
                             width: parent.width
-                            text: center.summaryLine
+                            text: center.summary.line
                             color: Theme.textSecondary
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.bodySmall
@@ -129,13 +129,13 @@ AppPage {
                         width: pillText.implicitWidth + 20
                         height: 28
                         radius: Theme.radiusXl
-                        color: Theme.alpha(center.summaryColor, 0.14)
+                        color: Theme.alpha(center.summary.color, 0.14)
                         Text {
                             id: pillText
                             textFormat: Text.PlainText
                             anchors.centerIn: parent
-                            text: center.summaryPill
-                            color: center.summaryColor
+                            text: center.summary.pill
+                            color: center.summary.color
                             font.family: Theme.fontFamily
                             font.pixelSize: Theme.labelMedium
                             font.weight: Font.Bold
