@@ -10,6 +10,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 const QStringList kCompanionEndings = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
@@ -156,6 +158,18 @@ void AppDatabase::writeSettingRows(const std::vector<std::pair<QString, QString>
 {
     for (const auto& [key, value] : rows)
         saveSetting(key, value);
+}
+
+void AppDatabase::writeAlongside(const WriteAlongside& alongside)
+{
+    if (alongside.couponId)
+        promotions().useDiscountCoupon(*alongside.couponId, alongside.couponUsedAt);
+    writeSettingRows(alongside.counters);
+}
+
+nlohmann::ordered_json AppDatabase::exportJson()
+{
+    return backup().exportJson();
 }
 
 bool AppDatabase::databaseHasUserData(const QString& path, bool fallback)
