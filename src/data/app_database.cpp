@@ -10,8 +10,6 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QSet>
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
 const QStringList kCompanionEndings = {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
@@ -165,11 +163,6 @@ void AppDatabase::writeAlongside(const WriteAlongside& alongside)
     if (alongside.couponId)
         promotions().useDiscountCoupon(*alongside.couponId, alongside.couponUsedAt);
     writeSettingRows(alongside.counters);
-}
-
-nlohmann::ordered_json AppDatabase::exportJson()
-{
-    return backup().exportJson();
 }
 
 bool AppDatabase::databaseHasUserData(const QString& path, bool fallback)
