@@ -350,7 +350,7 @@ static void BM_CloudSyncExportFloor(benchmark::State& state)
             state.SkipWithError("no temporary file");
             return;
         }
-        bench->workshop().db().exportJsonTo(file, -1);
+        bench->workshop().db().backup().exportJsonTo(file, -1);
     }
     syncBenchReport(state, startKiB, 0, 0);
 }

@@ -83,7 +83,7 @@ std::pair<double, qint64> streamedExport(const QString& path, double* lastProgre
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     QElapsedTimer timer;
     timer.start();
-    AppDatabase::instance().exportJsonTo(file, 2, [&](long long done, long long total) {
+    AppDatabase::instance().backup().exportJsonTo(file, 2, [&](long long done, long long total) {
         if (lastProgress)
             *lastProgress = double(done) / double(total);
     });
@@ -111,7 +111,7 @@ static void BM_ExportLargeWorkshop(benchmark::State& state)
         backupSeconds += streamedExport(folder.filePath(QStringLiteral("backup.json"))).first;
         state.ResumeTiming();
         timer.start();
-        auto doc = AppDatabase::instance().exportJson();
+        auto doc = AppDatabase::instance().backup().exportJson();
         seconds += double(timer.nsecsElapsed()) / 1e9;
         state.PauseTiming();
         doc = nullptr;  // freeing the document is not part of the export
@@ -161,7 +161,7 @@ const nlohmann::ordered_json& largeDocument()
 {
     static const nlohmann::ordered_json document = [] {
         AppDatabase::resetForTests(sharedLargeWorkshopFolder());
-        auto doc = AppDatabase::instance().exportJson();
+        auto doc = AppDatabase::instance().backup().exportJson();
         AppDatabase::resetForTests();
         return doc;
     }();
@@ -280,7 +280,7 @@ static void BM_ImportLargeWorkshop(benchmark::State& state)
     for (auto _ : state) {
         const auto folder = emptyStore();
         timer.start();
-        AppDatabase::instance().importJson(document);
+        AppDatabase::instance().backup().importJson(document);
         seconds += double(timer.nsecsElapsed()) / 1e9;
         AppDatabase::resetForTests();
     }
@@ -299,7 +299,7 @@ static void BM_ImportLargeWorkshopFromText(benchmark::State& state)
     for (auto _ : state) {
         const auto folder = emptyStore();
         timer.start();
-        AppDatabase::instance().importJsonText(text, [&](long long done, long long total) {
+        AppDatabase::instance().backup().importJsonText(text, [&](long long done, long long total) {
             lastProgress = double(done) / double(total);
         });
         seconds += double(timer.nsecsElapsed()) / 1e9;
@@ -322,7 +322,7 @@ static void BM_ImportLargeWorkshopFromFile(benchmark::State& state)
         AppDatabase::resetForTests(sharedLargeWorkshopFolder());
         QFile out(path);
         out.open(QIODevice::WriteOnly);
-        AppDatabase::instance().exportJsonTo(out, 2);
+        AppDatabase::instance().backup().exportJsonTo(out, 2);
         AppDatabase::resetForTests();
     }
     QElapsedTimer timer;

@@ -75,7 +75,7 @@ static void BM_DebtsListAfterOnePayment(benchmark::State& state)
         payment.deviceId = owing.empty() ? 0 : owing[next++ % owing.size()];
         payment.amount = 0.01;
         payment.createdAt = 1;
-        AppDatabase::instance().insertDevicePaymentsBatch({payment}, 1);
+        AppDatabase::instance().tickets().insertDevicePaymentsBatch({payment}, 1);
         state.ResumeTiming();
         timer.start();
         page.workshop->loadData();

@@ -28,9 +28,9 @@ const Lists& lists()
         AppDatabase::resetForTests(sharedLargeWorkshopFolder());
         Lists out;
         AppDatabase& store = AppDatabase::instance();
-        out.items = store.getInventoryItems();
-        out.products = store.getRetailProducts();
-        out.locations = store.getProductLocations();
+        out.items = store.reads().getInventoryItems();
+        out.products = store.reads().getRetailProducts();
+        out.locations = store.reads().getProductLocations();
         out.index = locatedProducts(out.items, out.products, out.locations, QStringLiteral("No location"));
         std::optional<qint64> first;
         if (!out.locations.empty())

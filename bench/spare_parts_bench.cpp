@@ -75,12 +75,12 @@ const Lists& lists()
         AppDatabase::resetForTests(sparePartsFolder());
         AppDatabase& store = AppDatabase::instance();
         Lists out;
-        out.items = store.getInventoryItems();
-        out.products = store.getRetailProducts();
-        out.purchases = store.getInventoryPurchases();
-        out.sales = store.getInventorySales();
-        out.returns = store.getInventorySaleReturns();
-        out.damages = store.getInventoryDamages();
+        out.items = store.reads().getInventoryItems();
+        out.products = store.reads().getRetailProducts();
+        out.purchases = store.reads().getInventoryPurchases();
+        out.sales = store.reads().getInventorySales();
+        out.returns = store.reads().getInventorySaleReturns();
+        out.damages = store.reads().getInventoryDamages();
         for (const InventoryItemModel& item : out.items)
             out.searchTexts.push_back(SpareParts::searchText(item, QStringLiteral("No location")));
         return out;
@@ -185,8 +185,8 @@ void BM_StockCodeCompletion(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         db.execute(QStringLiteral("UPDATE inventory_items SET sku = ''"));
-        const std::vector<InventoryItemModel> items = store.getInventoryItems();
-        const std::vector<RetailProductModel> products = store.getRetailProducts();
+        const std::vector<InventoryItemModel> items = store.reads().getInventoryItems();
+        const std::vector<RetailProductModel> products = store.reads().getRetailProducts();
         state.ResumeTiming();
         StockCodes::Series series(StockCodes::kInventoryPrefix, 0, items, products);
         std::vector<std::pair<qint64, QString>> codes;

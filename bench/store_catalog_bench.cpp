@@ -311,7 +311,7 @@ struct PublishingWorkshop
         for (const RetailProductModel& product : c.retail) {
             RetailProductModel row = product;
             row.id.reset();
-            AppDatabase::instance().insertRetailProduct(row);
+            AppDatabase::instance().cashier().insertRetailProduct(row);
         }
         workshop->loadData();
         // A phone photo as the logo: the publish scales it to 128 pixels.

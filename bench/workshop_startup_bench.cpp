@@ -345,7 +345,7 @@ static void BM_ReadTheTicketsTable(benchmark::State& state)
 {
     AppDatabase::resetForTests(sharedLargeWorkshopFolder());
     for (auto _ : state)
-        benchmark::DoNotOptimize(AppDatabase::instance().getDevices().size());
+        benchmark::DoNotOptimize(AppDatabase::instance().reads().getDevices().size());
     AppDatabase::resetForTests();
 }
 BENCHMARK(BM_ReadTheTicketsTable)->Unit(benchmark::kMillisecond);

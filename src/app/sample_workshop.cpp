@@ -167,7 +167,7 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
         customer.phone = text(c.phone);
         customers.push_back(customer);
     }
-    store.replaceCustomers(customers);
+    store.tickets().replaceCustomers(customers);
 
     SqlConnection& db = store.database();
     std::vector<DevicePaymentModel> payments;
@@ -199,7 +199,7 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
             }
             if (t.status == qint64(DeviceStatus::Repairing) || t.status == qint64(DeviceStatus::Ready))
                 d.expectedDeliveryAt = d.createdAt + 3 * kDay;
-            const qint64 id = store.insertDevice(d);
+            const qint64 id = store.tickets().insertDevice(d);
             // A second payment on some tickets, as a customer who pays half on pickup.
             if (t.status == qint64(DeviceStatus::Delivered) && t.paidAtIntake > 0 && serial % 4 == 0) {
                 DevicePaymentModel p;
@@ -401,7 +401,7 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
             expense.firstDueAt = nowMs - qint64(e.ageDays * double(kDay));
             expense.createdAt = expense.firstDueAt;
             expense.updatedAt = expense.createdAt;
-            store.insertExpense(expense);
+            store.receivables().insertExpense(expense);
         }
 
         const Schema::Table& plans = Schema::table(u"installment_plans");
@@ -494,7 +494,7 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
         }
         transaction.commit();
     }
-    store.insertDevicePaymentsBatch(payments, nowMs - kHour);
+    store.tickets().insertDevicePaymentsBatch(payments, nowMs - kHour);
 
     // The first customer paid part of what two open tickets owe with one collection receipt,
     // and bought at the counter once.
@@ -511,7 +511,7 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
         p.distributionMethod = QStringLiteral("equal");
         collection.push_back(p);
     }
-    store.insertDevicePaymentsBatch(collection, nowMs - 2 * kHour);
+    store.tickets().insertDevicePaymentsBatch(collection, nowMs - 2 * kHour);
     RetailSaleModel sale;
     sale.receiptNo = QStringLiteral("RS-000318");
     sale.customerName = text(kCustomers[0].name);
@@ -581,7 +581,7 @@ void seedSampleWorkshop(AppDatabase& store, qint64 nowMs)
         d.paid = i == 0 ? 25000 : 10000;
         d.createdAt = nowMs - (4 + 6 * i) * kDay;
         d.updatedAt = d.createdAt + kDay;
-        store.insertDevice(d);
+        store.tickets().insertDevice(d);
     }
     for (const SqlRow& row : db.query(QStringLiteral("SELECT id, ticketId, customerName, customerPhone, estimatedCost - paid "
                                                      "FROM devices WHERE status = 3 AND estimatedCost - paid > 0 "

@@ -73,7 +73,7 @@
     X(bool, officialPagePromptShowing, false)
 
 // One observable list per table, in the order of a full reload. Rows are
-//   X(record type, list name, table, reader call on AppDatabase)
+//   X(record type, list name, table, reader call on StoreReads)
 // and become the C++ getter `name()` (the records), the QML property `name` (a list model
 // over them) and the reload step of that table.
 #define KORVANTA_TABLE_LISTS(X)                                                                  \

@@ -195,9 +195,9 @@ void WorkshopController::loadData()
     if ((m_##name.isRead() || m_unreadListsWanted)                                                \
         && (early ? !early->wasPlaced(#name)                                                     \
                         && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
-                                         [this] { return db().reader; })                         \
+                                         [this] { return db().reads().reader; })                 \
                   : reloadList(connection, m_##name, table, m_##name.isRead() ? changes : kWholeTables, \
-                               [this] { return db().reader; }, inPlace ? &*inPlace : nullptr))   \
+                               [this] { return db().reads().reader; }, inPlace ? &*inPlace : nullptr)) \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
@@ -250,7 +250,7 @@ void WorkshopController::readUnreadList(const char* table)
 #define KORVANTA_READ_UNREAD(T, name, table_, reader)                                            \
     if constexpr (kReadOnFirstUse<T>) {                                                          \
         if (!m_##name.isRead() && std::strcmp(table, table_) == 0)                               \
-            reloadList(connection, m_##name, table_, std::nullopt, [this] { return db().reader; }); \
+            reloadList(connection, m_##name, table_, std::nullopt, [this] { return db().reads().reader; }); \
     }
         KORVANTA_TABLE_LISTS(KORVANTA_READ_UNREAD)
 #undef KORVANTA_READ_UNREAD

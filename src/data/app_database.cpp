@@ -158,6 +158,13 @@ void AppDatabase::writeSettingRows(const std::vector<std::pair<QString, QString>
         saveSetting(key, value);
 }
 
+void AppDatabase::writeAlongside(const WriteAlongside& alongside)
+{
+    if (alongside.couponId)
+        promotions().useDiscountCoupon(*alongside.couponId, alongside.couponUsedAt);
+    writeSettingRows(alongside.counters);
+}
+
 bool AppDatabase::databaseHasUserData(const QString& path, bool fallback)
 {
     try {

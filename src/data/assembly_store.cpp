@@ -25,7 +25,7 @@ InventoryAssemblyModel applyInventoryAssemblyInTxn(AppDatabase& store, const Inv
         throw StoreError(QStringLiteral("ASSEMBLY_FINAL_PRODUCT_NOT_FOUND"));
     for (const InventoryAssemblyComponentModel& component : components) {
         try {
-            store.takeInventoryStock(component.itemId, component.totalQuantity, nowMs);
+            store.stock().takeInventoryStock(component.itemId, component.totalQuantity, nowMs);
         } catch (const StoreError& e) {
             throw StoreError(e.code() == u"INVENTORY_STOCK_INSUFFICIENT" ? QStringLiteral("ASSEMBLY_COMPONENT_STOCK_INSUFFICIENT")
                                                                           : QStringLiteral("ASSEMBLY_COMPONENT_NOT_FOUND"));
@@ -86,7 +86,7 @@ int updateInventoryAssemblyAndApply(AppDatabase& store, const InventoryAssemblyM
     if (!row)
         throw StoreError(QStringLiteral("ASSEMBLY_NOT_FOUND"));
     const qint64 now = Clock::instance().nowMs();
-    store.revertInventoryAssemblyInTxn(InventoryAssemblyModel::fromMap(*row), now);
+    store.stock().revertInventoryAssemblyInTxn(InventoryAssemblyModel::fromMap(*row), now);
     InventoryAssemblyModel next = assembly;
     next.id = assemblyId;
     const InventoryAssemblyModel stored = applyInventoryAssemblyInTxn(store, next, product, now);

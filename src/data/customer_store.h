@@ -12,7 +12,7 @@ class AppDatabase;
 struct WriteAlongside;
 
 // The payment rows of a batch and the update time of every ticket they touch, inside the
-// caller's transaction (AppDatabase::insertDevicePaymentsBatch is this in one transaction).
+// caller's transaction (TicketWrites::insertDevicePaymentsBatch is this in one transaction).
 // DEVICE_NOT_FOUND:<id> when a ticket of the batch is not stored; the caller's transaction
 // then keeps nothing.
 void insertDevicePaymentRows(SqlConnection& db, const std::vector<DevicePaymentModel>& payments, qint64 timeMs);

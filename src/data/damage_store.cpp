@@ -29,7 +29,7 @@ qint64 insertInventoryDamageAndConsumeStock(AppDatabase& store, const InventoryD
     requireLinkedTicket(db, damage);
     // Relative and guarded against the stored row: a sale made since the list was loaded
     // counts, and the stock never goes below zero.
-    store.takeInventoryStock(damage.itemId, damage.quantity, damage.createdAt >= 1 ? damage.createdAt : Clock::instance().nowMs());
+    store.stock().takeInventoryStock(damage.itemId, damage.quantity, damage.createdAt >= 1 ? damage.createdAt : Clock::instance().nowMs());
     const qint64 id = insertRow(db, Schema::table(u"inventory_damages"), withoutId(damage.toMap()));
     transaction.commit();
     return id;

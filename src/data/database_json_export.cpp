@@ -318,9 +318,9 @@ private:
 
 } // namespace
 
-Json AppDatabase::exportJson()
+Json JsonBackup::exportJson()
 {
-    SqlConnection& db = database();
+    SqlConnection& db = m_store.database();
     // One read transaction: a backup taken while the user edits sees one moment of every table.
     SqlTransaction snapshot(db, SqlTransaction::Kind::Deferred);
     Json document = Json::object();
@@ -383,9 +383,9 @@ Json AppDatabase::exportJson()
     return document;
 }
 
-void AppDatabase::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::Progress& progress)
+void JsonBackup::exportJsonTo(QIODevice& out, int indent, const DatabaseJson::Progress& progress)
 {
-    exportShapedJsonTo(*this, out, indent, progress, ExportShape());
+    exportShapedJsonTo(m_store, out, indent, progress, ExportShape());
 }
 
 void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent, const DatabaseJson::Progress& progress,

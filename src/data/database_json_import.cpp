@@ -616,9 +616,9 @@ void importDocument(SqlConnection& db, Text&& text, const DatabaseJson::Progress
 
 }  // namespace
 
-void AppDatabase::importJsonText(std::string_view text, const DatabaseJson::Progress& progress)
+void JsonBackup::importJsonText(std::string_view text, const DatabaseJson::Progress& progress)
 {
-    importJsonTextOn(database(), text, progress);
+    importJsonTextOn(m_store.database(), text, progress);
 }
 
 void importJsonTextOn(SqlConnection& db, std::string_view text, const DatabaseJson::Progress& progress)
@@ -642,9 +642,9 @@ void importJsonDeviceOn(SqlConnection& db, QIODevice& text, const DatabaseJson::
     importDocument(db, text, progress, totalRows);
 }
 
-void AppDatabase::importJson(const Json& data, const DatabaseJson::Progress& progress)
+void JsonBackup::importJson(const Json& data, const DatabaseJson::Progress& progress)
 {
-    importJsonOn(database(), data, progress);
+    importJsonOn(m_store.database(), data, progress);
 }
 
 void importJsonOn(SqlConnection& db, const Json& data, const DatabaseJson::Progress& progress)

@@ -56,7 +56,7 @@ qint64 addInstallmentPayment(AppDatabase& store, const InstallmentPlanModel& pla
         throw StoreError(QStringLiteral("INSTALLMENT_PLAN_COMPLETED"));
     if (amount > remaining + 0.001)
         throw StoreError(QStringLiteral("PAYMENT_EXCEEDS_REMAINING"));
-    const qint64 id = store.recordInstallmentPayment(plan, amount, timeMs);
+    const qint64 id = store.receivables().recordInstallmentPayment(plan, amount, timeMs);
     transaction.commit();
     return id;
 }

@@ -58,7 +58,7 @@ qint64 insertInventoryPurchaseAndRestock(AppDatabase& store, const InventoryPurc
     if (purchase.quantity > kMaxStockQuantity - item.quantity)
         throw StoreError(QStringLiteral("INVENTORY_STOCK_LIMIT"));
     const qint64 now = Clock::instance().nowMs();
-    store.addInventoryStock(purchase.itemId, purchase.quantity, now);
+    store.stock().addInventoryStock(purchase.itemId, purchase.quantity, now);
     const QString supplierName = purchase.supplierName.trimmed();
     const QString supplierPhone = purchase.supplierPhone.trimmed();
     // The last purchase with a cost sets the part's cost; no averaging.
@@ -75,7 +75,7 @@ qint64 insertInventorySaleAndConsumeStock(AppDatabase& store, const InventorySal
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    store.takeInventoryStock(sale.itemId, sale.quantity, sale.createdAt >= 1 ? sale.createdAt : Clock::instance().nowMs());
+    store.stock().takeInventoryStock(sale.itemId, sale.quantity, sale.createdAt >= 1 ? sale.createdAt : Clock::instance().nowMs());
     const qint64 id = insertRow(db, Schema::table(u"inventory_sales"), withoutId(sale.toMap()));
     transaction.commit();
     return id;
@@ -133,7 +133,7 @@ InventorySaleReturnModel insertInventorySaleReturnAndRestock(AppDatabase& store,
     row.returnedAt = request.returnedAt >= 1 ? request.returnedAt : stamp;
     row.createdAt = stamp;
 
-    store.addInventoryStock(sale.itemId, request.quantity, stamp);
+    store.stock().addInventoryStock(sale.itemId, request.quantity, stamp);
     row.id = insertRow(db, Schema::table(u"inventory_sale_returns"), withoutId(row.toMap()));
     transaction.commit();
     return row;

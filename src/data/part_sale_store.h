@@ -6,7 +6,7 @@ class AppDatabase;
 
 // Part purchases, sales, payments and returns: each one transaction over the stored rows
 // (never the loaded lists), refused with its code (StoreError) and nothing kept. Stock moves
-// only through AppDatabase's checked take and give-back helpers.
+// only through StockWrites' checked take and give-back helpers.
 namespace PartSaleStore {
 
 inline constexpr qint64 kMaxStockQuantity = 9'999'999;

@@ -5,7 +5,7 @@
 class AppDatabase;
 
 // A retail product's stock moves inside the caller's transaction, relative and guarded like
-// AppDatabase's part helpers: RETAIL_PRODUCT_NOT_FOUND when the product is gone,
+// StockWrites' part helpers: RETAIL_PRODUCT_NOT_FOUND when the product is gone,
 // RETAIL_STOCK_INSUFFICIENT when fewer than `quantity` units are left. Adding has no upper
 // limit (returns); addWithinLimit refuses with RETAIL_STOCK_LIMIT a stock that would pass
 // kMaxStockQuantity.

@@ -3,11 +3,18 @@
 #include "data/schema.h"
 #include "data/sql_connection.h"
 
+#include <optional>
+
 // Statements composed from a row map. Every column name is checked against the table's
 // known columns and quoted; every value is bound.
 
 enum class Conflict { Abort, Replace };
 
+// A record's id as a bound value: NULL, which matches no row, for a record not yet stored.
+inline SqlValue idValue(const std::optional<qint64>& id)
+{
+    return id ? SqlValue(*id) : SqlValue();
+}
 // The map without its id entry, for inserts and updates that let the store pick the id.
 SqlRow withoutId(const SqlRow& row);
 // Inserts one row; answers the new row id.

@@ -44,7 +44,7 @@ struct ExportShape
     std::function<void(SqlConnection&, ExportJsonWriter&)> appendix;
 };
 
-// AppDatabase::exportJsonTo in another shape: the same tables, streamed the same way.
+// JsonBackup::exportJsonTo in another shape: the same tables, streamed the same way.
 void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent,
                         const std::function<void(long long, long long)>& progress, const ExportShape& shape);
 // The same over a connection of the caller's, such as a worker's own read-only connection to
@@ -53,7 +53,7 @@ void exportShapedJsonTo(AppDatabase& store, QIODevice& out, int indent,
 void exportShapedJsonTo(SqlConnection& db, QIODevice& out, int indent,
                         const std::function<void(long long, long long)>& progress, const ExportShape& shape);
 
-// AppDatabase::importJsonText over a connection of the caller's.
+// JsonBackup::importJsonText over a connection of the caller's.
 void importJsonTextOn(SqlConnection& db, std::string_view text,
                       const std::function<void(long long, long long)>& progress = {});
 // The same read from a device as it is parsed (a backup file of any size, never held whole).
@@ -61,7 +61,7 @@ void importJsonTextOn(SqlConnection& db, std::string_view text,
 void importJsonDeviceOn(SqlConnection& db, QIODevice& text, const std::function<void(long long, long long)>& progress = {},
                         qint64 totalRows = 0);
 
-// AppDatabase::importJson over a connection of the caller's to the store file (a worker's own,
+// JsonBackup::importJson over a connection of the caller's to the store file (a worker's own,
 // read-write): the same checks and the one transaction, while the interface thread's
 // connection reads the old rows until it commits.
 void importJsonOn(SqlConnection& db, const nlohmann::ordered_json& document,

@@ -396,7 +396,7 @@ bool InventoryAssemblies::deleteInventoryAssembly(const InventoryAssemblyModel& 
         BusyScope busy(m_workshop);
         try {
             OperationSupport::VersionedWrite versioned(m_workshop, now, "deleteInventoryAssembly");
-            m_workshop.db().deleteInventoryAssemblyAndRevert(*stored.id);
+            m_workshop.db().stock().deleteInventoryAssemblyAndRevert(*stored.id);
             versioned.commit();
         } catch (const std::exception& e) {
             const auto* store = dynamic_cast<const StoreError*>(&e);

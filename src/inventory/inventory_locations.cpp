@@ -45,8 +45,8 @@ bool InventoryLocations::saveProductLocation(const ProductLocationModel& given)
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, now, "saveProductLocation");
         if (!record.id) {
-            m_workshop.db().insertProductLocation(record);
-        } else if (m_workshop.db().updateProductLocation(record) == 0) {
+            m_workshop.db().stock().insertProductLocation(record);
+        } else if (m_workshop.db().stock().updateProductLocation(record) == 0) {
             // Deleted meanwhile (on this computer or by a sync): nothing was written.
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                                  failed + QStringLiteral(": ")
@@ -75,7 +75,7 @@ bool InventoryLocations::deleteProductLocation(const ProductLocationModel& locat
     BusyScope busy(m_workshop);
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "deleteProductLocation");
-        m_workshop.db().deleteProductLocationById(*location.id);
+        m_workshop.db().stock().deleteProductLocationById(*location.id);
         versioned.commit();
     } catch (const StoreError& e) {
         if (e.code() == u"PRODUCT_LOCATION_IN_USE") {
@@ -112,7 +112,7 @@ bool InventoryLocations::replaceProductLocationLinks(const std::vector<qint64>& 
     BusyScope busy(m_workshop);
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, now, "replaceProductLocationLinks");
-        m_workshop.db().replaceProductLocationLinks(itemIds, *location.id, productIds, now);
+        m_workshop.db().stock().replaceProductLocationLinks(itemIds, *location.id, productIds, now);
         versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Linking products to a location failed:" << e.what();

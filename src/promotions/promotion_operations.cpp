@@ -132,8 +132,8 @@ bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
                           tr(QStringLiteral("تعذر حفظ كوبون الخصم"), QStringLiteral("Could not save discount coupon")),
                           tr(QStringLiteral("تم حفظ كوبون الخصم"), QStringLiteral("Discount coupon saved")), [&] {
                               if (!stored.id)
-                                  m_workshop.db().insertDiscountCoupon(stored);
-                              else if (m_workshop.db().updateDiscountCoupon(stored) == 0)
+                                  m_workshop.db().promotions().insertDiscountCoupon(stored);
+                              else if (m_workshop.db().promotions().updateDiscountCoupon(stored) == 0)
                                   // Deleted meanwhile (here or by a sync): nothing was written.
                                   throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
                           });
@@ -151,7 +151,7 @@ bool PromotionOperations::deleteDiscountCoupon(const DiscountCouponModel& coupon
     return writeAndReport(Clock::instance().nowMs(), "a coupon deletion", "Deleting a discount coupon",
                           tr(QStringLiteral("تعذر حذف كوبون الخصم"), QStringLiteral("Could not delete discount coupon")),
                           tr(QStringLiteral("تم حذف كوبون الخصم"), QStringLiteral("Discount coupon deleted")),
-                          [&] { m_workshop.db().deleteDiscountCouponById(*coupon.id); });
+                          [&] { m_workshop.db().promotions().deleteDiscountCouponById(*coupon.id); });
 }
 
 bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& coupon, bool active)
@@ -164,7 +164,7 @@ bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& 
     changed.updatedAt = now;
     try {
         OperationSupport::VersionedWrite::run(m_workshop, now, "a coupon pause", [&] {
-            if (m_workshop.db().updateDiscountCoupon(changed) == 0)
+            if (m_workshop.db().promotions().updateDiscountCoupon(changed) == 0)
                 throw std::runtime_error("DISCOUNT_COUPON_NOT_FOUND");
         });
     } catch (const std::exception& e) {
@@ -383,7 +383,7 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
         // retry after a failure cannot hand anyone a second coupon.
         try {
             OperationSupport::VersionedWrite::run(m_workshop, runMs, "a coupon distribution",
-                                                  [&] { m_workshop.db().insertDiscountCoupons(coupons); });
+                                                  [&] { m_workshop.db().promotions().insertDiscountCoupons(coupons); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Distributing discount coupons failed:" << e.what();
             m_workshop.showSnack(error, tr(QStringLiteral("تعذر توزيع الخصم"), QStringLiteral("Could not distribute discount"))

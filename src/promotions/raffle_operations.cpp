@@ -97,8 +97,8 @@ bool RaffleOperations::saveRaffleCampaign(const RaffleCampaignModel& campaign)
                           tr(QStringLiteral("تعذر حفظ السحب"), QStringLiteral("Could not save prize draw")),
                           tr(QStringLiteral("تم حفظ السحب بنجاح"), QStringLiteral("Prize draw saved successfully")), [&] {
                               if (!stored.id)
-                                  m_workshop.db().insertRaffleCampaign(stored);
-                              else if (m_workshop.db().updateRaffleCampaign(stored) == 0)
+                                  m_workshop.db().promotions().insertRaffleCampaign(stored);
+                              else if (m_workshop.db().promotions().updateRaffleCampaign(stored) == 0)
                                   // Deleted meanwhile (here or by a sync): nothing was written.
                                   throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
                           });
@@ -111,7 +111,7 @@ bool RaffleOperations::deleteRaffleCampaign(const RaffleCampaignModel& campaign)
     return m_promotions.writeAndReport(Clock::instance().nowMs(), "a prize draw deletion", "Deleting a prize draw",
                           tr(QStringLiteral("تعذر حذف السحب"), QStringLiteral("Could not delete prize draw")),
                           tr(QStringLiteral("تم حذف السحب"), QStringLiteral("Prize draw deleted")),
-                          [&] { m_workshop.db().deleteRaffleCampaignById(*campaign.id); });
+                          [&] { m_workshop.db().promotions().deleteRaffleCampaignById(*campaign.id); });
 }
 
 bool RaffleOperations::deleteRaffle(double campaignId)
@@ -202,7 +202,7 @@ QCoro::Task<std::vector<RaffleWinnerModel>> RaffleOperations::drawRaffleWinners(
         written.updatedAt = now;
         try {
             OperationSupport::VersionedWrite::run(m_workshop, now, "the prize draw's winners", [&] {
-                if (m_workshop.db().updateRaffleCampaign(written) == 0)
+                if (m_workshop.db().promotions().updateRaffleCampaign(written) == 0)
                     throw std::runtime_error("RAFFLE_CAMPAIGN_NOT_FOUND");
             });
         } catch (const std::exception& e) {

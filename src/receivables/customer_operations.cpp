@@ -142,7 +142,7 @@ bool CustomerOperations::saveCustomer(const QString& name, const std::optional<Q
             // in one commit.
             OperationSupport::VersionedWrite::run(m_workshop, Clock::instance().nowMs(), "a customer save", [&] {
                 if (samePhone)
-                    m_workshop.db().upsertCustomer(trimmedName, normalized);
+                    m_workshop.db().tickets().upsertCustomer(trimmedName, normalized);
                 else
                     CustomerStore::updateCustomer(m_workshop.db(), previous, trimmedName, normalized);
             });

@@ -114,8 +114,8 @@ bool ExpenseOperations::saveExpense(const ExpenseModel& given)
         try {
             OperationSupport::VersionedWrite::run(m_workshop, now, "an expense save", [&] {
                 if (!record.id)
-                    m_workshop.db().insertExpense(record);
-                else if (m_workshop.db().updateExpense(record) == 0)
+                    m_workshop.db().receivables().insertExpense(record);
+                else if (m_workshop.db().receivables().updateExpense(record) == 0)
                     // Deleted meanwhile (here or by a sync): nothing was written.
                     throw RowGone(tr(QStringLiteral("لم يعد هذا المصروف موجوداً"), QStringLiteral("This expense no longer exists")));
             });
@@ -145,7 +145,7 @@ bool ExpenseOperations::deleteExpense(const ExpenseModel& expense)
         BusyScope busy(m_workshop);
         try {
             OperationSupport::VersionedWrite::run(m_workshop, now, "an expense deletion",
-                                                  [&] { m_workshop.db().deleteExpenseById(*expense.id); });
+                                                  [&] { m_workshop.db().receivables().deleteExpenseById(*expense.id); });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Deleting an expense failed:" << e.what();
             m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),

@@ -108,7 +108,7 @@ void installmentsSample(WorkshopController& w)
         plan.firstDueAtMs = now - r.firstDueDaysAgo * kDay;
         plan.createdAtMs = plan.firstDueAtMs - 30 * kDay;
         plan.updatedAtMs = plan.createdAtMs;
-        const qint64 id = AppDatabase::instance().insertInstallmentPlan(plan);
+        const qint64 id = AppDatabase::instance().receivables().insertInstallmentPlan(plan);
         qint64 at = plan.createdAtMs;
         for (double amount : r.paid) {
             at += 25 * kDay;

@@ -78,8 +78,8 @@ bool RetailProducts::saveRetailProduct(const RetailProductModel& given, bool wri
             counter.counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
         }
         if (!record.id) {
-            record.id = m_workshop.db().insertRetailProduct(record, &counter);
-        } else if (m_workshop.db().updateRetailProductFromForm(record, writeQuantity, &counter) == 0) {
+            record.id = m_workshop.db().cashier().insertRetailProduct(record, &counter);
+        } else if (m_workshop.db().cashier().updateRetailProductFromForm(record, writeQuantity, &counter) == 0) {
             // The product was deleted while the form was open: nothing was written.
             throw StoreError(QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
         }

@@ -265,7 +265,7 @@ std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& cust
         // The customer is written inside the same transaction: a sale is never kept without
         // the customer its debt belongs to.
         sale.id = OperationSupport::VersionedWrite::run(m_workshop, saleTime, "a retail sale", [&] {
-            return m_workshop.db().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
+            return m_workshop.db().cashier().insertRetailSaleAndConsumeStock(lines, sale, &alongside);
         });
     } catch (const std::exception& e) {
         const QString code = describe(e);

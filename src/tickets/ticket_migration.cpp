@@ -35,7 +35,7 @@ void TicketMigration::migrateExistingDataIfNeeded(WorkshopController& workshop)
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
 
-    std::vector<DeviceModel> devices = store.getDevices();
+    std::vector<DeviceModel> devices = store.reads().getDevices();
     if (devices.empty()) {
         store.saveSetting(kMarkerKey, QStringLiteral("1"));
         transaction.commit();
@@ -99,7 +99,7 @@ void TicketMigration::migrateExistingDataIfNeeded(WorkshopController& workshop)
     for (const QString& phone : ticketPhones)
         customers.push_back({std::nullopt, ticketCustomers.value(phone), phone});
     QSet<QString> phones(ticketPhones.begin(), ticketPhones.end());
-    std::vector<CustomerModel> others = store.getCustomers();
+    std::vector<CustomerModel> others = store.reads().getCustomers();
     std::stable_sort(others.begin(), others.end(),
                      [](const CustomerModel& a, const CustomerModel& b) { return a.id.value_or(0) < b.id.value_or(0); });
     for (const CustomerModel& c : others) {

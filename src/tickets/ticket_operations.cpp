@@ -96,14 +96,14 @@ TicketOperations::TicketIdDraw TicketOperations::drawTicketId()
     AppDatabase& db = m_workshop.db();
     for (int i = 0; i < kRandomTries; ++i) {
         const QString candidate = padTicketId(m_random(kTicketIdSpace));
-        if (!db.ticketIdExists(candidate))
+        if (!db.tickets().ticketIdExists(candidate))
             return {candidate, std::nullopt};
     }
     qint64 sequence = m_workshop.plain().ticketSequence;
     for (qint64 i = 0; i < kTicketIdSpace - 1; ++i) {
         sequence = (sequence % (kTicketIdSpace - 1)) + 1;
         const QString candidate = padTicketId(sequence);
-        if (db.ticketIdExists(candidate))
+        if (db.tickets().ticketIdExists(candidate))
             continue;
         return {candidate, sequence};
     }
@@ -215,7 +215,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     // ticket is kept then.
     auto keepCustomer = [&] {
         try {
-            w.db().upsertCustomer(device.customerName, device.customerPhone);
+            w.db().tickets().upsertCustomer(device.customerName, device.customerPhone);
         } catch (const std::exception& e) {
             qWarning().noquote() << "Listing the customer of a ticket refused for stock failed:" << e.what();
         }
@@ -256,7 +256,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
     std::optional<qint64> rowId;
     try {
         OperationSupport::VersionedWrite versioned(w, device.updatedAt, "a ticket save");
-        rowId = w.db().saveDeviceWithCustomer(device, takesStock ? kept : std::vector<qint64>{}, device.updatedAt, &alongside);
+        rowId = w.db().tickets().saveDeviceWithCustomer(device, takesStock ? kept : std::vector<qint64>{}, device.updatedAt, &alongside);
         versioned.commit();
     } catch (const StoreError& e) {
         if (e.code().startsWith(kOutOfStockCode)) {
@@ -441,7 +441,7 @@ bool TicketOperations::deleteDevice(const DeviceModel& device)
     OperationSupport::BusyScope busy(w);
     const qint64 now = Clock::instance().nowMs();
     try {
-        OperationSupport::VersionedWrite::run(w, now, "a ticket delete", [&] { w.db().deleteDeviceById(*device.id); });
+        OperationSupport::VersionedWrite::run(w, now, "a ticket delete", [&] { w.db().tickets().deleteDeviceById(*device.id); });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Deleting a ticket failed:" << e.what();
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),

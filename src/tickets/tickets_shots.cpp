@@ -159,7 +159,7 @@ void storeDetailsTicket(WorkshopController& w)
     d.imagePaths = {photo, QDir(folder).filePath(QStringLiteral("missing.jpg"))};
     AppDatabase& db = AppDatabase::instance();
     // Every look and width of the run shares one store: the ticket is written once.
-    if (db.ticketIdExists(d.ticketId)) {
+    if (db.tickets().ticketIdExists(d.ticketId)) {
         w.loadData();
         for (const DeviceModel& stored : w.devices()) {
             if (stored.ticketId == d.ticketId)
@@ -167,7 +167,7 @@ void storeDetailsTicket(WorkshopController& w)
         }
         return;
     }
-    const qint64 id = db.insertDevice(d);
+    const qint64 id = db.tickets().insertDevice(d);
     DevicePaymentModel first;
     first.deviceId = id;
     first.amount = 40000;
@@ -176,7 +176,7 @@ void storeDetailsTicket(WorkshopController& w)
     second.amount = 25000;
     second.createdAt = now - 86'400'000;
     second.receiptNo = QStringLiteral("RC-0012");
-    db.insertDevicePaymentsBatch({first, second}, now - 86'400'000);
+    db.tickets().insertDevicePaymentsBatch({first, second}, now - 86'400'000);
     for (const char* resolution : {"return_to_supplier", "workshop_loss"}) {
         db.database().execute(
             QStringLiteral("INSERT INTO inventory_damages (itemId, deviceId, deviceTicketId, itemName, supplierName, "

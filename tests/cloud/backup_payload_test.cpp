@@ -78,8 +78,8 @@ protected:
         a.imagePaths = {shared, second};
         DeviceModel b = records::ticket(QStringLiteral("30000002"));
         b.imagePaths = {shared, outside};
-        store.insertDevice(a);
-        store.insertDevice(b);
+        store.tickets().insertDevice(a);
+        store.tickets().insertDevice(b);
         store.saveSetting(QStringLiteral("workshopName"), QStringLiteral("Source Workshop"));
         store.saveSetting(QStringLiteral("workshopLogoPath"), logo);
         store.saveSetting(QStringLiteral("selectedDesktopPrinterName"), QStringLiteral("Source printer"));
@@ -208,9 +208,9 @@ TEST_P(RestoredPaths, OutsideTheMediaFoldersAreClearedAndCounted)
     const bool fromFile = GetParam();
     const QString kept = targetFolder("device_images") + QStringLiteral("/kept.jpg");
     writeFile(kept, photoBytes);
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
-    ordered_json ticket = AppDatabase::instance().exportJson().at("devices").at(0);
-    AppDatabase::instance().deleteDeviceById(ticket.at("id").get<qint64>());
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
+    ordered_json ticket = AppDatabase::instance().backup().exportJson().at("devices").at(0);
+    AppDatabase::instance().tickets().deleteDeviceById(ticket.at("id").get<qint64>());
     const ordered_json paths = ordered_json::array(
         {"//host/share/a.jpg", "\\\\host\\share\\b.jpg", "/etc/passwd",
          (targetFolder("device_images") + QStringLiteral("/../../evil.jpg")).toStdString(),
@@ -256,7 +256,7 @@ TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
 
 TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasRecords)
 {
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000009")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000009")));
     workshop().loadData();
     CloudSnapshotPayload snapshot;
     snapshot.data = {{"version", 22}, {"devices", ordered_json::array()}, {"settings", {{"workshopName", "Other"}}}};
@@ -268,7 +268,7 @@ TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasR
 
 TEST_F(BackupPayloadTest, AFailedImportChangesNothing)
 {
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000009")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000009")));
     putSetting(QStringLiteral("selectedDesktopPrinterName"), QStringLiteral("Target printer"));
     workshop().loadData();
     ordered_json payload = buildSourcePayload();
@@ -339,14 +339,14 @@ TEST_F(BackupPayloadTest, TheNameComesFromTheBytesNotFromThePayloadText)
 
 TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
 {
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
     workshop().loadData();
     ASSERT_TRUE(ops->backup().exportBackup());
     const QString exported = ops->backup().lastBackupPath();
     EXPECT_TRUE(QFileInfo(exported).fileName().startsWith(u"korvanta_backup_"));
     EXPECT_EQ(lastSnackTitle(), u"تم");
 
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000002")));
     workshop().loadData();
     ASSERT_EQ(workshop().devices().size(), 2u);
 
@@ -367,7 +367,7 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
 // over it afterwards (written beside and moved into place, as backups are) is not what is read.
 TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
 {
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
     workshop().loadData();
     ASSERT_TRUE(ops->backup().exportBackup());
     const QString exported = ops->backup().lastBackupPath();
@@ -378,7 +378,7 @@ TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
     writeFile(beside, "{\"version\": 22, \"devices\": []}");
     QFile::remove(exported);  // where a file cannot go while it is open, the rename below fails too
     QFile::rename(beside, exported);
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000002")));
     workshop().loadData();
 
     EXPECT_TRUE(waitForReply(ops->backup().runImportLatestBackup()));
@@ -390,7 +390,7 @@ TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
 // reports why and leaves the data as it was.
 TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
 {
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
     workshop().loadData();
     const QString file = path(QStringLiteral("documents/korvanta_backup_20000101_000000.json"));
 
@@ -428,10 +428,10 @@ class HostileBackupFile : public BackupPayloadTest, public ::testing::WithParamI
 
 TEST_P(HostileBackupFile, IsRefusedWithNothingWritten)
 {
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000002")));
-    ordered_json document = AppDatabase::instance().exportJson();
-    AppDatabase::instance().deleteDeviceById(document.at("devices").at(1).at("id").get<qint64>());
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000002")));
+    ordered_json document = AppDatabase::instance().backup().exportJson();
+    AppDatabase::instance().tickets().deleteDeviceById(document.at("devices").at(1).at("id").get<qint64>());
     workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
     workshop().loadData();
     document["settings"] = {{"workshopName", "Other workshop"}};
@@ -443,7 +443,7 @@ TEST_P(HostileBackupFile, IsRefusedWithNothingWritten)
     EXPECT_FALSE(waitForReply(ops->backup().runImportLatestBackup()));
 
     EXPECT_EQ(lastSnack(), QStringLiteral("تعذر استيراد النسخة الاحتياطية: The backup cannot be restored: ") + QString::fromUtf8(GetParam().refusal));
-    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(storedSettings(), settingsBefore);
     QCoro::waitFor(workshop().loadSettings());
     EXPECT_EQ(workshop().workshopName(), u"Local workshop");
@@ -559,7 +559,7 @@ TEST_F(BackupPayloadTest, AStoredPhotoListPastTheJsonLimitsReadsAsNone)
 {
     const std::string unclosed(600 * 1024, '[');
     EXPECT_TRUE(BackupPayload::decodeStringList(ordered_json(unclosed)).isEmpty());
-    const qint64 id = AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    const qint64 id = AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
     AppDatabase::instance().database().execute(QStringLiteral("UPDATE devices SET imagePaths = ? WHERE id = ?"),
                                                {QString::fromStdString(unclosed), id});
     LogCapture log;

@@ -78,9 +78,9 @@ protected:
     qint64 pushAsOtherInstallation(qint64 version)
     {
         AppDatabase& db = AppDatabase::instance();
-        const qint64 id = db.insertDevice(records::ticket(QStringLiteral("9%1").arg(version % 10'000'000, 7, 10, QLatin1Char('0')), version));
-        const ordered_json devices = db.exportJson().at("devices");
-        db.deleteDeviceById(id);
+        const qint64 id = db.tickets().insertDevice(records::ticket(QStringLiteral("9%1").arg(version % 10'000'000, 7, 10, QLatin1Char('0')), version));
+        const ordered_json devices = db.backup().exportJson().at("devices");
+        db.tickets().deleteDeviceById(id);
         return control(QStringLiteral("sync/push"), {{"email", kRealtimeAccount}, {"localDataVersionMs", version}, {"data", {{"devices", devices}}}})
             .value("revision", qint64(0));
     }

@@ -52,16 +52,16 @@ protected:
         AppDatabase& db = AppDatabase::instance();
         std::vector<qint64> ids;
         for (int i = 0; i < count; ++i)
-            ids.push_back(db.insertDevice(records::ticket(QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0')), at)));
-        const ordered_json document = db.exportJson();
+            ids.push_back(db.tickets().insertDevice(records::ticket(QStringLiteral("9%1").arg(i, 7, 10, QLatin1Char('0')), at)));
+        const ordered_json document = db.backup().exportJson();
         for (qint64 id : ids)
-            db.deleteDeviceById(id);
+            db.tickets().deleteDeviceById(id);
         return document.at("devices");
     }
     void addLocalTickets(int count, qint64 at)
     {
         for (int i = 0; i < count; ++i)
-            AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')), at));
+            AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("1%1").arg(i, 7, 10, QLatin1Char('0')), at));
         workshop().loadData();
     }
     // Another installation pushes `data` with this version; its revision.
@@ -176,7 +176,7 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
-    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(workshop().devices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
     EXPECT_EQ(workshop().localDataVersionMs(), now - 10'000);
@@ -209,7 +209,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
     pass();
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
-    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
     EXPECT_EQ(ops->session().serverRevision, 0);
     // Only the pass's own state rows move.
@@ -266,7 +266,7 @@ TEST_P(OutOfRangePull, IsRefusedBeforeAnyNumberIsUsed)
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(ops->session().serverRevision, 0);
-    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
     EXPECT_EQ(pushes().size(), 0);
 }
@@ -420,7 +420,7 @@ TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(ops->session().serverRevision, 0);
     EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
-    EXPECT_EQ(AppDatabase::instance().getDevices().size(), 1u);
+    EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

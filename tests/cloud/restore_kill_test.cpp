@@ -66,7 +66,7 @@ protected:
             ticket.customerName = QStringLiteral("Customer %1 of the other installation").arg(i);
             if (i == 2000 || i == 2999)
                 ticket.imagePaths = {photos[i == 2000 ? 0 : 1]};
-            source.insertDevice(ticket);
+            source.tickets().insertDevice(ticket);
         }
         transaction.commit();
         source.saveSetting(QStringLiteral("workshopName"), QStringLiteral("The other workshop"));
@@ -85,8 +85,8 @@ protected:
     {
         AppDatabase::resetForTests(path(QStringLiteral("target/db")));
         AppDatabase& target = AppDatabase::instance();
-        target.insertDevice(records::ticket(QStringLiteral("10000001")));
-        target.insertDevice(records::ticket(QStringLiteral("10000002")));
+        target.tickets().insertDevice(records::ticket(QStringLiteral("10000001")));
+        target.tickets().insertDevice(records::ticket(QStringLiteral("10000002")));
         target.saveSetting(QStringLiteral("workshopName"), QStringLiteral("This workshop"));
         target.saveSetting(QStringLiteral("selectedDesktopPrinterName"), QStringLiteral("Counter printer"));
         const QString file = target.database().path();

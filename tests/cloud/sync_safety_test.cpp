@@ -146,7 +146,7 @@ protected:
     {
         use(x);
         std::map<QString, QString> found;
-        for (const DeviceModel& device : AppDatabase::instance().getDevices())
+        for (const DeviceModel& device : AppDatabase::instance().reads().getDevices())
             found[device.ticketId] = device.issue;
         return found;
     }

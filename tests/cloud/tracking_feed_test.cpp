@@ -41,7 +41,7 @@ protected:
         DeviceModel d = records::ticket(id, clock.nowMs() - 60'000);
         d.estimatedCost = estimated;
         d.paid = 20.0;
-        d.id = AppDatabase::instance().insertDevice(d);
+        d.id = AppDatabase::instance().tickets().insertDevice(d);
         workshop().loadData();
         return d;
     }
@@ -59,7 +59,7 @@ TEST_F(TrackingFeedTest, RecordCarriesItsMembersInOrderWithTheTokenLast)
     payment.deviceId = *ticket.id;
     payment.amount = 30.0;
     payment.createdAt = clock.nowMs();
-    AppDatabase::instance().insertDevicePaymentsBatch({payment}, clock.nowMs());
+    AppDatabase::instance().tickets().insertDevicePaymentsBatch({payment}, clock.nowMs());
     workshop().loadData();
 
     finish(feed->syncDeviceToTracking(ticket));
@@ -205,7 +205,7 @@ TEST_F(TrackingFeedTest, FirstPushOfTheRunSendsEveryTicketDecodesTheLogoOnceThen
     ASSERT_TRUE(image.save(logo));
     workshop().saveSetting(Setting::workshopLogoPath, logo);
     for (int i = 0; i < 5; ++i)
-        AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("3000000%1").arg(i)));
+        AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("3000000%1").arg(i)));
     workshop().loadData();
     int announced = 0;
     workshop().hooks().storeProfileChanged.join(QStringLiteral("test"), [&announced] { ++announced; });
@@ -236,7 +236,7 @@ TEST_F(TrackingFeedTest, PushOfEveryTicketFollowsTheListReloadedWhileItRuns)
     std::vector<DeviceModel> stored;
     for (int i = 0; i < 6; ++i) {
         DeviceModel d = records::ticket(QStringLiteral("4000000%1").arg(i), createdAt[i]);
-        d.id = AppDatabase::instance().insertDevice(d);
+        d.id = AppDatabase::instance().tickets().insertDevice(d);
         stored.push_back(d);
     }
     workshop().loadData();
@@ -247,11 +247,11 @@ TEST_F(TrackingFeedTest, PushOfEveryTicketFollowsTheListReloadedWhileItRuns)
 
     ASSERT_TRUE(standin->script({{"service", "tracking"}, {"action", "upsert"}, {"delayMs", 300}, {"body", {{"ok", true}}}}));
     QCoro::Task<void> pass = feed->syncAllDevicesToTrackingNow();
-    ASSERT_EQ(AppDatabase::instance().deleteDeviceById(*stored[3].id), 1);
+    ASSERT_EQ(AppDatabase::instance().tickets().deleteDeviceById(*stored[3].id), 1);
     DeviceModel changed = stored[4];
     changed.status = 2;
-    ASSERT_EQ(AppDatabase::instance().updateDevice(changed), 1);
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("40000009"), now));
+    ASSERT_EQ(AppDatabase::instance().tickets().updateDevice(changed), 1);
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("40000009"), now));
     workshop().loadData();
     finish(std::move(pass));
 
@@ -272,7 +272,7 @@ TEST_F(TrackingFeedTest, ALogoOutsideTheLogoFolderIsNeverRead)
     QImage image(60, 30, QImage::Format_ARGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(outside));
-    AppDatabase::instance().insertDevice(records::ticket(QStringLiteral("30000001")));
+    AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000001")));
     workshop().loadData();
     for (const QString& logo : {QStringLiteral("//host/share/logo.png"), QStringLiteral("\\\\host\\share\\logo.png"),
                                 QStringLiteral("/etc/passwd"), outside,

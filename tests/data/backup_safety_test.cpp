@@ -130,7 +130,7 @@ TEST_P(RefusedBackupText, NamesWhereAndChangesNoTable)
     std::string text = GetParam().text;
     if (const size_t at = text.find('@'); at != std::string::npos)
         text.replace(at, 1, nested(400));
-    EXPECT_EQ(refusal([&] { store().importJsonText(text); }), GetParam().refusal);
+    EXPECT_EQ(refusal([&] { store().backup().importJsonText(text); }), GetParam().refusal);
     EXPECT_EQ(everything(), before);
 }
 
@@ -205,12 +205,12 @@ TEST_F(BackupSafetyTest, BackupReadInPiecesRestoresAsItsText)
             {QStringLiteral("فئة %1").arg(i)});
     QBuffer exported;
     exported.open(QIODevice::WriteOnly);
-    store().exportJsonTo(exported, 2);
+    store().backup().exportJsonTo(exported, 2);
     const std::string text = exported.data().toStdString();
     ASSERT_GT(text.size(), size_t(2) << 20);  // past two seams
 
     AppDatabase::resetForTests(path(QStringLiteral("from-text")));
-    store().importJsonText(text);
+    store().backup().importJsonText(text);
     const std::string fromText = everything();
     AppDatabase::resetForTests(path(QStringLiteral("from-device")));
     QBuffer device;
@@ -235,7 +235,7 @@ TEST_F(BackupSafetyTest, BackupReadInPiecesRestoresAsItsText)
 // The ends of the ids' range, and texts that only look like JSON, are kept as they are.
 TEST_F(BackupSafetyTest, RowIdsAtTheEndsOfTheRangeAndPlainTextsAreKept)
 {
-    store().importJsonText(R"({"customers": [{"id": 1, "name": "a", "phone": "1"}, {"id": 9007199254740991, "name": "b", "phone": "2"},
+    store().backup().importJsonText(R"({"customers": [{"id": 1, "name": "a", "phone": "1"}, {"id": 9007199254740991, "name": "b", "phone": "2"},
                                               {"id": 7.0, "name": "c", "phone": "3"}],
                                "settings": {"printReceiptNote": "[thanks] {come again}", "workshopName": "[[["}})");
     EXPECT_EQ(store().database().queryCount(QStringLiteral("SELECT max(id) FROM customers")), 9007199254740991);
@@ -256,7 +256,7 @@ TEST_P(RefusedBuiltDocument, NamesWhereAndChangesNoTable)
     fill();
     const std::string before = everything();
     const Json document = GetParam().build();
-    EXPECT_EQ(refusal([&] { store().importJson(document); }), GetParam().refusal);
+    EXPECT_EQ(refusal([&] { store().backup().importJson(document); }), GetParam().refusal);
     EXPECT_EQ(everything(), before);
 }
 
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(BackupSafety, RefusedBuiltDocument, ::testing::Values(
 TEST_F(BackupSafetyTest, SettingsAbsentOrNullStillEmptyTheSettings)
 {
     fill();
-    store().importJsonText(R"({"version": 22, "settings": null})");
+    store().backup().importJsonText(R"({"version": 22, "settings": null})");
     EXPECT_FALSE(store().getSettings().contains(QStringLiteral("workshopName")));
     EXPECT_EQ(store().getSettings().value(QStringLiteral("installId")), QStringLiteral("KVD_local_identity_000001"));
 }
@@ -309,8 +309,8 @@ TEST_F(BackupSafetyTest, StreamedExportIsTheDocumentsOwnTextAndRestores)
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         std::vector<std::pair<long long, long long>> reports;
-        store().exportJsonTo(buffer, indent, [&](long long done, long long total) { reports.emplace_back(done, total); });
-        EXPECT_EQ(buffer.data().toStdString(), store().exportJson().dump(indent)) << "indent " << indent;
+        store().backup().exportJsonTo(buffer, indent, [&](long long done, long long total) { reports.emplace_back(done, total); });
+        EXPECT_EQ(buffer.data().toStdString(), store().backup().exportJson().dump(indent)) << "indent " << indent;
         ASSERT_FALSE(reports.empty());
         EXPECT_EQ(reports.back().first, reports.back().second);
         EXPECT_EQ(reports.back().second, 6) << "customers, item, assembly, sale, expense, product";
@@ -318,17 +318,17 @@ TEST_F(BackupSafetyTest, StreamedExportIsTheDocumentsOwnTextAndRestores)
 
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    store().exportJsonTo(buffer);
-    Json exported = store().exportJson();
+    store().backup().exportJsonTo(buffer);
+    Json exported = store().backup().exportJson();
     AppDatabase::resetForTests(path(QStringLiteral("other")));
     long long lastDone = -1;
-    store().importJsonText(buffer.data().toStdString(), [&](long long done, long long total) {
+    store().backup().importJsonText(buffer.data().toStdString(), [&](long long done, long long total) {
         EXPECT_GE(done, lastDone);
         EXPECT_LE(done, total);
         lastDone = done;
     });
     EXPECT_EQ(lastDone, 6);
-    EXPECT_EQ(store().exportJson(), exported);
+    EXPECT_EQ(store().backup().exportJson(), exported);
 }
 
 // Whole amounts take a shorter way to text than other numbers; both give dump's own text,
@@ -346,8 +346,8 @@ TEST_F(BackupSafetyTest, StreamedExportWritesNumbersAsTheDocumentDoes)
             {SqlValue(++id), SqlValue(v), SqlValue(-v)});
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    store().exportJsonTo(buffer);
-    const Json document = store().exportJson();
+    store().backup().exportJsonTo(buffer);
+    const Json document = store().backup().exportJson();
     EXPECT_EQ(buffer.data().toStdString(), document.dump(2));
     ASSERT_EQ(document["retailProducts"].size(), std::size(values));
     EXPECT_EQ(document["retailProducts"][4]["costPrice"].dump(), "3000.0");
@@ -371,8 +371,8 @@ TEST_F(BackupSafetyTest, StreamedExportEscapesTextsAsTheDocumentDoes)
     }
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    store().exportJsonTo(buffer);
-    EXPECT_EQ(buffer.data().toStdString(), store().exportJson().dump(2));
+    store().backup().exportJsonTo(buffer);
+    EXPECT_EQ(buffer.data().toStdString(), store().backup().exportJson().dump(2));
 }
 
 TEST_F(BackupSafetyTest, StoredTextThatIsNotUtf8IsExportedWithReplacementCharactersAndLogged)
@@ -382,12 +382,12 @@ TEST_F(BackupSafetyTest, StoredTextThatIsNotUtf8IsExportedWithReplacementCharact
     run(QStringLiteral("UPDATE settings SET value = CAST(X'C328' AS TEXT) WHERE key = 'workshopName'"));
     LogCapture log;
     Json document;
-    ASSERT_NO_THROW(document = store().exportJson());
+    ASSERT_NO_THROW(document = store().backup().exportJson());
     EXPECT_EQ(document["customers"][0]["name"], "A\xef\xbf\xbd" "B");
     EXPECT_NO_THROW(document.dump(2));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_NO_THROW(store().exportJsonTo(buffer));
+    ASSERT_NO_THROW(store().backup().exportJsonTo(buffer));
     EXPECT_TRUE(isValidUtf8(buffer.data().toStdString()));
     EXPECT_EQ(Json::parse(buffer.data().toStdString())["customers"][0]["name"], "A\xef\xbf\xbd" "B");
     EXPECT_TRUE(log.all().contains(QStringLiteral("customers row 7, column name"))) << log.all().toStdString();
@@ -407,12 +407,12 @@ TEST_F(BackupSafetyTest, StoreHoldingOverDeepJsonTextsStillReadsThemAsEmpty)
     run(QStringLiteral("INSERT INTO raffle_campaigns (winnersJson, startAt, endAt, createdAt, updatedAt) VALUES (?, 1, 2, 1, 1)"),
         {QString::fromStdString(nested(100000, "[{\"w\":", "}]"))});
 
-    const auto devices = store().getDevices();
+    const auto devices = store().reads().getDevices();
     ASSERT_EQ(devices.size(), 1u);
     EXPECT_TRUE(devices[0].imagePaths.isEmpty());
     EXPECT_TRUE(devices[0].attachments.isEmpty());
-    EXPECT_TRUE(store().getInventoryAssemblies().at(0).components().empty());
-    EXPECT_TRUE(store().getRaffleCampaigns().at(0).winners().empty());
+    EXPECT_TRUE(store().reads().getInventoryAssemblies().at(0).components().empty());
+    EXPECT_TRUE(store().reads().getRaffleCampaigns().at(0).winners().empty());
     // Within the limit the same texts are still lists.
     EXPECT_TRUE(parseJsonWithinDepth(nested(kMaxJsonDepth)).has_value());
     EXPECT_FALSE(parseJsonWithinDepth(nested(kMaxJsonDepth + 1)).has_value());
@@ -495,7 +495,7 @@ TEST_P(NonFiniteNumber, IsRefusedByEveryWriteAndTheBackupStillRestores)
     product.name = QStringLiteral("Case");
     product.costPrice = GetParam();
     try {
-        store().insertRetailProduct(product);
+        store().cashier().insertRetailProduct(product);
         ADD_FAILURE() << "stored";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.code(), QStringLiteral("NUMBER_NOT_FINITE"));
@@ -527,7 +527,7 @@ TEST_F(BackupSafetyTest, DamagedIndexStillOpensAndFailsTheBackgroundCheck)
     AppDatabase::resetForTests(databaseFolder());
     ASSERT_TRUE(damageStoreIndex(file, "idx_discount_coupons_phone"));
 
-    EXPECT_EQ(store().getCustomers().size(), 1u) << "the store opens and reads";
+    EXPECT_EQ(store().reads().getCustomers().size(), 1u) << "the store opens and reads";
     StoreIntegrityCheck check;
     QSignalSpy spy(&check, &StoreIntegrityCheck::finished);
     check.start(file);
@@ -617,7 +617,7 @@ TEST_F(BackupSafetyTest, DamagedLogFrameDropsOnlyTheCommitItHolds)
 
     AppDatabase::resetForTests(copy);
     QStringList names;
-    for (const CustomerModel& c : store().getCustomers())
+    for (const CustomerModel& c : store().reads().getCustomers())
         names << c.name;
     EXPECT_EQ(names, QStringList{QStringLiteral("kept")});
     EXPECT_EQ(store().database().integrityCheck(), QStringLiteral("ok"));
@@ -631,9 +631,9 @@ TEST_F(BackupSafetyTest, ZeroLengthFileBecomesANewEmptyStore)
         ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(store().database().userVersion(), AppDatabase::kSchemaVersion);
-    EXPECT_TRUE(store().getCustomers().empty());
+    EXPECT_TRUE(store().reads().getCustomers().empty());
     run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('first', '07501110001')"));
-    EXPECT_EQ(store().getCustomers().size(), 1u);
+    EXPECT_EQ(store().reads().getCustomers().size(), 1u);
 }
 
 } // namespace

@@ -249,9 +249,9 @@ TEST_F(CompactRecords, StoredTextsReadBackWholeAndRepeatedOnesShareOneBlock)
         d.createdAt = d.updatedAt = 1'700'000'000'000 + i;
         d.expectedDeliveryAt = i == 1 ? std::optional<qint64>() : std::optional<qint64>(1'700'100'000'000);
         d.partCost = i == 2 ? std::optional<double>(12.5) : std::nullopt;
-        store.insertDevice(d);
+        store.tickets().insertDevice(d);
     }
-    const std::vector<DeviceModel> devices = store.getDevices();
+    const std::vector<DeviceModel> devices = store.reads().getDevices();
     ASSERT_EQ(devices.size(), 3u);
     for (const DeviceModel& d : devices) {
         EXPECT_EQ(d.customerName, name);
@@ -272,7 +272,7 @@ TEST_F(CompactRecords, StoredListsReadAsTheJsonReadingOfTheirText)
     DeviceModel d;
     d.ticketId = QStringLiteral("10000");
     d.createdAt = d.updatedAt = 1'700'000'000'000;
-    store.insertDevice(d);
+    store.tickets().insertDevice(d);
     const QByteArray texts[] = {
         R"(["C:\\Users\\Workshop\\images\\1_1.jpg", "C:\\Users\\Workshop\\images\\1_2.jpg"])",
         "[\"\xd9\x83\xd9\x81\xd8\xb1\", \" \xd8\xb3\xd9\x85\xd8\xa7\xd8\xb9\xd8\xa9 \"]",
@@ -288,7 +288,7 @@ TEST_F(CompactRecords, StoredListsReadAsTheJsonReadingOfTheirText)
     for (const QByteArray& text : texts) {
         SCOPED_TRACE(text.toStdString());
         store.database().execute(QStringLiteral("UPDATE devices SET imagePaths = CAST(? AS TEXT)"), {SqlValue(text)});
-        const std::vector<DeviceModel> devices = store.getDevices();
+        const std::vector<DeviceModel> devices = store.reads().getDevices();
         ASSERT_EQ(devices.size(), 1u);
         EXPECT_EQ(devices.front().imagePaths, parseStringList(SqlValue(QString::fromUtf8(text))));
     }

@@ -34,7 +34,7 @@ protected:
 
     qint64 addTicketWithPayment(const QString& ticketId, const QString& phone)
     {
-        const qint64 id = store().insertDevice(ticket(ticketId, phone));
+        const qint64 id = store().tickets().insertDevice(ticket(ticketId, phone));
         run(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (?, 5, 1)"), {id});
         return id;
     }
@@ -54,24 +54,24 @@ protected:
 
 TEST_F(CoreWritesTest, TicketRoundTripsAndAnUpdateWithoutIdChangesNothing)
 {
-    const qint64 id = store().insertDevice(ticket(QStringLiteral("10000001"), QStringLiteral("0750")));
-    auto stored = store().getDevices().at(0);
+    const qint64 id = store().tickets().insertDevice(ticket(QStringLiteral("10000001"), QStringLiteral("0750")));
+    auto stored = store().reads().getDevices().at(0);
     EXPECT_EQ(stored.id, id);
     EXPECT_EQ(stored.imagePaths, QStringList{QStringLiteral("/img/a.jpg")});
 
     stored.status = 3;
     stored.warrantyUntilAt.reset();
     stored.partCost = 12.5;
-    EXPECT_EQ(store().updateDevice(stored), 1);
-    EXPECT_EQ(store().getDevices().at(0).partCost, 12.5);
+    EXPECT_EQ(store().tickets().updateDevice(stored), 1);
+    EXPECT_EQ(store().reads().getDevices().at(0).partCost, 12.5);
 
     DeviceModel unsaved = stored;
     unsaved.id.reset();
     unsaved.note = QStringLiteral("changed");
-    EXPECT_EQ(store().updateDevice(unsaved), 0);
-    EXPECT_TRUE(store().getDevices().at(0).note.isEmpty());
+    EXPECT_EQ(store().tickets().updateDevice(unsaved), 0);
+    EXPECT_TRUE(store().reads().getDevices().at(0).note.isEmpty());
 
-    EXPECT_THROW(store().insertDevice(ticket(QStringLiteral("10000001"), QStringLiteral("0751"))), SqlError)
+    EXPECT_THROW(store().tickets().insertDevice(ticket(QStringLiteral("10000001"), QStringLiteral("0751"))), SqlError)
         << "a ticket number is unique";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 1);
 }
@@ -82,8 +82,8 @@ TEST_F(CoreWritesTest, StoreMissingThePartColumnStillStoresTheFlagOnceOpened)
     AppDatabase::resetForTests(databaseFolder());  // opened again, as at the next start
     DeviceModel d = ticket(QStringLiteral("10000002"), QStringLiteral("0750"));
     d.partFromInventory = true;
-    store().insertDevice(d);
-    EXPECT_TRUE(store().getDevices().at(0).partFromInventory);
+    store().tickets().insertDevice(d);
+    EXPECT_TRUE(store().reads().getDevices().at(0).partFromInventory);
 }
 
 TEST_F(CoreWritesTest, CustomerDeletionTakesTicketsAndTheirPaymentsOnly)
@@ -94,18 +94,18 @@ TEST_F(CoreWritesTest, CustomerDeletionTakesTicketsAndTheirPaymentsOnly)
     run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (1, 'A', ' 0750 '), (2, 'B', '  '), "
                        "(3, 'C', '0770')"));
 
-    EXPECT_EQ(store().deleteCustomerWithDevicesById(99), 0);
+    EXPECT_EQ(store().tickets().deleteCustomerWithDevicesById(99), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), 3);
 
-    EXPECT_EQ(store().deleteCustomerWithDevicesById(2), 1) << "a blank phone deletes only the customer";
+    EXPECT_EQ(store().tickets().deleteCustomerWithDevicesById(2), 1) << "a blank phone deletes only the customer";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 3);
 
-    EXPECT_EQ(store().deleteCustomerWithDevicesById(1), 1) << "the phone is trimmed";
+    EXPECT_EQ(store().tickets().deleteCustomerWithDevicesById(1), 1) << "the phone is trimmed";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 1);
 
-    EXPECT_EQ(store().deleteCustomerWithDevices(QStringLiteral("0999")), 0);
-    EXPECT_EQ(store().deleteCustomerWithDevices(QStringLiteral("0770")), 1);
+    EXPECT_EQ(store().tickets().deleteCustomerWithDevices(QStringLiteral("0999")), 0);
+    EXPECT_EQ(store().tickets().deleteCustomerWithDevices(QStringLiteral("0770")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 0);
@@ -113,8 +113,8 @@ TEST_F(CoreWritesTest, CustomerDeletionTakesTicketsAndTheirPaymentsOnly)
 
 TEST_F(CoreWritesTest, PaymentBatchIsWholeOrNothing)
 {
-    const qint64 a = store().insertDevice(ticket(QStringLiteral("1"), QStringLiteral("0750")));
-    const qint64 b = store().insertDevice(ticket(QStringLiteral("2"), QStringLiteral("0750")));
+    const qint64 a = store().tickets().insertDevice(ticket(QStringLiteral("1"), QStringLiteral("0750")));
+    const qint64 b = store().tickets().insertDevice(ticket(QStringLiteral("2"), QStringLiteral("0750")));
     auto payment = [](qint64 deviceId, double amount) {
         DevicePaymentModel p;
         p.deviceId = deviceId;
@@ -126,47 +126,47 @@ TEST_F(CoreWritesTest, PaymentBatchIsWholeOrNothing)
     };
 
     // No amount at all: a NaN is never bound, so the second insert refuses the whole batch.
-    EXPECT_THROW(store().insertDevicePaymentsBatch({payment(a, 10), payment(b, std::nan("")), payment(a, 5)}, 9000),
+    EXPECT_THROW(store().tickets().insertDevicePaymentsBatch({payment(a, 10), payment(b, std::nan("")), payment(a, 5)}, 9000),
                  StoreError);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE updatedAt = 9000")), 0);
 
-    store().insertDevicePaymentsBatch({payment(a, 10), payment(b, 20), payment(a, 5)}, 9000);
+    store().tickets().insertDevicePaymentsBatch({payment(a, 10), payment(b, 20), payment(a, 5)}, 9000);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM device_payments")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM devices WHERE updatedAt = 9000")), 2);
-    EXPECT_EQ(store().getDevicePayments().at(0).receiptNo, QStringLiteral("C-1"));
+    EXPECT_EQ(store().reads().getDevicePayments().at(0).receiptNo, QStringLiteral("C-1"));
 }
 
 TEST_F(CoreWritesTest, ReplacingCustomersKeepsTheLaterOfTwoEqualPhones)
 {
     run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('old', '1')"));
-    store().replaceCustomers({{std::nullopt, QStringLiteral("first"), QStringLiteral("0750")},
+    store().tickets().replaceCustomers({{std::nullopt, QStringLiteral("first"), QStringLiteral("0750")},
                               {std::nullopt, QStringLiteral("second"), QStringLiteral("0750")},
                               {std::nullopt, QStringLiteral("other"), QStringLiteral("0770")}});
-    const auto customers = store().getCustomers();
+    const auto customers = store().reads().getCustomers();
     ASSERT_EQ(customers.size(), 2u);
     EXPECT_EQ(customers[1].name, QStringLiteral("second"));
-    store().replaceCustomers({});
-    EXPECT_TRUE(store().getCustomers().empty());
+    store().tickets().replaceCustomers({});
+    EXPECT_TRUE(store().reads().getCustomers().empty());
 }
 
 TEST_F(CoreWritesTest, InstallmentPaymentNeedsAStoredPlan)
 {
     InstallmentPlanModel plan;
-    EXPECT_EQ(codeOf([&] { store().recordInstallmentPayment(plan, 50, 1000); }),
+    EXPECT_EQ(codeOf([&] { store().receivables().recordInstallmentPayment(plan, 50, 1000); }),
               QStringLiteral("INSTALLMENT_PLAN_MISSING_ID"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM installment_payments")), 0);
 
     run(QStringLiteral("INSERT INTO installment_plans (id, sourceType, sourceId) VALUES (4, 'device', 1)"));
-    plan = store().getInstallmentPlans().at(0);
-    const qint64 id = store().recordInstallmentPayment(plan, 50, 1000);
-    const auto payment = store().getInstallmentPayments().at(0);
+    plan = store().reads().getInstallmentPlans().at(0);
+    const qint64 id = store().receivables().recordInstallmentPayment(plan, 50, 1000);
+    const auto payment = store().reads().getInstallmentPayments().at(0);
     EXPECT_EQ(payment.id, id);
     EXPECT_EQ(payment.planId, 4);
     EXPECT_EQ(payment.createdAtMs, 1000);
 
-    EXPECT_EQ(store().updateInstallmentPlan(plan.cancelled(2000)), 1);
-    EXPECT_FALSE(store().getInstallmentPlans().at(0).isActive);
+    EXPECT_EQ(store().receivables().updateInstallmentPlan(plan.cancelled(2000)), 1);
+    EXPECT_FALSE(store().reads().getInstallmentPlans().at(0).isActive);
 }
 
 TEST_F(CoreWritesTest, ExpenseWritesAndDeletesByIdTouchOneRow)
@@ -175,17 +175,17 @@ TEST_F(CoreWritesTest, ExpenseWritesAndDeletesByIdTouchOneRow)
     e.categoryId = 1;
     e.title = QStringLiteral("Rent");
     e.recurrenceUnit = ExpenseRecurrenceUnit::Month;
-    const qint64 id = store().insertExpense(e);
-    ExpenseModel stored = store().getExpenses().at(0);
+    const qint64 id = store().receivables().insertExpense(e);
+    ExpenseModel stored = store().reads().getExpenses().at(0);
     EXPECT_EQ(stored.recurrenceUnit, ExpenseRecurrenceUnit::Month);
     stored.amount = 300;
-    EXPECT_EQ(store().updateExpense(stored), 1);
-    store().insertExpense(e);
-    EXPECT_EQ(store().deleteExpenseById(id), 1);
-    EXPECT_EQ(store().deleteExpenseById(id), 0);
-    EXPECT_EQ(store().getExpenses().size(), 1u);
-    EXPECT_EQ(store().deleteDiscountCouponById(1), 0);
-    EXPECT_EQ(store().deleteRaffleCampaignById(1), 0);
+    EXPECT_EQ(store().receivables().updateExpense(stored), 1);
+    store().receivables().insertExpense(e);
+    EXPECT_EQ(store().receivables().deleteExpenseById(id), 1);
+    EXPECT_EQ(store().receivables().deleteExpenseById(id), 0);
+    EXPECT_EQ(store().reads().getExpenses().size(), 1u);
+    EXPECT_EQ(store().promotions().deleteDiscountCouponById(1), 0);
+    EXPECT_EQ(store().promotions().deleteRaffleCampaignById(1), 0);
 }
 
 class AssemblyRevertTest : public CoreWritesTest
@@ -220,7 +220,7 @@ TEST_F(AssemblyRevertTest, ReturnsEveryPartAndTakesTheProducedUnits)
 {
     ManualClock clock(777);
     addAssembly(1, 7, 2, kBoth);
-    EXPECT_EQ(store().deleteInventoryAssemblyAndRevert(1), 1);
+    EXPECT_EQ(store().stock().deleteInventoryAssemblyAndRevert(1), 1);
     EXPECT_EQ(quantity("retail_products", 7), 3);
     EXPECT_EQ(quantity("inventory_items", 1), 4);
     EXPECT_EQ(quantity("inventory_items", 2), 3);
@@ -242,7 +242,7 @@ TEST_P(AssemblyRevertFailure, RefusesWithItsCodeAndChangesNothing)
 {
     const RevertFailure& c = GetParam();
     addAssembly(1, c.product, c.produced, c.components);
-    EXPECT_EQ(codeOf([&] { store().deleteInventoryAssemblyAndRevert(1); }), QString::fromLatin1(c.code));
+    EXPECT_EQ(codeOf([&] { store().stock().deleteInventoryAssemblyAndRevert(1); }), QString::fromLatin1(c.code));
     EXPECT_EQ(quantity("retail_products", 7), 5);
     EXPECT_EQ(quantity("inventory_items", 1), 0);
     EXPECT_EQ(quantity("inventory_items", 2), 1);
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(CoreWrites, AssemblyRevertFailure, ::testing::Values(
 
 TEST_F(AssemblyRevertTest, UnknownAssemblyIsNotFound)
 {
-    EXPECT_EQ(codeOf([&] { store().deleteInventoryAssemblyAndRevert(42); }), QStringLiteral("ASSEMBLY_NOT_FOUND"));
+    EXPECT_EQ(codeOf([&] { store().stock().deleteInventoryAssemblyAndRevert(42); }), QStringLiteral("ASSEMBLY_NOT_FOUND"));
 }
 
 } // namespace

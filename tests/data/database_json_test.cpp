@@ -23,7 +23,7 @@ protected:
     // The document without its time, for comparing two exports.
     Json content()
     {
-        Json doc = store().exportJson();
+        Json doc = store().backup().exportJson();
         doc.erase("exportedAt");
         return doc;
     }
@@ -46,7 +46,7 @@ protected:
         d.imagePaths = {QStringLiteral("C:/Korvanta/images/a.jpg")};
         d.deviceLockType = 1;
         d.deviceLockCode = QStringLiteral("1-5-9-6");
-        const qint64 ticket = store().insertDevice(d);
+        const qint64 ticket = store().tickets().insertDevice(d);
         run(QStringLiteral("INSERT INTO device_payments (id, deviceId, amount, createdAt, receiptNo) VALUES (41, ?, 2500, 1700000600000, 'C-7')"),
             {ticket});
         run(QStringLiteral("INSERT INTO product_locations (id, name, code, createdAt, updatedAt) VALUES (2, 'Shelf A', 'A1', 1, 2)"));
@@ -88,7 +88,7 @@ protected:
 TEST_F(DatabaseJsonTest, EmptyStoreExportsEveryTableInOrder)
 {
     ManualClock clock(QDateTime(QDate(2026, 5, 2), QTime(9, 8, 7, 6)));
-    const Json doc = store().exportJson();
+    const Json doc = store().backup().exportJson();
     std::vector<std::string> keys;
     for (const auto& [key, value] : doc.items())
         keys.push_back(key);
@@ -119,23 +119,23 @@ TEST_F(DatabaseJsonTest, FilledStoreRoundTripsWithItsIdsIntoAnotherStore)
     EXPECT_EQ(exported["devicePayments"][0]["id"], 41);
 
     // Through text, as a backup file carries it, into a store with other content.
-    const std::string file = store().exportJson().dump(2);
+    const std::string file = store().backup().exportJson().dump(2);
     AppDatabase::resetForTests(path(QStringLiteral("other")));
     run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (1, 'stale', '1')"));
     store().saveSetting(QStringLiteral("installId"), QStringLiteral("KVD_other_machine"));
-    store().importJson(Json::parse(file));
+    store().backup().importJson(Json::parse(file));
 
     EXPECT_EQ(content(), exported);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("installId")), QStringLiteral("KVD_other_machine"))
         << "the installation keeps its own identity";
-    EXPECT_EQ(store().getDevices().at(0).imagePaths.size(), 1);
-    EXPECT_EQ(store().getInventoryAssemblies().at(0).finalItemId, 30) << "a current document is not moved";
+    EXPECT_EQ(store().reads().getDevices().at(0).imagePaths.size(), 1);
+    EXPECT_EQ(store().reads().getInventoryAssemblies().at(0).finalItemId, 30) << "a current document is not moved";
 }
 
 TEST_F(DatabaseJsonTest, DocumentWithOnlyAVersionEmptiesTheDataButKeepsDirectories)
 {
     fill();
-    store().importJson(Json{{"version", 22}});
+    store().backup().importJson(Json{{"version", 22}});
     for (const auto& [member, table] : DatabaseJson::exportedTables())
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 0) << table.toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM supplier_directory")), 1);
@@ -152,18 +152,18 @@ TEST_F(DatabaseJsonTest, OlderDocumentMovesAssemblyProductsToTheRetailList)
       "inventoryAssemblies": [{"id": 1, "finalItemId": 5, "quantityProduced": 2, "unitCost": 9,
                                "suggestedSellPrice": 20, "assembledAt": 1, "createdAt": 100}]
     })");
-    store().importJson(doc);
-    const auto products = store().getRetailProducts();
+    store().backup().importJson(doc);
+    const auto products = store().reads().getRetailProducts();
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(products[0].name, QStringLiteral("Power bank"));
     EXPECT_EQ(products[0].quantity, 2);
-    EXPECT_EQ(store().getInventoryItems().at(0).quantity, 1);
-    EXPECT_EQ(store().getInventoryAssemblies().at(0).finalItemId, *products[0].id);
+    EXPECT_EQ(store().reads().getInventoryItems().at(0).quantity, 1);
+    EXPECT_EQ(store().reads().getInventoryAssemblies().at(0).finalItemId, *products[0].id);
 }
 
 TEST_F(DatabaseJsonTest, SettingsValuesOfAnyKindBecomeTexts)
 {
-    store().importJson(Json::parse(R"({"version": 22, "settings": {"a": 5, "b": 2.5, "c": true, "d": null,
+    store().backup().importJson(Json::parse(R"({"version": 22, "settings": {"a": 5, "b": 2.5, "c": true, "d": null,
                                        "e": "x", "installId": "KVD_from_backup"}})"));
     const auto s = store().getSettings();
     EXPECT_EQ(s.value(QStringLiteral("a")), QStringLiteral("5"));
@@ -175,10 +175,10 @@ TEST_F(DatabaseJsonTest, SettingsValuesOfAnyKindBecomeTexts)
 
 TEST_F(DatabaseJsonTest, LaterCustomerWithTheSamePhoneReplacesTheEarlier)
 {
-    store().importJson(Json::parse(R"({"version": 22, "customers": [
+    store().backup().importJson(Json::parse(R"({"version": 22, "customers": [
         {"id": 1, "name": "first", "phone": "0750"}, {"id": 2, "name": "second", "phone": "0750"},
         {"name": "no id", "phone": "0770"}, 7]})"));
-    const auto customers = store().getCustomers();
+    const auto customers = store().reads().getCustomers();
     ASSERT_EQ(customers.size(), 2u);
     EXPECT_EQ(customers[0].name, QStringLiteral("no id"));
     EXPECT_EQ(customers[1].name, QStringLiteral("second"));
@@ -197,7 +197,7 @@ class ReplacingImport : public DatabaseJsonTest, public ::testing::WithParamInte
 
 TEST_P(ReplacingImport, LaterRowsTakeThePlaceOfEarlierOnes)
 {
-    store().importJson(Json::parse(std::string(R"({"version": 22, "customers": )") + GetParam().customers + "}"));
+    store().backup().importJson(Json::parse(std::string(R"({"version": 22, "customers": )") + GetParam().customers + "}"));
     QStringList stored;
     for (const SqlRow& row : store().database().query(QStringLiteral("SELECT id, name, phone FROM customers ORDER BY id")))
         stored << QStringLiteral("%1:%2:%3").arg(row.value(0).toText(), row.value(1).toText(), row.value(2).toText());
@@ -235,9 +235,9 @@ TEST_P(RefusedImport, NamesTheFaultAndLeavesTheStoreUnchanged)
     fill();
     const Json before = content();
     const Json doc = Json::parse(GetParam().json);
-    EXPECT_EQ(refusal([&] { store().importJson(doc); }), GetParam().refusal);
+    EXPECT_EQ(refusal([&] { store().backup().importJson(doc); }), GetParam().refusal);
     EXPECT_EQ(content(), before);
-    EXPECT_EQ(store().getInventoryItems().size(), 1u) << "the store still loads";
+    EXPECT_EQ(store().reads().getInventoryItems().size(), 1u) << "the store still loads";
 }
 
 INSTANTIATE_TEST_SUITE_P(DatabaseJson, RefusedImport, ::testing::Values(

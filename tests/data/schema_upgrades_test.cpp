@@ -105,14 +105,14 @@ TEST_F(SchemaUpgradesTest, FirstReleaseStoreReachesTheCurrentSchemaWithItsDataKe
     EXPECT_EQ(columns(QStringLiteral("inventory_items")).back(), QStringLiteral("locationId"));
     EXPECT_EQ(columns(QStringLiteral("retail_products")).back(), QStringLiteral("locationId"));
 
-    const auto tickets = store().getDevices();
+    const auto tickets = store().reads().getDevices();
     ASSERT_EQ(tickets.size(), 1u);
     EXPECT_EQ(tickets[0].customerName, QStringLiteral("هيمن"));
     EXPECT_EQ(tickets[0].status, 2);
     EXPECT_TRUE(tickets[0].imagePaths.isEmpty());
     EXPECT_FALSE(tickets[0].partFromInventory);
     EXPECT_FALSE(tickets[0].partCost.has_value());
-    EXPECT_EQ(store().getCustomers().size(), 1u);
+    EXPECT_EQ(store().reads().getCustomers().size(), 1u);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("workshopName")), QStringLiteral("Hemn Fix"));
 }
 
@@ -159,14 +159,14 @@ void createVersion15(SqlConnection& db, bool withPaidColumns)
 TEST_F(SchemaUpgradesTest, CreditSalesStayUnpaidWhenThePaidColumnAlreadyExisted)
 {
     makeOldStore(15, [](SqlConnection& db) { createVersion15(db, true); });
-    const auto sales = store().getRetailSales();
+    const auto sales = store().reads().getRetailSales();
     std::map<QString, double> paid;
     for (const auto& s : sales)
         paid[s.receiptNo] = s.paidAmount;
     EXPECT_EQ(paid[QStringLiteral("credit")], 0.0) << "an unpaid credit sale must not become paid";
     EXPECT_EQ(paid[QStringLiteral("cash")], 30.0);
-    ASSERT_EQ(store().getInventorySales().size(), 1u);
-    EXPECT_EQ(store().getInventorySales()[0].paidAmount, 0.0);
+    ASSERT_EQ(store().reads().getInventorySales().size(), 1u);
+    EXPECT_EQ(store().reads().getInventorySales()[0].paidAmount, 0.0);
     EXPECT_EQ(columns(QStringLiteral("devices")).back(), QStringLiteral("partFromInventory"));
 }
 
@@ -174,12 +174,12 @@ TEST_F(SchemaUpgradesTest, SalesFromBeforePartialPaymentsBecomePaidInFull)
 {
     makeOldStore(15, [](SqlConnection& db) { createVersion15(db, false); });
     std::map<QString, double> paid;
-    for (const auto& s : store().getRetailSales())
+    for (const auto& s : store().reads().getRetailSales())
         paid[s.receiptNo] = s.paidAmount;
     EXPECT_EQ(paid[QStringLiteral("credit")], 50.0);
     EXPECT_EQ(paid[QStringLiteral("cash")], 30.0);
     EXPECT_EQ(paid[QStringLiteral("free")], 0.0);
-    EXPECT_EQ(store().getInventorySales()[0].paidAmount, 40.0);
+    EXPECT_EQ(store().reads().getInventorySales()[0].paidAmount, 40.0);
     EXPECT_EQ(columns(QStringLiteral("retail_sales")).back(), QStringLiteral("paidAmount"));
 }
 
@@ -208,7 +208,7 @@ TEST_F(SchemaUpgradesTest, AssembliesOfOneSparePartFeedOneRetailProduct)
 {
     ManualClock clock(123456);
     makeOldStore(28, createBeforeDirectories);
-    const auto products = store().getRetailProducts();
+    const auto products = store().reads().getRetailProducts();
     ASSERT_EQ(products.size(), 2u);
     std::map<QString, RetailProductModel> byName;
     for (const auto& p : products)
@@ -229,13 +229,13 @@ TEST_F(SchemaUpgradesTest, AssembliesOfOneSparePartFeedOneRetailProduct)
     EXPECT_EQ(cables.createdAt, 123456);
 
     std::map<qint64, InventoryItemModel> items;
-    for (const auto& i : store().getInventoryItems())
+    for (const auto& i : store().reads().getInventoryItems())
         items[*i.id] = i;
     EXPECT_EQ(items.at(10).quantity, 1);
     EXPECT_EQ(items.at(11).quantity, 0);
 
     std::map<qint64, InventoryAssemblyModel> assemblies;
-    for (const auto& a : store().getInventoryAssemblies())
+    for (const auto& a : store().reads().getInventoryAssemblies())
         assemblies[*a.id] = a;
     EXPECT_EQ(assemblies.at(1).finalItemId, *fast.id);
     EXPECT_EQ(assemblies.at(2).finalItemId, *fast.id);
@@ -250,7 +250,7 @@ TEST_F(SchemaUpgradesTest, Version29GetsOnlyTheDirectoryTables)
     SqlConnection& db = store().database();
     EXPECT_TRUE(db.tableExists(QStringLiteral("supplier_directory")));
     EXPECT_TRUE(db.tableExists(QStringLiteral("category_directory")));
-    EXPECT_TRUE(store().getRetailProducts().empty()) << "the assembly move belongs to step 29";
+    EXPECT_TRUE(store().reads().getRetailProducts().empty()) << "the assembly move belongs to step 29";
 }
 
 TEST_F(SchemaUpgradesTest, FailedUpgradeLeavesTheFileAtItsOldVersionUnchanged)
@@ -297,7 +297,7 @@ TEST_F(SchemaUpgradesTest, CurrentStoreMissingTheTicketColumnGetsItWhenOpened)
     DeviceModel device;
     device.ticketId = QStringLiteral("10000001");
     device.customerPhone = QStringLiteral("0770");
-    EXPECT_GT(store().saveDeviceWithCustomer(device, {}, 1000), 0);
+    EXPECT_GT(store().tickets().saveDeviceWithCustomer(device, {}, 1000), 0);
 }
 
 // Every column (with its kind, NOT NULL, default and key), every index with its columns,

@@ -34,9 +34,9 @@ std::vector<qint64> ids(const auto& records)
 
 TEST_F(TableReadersTest, EmptyTablesGiveEmptyLists)
 {
-    EXPECT_TRUE(store().getDevices().empty());
-    EXPECT_TRUE(store().getDiscountCoupons().empty());
-    EXPECT_TRUE(store().getSupplierDirectory(QStringLiteral("inventory")).empty());
+    EXPECT_TRUE(store().reads().getDevices().empty());
+    EXPECT_TRUE(store().reads().getDiscountCoupons().empty());
+    EXPECT_TRUE(store().reads().getSupplierDirectory(QStringLiteral("inventory")).empty());
 }
 
 TEST_F(TableReadersTest, InactiveRowsComeAfterActiveOnesWhateverTheirDates)
@@ -48,7 +48,7 @@ TEST_F(TableReadersTest, InactiveRowsComeAfterActiveOnesWhateverTheirDates)
     run(expense, {2, 100, 1});
     run(expense, {3, 500, 1});
     run(expense, {4, 500, 1});
-    EXPECT_EQ(ids(store().getExpenses()), (std::vector<qint64>{4, 3, 2, 1}))
+    EXPECT_EQ(ids(store().reads().getExpenses()), (std::vector<qint64>{4, 3, 2, 1}))
         << "equal due times come newest row first";
 
     const QString plan = QStringLiteral(
@@ -58,7 +58,7 @@ TEST_F(TableReadersTest, InactiveRowsComeAfterActiveOnesWhateverTheirDates)
     run(plan, {2, 300, 1, 1});
     run(plan, {3, 200, 1, 1});
     run(plan, {4, 200, 5, 1});
-    EXPECT_EQ(ids(store().getInstallmentPlans()), (std::vector<qint64>{4, 3, 2, 1}))
+    EXPECT_EQ(ids(store().reads().getInstallmentPlans()), (std::vector<qint64>{4, 3, 2, 1}))
         << "nearest due first, then newest";
 
     const QString location = QStringLiteral(
@@ -67,14 +67,14 @@ TEST_F(TableReadersTest, InactiveRowsComeAfterActiveOnesWhateverTheirDates)
     run(location, {2, "b", "1", 1});
     run(location, {3, "a", "2", 1});
     run(location, {4, "A", "1", 1});
-    EXPECT_EQ(ids(store().getProductLocations()), (std::vector<qint64>{4, 3, 2, 1}));
+    EXPECT_EQ(ids(store().reads().getProductLocations()), (std::vector<qint64>{4, 3, 2, 1}));
 
     const QString debt = QStringLiteral(
         "INSERT INTO external_debts (id, isActive, createdAt, updatedAt) VALUES (?, ?, 0, ?)");
     run(debt, {1, 0, 99});
     run(debt, {2, 1, 10});
     run(debt, {3, 1, 20});
-    EXPECT_EQ(ids(store().getExternalDebts()), (std::vector<qint64>{3, 2, 1}));
+    EXPECT_EQ(ids(store().reads().getExternalDebts()), (std::vector<qint64>{3, 2, 1}));
 }
 
 TEST_F(TableReadersTest, NamesSortWithoutRegardToCase)
@@ -83,20 +83,20 @@ TEST_F(TableReadersTest, NamesSortWithoutRegardToCase)
     run(customer, {1, "Bassam", "1"});
     run(customer, {2, "ali", "2"});
     run(customer, {3, "Chra", "3"});
-    EXPECT_EQ(ids(store().getCustomers()), (std::vector<qint64>{2, 1, 3}));
+    EXPECT_EQ(ids(store().reads().getCustomers()), (std::vector<qint64>{2, 1, 3}));
 
     const QString item = QStringLiteral(
         "INSERT INTO inventory_items (id, name, createdAt, updatedAt) VALUES (?, ?, 0, ?)");
     run(item, {1, "Battery", 5});
     run(item, {2, "adapter", 5});
     run(item, {3, "Zoom lens", 9});
-    EXPECT_EQ(ids(store().getInventoryItems()), (std::vector<qint64>{3, 2, 1}));
+    EXPECT_EQ(ids(store().reads().getInventoryItems()), (std::vector<qint64>{3, 2, 1}));
 
     const QString category = QStringLiteral(
         "INSERT INTO expense_categories (id, name, createdAt, updatedAt) VALUES (?, ?, 0, 0)");
     run(category, {1, "Rent"});
     run(category, {2, "electricity"});
-    EXPECT_EQ(ids(store().getExpenseCategories()), (std::vector<qint64>{2, 1}));
+    EXPECT_EQ(ids(store().reads().getExpenseCategories()), (std::vector<qint64>{2, 1}));
 }
 
 TEST_F(TableReadersTest, TimeOrderedTablesComeNewestFirstWithIdsBreakingTies)
@@ -106,14 +106,14 @@ TEST_F(TableReadersTest, TimeOrderedTablesComeNewestFirstWithIdsBreakingTies)
     run(sale, {1, "r1", 10});
     run(sale, {2, "r2", 30});
     run(sale, {3, "r3", 10});
-    EXPECT_EQ(ids(store().getInventorySales()), (std::vector<qint64>{2, 3, 1}));
+    EXPECT_EQ(ids(store().reads().getInventorySales()), (std::vector<qint64>{2, 3, 1}));
 
     const QString coupon = QStringLiteral(
         "INSERT INTO discount_coupons (id, code, startsAt, expiresAt, createdAt, updatedAt) VALUES (?, ?, 0, ?, 0, ?)");
     run(coupon, {1, "A", 50, 7});
     run(coupon, {2, "B", 90, 7});
     run(coupon, {3, "C", 10, 8});
-    EXPECT_EQ(ids(store().getDiscountCoupons()), (std::vector<qint64>{3, 2, 1}));
+    EXPECT_EQ(ids(store().reads().getDiscountCoupons()), (std::vector<qint64>{3, 2, 1}));
 
     const QString ticket = QStringLiteral(
         "INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
@@ -121,7 +121,7 @@ TEST_F(TableReadersTest, TimeOrderedTablesComeNewestFirstWithIdsBreakingTies)
     run(ticket, {1, "1", 100});
     run(ticket, {2, "2", 300});
     run(ticket, {3, "3", 200});
-    EXPECT_EQ(ids(store().getDevices()), (std::vector<qint64>{2, 3, 1}));
+    EXPECT_EQ(ids(store().reads().getDevices()), (std::vector<qint64>{2, 3, 1}));
 }
 
 TEST_F(TableReadersTest, DirectoryReadersKeepOneScopeAndDropBlankNames)
@@ -132,7 +132,7 @@ TEST_F(TableReadersTest, DirectoryReadersKeepOneScopeAndDropBlankNames)
     run(supplier, {"inventory", "   ", "0771"});
     run(supplier, {"inventory", " Asia Cell ", ""});
     run(supplier, {"retail", "Retail only", ""});
-    const auto suppliers = store().getSupplierDirectory(QStringLiteral("inventory"));
+    const auto suppliers = store().reads().getSupplierDirectory(QStringLiteral("inventory"));
     ASSERT_EQ(suppliers.size(), 2u);
     EXPECT_EQ(suppliers[0].name, QStringLiteral(" Asia Cell ")) << "kept as stored";
     EXPECT_EQ(suppliers[0].usageCount, 0);
@@ -140,15 +140,15 @@ TEST_F(TableReadersTest, DirectoryReadersKeepOneScopeAndDropBlankNames)
 
     run(QStringLiteral("INSERT INTO category_directory (scope, name, createdAt, updatedAt) "
                        "VALUES ('retail', 'Cases', 0, 0)"));
-    EXPECT_TRUE(store().getCategoryDirectory(QStringLiteral("inventory")).empty());
-    ASSERT_EQ(store().getCategoryDirectory(QStringLiteral("retail")).size(), 1u);
+    EXPECT_TRUE(store().reads().getCategoryDirectory(QStringLiteral("inventory")).empty());
+    ASSERT_EQ(store().reads().getCategoryDirectory(QStringLiteral("retail")).size(), 1u);
 }
 
 TEST_F(TableReadersTest, OneUnreadableRowFailsTheWholeRead)
 {
     run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Ali', '1')"));
     run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Omar', x'37373032')"));
-    EXPECT_THROW(store().getCustomers(), RecordError) << "a phone stored as bytes is damage";
+    EXPECT_THROW(store().reads().getCustomers(), RecordError) << "a phone stored as bytes is damage";
 }
 
 // A value of a kind its field cannot take, in a table whose reader takes the columns by
@@ -182,24 +182,24 @@ INSTANTIATE_TEST_SUITE_P(Readers, DamagedRows, ::testing::Values(
     DamagedRow{"FractionalTicketStatus",
                "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, "
                "paid, createdAt, updatedAt, note) VALUES ('1', 'a', '1', 'm', 'i', 2.5, 0, 0, 0, 0, '')",
-               [](AppDatabase& s) { s.getDevices(); }, "DeviceModel", "status",
+               [](AppDatabase& s) { s.reads().getDevices(); }, "DeviceModel", "status",
                "expected an integer, found a real number"},
     DamagedRow{"TicketNoteAsBytes",
                "INSERT INTO devices (ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, "
                "paid, createdAt, updatedAt, note) VALUES ('1', 'a', '1', 'm', 'i', 1, 0, 0, 0, 0, x'41')",
-               [](AppDatabase& s) { s.getDevices(); }, "DeviceModel", "note", "expected a text, found a blob"},
+               [](AppDatabase& s) { s.reads().getDevices(); }, "DeviceModel", "note", "expected a text, found a blob"},
     DamagedRow{"WordAsPartQuantity",
                "INSERT INTO inventory_items (name, quantity, createdAt, updatedAt) VALUES ('Screen', 'five', 0, 0)",
-               [](AppDatabase& s) { s.getInventoryItems(); }, "InventoryItemModel", "quantity",
+               [](AppDatabase& s) { s.reads().getInventoryItems(); }, "InventoryItemModel", "quantity",
                "expected a number, found a text"},
     DamagedRow{"WordAsPaidAmount",
                "INSERT INTO retail_sales (receiptNo, total, paidAmount, createdAt) VALUES ('R1', 10, 'all', 0)",
-               [](AppDatabase& s) { s.getRetailSales(); }, "RetailSaleModel", "paidAmount",
+               [](AppDatabase& s) { s.reads().getRetailSales(); }, "RetailSaleModel", "paidAmount",
                "expected a number, found a text"},
     DamagedRow{"WordAsPlanMonths",
                "INSERT INTO installment_plans (sourceType, sourceId, months, firstDueAtMs, createdAtMs, updatedAtMs) "
                "VALUES ('device', 1, 'six', 0, 0, 0)",
-               [](AppDatabase& s) { s.getInstallmentPlans(); }, "InstallmentPlanModel", "months",
+               [](AppDatabase& s) { s.reads().getInstallmentPlans(); }, "InstallmentPlanModel", "months",
                "expected a number, found a text"}),
     CaseName());
 

@@ -44,7 +44,7 @@ std::string exportedText(AppDatabase& store)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    store.exportJsonTo(buffer, -1);
+    store.backup().exportJsonTo(buffer, -1);
     return buffer.data().toStdString();
 }
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before = exportedText(store);
     bool accepted = false;
     try {
-        store.importJsonText(text);
+        store.backup().importJsonText(text);
         accepted = true;
     } catch (const ImportError&) {
     } catch (const std::exception& e) {
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         const std::string again = exportedText(store);
-        store.importJsonText(again);
+        store.backup().importJsonText(again);
         if (exportedText(store) != again)
             fail("an export did not restore to the same content", nullptr);
     } catch (const std::exception& e) {

@@ -124,7 +124,7 @@ TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndRefusesACountPastTheLi
     // The damage's ticket is stored: a damage names a ticket that exists.
     DeviceModel ticket;
     ticket.ticketId = QStringLiteral("T-1");
-    db().execute(QStringLiteral("UPDATE devices SET id = 42 WHERE id = ?"), {store().insertDevice(ticket)});
+    db().execute(QStringLiteral("UPDATE devices SET id = 42 WHERE id = ?"), {store().tickets().insertDevice(ticket)});
     workshop().loadData();
     EXPECT_FALSE(ops().damages().addManualDeviceDamage(0, std::nullopt, QString(), QStringLiteral("LCD"), QString(), 1, 1,
                                              InventoryDamageResolution::WorkshopLoss));

@@ -21,7 +21,7 @@ protected:
         l.isActive = active;
         l.createdAt = 1000;
         l.updatedAt = 1000;
-        return store().insertProductLocation(l);
+        return store().stock().insertProductLocation(l);
     }
     qint64 addPart(const QString& name, std::optional<qint64> locationId = std::nullopt, const QString& sku = {})
     {

@@ -85,7 +85,7 @@ TEST_F(LocationOperations, EditOfADeletedLocationFailsAndSaysWhy)
 {
     const qint64 id = addLocation(QStringLiteral("Shelf"));
     const ProductLocationModel edit = stored(id);
-    store().deleteProductLocationById(id);
+    store().stock().deleteProductLocationById(id);
     clock.advance(60'000);
     const qint64 version = dataVersion();
     EXPECT_FALSE(ops().locations().saveProductLocation(edit));

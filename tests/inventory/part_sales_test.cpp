@@ -109,14 +109,14 @@ TEST_F(PartSales, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
     clock.advance(1000);
     refuseRowChanges(db(), "INSERT", "inventory_purchases");
     EXPECT_FALSE(purchase(id, 3, 4.0));
-    EXPECT_EQ(store().getInventoryItems().front().quantity, 5);
-    EXPECT_TRUE(store().getInventoryPurchases().empty());
+    EXPECT_EQ(store().reads().getInventoryItems().front().quantity, 5);
+    EXPECT_TRUE(store().reads().getInventoryPurchases().empty());
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().localDataVersionMs(), shown);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_inventory_purchases"));
     ASSERT_TRUE(purchase(id, 3, 4.0));
-    EXPECT_EQ(store().getInventoryItems().front().quantity, 8);
+    EXPECT_EQ(store().reads().getInventoryItems().front().quantity, 8);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
 }
@@ -132,7 +132,7 @@ TEST_F(PartSales, StockHelpersRefuseByCodeAndCountWhatOthersTook)
     };
     for (const Case& c : cases) {
         try {
-            store().takeInventoryStock(c.itemId, c.take, 2000);
+            store().stock().takeInventoryStock(c.itemId, c.take, 2000);
             EXPECT_EQ(c.code, nullptr) << "took " << c.take;
         } catch (const StoreError& e) {
             EXPECT_EQ(e.code(), QString::fromLatin1(c.code));
@@ -140,7 +140,7 @@ TEST_F(PartSales, StockHelpersRefuseByCodeAndCountWhatOthersTook)
         EXPECT_EQ(stock(id), c.left);
     }
     try {
-        store().addInventoryStock(id + 100, 1, 2000);
+        store().stock().addInventoryStock(id + 100, 1, 2000);
         ADD_FAILURE() << "gave stock to a missing part";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.code(), QStringLiteral("INVENTORY_ITEM_NOT_FOUND"));
@@ -148,11 +148,11 @@ TEST_F(PartSales, StockHelpersRefuseByCodeAndCountWhatOthersTook)
 
     // The guard reads the stored row at the moment of the write: units another window took
     // after this one read the stock are never sold twice.
-    store().addInventoryStock(id, 3, 2000);
+    store().stock().addInventoryStock(id, 3, 2000);
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 1 WHERE id = ?"), {id});
-    EXPECT_THROW(store().takeInventoryStock(id, 3, 3000), StoreError);
+    EXPECT_THROW(store().stock().takeInventoryStock(id, 3, 3000), StoreError);
     EXPECT_EQ(stock(id), 1);
-    store().takeInventoryStock(id, 1, 3000);
+    store().stock().takeInventoryStock(id, 1, 3000);
     EXPECT_EQ(stock(id), 0);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT updatedAt FROM inventory_items WHERE id = ?"), {id}), 3000);
 }

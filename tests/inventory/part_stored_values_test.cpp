@@ -61,12 +61,12 @@ public:
         device.customerPhone = QStringLiteral("07701234567");
         device.createdAt = 1000;
         device.updatedAt = 1000;
-        ids.ticket = store().insertDevice(device);
+        ids.ticket = store().tickets().insertDevice(device);
         workshop().loadData();
         InventorySaleInput sale = saleOf(2, 2.5, 1.0, 0.0);
         ASSERT_TRUE(ops().partSales().addInventorySale(sale));
         ids.sale = *workshop().inventorySales().front().id;
-        store().deleteDeviceById(ids.ticket);  // another window; the lists still hold it
+        store().tickets().deleteDeviceById(ids.ticket);  // another window; the lists still hold it
         snacks->clear();
     }
 
@@ -296,14 +296,14 @@ void ticketTaking(AppDatabase& store, qint64 id)
     DeviceModel device;
     device.ticketId = QStringLiteral("20000001");
     device.customerPhone = QStringLiteral("0770");
-    store.saveDeviceWithCustomer(device, {id}, 1000);
+    store.tickets().saveDeviceWithCustomer(device, {id}, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(PartStoredValues, PartStockRule, ::testing::Values(
     PartStockMove{{"PurchaseUpToLimit"}, kLimit - 5, [](auto& s, qint64 id) { partPurchase(s, id, 5); }, kLimit, {}},
     PartStockMove{{"PurchasePastLimit"}, kLimit - 5, [](auto& s, qint64 id) { partPurchase(s, id, 6); }, kLimit - 5,
                   QStringLiteral("INVENTORY_STOCK_LIMIT")},
-    PartStockMove{{"ReturnPastLimit"}, kLimit, [](auto& s, qint64 id) { s.addInventoryStock(id, 5, 1000); }, kLimit + 5, {}},
+    PartStockMove{{"ReturnPastLimit"}, kLimit, [](auto& s, qint64 id) { s.stock().addInventoryStock(id, 5, 1000); }, kLimit + 5, {}},
     PartStockMove{{"DamagePastLimitKeepsTheRest"}, kLimit + 5, [](auto& s, qint64 id) { partDamage(s, id, 1); }, kLimit + 4, {}},
     PartStockMove{{"DamageOfMoreThanStock"}, 2, [](auto& s, qint64 id) { partDamage(s, id, 3); }, 2,
                   QStringLiteral("INVENTORY_STOCK_INSUFFICIENT")},

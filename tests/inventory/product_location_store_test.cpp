@@ -29,7 +29,7 @@ TEST_P(LocationDeleteInUse, RefusesAndChangesNothing)
     const qint64 productId =
         addProduct(QStringLiteral("Case"), GetParam().linkProduct ? std::optional<qint64>(shelf) : std::nullopt);
     try {
-        store().deleteProductLocationById(shelf);
+        store().stock().deleteProductLocationById(shelf);
         FAIL() << "deleted a location still in use";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.code(), QStringLiteral("PRODUCT_LOCATION_IN_USE"));
@@ -50,8 +50,8 @@ TEST_F(LocationStore, DeletesAnUnusedLocationAndAnswersZeroForOneGone)
 {
     const qint64 shelf = addLocation(QStringLiteral("Shelf"));
     addPart(QStringLiteral("Battery"));
-    EXPECT_EQ(store().deleteProductLocationById(shelf), 1);
-    EXPECT_EQ(store().deleteProductLocationById(shelf), 0);
+    EXPECT_EQ(store().stock().deleteProductLocationById(shelf), 1);
+    EXPECT_EQ(store().stock().deleteProductLocationById(shelf), 0);
 }
 
 TEST_F(LocationStore, UpdateOfAGoneLocationChangesNoRow)
@@ -59,7 +59,7 @@ TEST_F(LocationStore, UpdateOfAGoneLocationChangesNoRow)
     ProductLocationModel gone;
     gone.id = 42;
     gone.name = QStringLiteral("Gone");
-    EXPECT_EQ(store().updateProductLocation(gone), 0);
+    EXPECT_EQ(store().stock().updateProductLocation(gone), 0);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 0);
 }
 
@@ -85,7 +85,7 @@ protected:
 TEST_F(LocationLinkReplacement, MovesFromAnotherLocationAndKeepsItsOtherProducts)
 {
     const qint64 otherThere = addPart(QStringLiteral("stays there"), there);
-    store().replaceProductLocationLinks({partHere, partThere}, here, {productHere}, 5000);
+    store().stock().replaceProductLocationLinks({partHere, partThere}, here, {productHere}, 5000);
     EXPECT_EQ(locationOf("inventory_items", partThere), here);
     EXPECT_EQ(locationOf("inventory_items", partHere), here);
     EXPECT_EQ(locationOf("inventory_items", otherThere), there);
@@ -97,7 +97,7 @@ TEST_F(LocationLinkReplacement, MovesFromAnotherLocationAndKeepsItsOtherProducts
 
 TEST_F(LocationLinkReplacement, UnlinksWhatIsNotChosen)
 {
-    store().replaceProductLocationLinks({partLoose}, here, {productThere}, 5000);
+    store().stock().replaceProductLocationLinks({partLoose}, here, {productThere}, 5000);
     EXPECT_EQ(locationOf("inventory_items", partHere), 0);
     EXPECT_EQ(updatedAtOf("inventory_items", partHere), 5000);
     EXPECT_EQ(locationOf("inventory_items", partLoose), here);
@@ -107,7 +107,7 @@ TEST_F(LocationLinkReplacement, UnlinksWhatIsNotChosen)
 
 TEST_F(LocationLinkReplacement, BothSetsEmptyUnlinksEverythingHereOnly)
 {
-    store().replaceProductLocationLinks({}, here, {}, 5000);
+    store().stock().replaceProductLocationLinks({}, here, {}, 5000);
     EXPECT_EQ(locationOf("inventory_items", partHere), 0);
     EXPECT_EQ(locationOf("retail_products", productHere), 0);
     EXPECT_EQ(updatedAtOf("retail_products", productHere), 5000);
@@ -126,7 +126,7 @@ TEST_F(LocationLinkReplacement, SeveralThousandIdsSaveInOneGo)
             parts.push_back(addPart(QStringLiteral("bulk %1").arg(i), i % 2 ? std::optional<qint64>(there) : std::nullopt));
         transaction.commit();
     }
-    store().replaceProductLocationLinks(parts, here, {}, 5000);
+    store().stock().replaceProductLocationLinks(parts, here, {}, 5000);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE locationId = ?"), {here}), 40000);
     EXPECT_EQ(locationOf("inventory_items", partHere), 0);
     EXPECT_EQ(locationOf("retail_products", productHere), 0);
@@ -136,7 +136,7 @@ TEST_F(LocationLinkReplacement, FailureInTheSecondTableRollsBackTheFirst)
 {
     db().exec(QStringLiteral("CREATE TEMP TRIGGER refuse_products BEFORE UPDATE ON retail_products "
                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_ANY_THROW(store().replaceProductLocationLinks({partLoose}, here, {productThere}, 5000));
+    EXPECT_ANY_THROW(store().stock().replaceProductLocationLinks({partLoose}, here, {productThere}, 5000));
     EXPECT_EQ(locationOf("inventory_items", partLoose), 0);
     EXPECT_EQ(locationOf("inventory_items", partHere), here);
     EXPECT_EQ(updatedAtOf("inventory_items", partHere), 1000);

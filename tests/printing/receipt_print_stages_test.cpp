@@ -211,10 +211,10 @@ TEST_F(ReceiptFixture, TestPrintUsesANewUnsavedSampleTicket)
     EXPECT_EQ(values.extraPayments, workshop().formatMoney(0));
     EXPECT_EQ(values.totalPaid, workshop().formatMoney(5000));
     EXPECT_EQ(values.remaining, workshop().formatMoney(15000));
-    const auto before = workshop().db().getDevices().size();
+    const auto before = workshop().db().reads().getDevices().size();
     dialogs->choice = std::nullopt;
     QCoro::waitFor(receipts->printTest());
-    EXPECT_EQ(workshop().db().getDevices().size(), before);
+    EXPECT_EQ(workshop().db().reads().getDevices().size(), before);
     EXPECT_EQ(dialogs->dialogsShown, 1);  // no printer chosen: the system dialog, closed
     ASSERT_FALSE(snacks.isEmpty());
     EXPECT_EQ(snacks.back().message, QStringLiteral("Print failed or timed out"));

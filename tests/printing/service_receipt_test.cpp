@@ -194,8 +194,8 @@ TEST_F(ServiceReceiptFixture, TestPrintTicketWithoutIdCountsOnlyTheDeposit)
 {
     // The sample ticket of the test print; a stored payment of another ticket must not count.
     DeviceModel saved = plainTicket();
-    const qint64 id = AppDatabase::instance().insertDevice(saved);
-    AppDatabase::instance().insertDevicePaymentsBatch({DevicePaymentModel{std::nullopt, id, 2500, 0, {}, {}}}, 0);
+    const qint64 id = AppDatabase::instance().tickets().insertDevice(saved);
+    AppDatabase::instance().tickets().insertDevicePaymentsBatch({DevicePaymentModel{std::nullopt, id, 2500, 0, {}, {}}}, 0);
     workshop().loadData();
     DeviceModel sample;
     sample.ticketId = QStringLiteral("00000001");

@@ -187,7 +187,7 @@ TEST_F(Distributions, ADuplicateCodeOnInsertLeavesNoCoupon)
     std::vector<DiscountCouponModel> run{coupon(QStringLiteral("KRV-FIRST2")), coupon(QStringLiteral("KRV-CLASH2"))};
     db().execute(QStringLiteral("INSERT INTO discount_coupons (code, startsAt, expiresAt, createdAt, updatedAt) "
                                 "VALUES ('KRV-CLASH2', 0, 1, 0, 0)"));
-    EXPECT_ANY_THROW(store().insertDiscountCoupons(run));
+    EXPECT_ANY_THROW(store().promotions().insertDiscountCoupons(run));
     EXPECT_EQ(count("SELECT COUNT(*) FROM discount_coupons WHERE code = 'KRV-FIRST2'"), 0);
 
     // Through the operation: a failing insert shows its error, writes nothing, holds nothing.
@@ -391,7 +391,7 @@ public:
     {
         PromotionsFixture::SetUp();
         addCoupon(coupon(QStringLiteral("KRV-ROAD11")));
-        store().insertRaffleCampaign(campaign());
+        store().promotions().insertRaffleCampaign(campaign());
         workshop().loadData();
     }
     RaffleCampaignModel campaign() const
@@ -414,9 +414,9 @@ public:
     QStringList rows()
     {
         QStringList out;
-        for (const DiscountCouponModel& c : store().getDiscountCoupons())
+        for (const DiscountCouponModel& c : store().reads().getDiscountCoupons())
             out << QStringLiteral("%1 %2 %3 %4").arg(c.code, c.note).arg(c.isActive).arg(c.updatedAt);
-        for (const RaffleCampaignModel& c : store().getRaffleCampaigns())
+        for (const RaffleCampaignModel& c : store().reads().getRaffleCampaigns())
             out << QStringLiteral("%1 %2").arg(c.title).arg(c.updatedAt);
         return out;
     }

@@ -27,7 +27,7 @@ protected:
     }
     qint64 addCoupon(const DiscountCouponModel& c)
     {
-        const qint64 id = store().insertDiscountCoupon(c);
+        const qint64 id = store().promotions().insertDiscountCoupon(c);
         workshop().loadData();
         return id;
     }

@@ -117,7 +117,7 @@ protected:
     }
     qint64 addCampaign(const RaffleCampaignModel& c)
     {
-        const qint64 id = store().insertRaffleCampaign(c);
+        const qint64 id = store().promotions().insertRaffleCampaign(c);
         workshop().loadData();
         snacks->clear();
         return id;

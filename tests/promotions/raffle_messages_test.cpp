@@ -119,7 +119,7 @@ TEST_F(RaffleMessages, TheDrawHoldsBusyForItsWriteAndTheWheelForItsMessages)
     c.includeMaintenance = true;
     c.winnersCount = 2;
     c.sendWhatsapp = true;
-    const qint64 id = store().insertRaffleCampaign(c);
+    const qint64 id = store().promotions().insertRaffleCampaign(c);
     workshop().loadData();
 
     // Seen by each message as it leaves.

@@ -53,7 +53,7 @@ protected:
         c.startAt = clock.nowMs() - 10 * kDay;
         c.endAt = clock.nowMs() - 1;
         c.includeMaintenance = true;
-        const qint64 id = store().insertRaffleCampaign(c);
+        const qint64 id = store().promotions().insertRaffleCampaign(c);
         workshop().loadData();
         return id;
     }

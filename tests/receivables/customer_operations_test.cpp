@@ -56,7 +56,7 @@ TEST_F(CustomersFixture, APhoneChangeMovesTicketsAndSalesOnly)
     plan.customerName = QStringLiteral("Sara");
     plan.customerPhone = QStringLiteral("07701111111");
     plan.principalAmount = 100;
-    store().insertInstallmentPlan(plan);
+    store().receivables().insertInstallmentPlan(plan);
     reload();
     ASSERT_TRUE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer updated successfully"));
@@ -76,9 +76,9 @@ TEST_F(CustomersFixture, APhoneChangeRefusedHalfWayKeepsTheRowsAndTheDataVersion
     const qint64 shown = workshop().localDataVersionMs();
     refuseRowChanges(db(), "UPDATE", "devices");
     EXPECT_FALSE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
-    EXPECT_EQ(store().getCustomers()[0].phone, QStringLiteral("07701111111"));
-    EXPECT_EQ(store().getCustomers()[0].name, QStringLiteral("Sara"));
-    EXPECT_EQ(store().getDevices()[0].customerPhone, QStringLiteral("07701111111"));
+    EXPECT_EQ(store().reads().getCustomers()[0].phone, QStringLiteral("07701111111"));
+    EXPECT_EQ(store().reads().getCustomers()[0].name, QStringLiteral("Sara"));
+    EXPECT_EQ(store().reads().getDevices()[0].customerPhone, QStringLiteral("07701111111"));
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().localDataVersionMs(), shown);
 
@@ -320,7 +320,7 @@ TEST_F(Collections, ARefusedReceiptLeavesTheCounterThePaymentsAndTheDataVersion)
     EXPECT_FALSE(collect(Method::Equal, 9));
     EXPECT_EQ(workshop().plain().collectionReceiptSequence, 7);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("collectionReceiptSequence")), QStringLiteral("7"));
-    EXPECT_EQ(store().getDevicePayments().size(), 1u);
+    EXPECT_EQ(store().reads().getDevicePayments().size(), 1u);
     EXPECT_EQ(storedDataVersion(), version);
 
     // The counter's step, the payments and the version go in together.

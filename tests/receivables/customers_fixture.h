@@ -51,7 +51,7 @@ protected:
         OperationsFixture<CustomerOperations>::TearDown();
     }
 
-    qint64 addCustomer(const QString& name, const QString& phone) { return store().upsertCustomer(name, phone); }
+    qint64 addCustomer(const QString& name, const QString& phone) { return store().tickets().upsertCustomer(name, phone); }
     qint64 addTicket(const QString& ticketId, const QString& phone, double price, double deposit = 0, qint64 createdAt = 1000,
                      qint64 status = 1, const QString& name = QStringLiteral("Sara"))
     {
@@ -61,7 +61,7 @@ protected:
         d.estimatedCost = price;
         d.paid = deposit;
         d.status = status;
-        return store().insertDevice(d);
+        return store().tickets().insertDevice(d);
     }
     void addPayment(qint64 deviceId, double amount, qint64 at = 2000, const QString& receiptNo = {},
                     const QString& method = {})
@@ -72,7 +72,7 @@ protected:
         p.createdAt = at;
         p.receiptNo = receiptNo;
         p.distributionMethod = method;
-        store().insertDevicePaymentsBatch({p}, at);
+        store().tickets().insertDevicePaymentsBatch({p}, at);
     }
     void addSale(const QString& receiptNo, const QString& phone, double total, qint64 at = 3000)
     {

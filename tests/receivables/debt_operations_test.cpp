@@ -57,7 +57,7 @@ protected:
     }
     ExternalDebtModel debt(qint64 id)
     {
-        for (const ExternalDebtModel& d : store().getExternalDebts())
+        for (const ExternalDebtModel& d : store().reads().getExternalDebts())
             if (d.id == id)
                 return d;
         return {};
@@ -159,7 +159,7 @@ TEST_F(DebtOperationsTest, APaymentGoesToTheListedRecordOfItsSource)
     d.status = 3;
     d.estimatedCost = 80;
     d.createdAt = d.updatedAt = 1000;
-    const qint64 id = store().insertDevice(d);
+    const qint64 id = store().tickets().insertDevice(d);
     workshop().loadData();
     ASSERT_EQ(ops().debtEntries().size(), 1u);
     const DebtEntry entry = ops().debtEntries().front();
@@ -179,7 +179,7 @@ TEST_F(DebtOperationsTest, APaymentGoesToTheListedRecordOfItsSource)
 
     // The ticket deleted after the page read the list: nothing is handed over.
     paidTicket.reset();
-    store().deleteDeviceById(id);
+    store().tickets().deleteDeviceById(id);
     workshop().loadData();
     EXPECT_FALSE(ops().recordPayment(entry, 10));
     EXPECT_FALSE(paidTicket);
@@ -196,7 +196,7 @@ TEST_F(DebtOperationsTest, AProductEntryIsPaidAsAnInstallmentOfItsPlan)
     product.quantity = 3;
     product.sellPrice = 300;
     product.createdAt = product.updatedAt = 1000;
-    const qint64 productId = store().insertRetailProduct(product);
+    const qint64 productId = store().cashier().insertRetailProduct(product);
     InstallmentPlanModel plan;
     plan.sourceType = DebtSourceType::RetailProduct;
     plan.sourceId = productId;
@@ -208,7 +208,7 @@ TEST_F(DebtOperationsTest, AProductEntryIsPaidAsAnInstallmentOfItsPlan)
     plan.months = 3;
     plan.firstDueAtMs = clock.nowMs();
     plan.createdAtMs = plan.updatedAtMs = 1000;
-    const qint64 planId = store().insertInstallmentPlan(plan);
+    const qint64 planId = store().receivables().insertInstallmentPlan(plan);
     workshop().loadData();
 
     DebtEntry entry;
@@ -265,7 +265,7 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
         d.estimatedCost = i < 4 ? 100 : 60 + i;
         d.createdAt = 1000;
         d.updatedAt = i < 2 ? 5000 : 1000 + i;
-        tickets.push_back(store().insertDevice(d));
+        tickets.push_back(store().tickets().insertDevice(d));
     }
     addDebt(100);
     workshop().loadData();
@@ -285,7 +285,7 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
             p.createdAt = 3000;
             payments.push_back(p);
         }
-        store().insertDevicePaymentsBatch(payments, 3000);
+        store().tickets().insertDevicePaymentsBatch(payments, 3000);
         workshop().loadData();
     };
     const auto expectSame = [&](const char* step) {
@@ -614,7 +614,7 @@ protected:
         d.estimatedCost = owed;
         d.createdAt = 1000;
         d.updatedAt = 1000;
-        store().insertDevice(d);
+        store().tickets().insertDevice(d);
     }
     // Steps the manual timers second by second, collecting the progress lines.
     QStringList runFor(int seconds)

@@ -56,7 +56,7 @@ protected:
         d.estimatedCost = owed;
         d.createdAt = 1000;
         d.updatedAt = 1000;
-        store().insertDevice(d);
+        store().tickets().insertDevice(d);
         workshop().loadData();
     }
 

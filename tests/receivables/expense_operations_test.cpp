@@ -59,7 +59,7 @@ TEST_P(SaveExpenseChecks, RefusesOrNormalisesBeforeWriting)
     EXPECT_FALSE(workshop().isBusy());
     ASSERT_EQ(count("SELECT COUNT(*) FROM expenses"), GetParam().saved ? 1 : 0);
     if (GetParam().saved)
-        GetParam().check(store().getExpenses().front());
+        GetParam().check(store().reads().getExpenses().front());
 }
 
 INSTANTIATE_TEST_SUITE_P(Expenses, SaveExpenseChecks, ::testing::Values(

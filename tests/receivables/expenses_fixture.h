@@ -36,12 +36,12 @@ protected:
         e.firstDueAt = clock.nowMs() - 86'400'000;
         e.createdAt = 1000;
         e.updatedAt = 1000;
-        return store().insertExpense(e);
+        return store().receivables().insertExpense(e);
     }
     // The stored row as the controller reads it.
     ExpenseModel storedExpense(qint64 id)
     {
-        for (const ExpenseModel& e : store().getExpenses()) {
+        for (const ExpenseModel& e : store().reads().getExpenses()) {
             if (e.id == id)
                 return e;
         }

@@ -22,7 +22,7 @@ protected:
     }
     InstallmentPlanModel storedPlan(qint64 id)
     {
-        for (const InstallmentPlanModel& p : store().getInstallmentPlans())
+        for (const InstallmentPlanModel& p : store().reads().getInstallmentPlans())
             if (p.id && *p.id == id)
                 return p;
         return {};
@@ -102,10 +102,10 @@ TEST_F(InstallmentOps, TheCustomerIsFoundByTheNormalisedPhoneAndThePlanKeepsItsO
 {
     db().execute(QStringLiteral("UPDATE devices SET id = 9 WHERE id = ?"),
                  {addTicket(QStringLiteral("T-9"), QStringLiteral("Omar"), QStringLiteral("07701234567"), 400)});
-    store().upsertCustomer(QStringLiteral("Old name"), workshop().normalizePhoneNumber(QStringLiteral("07701234567")));
+    store().tickets().upsertCustomer(QStringLiteral("Old name"), workshop().normalizePhoneNumber(QStringLiteral("07701234567")));
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral(" Omar "), QStringLiteral(" 0770 123 4567 "), draftOf(400),
                                                QString(), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
-    const std::vector<CustomerModel> customers = store().getCustomers();
+    const std::vector<CustomerModel> customers = store().reads().getCustomers();
     ASSERT_EQ(customers.size(), 1u);
     EXPECT_EQ(customers.front().name, QStringLiteral("Omar"));
     ASSERT_EQ(workshop().installmentPlans().size(), 1u);
@@ -113,7 +113,7 @@ TEST_F(InstallmentOps, TheCustomerIsFoundByTheNormalisedPhoneAndThePlanKeepsItsO
     // Without a phone no customer is written.
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral("Sara"), QStringLiteral("  "), draftOf(100), QString(), 9,
                                                DebtSourceType::Device, QStringLiteral("Galaxy")));
-    EXPECT_EQ(store().getCustomers().size(), 1u);
+    EXPECT_EQ(store().reads().getCustomers().size(), 1u);
 }
 
 TEST_F(InstallmentOps, APlanMadeOnTheLastOfJanuaryFirstFallsDueOnTheLastOfFebruary)

@@ -30,7 +30,7 @@ protected:
         d.paid = paid;
         d.createdAt = updatedAt;
         d.updatedAt = updatedAt;
-        const qint64 id = store().insertDevice(d);
+        const qint64 id = store().tickets().insertDevice(d);
         workshop().loadData();
         return id;
     }
@@ -46,7 +46,7 @@ protected:
         p.costPrice = price / 2;
         p.createdAt = 1000;
         p.updatedAt = 1000;
-        const qint64 id = store().insertRetailProduct(p);
+        const qint64 id = store().cashier().insertRetailProduct(p);
         workshop().loadData();
         return id;
     }
@@ -69,7 +69,7 @@ protected:
         plan.firstDueAtMs = firstDueAtMs;
         plan.createdAtMs = firstDueAtMs - 30LL * 86'400'000;
         plan.updatedAtMs = plan.createdAtMs;
-        plan.id = store().insertInstallmentPlan(plan);
+        plan.id = store().receivables().insertInstallmentPlan(plan);
         workshop().loadData();
         return plan;
     }

@@ -45,7 +45,7 @@ public:
         d.isActive = true;
         ASSERT_TRUE(debts->saveExternalDebt(d));
         debt = workshop().externalDebts().front();
-        store().deleteDeviceById(goneTicket);  // another window; the dialog still lists it
+        store().tickets().deleteDeviceById(goneTicket);  // another window; the dialog still lists it
         snacks->clear();
     }
     void TearDown() override

@@ -186,8 +186,8 @@ TEST_F(Backoffice, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
     clock.advance(1000);
     refuseRowChanges(db(), "INSERT", "retail_supplier_purchases");
     EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
-    EXPECT_EQ(store().getRetailProducts().front().quantity, 5);
-    EXPECT_DOUBLE_EQ(store().getRetailProducts().front().costPrice, 7.0);
+    EXPECT_EQ(store().reads().getRetailProducts().front().quantity, 5);
+    EXPECT_DOUBLE_EQ(store().reads().getRetailProducts().front().costPrice, 7.0);
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().localDataVersionMs(), shown);
 

@@ -35,7 +35,7 @@ protected:
     }
     std::vector<RetailSaleReturnModel> storedReturns()
     {
-        return store().getRetailSaleReturns();
+        return store().reads().getRetailSaleReturns();
     }
     double paidOf(qint64 saleId)
     {

@@ -119,7 +119,7 @@ TEST_F(RetailSale, StoreRefusesInvalidLinesBeforeWriting)
     };
     for (const auto& [lines, code] : cases) {
         try {
-            store().insertRetailSaleAndConsumeStock(lines, header);
+            store().cashier().insertRetailSaleAndConsumeStock(lines, header);
             ADD_FAILURE() << "accepted, expected " << code.toStdString();
         } catch (const StoreError& e) {
             EXPECT_EQ(e.code(), code);
@@ -132,7 +132,7 @@ TEST_F(RetailSale, StoreRefusesInvalidLinesBeforeWriting)
 TEST_F(RetailSale, PhoneOnlyTakesTheSavedNameOrRetailCustomer)
 {
     const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 9, 20.0);
-    store().upsertCustomer(QStringLiteral("Omar"), QStringLiteral("07701112222"));
+    store().tickets().upsertCustomer(QStringLiteral("Omar"), QStringLiteral("07701112222"));
     workshop().loadData();
     const auto known = ops().sales().createRetailSale({}, QStringLiteral("07701112222"), {}, {{a, 1}}, 0, 0);
     ASSERT_TRUE(known);
@@ -191,7 +191,7 @@ TEST_F(RetailSale, ARefusedSaleLeavesTheReceiptCounterAndTwoSalesTakeConsecutive
     EXPECT_FALSE(ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20));
     EXPECT_EQ(workshop().plain().retailSaleReceiptSequence, 7);
     EXPECT_EQ(store().getSettings().value(counterKey), QStringLiteral("7"));
-    EXPECT_EQ(store().getRetailSales().size(), 1u);
+    EXPECT_EQ(store().reads().getRetailSales().size(), 1u);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_retail_sale_items"));
     const auto first = ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20);

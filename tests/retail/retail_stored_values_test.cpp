@@ -187,7 +187,7 @@ void storeSale(AppDatabase& store, qint64 id, qint64 units)
     sale.receiptNo = QStringLiteral("00000001");
     sale.itemsCount = units;
     sale.createdAt = 1000;
-    store.insertRetailSaleAndConsumeStock({line}, sale);
+    store.cashier().insertRetailSaleAndConsumeStock({line}, sale);
 }
 
 void storePurchase(AppDatabase& store, qint64 id, qint64 units)

@@ -172,11 +172,11 @@ TEST_P(DirectoryPages, CategoriesPageShowsLinkedItemsAndRenames)
     ASSERT_TRUE(field);
     field->setProperty("text", QStringLiteral("Displays"));
     click(visible("confirmButton"));
-    EXPECT_EQ(store().getInventoryItems().front().category, QStringLiteral("Displays"));
+    EXPECT_EQ(store().reads().getInventoryItems().front().category, QStringLiteral("Displays"));
     EXPECT_EQ(visible("categoryName")->property("text").toString(), QStringLiteral("Displays"));
     click(visible("deleteCategoryButton"));
     click(visible("confirmDeleteButton"));
-    EXPECT_TRUE(store().getInventoryItems().front().category.isEmpty());
+    EXPECT_TRUE(store().reads().getInventoryItems().front().category.isEmpty());
     EXPECT_TRUE(visible("categoriesEmpty"));
 }
 
@@ -318,7 +318,7 @@ TEST_P(TechniciansPaneBody, RowsListTechniciansAndEditAndDeleteByKeyboard)
         d.status = status;
         d.paid = 25;
         d.partCost = 50.0;
-        store().insertDevice(d);
+        store().tickets().insertDevice(d);
     }
     workshop().loadData();
     QObject* body = loader->loadText(paneBody(), {}, 1200, 800);

@@ -48,12 +48,12 @@ protected:
         d.technicianScheduledAt = qint64(1'700'000'100'000);
         d.technicianDurationMin = qint64(45);
         d.status = status;
-        return store().insertDevice(d);
+        return store().tickets().insertDevice(d);
     }
     // The stored ticket by row id.
     DeviceModel ticket(qint64 id)
     {
-        for (const DeviceModel& d : store().getDevices())
+        for (const DeviceModel& d : store().reads().getDevices())
             if (d.id == id)
                 return d;
         return {};
@@ -182,7 +182,7 @@ TEST_P(UnseenTickets, EveryStoredTicketOfTheNameIsChangedAndTheListEqualsTheStor
     case UnseenTicketCase::Write::None:
         break;
     case UnseenTicketCase::Write::ThisConnectionUnreloaded:
-        unseen = store().insertDevice(late);
+        unseen = store().tickets().insertDevice(late);
         break;
     case UnseenTicketCase::Write::OtherConnection: {
         SqlConnection second(db().path(), SqlConnection::Mode::ReadWrite);
@@ -203,7 +203,7 @@ TEST_P(UnseenTickets, EveryStoredTicketOfTheNameIsChangedAndTheListEqualsTheStor
         // The write and the rename in one caller's transaction: the list cannot vouch for
         // rows written inside it.
         SqlTransaction transaction(db());
-        unseen = store().insertDevice(late);
+        unseen = store().tickets().insertDevice(late);
         EXPECT_TRUE(act());
         transaction.commit();
         workshop().loadData();
@@ -218,7 +218,7 @@ TEST_P(UnseenTickets, EveryStoredTicketOfTheNameIsChangedAndTheListEqualsTheStor
         }
     }
     EXPECT_EQ(ticket(other).technicianName, QStringLiteral("Omer"));
-    const std::vector<DeviceModel> stored = store().getDevices();
+    const std::vector<DeviceModel> stored = store().reads().getDevices();
     ASSERT_EQ(workshop().devices().size(), stored.size());
     for (const DeviceModel& d : stored) {
         const auto held = std::find_if(workshop().devices().begin(), workshop().devices().end(),
@@ -332,26 +332,26 @@ protected:
     {
         RetailProductModel product = records::product(name, 1);
         product.category = category;
-        return store().insertRetailProduct(product);
+        return store().cashier().insertRetailProduct(product);
     }
     QStringList partCategories()
     {
         QStringList out;
-        for (const InventoryItemModel& i : store().getInventoryItems())
+        for (const InventoryItemModel& i : store().reads().getInventoryItems())
             out.append(i.category);
         return out;
     }
     QStringList productCategories()
     {
         QStringList out;
-        for (const RetailProductModel& p : store().getRetailProducts())
+        for (const RetailProductModel& p : store().reads().getRetailProducts())
             out.append(p.category);
         return out;
     }
     QStringList saved(const QString& scope)
     {
         QStringList out;
-        for (const CategoryUsageProfile& c : store().getCategoryDirectory(scope))
+        for (const CategoryUsageProfile& c : store().reads().getCategoryDirectory(scope))
             out.append(c.name);
         return out;
     }
@@ -416,7 +416,7 @@ TEST_F(CategoryOpsTest, DeleteEmptiesTheItemsOfItsScopeOnly)
     EXPECT_TRUE(ops().deleteRetailCategory(QStringLiteral("cables")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Category removed from related items"));
     EXPECT_EQ(productCategories(), QStringList{QString()});
-    EXPECT_EQ(store().getRetailProducts().size(), 1u);
+    EXPECT_EQ(store().reads().getRetailProducts().size(), 1u);
     EXPECT_EQ(partCategories(), QStringList{QStringLiteral("Cables")});
     EXPECT_TRUE(saved(QStringLiteral("retail")).isEmpty());
     EXPECT_TRUE(ops().deleteRetailCategory(QStringLiteral("Nothing")));
@@ -484,9 +484,9 @@ protected:
     QString rows()
     {
         QStringList out{ticket(ticketRow).technicianName, ticket(ticketRow).technicianNote, storedDirectory()};
-        for (const InventoryItemModel& i : store().getInventoryItems())
+        for (const InventoryItemModel& i : store().reads().getInventoryItems())
             out << i.category;
-        for (const CategoryUsageProfile& c : store().getCategoryDirectory(QStringLiteral("inventory")))
+        for (const CategoryUsageProfile& c : store().reads().getCategoryDirectory(QStringLiteral("inventory")))
             out << c.name;
         return out.join(QLatin1Char('|'));
     }

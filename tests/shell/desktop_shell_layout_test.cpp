@@ -534,10 +534,10 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
 {
     EXPECT_EQ(badgeOf("expenses"), QString());
     ExpenseModel rent = records::expense(QStringLiteral("Rent"), 250);
-    AppDatabase::instance().insertExpense(rent);
+    AppDatabase::instance().receivables().insertExpense(rent);
     ExpenseModel old = rent;
     old.isActive = false;
-    AppDatabase::instance().insertExpense(old);
+    AppDatabase::instance().receivables().insertExpense(old);
     workshop().loadData();
     EXPECT_EQ(features->find<ExpenseOperations>()->activeExpenseCount(), 1);
     EXPECT_EQ(badgeOf("expenses"), QStringLiteral("1"));
@@ -591,7 +591,7 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
 TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
 {
     const CustomerModel omar = records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567"));
-    AppDatabase::instance().replaceCustomers({omar});
+    AppDatabase::instance().tickets().replaceCustomers({omar});
     workshop().loadData();
     layout.setIndex(2);
     ASSERT_EQ(layout.metrics().size(), 4);
@@ -605,7 +605,7 @@ TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
 // pane still shows in them once the pane closes.
 TEST_F(ShellLayout, MetricsShowAReloadMadeWhileAPaneHidThem)
 {
-    AppDatabase::instance().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567"))});
+    AppDatabase::instance().tickets().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567"))});
     workshop().loadData();
     layout.setIndex(2);
     ASSERT_EQ(layout.metrics().size(), 4);
@@ -613,7 +613,7 @@ TEST_F(ShellLayout, MetricsShowAReloadMadeWhileAPaneHidThem)
 
     layout.pane()->open(QStringLiteral("debts"));
     EXPECT_FALSE(layout.showsMetrics());
-    AppDatabase::instance().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567")),
+    AppDatabase::instance().tickets().replaceCustomers({records::customer(QStringLiteral("Omar"), QStringLiteral("07701234567")),
                                               records::customer(QStringLiteral("Sara"), QStringLiteral("07707654321"))});
     workshop().loadData();
     layout.selectIndex(2);

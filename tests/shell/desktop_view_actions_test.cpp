@@ -48,7 +48,7 @@ protected:
             DeviceModel d = records::ticket(QStringLiteral("3000000%1").arg(i), clock.nowMs() - (i + 1) * 3'600'000LL);
             d.customerPhone = QStringLiteral("0770123456%1").arg(i);
             d.status = 1;
-            AppDatabase::instance().insertDevice(d);
+            AppDatabase::instance().tickets().insertDevice(d);
         }
     }
 
@@ -158,7 +158,7 @@ TEST_P(PullToRefresh, ReloadsTheListsEveryTime)
     QQuickItem* list = item(QStringLiteral("pulled"));
     for (int round = 1; round <= 2; ++round) {
         DeviceModel d = records::ticket(QStringLiteral("4000000%1").arg(round), clock.nowMs());
-        AppDatabase::instance().insertDevice(d);
+        AppDatabase::instance().tickets().insertDevice(d);
         ASSERT_EQ(workshop().devices().size(), std::size_t(round - 1));
         pull(list);
         EXPECT_EQ(workshop().devices().size(), std::size_t(round)) << "pull " << round;

@@ -45,7 +45,7 @@ protected:
             d.paid = 20;
             if (i % 3 == 0)
                 d.technicianScheduledAt = clock.nowMs() + (i - 3) * 3'600'000LL;
-            store.insertDevice(d);
+            store.tickets().insertDevice(d);
         }
         store.database().execute(QStringLiteral(
             "INSERT INTO inventory_items (name, sku, quantity, minQuantity, unitCost, createdAt, updatedAt) VALUES "

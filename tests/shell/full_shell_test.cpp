@@ -443,7 +443,7 @@ TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
     d.estimatedCost = 100;
     d.createdAt = clock.nowMs();
     d.updatedAt = clock.nowMs();
-    AppDatabase::instance().insertDevice(d);
+    AppDatabase::instance().tickets().insertDevice(d);
     ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     go({1, {}});
     QQuickItem* search = find(QStringLiteral("devicesSearchField"));
@@ -487,7 +487,7 @@ TEST_P(FullShellLanguages, HomeFiguresStayWholeAtCommonWidths)
         d.status = 3;
         d.createdAt = clock.nowMs();
         d.updatedAt = clock.nowMs();
-        AppDatabase::instance().insertDevice(d);
+        AppDatabase::instance().tickets().insertDevice(d);
     }
     workshop().saveSetting(Setting::currencyCode, QStringLiteral("IQD"));
     ASSERT_TRUE(showShell(1366, 820)) << loader->warnings().join(QLatin1Char('\n')).toStdString();
@@ -614,7 +614,7 @@ TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
     d.issue = QStringLiteral("Screen");
     d.createdAt = clock.nowMs();
     d.updatedAt = clock.nowMs();
-    AppDatabase::instance().insertDevice(d);
+    AppDatabase::instance().tickets().insertDevice(d);
     ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     go({1, {}});
     QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);

@@ -36,7 +36,7 @@ protected:
         DeviceModel d = records::ticket(ticketId, clock.nowMs() - kHour);
         d.status = status;
         d.technicianScheduledAt = slot;
-        return store().insertDevice(d);
+        return store().tickets().insertDevice(d);
     }
 
     void TearDown() override

@@ -330,7 +330,7 @@ TEST_P(StoreStockLink, FillsOnlyWhatIsBlank)
     p.sellPrice = 15;
     p.quantity = 7;
     p.createdAt = p.updatedAt = 1;
-    const qint64 id = AppDatabase::instance().insertRetailProduct(p);
+    const qint64 id = AppDatabase::instance().cashier().insertRetailProduct(p);
     workshop().loadData();
 
     OnlineStoreProductSheetState sheet;

@@ -51,7 +51,7 @@ protected:
         p.sellPrice = price;
         p.quantity = quantity;
         p.createdAt = p.updatedAt = 1765000000000;
-        const qint64 id = AppDatabase::instance().insertRetailProduct(p);
+        const qint64 id = AppDatabase::instance().cashier().insertRetailProduct(p);
         workshop().loadData();
         return id;
     }

@@ -11,7 +11,7 @@
 // test sets only the fields its case is about and the record still goes into a real store.
 //     DeviceModel d = records::ticket(QStringLiteral("30000001"), clock.nowMs());
 //     d.status = 2;
-//     AppDatabase::instance().insertDevice(d);
+//     AppDatabase::instance().tickets().insertDevice(d);
 namespace records {
 
 // A ticket taken at `at` (created and last changed then): Sara's Galaxy A54, status received.

@@ -57,7 +57,7 @@ bool dropStoreIndexEntries(const QString& file, const char* index)
 
 QString storeContent(AppDatabase& store)
 {
-    nlohmann::ordered_json document = store.exportJson();
+    nlohmann::ordered_json document = store.backup().exportJson();
     document.erase("exportedAt");
     return QString::fromStdString(document.dump());
 }
@@ -67,12 +67,12 @@ QString backupRoundTrip(AppDatabase& store)
     QBuffer file;
     file.open(QIODevice::WriteOnly);
     try {
-        store.exportJsonTo(file);
+        store.backup().exportJsonTo(file);
     } catch (const std::exception& e) {
         return QStringLiteral("export: ") + QString::fromUtf8(e.what());
     }
     try {
-        store.importJsonText(std::string_view(file.data().constData(), size_t(file.data().size())));
+        store.backup().importJsonText(std::string_view(file.data().constData(), size_t(file.data().size())));
     } catch (const std::exception& e) {
         return QStringLiteral("import: ") + QString::fromUtf8(e.what());
     }

@@ -249,7 +249,7 @@ TEST_F(DeviceFormPageKeys, CtrlSSavesTheTicketFromAnyField)
     ASSERT_TRUE(picker->property("visible").toBool());
     QTest::keyClick(loader.window(), Qt::Key_S, Qt::ControlModifier);
     settle(loader);
-    EXPECT_EQ(db().getDevices().size(), 0u) << "saved under an open sheet";
+    EXPECT_EQ(db().reads().getDevices().size(), 0u) << "saved under an open sheet";
     QMetaObject::invokeMethod(picker, "close");
     settle(loader);
     phone->forceActiveFocus();
@@ -257,9 +257,9 @@ TEST_F(DeviceFormPageKeys, CtrlSSavesTheTicketFromAnyField)
 
     QTest::keyClick(loader.window(), Qt::Key_S, Qt::ControlModifier);
     settle(loader);
-    ASSERT_EQ(db().getDevices().size(), 1u) << QStringList(form->fieldErrors().keys()).join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(db().getDevices().front().customerName, QStringLiteral("Omar"));
-    EXPECT_EQ(db().getDevices().front().customerPhone, QStringLiteral("07701234567"));
+    ASSERT_EQ(db().reads().getDevices().size(), 1u) << QStringList(form->fieldErrors().keys()).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(db().reads().getDevices().front().customerName, QStringLiteral("Omar"));
+    EXPECT_EQ(db().reads().getDevices().front().customerPhone, QStringLiteral("07701234567"));
     loader.expectNoWarnings();
 }
 
@@ -287,8 +287,8 @@ TEST_F(DeviceFormPageKeys, EnterInAPickerTakesItsSingleMatch)
 {
     useBasicStyle();
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
-    db().upsertCustomer(QStringLiteral("Sara"), QStringLiteral("07701234567"));
-    db().upsertCustomer(QStringLiteral("Omar Khalid"), QStringLiteral("07509876543"));
+    db().tickets().upsertCustomer(QStringLiteral("Sara"), QStringLiteral("07701234567"));
+    db().tickets().upsertCustomer(QStringLiteral("Omar Khalid"), QStringLiteral("07509876543"));
     addItem(QStringLiteral("Battery"), 5, 10.0);
     const qint64 glass = addItem(QStringLiteral("Glass"), 5, 8.0);
     QmlLoader loader;
@@ -373,7 +373,7 @@ TEST_F(DeviceFormPageKeys, RefusedSaveScrollsToAndFocusesTheFirstFieldInError)
         ASSERT_FALSE(inViewport(model, scroll));
 
         clickItem(loader, save);
-        EXPECT_EQ(db().getDevices().size(), 0u);
+        EXPECT_EQ(db().reads().getDevices().size(), 0u);
         EXPECT_TRUE(model->hasActiveFocus());
         EXPECT_TRUE(inViewport(model, scroll));
         EXPECT_TRUE(form->fieldErrors().contains(QStringLiteral("issue")));

@@ -52,7 +52,7 @@ protected:
         d.updatedAt = createdAt;
         if (adjust)
             adjust(d);
-        db().insertDevice(d);
+        db().tickets().insertDevice(d);
     }
 
     QStringList shownIds() const

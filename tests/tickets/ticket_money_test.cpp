@@ -125,7 +125,7 @@ TEST_F(TicketMoney, EditOfATicketDeletedMeanwhileIsRefusedAndStoresNothing)
 {
     ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
     DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
-    db().deleteDeviceById(*stored.id);  // another window
+    db().tickets().deleteDeviceById(*stored.id);  // another window
     const QString before = storeContent(db());
     snacks.clear();
 
@@ -153,7 +153,7 @@ TEST_P(RefusedPaymentTest, PaymentIsRefusedWithItsMessageAndNothingStored)
     ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
     DeviceModel device = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
     if (GetParam().deleteTicket)
-        db().deleteDeviceById(*device.id);  // the debts page still holds the older list
+        db().tickets().deleteDeviceById(*device.id);  // the debts page still holds the older list
     if (GetParam().unknownId)
         device.id = 999;
     const QString before = storeContent(db());
@@ -184,7 +184,7 @@ TEST_F(TicketMoney, PaymentAfterAnotherWindowPaidIsJudgedOnTheStoredRows)
     elsewhere.deviceId = *device.id;
     elsewhere.amount = 60;
     elsewhere.createdAt = clock.nowMs();
-    db().insertDevicePaymentsBatch({elsewhere}, clock.nowMs());  // the list here still owes 100
+    db().tickets().insertDevicePaymentsBatch({elsewhere}, clock.nowMs());  // the list here still owes 100
 
     EXPECT_FALSE(operations->addPayment(device, 50));
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Amount is greater than remaining"))) << lastMessage().toStdString();
@@ -201,7 +201,7 @@ TEST_F(TicketMoney, PaymentBatchNamingAMissingTicketKeepsNone)
     DevicePaymentModel orphan = good;
     orphan.deviceId = 999;
     try {
-        db().insertDevicePaymentsBatch({good, orphan}, clock.nowMs());
+        db().tickets().insertDevicePaymentsBatch({good, orphan}, clock.nowMs());
         ADD_FAILURE() << "a payment of a missing ticket was stored";
     } catch (const StoreError& e) {
         EXPECT_EQ(e.code(), QStringLiteral("DEVICE_NOT_FOUND:999"));

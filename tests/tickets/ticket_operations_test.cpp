@@ -40,8 +40,8 @@ TEST_F(TicketIds, RandomDrawsArePaddedToEightDigits)
 
 TEST_F(TicketIds, TakenRandomDrawsReachTheCounterWhichSkipsTakenIdsAndStoresTheOneUsed)
 {
-    db().insertDevice(ticket(QStringLiteral("00000042")));
-    db().insertDevice(ticket(QStringLiteral("00000001")));
+    db().tickets().insertDevice(ticket(QStringLiteral("00000042")));
+    db().tickets().insertDevice(ticket(QStringLiteral("00000001")));
     operations->setRandomSource(draws({42}));  // a seeded source that never leaves a taken id
     EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000002"));
     EXPECT_EQ(workshop().plain().ticketSequence, 2);
@@ -50,7 +50,7 @@ TEST_F(TicketIds, TakenRandomDrawsReachTheCounterWhichSkipsTakenIdsAndStoresTheO
 
 TEST_F(TicketIds, CounterRunsBackToOneAfterTheLastEightDigitNumber)
 {
-    db().insertDevice(ticket(QStringLiteral("00000007")));
+    db().tickets().insertDevice(ticket(QStringLiteral("00000007")));
     workshop().plain().ticketSequence = 99'999'999;
     operations->setRandomSource(draws({7}));
     EXPECT_EQ(operations->generateTicketId(), QStringLiteral("00000001"));
@@ -58,7 +58,7 @@ TEST_F(TicketIds, CounterRunsBackToOneAfterTheLastEightDigitNumber)
 
 TEST_F(TicketIds, ARefusedTicketLeavesTheCounterAndTwoSavesTakeConsecutiveIds)
 {
-    db().insertDevice(ticket(QStringLiteral("00000042")));
+    db().tickets().insertDevice(ticket(QStringLiteral("00000042")));
     workshop().loadData();
     ASSERT_TRUE(workshop().saveSetting(Setting::ticketSequence, qint64(7), SettingSave(SettingSave::KeepDataVersion)));
     operations->setRandomSource(draws({42}));  // every random draw taken: the counter gives the id
@@ -79,18 +79,18 @@ TEST_F(TicketIds, ARefusedTicketLeavesTheCounterAndTwoSavesTakeConsecutiveIds)
     db().database().exec(QStringLiteral("DROP TRIGGER refuse_ticket"));
     ASSERT_TRUE(save());
     ASSERT_TRUE(save());
-    EXPECT_TRUE(db().ticketIdExists(QStringLiteral("00000008")));
-    EXPECT_TRUE(db().ticketIdExists(QStringLiteral("00000009")));
+    EXPECT_TRUE(db().tickets().ticketIdExists(QStringLiteral("00000008")));
+    EXPECT_TRUE(db().tickets().ticketIdExists(QStringLiteral("00000009")));
     EXPECT_EQ(workshop().plain().ticketSequence, 9);
     EXPECT_EQ(storedSettings().value(QStringLiteral("ticketSequence")), QStringLiteral("9"));
 }
 
 TEST_F(TicketIds, LookUpOfAStoredIdMatchesTheStoredTextExactly)
 {
-    db().insertDevice(ticket(QStringLiteral("00000042")));
-    EXPECT_TRUE(db().ticketIdExists(QStringLiteral("00000042")));
-    EXPECT_FALSE(db().ticketIdExists(QStringLiteral("42")));
-    EXPECT_FALSE(db().ticketIdExists(QStringLiteral(" 00000042")));
+    db().tickets().insertDevice(ticket(QStringLiteral("00000042")));
+    EXPECT_TRUE(db().tickets().ticketIdExists(QStringLiteral("00000042")));
+    EXPECT_FALSE(db().tickets().ticketIdExists(QStringLiteral("42")));
+    EXPECT_FALSE(db().tickets().ticketIdExists(QStringLiteral(" 00000042")));
 }
 
 TEST_F(TicketIds, FindsByTrimmedTicketIdAndNotByBlanks)
@@ -115,7 +115,7 @@ TEST_F(SaveDevice, LookUpByIdAndCreationTimeFindsWhatTheWalkFinds)
     for (size_t i = 0; i < std::size(times); ++i) {
         DeviceModel d = ticket(QString::number(20000001 + i));
         d.createdAt = d.updatedAt = times[i];
-        ids.push_back(db().insertDevice(d));
+        ids.push_back(db().tickets().insertDevice(d));
     }
     workshop().loadData();
     for (const qint64 id : ids) {
@@ -188,7 +188,7 @@ TEST_F(SaveDevice, FailedInsertLeavesStockAsItWas)
 {
     const qint64 a = addItem(QStringLiteral("Screen"), 2);
     const qint64 b = addItem(QStringLiteral("Battery"), 2);
-    db().insertDevice(ticket(QStringLiteral("10000001")));  // the unique ticket id clashes
+    db().tickets().insertDevice(ticket(QStringLiteral("10000001")));  // the unique ticket id clashes
     workshop().loadData();
     EXPECT_FALSE(operations->saveDevice(ticket(QStringLiteral("10000001")), {a, b}));
     EXPECT_EQ(storedQuantity(a), 2);

@@ -44,7 +44,7 @@ protected:
         d.status = status;
         d.warrantyUntilAt = until;
         d.createdAt = clock.nowMs() - 40 * kDay;
-        db().insertDevice(d);
+        db().tickets().insertDevice(d);
     }
 
     QStringList shownIds() const

@@ -26,7 +26,7 @@ protected:
         DeviceModel d = records::ticket(id, updatedAt);
         d.status = 3;
         d.customerPhone = phone;
-        store().insertDevice(d);
+        store().tickets().insertDevice(d);
         return d;
     }
     QStringList candidateIds()
@@ -53,7 +53,7 @@ TEST_F(FollowUps, CandidatesStartExactlyAtTheDelay)
     delivered(QStringLiteral("B"), now - kDelayMs + 1);
     DeviceModel ready = records::ticket(QStringLiteral("C"), now - 2 * kDelayMs);
     ready.status = 2;
-    store().insertDevice(ready);
+    store().tickets().insertDevice(ready);
     delivered(QStringLiteral("D"), 0);
     delivered(QStringLiteral("E"), now - 2 * kDelayMs, QStringLiteral("   "));
     // A phone without a digit can never be sent: it must not hold one of the twelve places.

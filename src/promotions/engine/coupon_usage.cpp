@@ -49,7 +49,7 @@ bool markDiscountCouponUsed(WorkshopController& workshop, const DiscountCouponMo
     try {
         // The data version rides in the use's own commit.
         OperationSupport::VersionedWrite::run(workshop, now, "a coupon use",
-                                              [&] { workshop.db().markDiscountCouponUsed(*coupon.id, now); });
+                                              [&] { workshop.db().promotions().markDiscountCouponUsed(*coupon.id, now); });
     } catch (const StoreError& e) {
         qWarning().noquote() << "Marking a coupon used refused:" << e.code();
         if (showSnack) {

@@ -104,12 +104,12 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
             if (db.queryCount(exists, {sourceId}) == 0)
                 throw StoreError(device ? QStringLiteral("DEVICE_NOT_FOUND:") + QString::number(sourceId)
                                         : QStringLiteral("RETAIL_PRODUCT_NOT_FOUND"));
-            w.db().insertInstallmentPlan(plan);
+            w.db().receivables().insertInstallmentPlan(plan);
             // The customer is found by the normalised phone, as tickets and the cashier save
             // it, so "0770 123 4567" and "07701234567" are one customer; the plan keeps the
             // phone as typed.
             if (!phone.isEmpty())
-                w.db().upsertCustomer(name, w.normalizePhoneNumber(phone));
+                w.db().tickets().upsertCustomer(name, w.normalizePhoneNumber(phone));
         });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Creating an installment plan failed:" << e.what();

@@ -62,7 +62,7 @@ bool CategoryOperations::add(Scope scope, const QString& name)
     std::optional<QString> saved;
     try {
         const QString key = DirectoryStore::nameKey(trimmed);
-        for (const CategoryUsageProfile& entry : m_workshop.db().getCategoryDirectory(DirectoryStore::scopeName(scope))) {
+        for (const CategoryUsageProfile& entry : m_workshop.db().reads().getCategoryDirectory(DirectoryStore::scopeName(scope))) {
             if (DirectoryStore::nameKey(entry.name) == key) {
                 saved = entry.name.trimmed();
                 break;

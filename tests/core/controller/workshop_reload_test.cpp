@@ -147,7 +147,7 @@ void expectListsEqualTheStore(const WorkshopController& workshop)
 {
     AppDatabase& store = AppDatabase::instance();
 #define KORVANTA_COMPARE(T, name, table, reader)                                                 \
-    EXPECT_EQ(cells<T>(workshop.name()), cells<T>(store.reader)) << #name;
+    EXPECT_EQ(cells<T>(workshop.name()), cells<T>(store.reads().reader)) << #name;
     KORVANTA_TABLE_LISTS(KORVANTA_COMPARE)
 #undef KORVANTA_COMPARE
 }
@@ -609,9 +609,9 @@ TEST_P(EarlyReadsHold, OnlyWhileTheStoreIsAsTheyFoundIt)
             continue;
         AppDatabase& store = AppDatabase::instance();
         ASSERT_TRUE(reads->reads().devices);
-        EXPECT_EQ(cells<DeviceModel>(reads->reads().devices->records), cells<DeviceModel>(store.getDevices()));
+        EXPECT_EQ(cells<DeviceModel>(reads->reads().devices->records), cells<DeviceModel>(store.reads().getDevices()));
         ASSERT_TRUE(reads->reads().customers);
-        EXPECT_EQ(cells<CustomerModel>(reads->reads().customers->records), cells<CustomerModel>(store.getCustomers()));
+        EXPECT_EQ(cells<CustomerModel>(reads->reads().customers->records), cells<CustomerModel>(store.reads().getCustomers()));
         ASSERT_TRUE(reads->reads().inventoryItems);
         EXPECT_EQ(reads->reads().inventoryItems->maxId, 3);
         EXPECT_EQ(reads->reads().inventoryItems->keys.rows(), 3u);
@@ -989,7 +989,7 @@ TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
         for (const QString& table : tables)
             ++announced[table];
 #define KORVANTA_FRESH(T, name, table, reader)                                                   \
-        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reader)) \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reads().reader)) \
             announcedStale.append(QLatin1String(#name));
         KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
 #undef KORVANTA_FRESH
@@ -1150,7 +1150,7 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
             ticketsPatch = workshop().devicesModel()->lastPatch();
         }
 #define KORVANTA_FRESH(T, name, table, reader)                                                   \
-        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reader)) \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reads().reader)) \
             announcedStale.append(QLatin1String(#name));
         KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
 #undef KORVANTA_FRESH
@@ -1380,7 +1380,7 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
             ++announced[table];
         if (tables.contains(QStringLiteral("retail_sale_items"))
             && cells<RetailSaleItemModel>(workshop().retailSaleItems())
-                   != cells<RetailSaleItemModel>(AppDatabase::instance().getRetailSaleItems()))
+                   != cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()))
             announcedStale.append(QStringLiteral("retailSaleItems"));
     });
     startupReadsLog().clear();
@@ -1389,7 +1389,7 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, GetParam().groupWeight));
     // The reads brought the lines in before the reload that follows them.
     EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
-              cells<RetailSaleItemModel>(AppDatabase::instance().getRetailSaleItems()));
+              cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()));
     workshop().loadData();
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
@@ -1416,7 +1416,7 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     EXPECT_EQ(announced.value(QStringLiteral("retail_sale_items")), 1);
     EXPECT_EQ(announcedStale, QStringList());
     EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
-              cells<RetailSaleItemModel>(AppDatabase::instance().getRetailSaleItems()));
+              cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()));
     // The purchases were neither read nor told; their first use reads them as stored.
     EXPECT_FALSE(workshop().isListRead("inventory_purchases"));
     EXPECT_FALSE(workshop().isListRead("retail_supplier_purchases"));

@@ -30,7 +30,7 @@ protected:
     std::vector<QString> storedTicketIds()
     {
         std::vector<QString> ids;
-        for (const DeviceModel& d : store().getDevices())
+        for (const DeviceModel& d : store().reads().getDevices())
             ids.push_back(d.ticketId);
         return ids;
     }
@@ -38,8 +38,8 @@ protected:
 
 TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
 {
-    store().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'500'000));
-    store().insertDevice(ticket(QStringLiteral("10000002"), 1'700'000'100'000, 1'700'000'200'000));
+    store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'500'000));
+    store().tickets().insertDevice(ticket(QStringLiteral("10000002"), 1'700'000'100'000, 1'700'000'200'000));
     putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
     QSignalSpy changesAnnounced(&workshop(), &WorkshopController::localChangeCommitted);
 
@@ -53,19 +53,19 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
 TEST_F(WorkshopTables, StoredVersionIsKeptAndAnEmptyStoreStaysAtZero)
 {
     putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
-    store().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'000'000));
+    store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'000'000));
     startUp();
     EXPECT_EQ(workshop().localDataVersionMs(), 5);
 }
 
 TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheStore)
 {
-    store().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
+    store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
     startUp();
     QSignalSpy devicesReplaced(workshop().devicesModel(), &RecordListModel::contentChanged);
     QSignalSpy customersReplaced(workshop().customersModel(), &RecordListModel::contentChanged);
 
-    store().insertDevice(ticket(QStringLiteral("10000002"), 2000, 2000));
+    store().tickets().insertDevice(ticket(QStringLiteral("10000002"), 2000, 2000));
     workshop().loadData();
     EXPECT_EQ(devicesReplaced.count(), 1);
     EXPECT_EQ(customersReplaced.count(), 0);
@@ -74,7 +74,7 @@ TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheSto
     // A write that was rolled back changed nothing, so nothing is read again.
     {
         SqlTransaction transaction(store().database());
-        store().insertDevice(ticket(QStringLiteral("10000003"), 3000, 3000));
+        store().tickets().insertDevice(ticket(QStringLiteral("10000003"), 3000, 3000));
         transaction.rollback();
     }
     workshop().loadData();
@@ -88,14 +88,14 @@ TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheSto
     }
     workshop().loadData();
     EXPECT_EQ(customersReplaced.count(), 1);
-    EXPECT_EQ(workshop().customers().size(), store().getCustomers().size());
+    EXPECT_EQ(workshop().customers().size(), store().reads().getCustomers().size());
     EXPECT_EQ(ticketIds(), storedTicketIds());
 }
 
 TEST_F(WorkshopTables, ReaderFailingHalfWayMakesTheNextReloadReadEverything)
 {
     startUp();
-    store().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
+    store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
     store().database().exec(QStringLiteral("ALTER TABLE customers RENAME TO customers_away"));
     EXPECT_ANY_THROW(workshop().loadData());
     store().database().exec(QStringLiteral("ALTER TABLE customers_away RENAME TO customers"));

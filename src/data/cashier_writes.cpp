@@ -6,15 +6,15 @@
 
 #include <QtCore/QSet>
 
-qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
-                                                    WriteAlongside* alongside)
+qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items,
+                                                      const RetailSaleModel& sale, WriteAlongside* alongside)
 {
     if (items.empty())
         throw StoreError(QStringLiteral("RETAIL_SALE_ITEMS_EMPTY"));
-    SqlConnection& db = database();
+    SqlConnection& db = m_store.database();
     SqlTransaction transaction(db);
     if (alongside)
-        writeAlongside(*alongside);
+        m_store.writeAlongside(*alongside);
 
     QSet<qint64> seen;
     SqlStatement exists(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?"));
@@ -56,28 +56,28 @@ qint64 AppDatabase::insertRetailSaleAndConsumeStock(const std::vector<RetailSale
         insertRow(db, lines, withoutId(line.toMap()));
     }
     if (!sale.customerPhone.isEmpty())
-        upsertCustomer(sale.customerName, sale.customerPhone);
+        m_store.tickets().upsertCustomer(sale.customerName, sale.customerPhone);
     transaction.commit();
     return saleId;
 }
 
-qint64 AppDatabase::insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside)
+qint64 CashierWrites::insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside)
 {
-    SqlConnection& db = database();
+    SqlConnection& db = m_store.database();
     SqlTransaction transaction(db);
     if (alongside)
-        writeAlongside(*alongside);
+        m_store.writeAlongside(*alongside);
     const qint64 id = insertRow(db, Schema::table(u"retail_products"), withoutId(product.toMap()));
     transaction.commit();
     return id;
 }
 
-int AppDatabase::updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
-                                             const WriteAlongside* alongside)
+int CashierWrites::updateRetailProductFromForm(const RetailProductModel& product, bool writeQuantity,
+                                               const WriteAlongside* alongside)
 {
     if (!product.id)
         return 0;
-    SqlConnection& db = database();
+    SqlConnection& db = m_store.database();
     SqlTransaction transaction(db);
     const SqlRow full = withoutId(product.toMap());
     SqlRow row;
@@ -90,7 +90,13 @@ int AppDatabase::updateRetailProductFromForm(const RetailProductModel& product, 
     if (changed == 0)
         return 0;  // nothing to commit: a counter drawn for a product that is gone is not kept
     if (alongside)
-        writeAlongside(*alongside);
+        m_store.writeAlongside(*alongside);
     transaction.commit();
     return changed;
+}
+
+int CashierWrites::updateRetailProduct(const RetailProductModel& product)
+{
+    return updateRow(m_store.database(), Schema::table(u"retail_products"), withoutId(product.toMap()),
+                     idValue(product.id));
 }
