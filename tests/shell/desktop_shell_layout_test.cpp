@@ -339,18 +339,18 @@ protected:
     QStringList communicationKeys() const
     {
         QStringList keys;
-        for (const QuickActionItem& i : layout.groups().at(1).items)
+        for (const QuickActionItem& i : layout.lists()->groups().at(1).items)
             keys << i.key;
         return keys;
     }
     bool homeHasTivrano() const
     {
-        return std::any_of(layout.homeItems().begin(), layout.homeItems().end(),
+        return std::any_of(layout.lists()->homeItems().begin(), layout.lists()->homeItems().end(),
                            [](const QuickActionItem& i) { return i.key == kTivrano; });
     }
     QString badgeOf(const QString& key) const
     {
-        for (const ActionGroup& g : layout.groups())
+        for (const ActionGroup& g : layout.lists()->groups())
             for (const QuickActionItem& i : g.items)
                 if (i.key == key)
                     return i.badge;
@@ -478,9 +478,9 @@ TEST_P(ShellQuickActions, OpenTheirPaneInPlaceOrRunTheirAction)
     QSignalSpy actions(&layout, &DesktopShellLayout::actionRequested);
     QSignalSpy sections(&layout, &DesktopShellLayout::sectionSelected);
     if (c.home)
-        layout.openHomeQuickAction(c.key.toInt());
+        layout.lists()->openHomeQuickAction(c.key.toInt());
     else
-        layout.openQuickAction(c.key);
+        layout.lists()->openQuickAction(c.key);
     EXPECT_EQ(layout.pane()->effective(), c.pane);
     EXPECT_EQ(actions.count(), c.action.isEmpty() ? 0 : 1);
     if (!c.action.isEmpty() && !actions.isEmpty()) {
@@ -569,7 +569,7 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
             "('Screen', 9, 3, 1, 1), ('Battery', 9, 2, 1, 1), ('Cable', 9, 2, 1, 1)"));
         workshop().loadData();
         layout.setWorkshop(&workshop());
-        EXPECT_EQ(layout.lowStockItemCount(), 0);
+        EXPECT_EQ(layout.lists()->lowStockItemCount(), 0);
         EXPECT_EQ(badgeOf("lowStock"), QString());
 
         // Through the parts' own edits, which change their list alone.
@@ -580,12 +580,12 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
             item.quantity = 1;
             ASSERT_TRUE(parts.spareParts().saveInventoryItem(item, 9)) << name;
         }
-        EXPECT_EQ(layout.lowStockItemCount(), 2);
+        EXPECT_EQ(layout.lists()->lowStockItemCount(), 2);
         EXPECT_EQ(badgeOf("lowStock"), QStringLiteral("2"));
         layout.setWorkshop(nullptr);
     }
     layout.setWorkshop(&workshop());
-    EXPECT_EQ(layout.lowStockItemCount(), 0);
+    EXPECT_EQ(layout.lists()->lowStockItemCount(), 0);
 }
 
 TEST_F(ShellLayout, MetricsFollowTheSelectedSection)

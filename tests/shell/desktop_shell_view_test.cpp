@@ -332,16 +332,16 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
 
     const std::vector<UtilityPane> panes = utilityPanes();
     EXPECT_EQ(panes.back().value, QStringLiteral("loyalty"));
-    const std::vector<QuickActionItem>& growth = layout->groups().at(2).items;
+    const std::vector<QuickActionItem>& growth = layout->lists()->groups().at(2).items;
     ASSERT_FALSE(growth.empty());
     EXPECT_EQ(growth.back().key, QStringLiteral("loyalty"));
     EXPECT_EQ(growth.back().badge, QStringLiteral("7"));
     // Home places 1 to 4 are the shell's own; an equal place comes after them.
-    ASSERT_GT(layout->homeItems().size(), 4u);
-    EXPECT_EQ(layout->homeItems().at(4).key, QStringLiteral("loyalty"));
+    ASSERT_GT(layout->lists()->homeItems().size(), 4u);
+    EXPECT_EQ(layout->lists()->homeItems().at(4).key, QStringLiteral("loyalty"));
     EXPECT_TRUE(loader.find(QStringLiteral("quickAction4")));
 
-    layout->openHomeQuickAction(4);
+    layout->lists()->openHomeQuickAction(4);
     loader.settle();
     EXPECT_EQ(layout->pane()->effective(), QStringLiteral("loyalty"));
     EXPECT_EQ(layout->headerTitle(), workshop().tr(QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")));
@@ -355,7 +355,7 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     EXPECT_FALSE(loader.find(QStringLiteral("loyaltyPage")));
     // The sidebar's tile of the entry, in the Growth group, runs it as every tile does.
     ASSERT_TRUE(loader.find(QStringLiteral("quickAction_loyalty")));
-    layout->openQuickAction(QStringLiteral("loyalty"));
+    layout->lists()->openQuickAction(QStringLiteral("loyalty"));
     loader.settle();
     EXPECT_EQ(layout->pane()->effective(), QStringLiteral("loyalty"));
     EXPECT_TRUE(loader.find(QStringLiteral("loyaltyPage")));

@@ -132,7 +132,7 @@ Item {
                 isHome: root.layout.isHome
                 compact: root.layout.frame.headerCompact
                 headerActions: headerPills.items
-                lowStockAlertCount: root.layout.lowStockItemCount
+                lowStockAlertCount: root.layout.lists.lowStockItemCount
                 updateStatusLabel: root.layout.updateStatusLabel
                 updateInfo: root.layout.updateInfo
                 isCheckingUpdate: root.layout.isCheckingUpdate
@@ -246,7 +246,7 @@ Item {
                         onActiveChanged: slot.loadPage()
                         Component.onCompleted: slot.loadPage()
                         property string placeholderTitle: root.layout.titles[section] || ""
-                        property string placeholderIcon: root.layout.navItems[section] ? root.layout.navItems[section].icon : "layers"
+                        property string placeholderIcon: root.layout.lists.navItems[section] ? root.layout.lists.navItems[section].icon : "layers"
                         Component {
                             id: sectionPlaceholder
                             SectionPlaceholder { sectionTitle: slot.placeholderTitle; icon: slot.placeholderIcon }
@@ -290,9 +290,9 @@ Item {
         DesktopHomeCanvas {
             objectName: "homeCanvas"
             dashboard: root.dashboard
-            quickActions: root.layout.homeQuickActions
+            quickActions: root.layout.lists.homeQuickActions
             cardPage: paneHost.sectionPages["homeCard"] || ""
-            onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
+            onQuickActionRequested: (index) => root.layout.lists.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
             onOpenPaneRequested: (pane) => root.layout.pane.open(pane)
             onDeviceRequested: (deviceId) => paneHost.requestAction("openDevice:" + deviceId)
