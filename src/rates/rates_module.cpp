@@ -60,7 +60,7 @@ void RatesModule::connect(AppContext& context)
         context.addShellEntry(std::move(entry));
     }
     context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
-    context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
+    context.addShellHandler(ShellAction::OpenTivranoBorsa, [&rates](const QString&) {
         rates.openTivranoBorsa();
         return true;
     });
@@ -69,13 +69,13 @@ void RatesModule::connect(AppContext& context)
     context.publish(roadmap);
     if (context.platform().readsBackendConfig)
         roadmap.install();
-    context.addShellHandler(ShellActions::kRefreshRoadmap, [&roadmap](const QString&) {
+    context.addShellHandler(ShellAction::RefreshRoadmap, [&roadmap](const QString&) {
         roadmap.refreshRoadmap();
         return true;
     });
     // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
     context.addShellHost(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
-    context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
+    context.addShellHandler(ShellAction::OpenRoadmapSheet, [&roadmap](const QString&) {
         roadmap.startOpeningRoadmapSheet();
         return true;
     });

@@ -91,11 +91,11 @@ void SettingsModule::connect(AppContext& context)
         entry.page = pages.value(entry.key, entry.page);
         context.addShellEntry(std::move(entry));
     }
-    context.addShellPage(QStringLiteral("openSettings"), kSettingsStandalonePage);
+    context.addShellPage(ShellAction::OpenSettings, kSettingsStandalonePage);
 
-    context.addShellPage(QStringLiteral("openDesktopUpdateSettings"), kPage.arg(QStringLiteral("DesktopUpdateSettingsPage")));
-    context.addShellPage(QStringLiteral("openSupport"), kPage.arg(QStringLiteral("SupportPage")));
-    context.addShellHandler(QStringLiteral("contactSupport"), [&support](const QString&) {
+    context.addShellPage(ShellAction::OpenDesktopUpdateSettings, kPage.arg(QStringLiteral("DesktopUpdateSettingsPage")));
+    context.addShellPage(ShellAction::OpenSupport, kPage.arg(QStringLiteral("SupportPage")));
+    context.addShellHandler(ShellAction::ContactSupport, [&support](const QString&) {
         support.contactSupportWhatsApp();
         return true;
     });

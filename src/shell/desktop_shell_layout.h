@@ -321,7 +321,7 @@ Q_SIGNALS:
     void sidebarCollapsedChanged();
     // The shell writes the section; the layout only closed its pane.
     void sectionSelected(int index);
-    // A quick action without a pane: one of ShellActions.
+    // A quick action without a pane: a ShellAction's name.
     void actionRequested(const QString& action);
 
 private:

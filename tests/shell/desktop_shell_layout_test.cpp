@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -524,10 +526,28 @@ TEST(ShellActionNames, PaneHostPassesTheNameOnAndDropsUnknownValues)
 {
     PaneHost host;
     QSignalSpy asked(&host, &PaneHost::actionRequested);
-    host.requestShellAction(ShellAction::OpenLowStockAlerts);
-    host.requestShellAction(999);
+    host.requestAction(ShellAction::LowStockAlerts);
+    host.requestAction(999);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString(), QStringLiteral("lowStockAlerts"));
+}
+
+// A record's id comes from QML as a number: a large one written in an exponent form would name
+// no record, and the shell would open nothing.
+TEST(ShellActionNames, PaneHostWritesARecordsIdWhole)
+{
+    const std::vector<std::pair<QVariant, QString>> cases{
+        {QVariant(42.0), QStringLiteral("openDevice:42")},
+        {QVariant(1700000000123.0), QStringLiteral("openDevice:1700000000123")},
+        {QVariant(QStringLiteral("7")), QStringLiteral("openDevice:7")},
+    };
+    for (const auto& [argument, expected] : cases) {
+        PaneHost host;
+        QSignalSpy asked(&host, &PaneHost::actionRequested);
+        host.requestAction(ShellAction::OpenDevice, argument);
+        ASSERT_EQ(asked.count(), 1);
+        EXPECT_EQ(asked.at(0).at(0).toString(), expected);
+    }
 }
 
 TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)

@@ -7,6 +7,7 @@ import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Modularity
 
 // The components below that Loaders and the Repeater build read this view by its id. Qt 6.4
 // cannot build a bound component (pragma ComponentBehavior: Bound) through a Loader, so this
@@ -137,8 +138,8 @@ Item {
                 updateInfo: root.layout.updateInfo
                 isCheckingUpdate: root.layout.isCheckingUpdate
                 onOpenKeyboardShortcutsRequested: root.keyboardShortcutsRequested()
-                onOpenLowStockAlertsRequested: paneHost.requestShellAction(ShellAction.OpenLowStockAlerts)
-                onOpenDesktopUpdateSettingsRequested: paneHost.requestShellAction(ShellAction.OpenDesktopUpdateSettings)
+                onOpenLowStockAlertsRequested: paneHost.requestAction(ShellAction.LowStockAlerts)
+                onOpenDesktopUpdateSettingsRequested: paneHost.requestAction(ShellAction.OpenDesktopUpdateSettings)
                 onInstallIdCopied: root.installIdCopied()
             }
 
@@ -295,7 +296,7 @@ Item {
             onQuickActionRequested: (index) => root.layout.lists.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
             onOpenPaneRequested: (pane) => root.layout.pane.open(pane)
-            onDeviceRequested: (deviceId) => paneHost.requestAction("openDevice:" + deviceId)
+            onDeviceRequested: (deviceId) => paneHost.requestAction(ShellAction.OpenDevice, deviceId)
         }
     }
     Component {

@@ -5,6 +5,7 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
 import Korvanta.Settings
+import Korvanta.Modularity
 
 // "Roadmap": what is new in this version and what is being worked on, from the roadmap the
 // settings-and-support side holds (its built-in one until a read succeeds). Its header
@@ -14,8 +15,8 @@ DesktopUtilityFrame {
     objectName: "roadmapPane"
     signal refreshRoadmapRequested()
     signal roadmapSheetRequested()
-    onRefreshRoadmapRequested: if (host) host.requestShellAction(ShellAction.RefreshRoadmap)
-    onRoadmapSheetRequested: if (host) host.requestShellAction(ShellAction.OpenRoadmapSheet)
+    onRefreshRoadmapRequested: if (host) host.requestAction(ShellAction.RefreshRoadmap)
+    onRoadmapSheetRequested: if (host) host.requestAction(ShellAction.OpenRoadmapSheet)
 
     DesktopRoadmapState {
         id: roadmap
