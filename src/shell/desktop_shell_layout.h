@@ -304,7 +304,6 @@ public:
     // Closes any open pane, then asks the shell for the section (the same section again
     // still closes the pane).
     Q_INVOKABLE void selectIndex(int index);
-    Q_INVOKABLE void toggleSidebar() { setSidebarCollapsed(!m_sidebarCollapsed); }
     // Takes today's date again (the shell does when it is shown; nothing redraws at midnight).
     Q_INVOKABLE void refreshDate();
 

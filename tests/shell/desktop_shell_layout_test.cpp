@@ -659,7 +659,7 @@ TEST_F(ShellLayout, AViewWithoutASizeKeepsTheFrame)
 TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
 {
     layout.setWindowWidth(1500);
-    layout.toggleSidebar();
+    layout.setSidebarCollapsed(!layout.sidebarCollapsed());
     const double collapsed = layout.frame()->sidebarWidth();
     EXPECT_LT(collapsed, 100);
     layout.setWindowWidth(1100);
@@ -667,7 +667,7 @@ TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
     layout.setWindowWidth(1500);
     EXPECT_TRUE(layout.sidebarCollapsed());
     EXPECT_EQ(layout.frame()->sidebarWidth(), collapsed);
-    layout.toggleSidebar();
+    layout.setSidebarCollapsed(!layout.sidebarCollapsed());
     EXPECT_EQ(layout.frame()->sidebarWidth(), 286);
 }
 

@@ -172,6 +172,33 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     loader.expectNoWarnings();
 }
 
+// The brand's two buttons are the only way a user folds the sidebar: each click flips the
+// layout's state, and the brand shows the matching header.
+TEST_F(ShellViewBase, TheBrandsButtonsFoldAndUnfoldTheSidebar)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1500, 900);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    DesktopShellLayout* layout = layoutOf(shell);
+    ASSERT_TRUE(layout);
+    ASSERT_FALSE(layout->sidebarCollapsed());
+
+    QQuickItem* collapse = loader.find(QStringLiteral("sidebarCollapseButton"));
+    ASSERT_TRUE(collapse);
+    clickCentre(loader.window(), collapse);
+    loader.settle();
+    EXPECT_TRUE(layout->sidebarCollapsed());
+    EXPECT_TRUE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
+
+    QQuickItem* expand = loader.find(QStringLiteral("sidebarExpandButton"));
+    ASSERT_TRUE(expand);
+    clickCentre(loader.window(), expand);
+    loader.settle();
+    EXPECT_FALSE(layout->sidebarCollapsed());
+    EXPECT_FALSE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
+    loader.expectNoWarnings();
+}
+
 // The pane gives way, as it does to the navigation: the header and the body both show the
 // section asked for, never the section's title over the pane.
 TEST_F(ShellViewBase, AShortcutShowsItsSectionInPlaceOfAnOpenPane)
@@ -390,7 +417,7 @@ TEST_P(ShellViewLooks, EveryPaneAndBothFramesLoadWithoutWarnings)
         EXPECT_EQ(layout->pane()->effective(), pane.value);
         EXPECT_TRUE(loader.find(QStringLiteral("paneSlot"))->isVisible()) << pane.value.toStdString();
     }
-    layout->toggleSidebar();
+    layout->setSidebarCollapsed(!layout->sidebarCollapsed());
     loader.settle();
     EXPECT_TRUE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
     resize(loader, shell, 960, 700);

@@ -81,7 +81,7 @@ Item {
             name: root.layout.workshopDisplayName
             collapsed: root.collapsed
             sizes: root.sizes.brand
-            onToggleRequested: root.layout.toggleSidebar()
+            onToggleRequested: root.layout.sidebarCollapsed = !root.layout.sidebarCollapsed
         }
         Rectangle {
             id: headerRule
