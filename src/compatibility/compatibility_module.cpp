@@ -37,7 +37,7 @@ void CompatibilityModule::connect(AppContext& context)
         entry.page = kPanePage;
         context.addShellEntry(std::move(entry));
     }
-    context.addShellPage(QStringLiteral("openCompatibility"), kFullPage);
+    context.addShellPage(ShellAction::OpenCompatibility, kFullPage);
 }
 
 std::vector<ShellEntry> CompatibilityModule::shellPanes()

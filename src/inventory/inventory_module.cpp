@@ -103,15 +103,16 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
                           [&workshop] { return homeStockAlerts(workshop); }});
 
     operations.setShellActions(&context.make<RegistryShellActions>());
-    context.addShellPage(ShellActions::kAddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
+    context.addShellPage(ShellAction::AddInventoryItem, QStringLiteral("qrc:/Korvanta/Inventory/InventoryItemFormPage.qml"));
     // The page the Spare Parts section shows embedded.
     context.addShellSection(QStringLiteral("sparePartsSection"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryPage.qml"));
     // The header's bell, the part forms and "more" open over whatever section is shown,
     // through the sheets the shell hosts.
     context.addShellHost(QStringLiteral("sparePartsSheets"), QStringLiteral("qrc:/Korvanta/Inventory/InventoryShellSheets.qml"));
-    for (const char* action : {"lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore"}) {
-        context.addShellHandler(QString::fromLatin1(action), [&operations, name = QString::fromLatin1(action)](const QString&) {
-            Q_EMIT operations.shellActionRequested(name);
+    for (ShellAction::Action action : {ShellAction::LowStockAlerts, ShellAction::RecordPurchase, ShellAction::SellPart,
+                                       ShellAction::RecordDamage, ShellAction::InventoryMore}) {
+        context.addShellHandler(action, [&operations, action](const QString&) {
+            Q_EMIT operations.shellActionRequested(action);
             return true;
         });
     }
@@ -160,7 +161,7 @@ std::vector<ShellEntry> InventoryModule::shellPanes(const BadgeCounts& counts)
         place({QStringLiteral("منتج كامل من قطع"), QStringLiteral("Product from parts")},
               uncapped(counts.assemblies), 7)));
     entries.push_back(ShellEntries::action(
-        100, "productLocations", ShellActions::kOpenProductLocations,
+        100, "productLocations", ShellAction::OpenProductLocations,
         {QStringLiteral("مواقع المنتجات"), QStringLiteral("Product locations")}, "map-pin", "#059669", "operations",
         place({QStringLiteral("رفوف وأدراج المنتجات والقطع"), QStringLiteral("Shelves and drawers for stock")},
               capped(counts.productsWithoutLocation)),
@@ -168,7 +169,7 @@ std::vector<ShellEntry> InventoryModule::shellPanes(const BadgeCounts& counts)
               uncapped(counts.productsWithoutLocation), 5)));
     // The home canvas's way into the storehouse, with its low products.
     entries.push_back(ShellEntries::action(
-        230, "storehouse", ShellActions::kOpenStorehouse, {QStringLiteral("المخزن"), QStringLiteral("Storehouse")},
+        230, "storehouse", ShellAction::OpenStorehouse, {QStringLiteral("المخزن"), QStringLiteral("Storehouse")},
         "shopping-bag", "#0F766E", "", std::nullopt,
         place({QStringLiteral("المنتجات والمبيعات"), QStringLiteral("Products & sales")},
               uncapped(counts.lowRetailStock), 3)));

@@ -90,13 +90,13 @@ void InventoryOperations::printSparePartsShortageReport()
 
 void InventoryOperations::openInventoryCategories()
 {
-    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openInventoryCategories")))
+    if (!m_shellActions || !m_shellActions->run(ShellAction::OpenInventoryCategories))
         notAvailable();
 }
 
 void InventoryOperations::openProducts()
 {
-    if (!m_shellActions || !m_shellActions->run(QStringLiteral("openStorehouse")))
+    if (!m_shellActions || !m_shellActions->run(ShellAction::OpenStorehouse))
         notAvailable();
 }
 

@@ -44,8 +44,8 @@ public:
     WorkshopController& workshop() const { return m_workshop; }
     // The work the spare parts hand to features above them, given by their modules: the
     // barcode labels, a location's shelf label and a part sale's receipt (printing), the
-    // shortage report (reports), and the shell's actions ("openInventoryCategories",
-    // "openStorehouse"). Each starts and returns at once and reports its own outcome; null
+    // shortage report (reports), and the shell's actions (OpenInventoryCategories,
+    // OpenStorehouse). Each starts and returns at once and reports its own outcome; null
     // (or an action nobody handles), the button says it is not there yet.
     void setPrints(SparePartPrints* prints) { m_prints = prints; }
     SparePartPrints* prints() const { return m_prints; }
@@ -117,9 +117,9 @@ Q_SIGNALS:
     void inventorySearchQueryChanged();
     void inventoryLowStockOnlyChanged();
     void inventoryPageRequested();
-    // A shell action that opens one of the spare parts' sheets or forms over the shell
-    // ("lowStockAlerts", "recordPurchase", "sellPart", "recordDamage", "inventoryMore").
-    void shellActionRequested(const QString& action);
+    // A shell action (a ShellAction) that opens one of the spare parts' sheets or forms over
+    // the shell: LowStockAlerts, RecordPurchase, SellPart, RecordDamage, InventoryMore.
+    void shellActionRequested(int action);
     // Whoever shows pages opens the damage form (ids 0: none) and reports its closing.
     void damageFormRequested(double initialItemId, double deviceRowId);
     void damageFormClosed();

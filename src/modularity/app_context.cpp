@@ -77,16 +77,16 @@ void AppContext::addShellHost(const QString& name, const QString& pageUrl)
     ShellRegistry::instance().setHost(name, pageUrl);
 }
 
-void AppContext::addShellPage(const QString& action, const QString& pageUrl)
+void AppContext::addShellPage(ShellAction::Action action, const QString& pageUrl)
 {
     remember(ShellKey::page(action));
-    ShellRegistry::instance().setPage(action, pageUrl);
+    ShellRegistry::instance().setPage(ShellAction::name(action), pageUrl);
 }
 
-void AppContext::addShellHandler(const QString& action, ShellRegistry::Handler handler)
+void AppContext::addShellHandler(ShellAction::Action action, ShellRegistry::Handler handler)
 {
     remember(ShellKey::handler(action));
-    ShellRegistry::instance().setHandler(action, std::move(handler));
+    ShellRegistry::instance().setHandler(ShellAction::name(action), std::move(handler));
 }
 
 void AppContext::setShellUpdateChip(ShellUpdateChip chip)

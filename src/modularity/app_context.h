@@ -122,8 +122,8 @@ public:
     void addShellSection(const QString& name, const QString& pageUrl);
     // A host over the main shell (see ShellRegistry::setHost); it leaves as a section does.
     void addShellHost(const QString& name, const QString& pageUrl);
-    void addShellPage(const QString& action, const QString& pageUrl);
-    void addShellHandler(const QString& action, ShellRegistry::Handler handler);
+    void addShellPage(ShellAction::Action action, const QString& pageUrl);
+    void addShellHandler(ShellAction::Action action, ShellRegistry::Handler handler);
     // The source of the header's update chip; the chip shows nothing again at the context's end.
     void setShellUpdateChip(ShellUpdateChip chip);
     // The count of the header's alerts chip; the chip counts nothing again at the context's end.

@@ -7,5 +7,8 @@
 class RegistryShellActions final : public ShellActionRunner
 {
 public:
-    bool run(const QString& actionWithArgument) const override { return ShellRegistry::instance().run(actionWithArgument); }
+    bool run(ShellAction::Action action) const override
+    {
+        return ShellRegistry::instance().run(ShellAction::name(action));
+    }
 };

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "modularity/shell_action.h"
+
 #include <QtCore/QString>
 
 // Runs one of the shell's actions (a page pushed, a handler run) for a feature that only
-// knows the action's name: "openStorehouse", "openInventoryCategories". False when nothing
+// knows the action: ShellAction::OpenStorehouse, OpenInventoryCategories. False when nothing
 // composed handles it.
 class ShellActionRunner
 {
 public:
     virtual ~ShellActionRunner() = default;
-    virtual bool run(const QString& actionWithArgument) const = 0;
+    virtual bool run(ShellAction::Action action) const = 0;
 };

@@ -178,33 +178,17 @@ ShellEntry ShellEntries::pane(int order, const char* key, ShellText title, const
     return e;
 }
 
-ShellEntry ShellEntries::action(int order, const char* key, const QString& action, ShellText title, const char* icon,
+ShellEntry ShellEntries::action(int order, const char* key, ShellAction::Action action, ShellText title, const char* icon,
                                 const char* accent, const char* group, std::optional<ShellEntryPlace> inGroup,
                                 std::optional<ShellEntryPlace> atHome)
 {
     ShellEntry e = pane(order, key, std::move(title), icon, accent, group, std::move(inGroup), std::move(atHome));
     e.isPane = false;
-    e.action = action;
+    e.action = ShellAction::name(action);
     return e;
 }
 
 QString ShellEntries::shellPage(const char* file)
 {
     return QStringLiteral("qrc:/Korvanta/Desktop/") + QString::fromLatin1(file);
-}
-
-QString ShellActions::withArguments(const QString& action, const QStringList& arguments)
-{
-    QString joined = action;
-    for (const QString& argument : arguments)
-        joined += QLatin1Char(':') + QString::fromLatin1(QUrl::toPercentEncoding(argument));
-    return joined;
-}
-
-QStringList ShellActions::arguments(const QString& argument)
-{
-    QStringList out;
-    for (const QString& part : argument.split(QLatin1Char(':')))
-        out << QUrl::fromPercentEncoding(part.toLatin1());
-    return out;
 }

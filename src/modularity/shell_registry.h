@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modularity/shell_action.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
@@ -69,7 +71,7 @@ struct ShellEntry
     // shell pushes its `page` as a page of its own, or says the feature is not there yet.
     bool isPane = true;
     QString page;           // URL of the QML file the content area loads
-    QString action;         // one of ShellActions, for an entry without a pane
+    QString action;         // a ShellAction's name, for an entry without a pane
     QString group;          // the action group it shows in; blank: none
     std::optional<ShellEntryPlace> inGroup;
     std::optional<ShellEntryPlace> atHome;
@@ -90,8 +92,9 @@ ShellEntryPlace place(ShellText subtitle, BadgeRule badge = {}, int order = 1000
 ShellEntry pane(int order, const char* key, ShellText title, const char* icon, const char* accent, const char* group,
                 std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome = std::nullopt,
                 QString page = {});
-ShellEntry action(int order, const char* key, const QString& action, ShellText title, const char* icon, const char* accent,
-                  const char* group, std::optional<ShellEntryPlace> inGroup, std::optional<ShellEntryPlace> atHome);
+ShellEntry action(int order, const char* key, ShellAction::Action action, ShellText title, const char* icon,
+                  const char* accent, const char* group, std::optional<ShellEntryPlace> inGroup,
+                  std::optional<ShellEntryPlace> atHome);
 QString shellPage(const char* file);
 } // namespace ShellEntries
 
@@ -154,8 +157,11 @@ struct ShellKey
 
     static ShellKey entry(const QString& key) { return {ShellSlot::Entry, key}; }
     static ShellKey section(const QString& name) { return {ShellSlot::Section, name}; }
+    // By the action's name, as the registry keeps it.
     static ShellKey page(const QString& action) { return {ShellSlot::Page, action}; }
     static ShellKey handler(const QString& action) { return {ShellSlot::Handler, action}; }
+    static ShellKey page(ShellAction::Action action) { return page(ShellAction::name(action)); }
+    static ShellKey handler(ShellAction::Action action) { return handler(ShellAction::name(action)); }
     friend bool operator==(const ShellKey&, const ShellKey&) = default;
 };
 
@@ -226,40 +232,3 @@ private:
     std::shared_ptr<const HomeTickets> m_homeTickets;
     std::shared_ptr<const HomeStock> m_homeStock;
 };
-
-// The names of the actions the features register and the shell runs. The shell's ShellAction
-// enum names the same actions by these (shell/desktop/shell_action.cpp).
-namespace ShellActions {
-inline const QString kAddDevice = QStringLiteral("addDevice");
-inline const QString kAddCustomer = QStringLiteral("addCustomer");
-inline const QString kOpenStorehouse = QStringLiteral("openStorehouse");
-inline const QString kOpenProductLocations = QStringLiteral("openProductLocations");
-inline const QString kRefreshRoadmap = QStringLiteral("refreshRoadmap");
-inline const QString kOpenRoadmapSheet = QStringLiteral("openRoadmapSheet");
-// The spare-part form's action: the Spare Parts section's plus button and Ctrl+I.
-inline const QString kAddInventoryItem = QStringLiteral("addInventoryItem");
-// The expenses page as a page of its own: Ctrl+E and the overflow menu.
-inline const QString kOpenExpenses = QStringLiteral("openExpenses");
-// The debts page as a page of its own: Ctrl+8, the overflow menu and the quick control.
-inline const QString kOpenDebts = QStringLiteral("openDebts");
-// The installments page as a page of its own (the overflow menu's installments action).
-inline const QString kOpenInstallments = QStringLiteral("openInstallments");
-// Run by the home canvas's summary tiles before they open the list they stand for. The devices
-// list: the search emptied, every date, and the argument's view: a status code ("showDevices:2")
-// or one of the views over every status (kOverdueDevices, kDevicesScheduledToday).
-inline const QString kShowDevices = QStringLiteral("showDevices");
-inline const QString kOverdueDevices = QStringLiteral("overdue");
-inline const QString kDevicesScheduledToday = QStringLiteral("scheduledToday");
-// The warranties list: the search emptied, the active warranties.
-inline const QString kShowActiveWarranties = QStringLiteral("showActiveWarranties");
-// The technicians directory's edit form and deletion of one technician, run from the
-// technicians pane with the technician's name and phone (see withArguments).
-inline const QString kEditTechnician = QStringLiteral("editTechnicianProfile");
-inline const QString kDeleteTechnician = QStringLiteral("deleteTechnicianProfile");
-
-// An action with several arguments ("editTechnicianProfile:Rebin:0770..."), each
-// percent-encoded so that a ":" inside one keeps them apart; `arguments` takes them back out
-// of what the handler is given.
-QString withArguments(const QString& action, const QStringList& arguments);
-QStringList arguments(const QString& argument);
-} // namespace ShellActions

@@ -448,7 +448,7 @@ void PromotionOperations::openWhatsAppCenter()
 {
     bool ran = false;
     try {
-        ran = m_shellActions && m_shellActions->run(QStringLiteral("openWhatsAppCenter"));
+        ran = m_shellActions && m_shellActions->run(ShellAction::OpenWhatsAppCenter);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Opening the WhatsApp center failed:" << e.what();
     }

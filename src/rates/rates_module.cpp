@@ -59,7 +59,7 @@ void RatesModule::connect(AppContext& context)
         context.addShellEntry(std::move(entry));
     }
     context.addShellHost(QStringLiteral("tivranoPageOpener"), QStringLiteral("qrc:/Korvanta/Rates/TivranoPageOpener.qml"));
-    context.addShellHandler(QStringLiteral("openTivranoBorsa"), [&rates](const QString&) {
+    context.addShellHandler(ShellAction::OpenTivranoBorsa, [&rates](const QString&) {
         rates.openTivranoBorsa();
         return true;
     });

@@ -59,7 +59,7 @@ void installCustomers(AppContext& context, CustomerOperations& customers)
     if (tickets)
         customers.ticketEvents = &tickets->events();
     context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
-    context.addShellPage(ShellActions::kAddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
+    context.addShellPage(ShellAction::AddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }
 
 using TicketPayments = OwnerPaymentRecorder<TicketOperations, DeviceModel, &TicketOperations::addPayment>;
@@ -91,8 +91,8 @@ void installInstallments(AppContext& context, InstallmentOperations& installment
     installments.setPrints(context.find<ReceivablePrints>());
 }
 
-ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent, const QString& action,
-                      const QString& page)
+ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const char* accent,
+                      ShellAction::Action action, const QString& page)
 {
     ShellEntry entry;
     entry.key = QString::fromLatin1(key);
@@ -100,7 +100,7 @@ ShellEntry pushedPage(const char* key, ShellText title, const char* icon, const 
     entry.icon = QString::fromLatin1(icon);
     entry.accent = QColor(QLatin1String(accent));
     entry.isPane = false;
-    entry.action = action;
+    entry.action = ShellAction::name(action);
     entry.page = page;
     return entry;
 }
@@ -203,7 +203,7 @@ std::vector<ShellEntry> ReceivablesModule::shellPanes(const BadgeCounts& counts)
                          place({QStringLiteral("خصم الأرباح"), QStringLiteral("Profit deductions")},
                                uncapped(counts.activeExpenses), 9)));
     // The customer form, the page of kAddCustomer.
-    panes.push_back(ShellEntries::action(220, "newCustomer", ShellActions::kAddCustomer,
+    panes.push_back(ShellEntries::action(220, "newCustomer", ShellAction::AddCustomer,
                                          {QStringLiteral("عميل جديد"), QStringLiteral("New Customer")}, "users", "#0891B2", "",
                                          std::nullopt,
                                          ShellEntries::place({QStringLiteral("إضافة بيانات عميل"), QStringLiteral("Add customer")},
@@ -223,15 +223,15 @@ void ReceivablesModule::addShellEntries(AppContext& context, const BadgeCounts& 
     // The expenses pane shows the expenses page embedded; Ctrl+E and the overflow menu push it
     // as a page of its own through the expenses action.
     context.addShellEntry(pushedPage("openExpensesPage", {QStringLiteral("المصاريف"), QStringLiteral("Expenses")}, "wallet",
-                                     "#F59E0B", ShellActions::kOpenExpenses, kExpensesPage));
+                                     "#F59E0B", ShellAction::OpenExpenses, kExpensesPage));
     // The debts pane shows the debts page embedded; Ctrl+8, the overflow menu and the quick
     // control push it as a page of its own.
     context.addShellEntry(pushedPage("openDebtsPage", {QStringLiteral("الديون"), QStringLiteral("Debts")}, "hand-coins",
-                                     "#EF4444", ShellActions::kOpenDebts, kDebtsPage));
+                                     "#EF4444", ShellAction::OpenDebts, kDebtsPage));
     // The installments pane shows the installments page embedded; the installments action
     // pushes it as a page of its own, with its title bar and reminders bell.
     context.addShellEntry(pushedPage("openInstallmentsPage", {QStringLiteral("التقسيط"), QStringLiteral("Installments")},
-                                     "calendar", "#059669", ShellActions::kOpenInstallments, kInstallmentsPage));
+                                     "calendar", "#059669", ShellAction::OpenInstallments, kInstallmentsPage));
 }
 
 void publishDebtFigures(AppContext& context, DebtOperations& debts)

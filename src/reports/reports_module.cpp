@@ -126,15 +126,15 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
     if (InventoryOperations* inventory = context.find<InventoryOperations>())
         inventory->setShortageReport(&context.make<PrintedShortageReport>(reports));
 
-    context.addShellHandler(QStringLiteral("printStatistics"), [&reports](const QString&) {
+    context.addShellHandler(ShellAction::PrintStatistics, [&reports](const QString&) {
         reports.requestStatisticsPrint();
         return true;
     });
-    context.addShellHandler(QStringLiteral("printAllDevices"), [&reports](const QString&) {
+    context.addShellHandler(ShellAction::PrintAllDevices, [&reports](const QString&) {
         reports.requestAllDevicesPrint();
         return true;
     });
-    context.addShellHandler(QStringLiteral("printAllCustomers"), [&reports](const QString&) {
+    context.addShellHandler(ShellAction::PrintAllCustomers, [&reports](const QString&) {
         reports.requestAllCustomersPrint();
         return true;
     });
@@ -148,7 +148,7 @@ void installPrintedReports(AppContext& context, PrintedReports& reports)
     printReport.icon = QStringLiteral("printer");
     printReport.accent = QColor(QStringLiteral("#0EA5E9"));
     printReport.isPane = false;
-    printReport.action = QStringLiteral("printStatistics");
+    printReport.action = ShellAction::name(ShellAction::PrintStatistics);
     printReport.group = QStringLiteral("operations");
     printReport.inGroup = ShellEntryPlace{{}, {QStringLiteral("إحصائيات يوم أو أسبوع أو شهر أو فترة"),
                                               QStringLiteral("Statistics of a day, week, month or period")}, {}, 1000};

@@ -48,7 +48,7 @@ void RetailModule::connect(AppContext& context, RetailOperations& operations, Sc
     // The products-and-sales page: the shell's Storehouse action asks retail for it, and the
     // opener the shell loads pushes it.
     context.addShellHost(QStringLiteral("retailBackofficeOpener"), QStringLiteral("qrc:/Korvanta/Retail/RetailBackofficeOpener.qml"));
-    context.addShellHandler(ShellActions::kOpenStorehouse, [&operations](const QString&) {
+    context.addShellHandler(ShellAction::OpenStorehouse, [&operations](const QString&) {
         operations.openRetailBackofficePage();
         return true;
     });

@@ -71,13 +71,13 @@ void SettingsModule::connect(AppContext& context)
     context.publish(roadmap);
     if (context.platform().readsBackendConfig)
         roadmap.install();
-    context.addShellHandler(ShellActions::kRefreshRoadmap, [&roadmap](const QString&) {
+    context.addShellHandler(ShellAction::RefreshRoadmap, [&roadmap](const QString&) {
         roadmap.refreshRoadmap();
         return true;
     });
     // The roadmap sheet, from the shell's roadmap action and the roadmap pane's header.
     context.addShellHost(QStringLiteral("roadmapSheetHost"), QStringLiteral("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
-    context.addShellHandler(ShellActions::kOpenRoadmapSheet, [&roadmap](const QString&) {
+    context.addShellHandler(ShellAction::OpenRoadmapSheet, [&roadmap](const QString&) {
         roadmap.startOpeningRoadmapSheet();
         return true;
     });
@@ -107,11 +107,11 @@ void SettingsModule::connect(AppContext& context)
         entry.page = pages.value(entry.key, entry.page);
         context.addShellEntry(std::move(entry));
     }
-    context.addShellPage(QStringLiteral("openSettings"), kSettingsStandalonePage);
+    context.addShellPage(ShellAction::OpenSettings, kSettingsStandalonePage);
 
-    context.addShellPage(QStringLiteral("openDesktopUpdateSettings"), kPage.arg(QStringLiteral("DesktopUpdateSettingsPage")));
-    context.addShellPage(QStringLiteral("openSupport"), kPage.arg(QStringLiteral("SupportPage")));
-    context.addShellHandler(QStringLiteral("contactSupport"), [&support](const QString&) {
+    context.addShellPage(ShellAction::OpenDesktopUpdateSettings, kPage.arg(QStringLiteral("DesktopUpdateSettingsPage")));
+    context.addShellPage(ShellAction::OpenSupport, kPage.arg(QStringLiteral("SupportPage")));
+    context.addShellHandler(ShellAction::ContactSupport, [&support](const QString&) {
         support.contactSupportWhatsApp();
         return true;
     });

@@ -198,7 +198,8 @@ CommandDeckSizes commandDeckSizes(const DesktopScaleProfile& p, bool compact)
 }
 
 DesktopShellLayout::DesktopShellLayout(QObject* parent)
-    : QObject(parent), m_frame(new DesktopShellFrame(this)), m_pane(new DesktopShellPane(this))
+    : QObject(parent), m_frame(new DesktopShellFrame(this)), m_pane(new DesktopShellPane(this)),
+      m_lists(new DesktopShellLists(this))
 {
     connect(m_pane, &DesktopShellPane::changed, this, &DesktopShellLayout::paneChanged);
     m_frame->layOut(m_width, m_height, m_sidebarCollapsed);
@@ -360,7 +361,7 @@ const QuickActionItem* DesktopShellPane::itemOfPane() const
     const QString pane = effective();
     if (pane.isEmpty())
         return nullptr;
-    for (const ActionGroup& group : m_layout->groups()) {
+    for (const ActionGroup& group : m_layout->lists()->groups()) {
         for (const QuickActionItem& item : group.items) {
             if (item.pane == pane)
                 return &item;
@@ -449,15 +450,17 @@ void DesktopShellLayout::selectIndex(int index)
     Q_EMIT sectionSelected(index);
 }
 
-void DesktopShellLayout::runItem(const QuickActionItem& item)
+DesktopShellLists::DesktopShellLists(DesktopShellLayout* layout) : QObject(layout), m_layout(layout) {}
+
+void DesktopShellLists::runItem(const QuickActionItem& item)
 {
     if (!item.pane.isEmpty())
-        m_pane->open(item.pane);
+        m_layout->pane()->open(item.pane);
     else if (!item.action.isEmpty())
-        Q_EMIT actionRequested(item.action);
+        Q_EMIT m_layout->actionRequested(item.action);
 }
 
-void DesktopShellLayout::openQuickAction(const QString& key)
+void DesktopShellLists::openQuickAction(const QString& key)
 {
     for (const ActionGroup& group : m_groups) {
         for (const QuickActionItem& item : group.items) {
@@ -469,7 +472,7 @@ void DesktopShellLayout::openQuickAction(const QString& key)
     }
 }
 
-void DesktopShellLayout::openHomeQuickAction(int position)
+void DesktopShellLists::openHomeQuickAction(int position)
 {
     if (position >= 0 && position < int(m_homeItems.size()))
         runItem(m_homeItems[std::size_t(position)]);
@@ -495,16 +498,16 @@ void DesktopShellLayout::refreshDate()
     Q_EMIT dateTextChanged();
 }
 
-void DesktopShellLayout::rebuildTexts()
+void DesktopShellLists::rebuildTexts()
 {
     static const char* const icons[] = {"home", "smartphone", "users", "bar-chart", "chip", "register"};
     const QStringList labels{
-        tr(QStringLiteral("الرئيسية"), QStringLiteral("Home")),
-        tr(QStringLiteral("الأجهزة"), QStringLiteral("Devices")),
-        tr(QStringLiteral("العملاء"), QStringLiteral("Customers")),
-        tr(QStringLiteral("التقارير"), QStringLiteral("Reports")),
-        tr(QStringLiteral("قطع الغيار"), QStringLiteral("Spare Parts")),
-        tr(QStringLiteral("الكاشير"), QStringLiteral("Cashier")),
+        m_layout->tr(QStringLiteral("الرئيسية"), QStringLiteral("Home")),
+        m_layout->tr(QStringLiteral("الأجهزة"), QStringLiteral("Devices")),
+        m_layout->tr(QStringLiteral("العملاء"), QStringLiteral("Customers")),
+        m_layout->tr(QStringLiteral("التقارير"), QStringLiteral("Reports")),
+        m_layout->tr(QStringLiteral("قطع الغيار"), QStringLiteral("Spare Parts")),
+        m_layout->tr(QStringLiteral("الكاشير"), QStringLiteral("Cashier")),
     };
     QVariantList nav;
     for (int i = 0; i < labels.size(); ++i)
@@ -514,16 +517,16 @@ void DesktopShellLayout::rebuildTexts()
     QVariantList panes;
     for (const UtilityPane& p : utilityPanes())
         panes.append(QVariantMap{{QStringLiteral("value"), p.value},
-                                 {QStringLiteral("title"), tr(p.titleAr, p.titleEn)},
+                                 {QStringLiteral("title"), m_layout->tr(p.titleAr, p.titleEn)},
                                  {QStringLiteral("icon"), p.icon}});
     m_navItems = nav;
     m_panes = panes;
     Q_EMIT textsChanged();
 }
 
-void DesktopShellLayout::rebuildActions()
+void DesktopShellLists::rebuildActions()
 {
-    const auto translate = [this](const QString& ar, const QString& en) { return tr(ar, en); };
+    const auto translate = [this](const QString& ar, const QString& en) { return m_layout->tr(ar, en); };
     m_groups = desktopActionGroups(translate);
     m_homeItems = homeQuickActions(translate);
     QVariantList groups;
@@ -541,8 +544,19 @@ void DesktopShellLayout::rebuildActions()
     m_actionGroups = groups;
     m_homeQuickActionList = home;
     const ShellAlertCount& alerts = ShellRegistry::instance().alertCount();
-    m_lowStockItemCount = m_workshop && alerts.count ? int(alerts.count()) : 0;
+    m_lowStockItemCount = m_layout->workshop() && alerts.count ? int(alerts.count()) : 0;
     Q_EMIT actionsChanged();
+}
+
+void DesktopShellLayout::rebuildTexts()
+{
+    m_lists->rebuildTexts();
+    Q_EMIT textsChanged();
+}
+
+void DesktopShellLayout::rebuildActions()
+{
+    m_lists->rebuildActions();
     // The pane's accent and subtitle come from its item.
     Q_EMIT m_pane->changed();
 }

@@ -175,9 +175,63 @@ private:
     bool m_activeShown = false;
 };
 
-// The state behind the desktop shell view: the navigation entries, the quick actions and
-// their badges, the open utility pane, the header's title and, in its `frame`, the
-// arithmetic for the window's size. `index` is the shell's selected section; choices go out as signals.
+// What the sidebar and the command deck list: the six sections, the panes, the quick actions
+// in their groups with their badges, and the home canvas's quick actions. The layout owns it
+// and builds it again when the language or an entry's figures change; choosing an item opens
+// its pane, else asks the layout's shell for its action.
+class DesktopShellLists : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The shell layout's lists")
+    Q_PROPERTY(QVariantList navItems READ navItems NOTIFY textsChanged)
+    Q_PROPERTY(QVariantList panes READ panes NOTIFY textsChanged)
+    Q_PROPERTY(QVariantList actionGroups READ actionGroups NOTIFY actionsChanged)
+    Q_PROPERTY(QVariantList homeQuickActions READ homeQuickActionList NOTIFY actionsChanged)
+    Q_PROPERTY(int lowStockItemCount READ lowStockItemCount NOTIFY actionsChanged)
+
+public:
+    explicit DesktopShellLists(DesktopShellLayout* layout);
+
+    QVariantList navItems() const { return m_navItems; }
+    QVariantList panes() const { return m_panes; }
+    QVariantList actionGroups() const { return m_actionGroups; }
+    QVariantList homeQuickActionList() const { return m_homeQuickActionList; }
+    const std::vector<ActionGroup>& groups() const { return m_groups; }
+    const std::vector<QuickActionItem>& homeItems() const { return m_homeItems; }
+    int lowStockItemCount() const { return m_lowStockItemCount; }
+
+    // The quick action of the sidebar or deck named `key`: its pane, else its action.
+    Q_INVOKABLE void openQuickAction(const QString& key);
+    // The home canvas's quick action at `position` of its list.
+    Q_INVOKABLE void openHomeQuickAction(int position);
+
+    // The sections' and panes' labels in the workshop's language.
+    void rebuildTexts();
+    // The quick actions with their badges as the entries give them now.
+    void rebuildActions();
+
+Q_SIGNALS:
+    void textsChanged();
+    void actionsChanged();
+
+private:
+    void runItem(const QuickActionItem& item);
+
+    DesktopShellLayout* m_layout;
+    QVariantList m_navItems;
+    QVariantList m_panes;
+    std::vector<ActionGroup> m_groups;
+    std::vector<QuickActionItem> m_homeItems;
+    QVariantList m_actionGroups;
+    QVariantList m_homeQuickActionList;
+    int m_lowStockItemCount = 0;
+};
+
+// The state behind the desktop shell view: the header's title, its figures and update chip,
+// and, in its children, the navigation and quick-action `lists`, the open utility `pane` and
+// the `frame`'s arithmetic for the window's size. `index` is the shell's selected section;
+// choices go out as signals.
 class DesktopShellLayout : public QObject
 {
     Q_OBJECT
@@ -188,13 +242,7 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowSizeChanged)
     Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY windowSizeChanged)
 
-    Q_PROPERTY(QVariantList navItems READ navItems NOTIFY textsChanged)
-    Q_PROPERTY(QVariantList panes READ panes NOTIFY textsChanged)
-    Q_PROPERTY(QVariantList actionGroups READ actionGroups NOTIFY actionsChanged)
-    Q_PROPERTY(QVariantList homeQuickActions READ homeQuickActionList NOTIFY actionsChanged)
-
     Q_PROPERTY(QVariantList metrics READ metrics NOTIFY metricsChanged)
-    Q_PROPERTY(int lowStockItemCount READ lowStockItemCount NOTIFY actionsChanged)
     Q_PROPERTY(QString updateStatusLabel READ updateStatusLabel NOTIFY updateStatusLabelChanged)
     // The release the updater found (its version and build), or null.
     Q_PROPERTY(QVariant updateInfo READ updateInfo NOTIFY updateStatusLabelChanged)
@@ -213,6 +261,8 @@ class DesktopShellLayout : public QObject
     Q_PROPERTY(DesktopShellFrame* frame READ frame CONSTANT)
     // The open utility pane.
     Q_PROPERTY(DesktopShellPane* pane READ pane CONSTANT)
+    // The sections, panes and quick actions the sidebar, the deck and the home canvas list.
+    Q_PROPERTY(DesktopShellLists* lists READ lists CONSTANT)
 
 public:
     explicit DesktopShellLayout(QObject* parent = nullptr);
@@ -228,18 +278,10 @@ public:
     double windowHeight() const { return m_height; }
     void setWindowHeight(double height);
 
-    QVariantList navItems() const { return m_navItems; }
-    QVariantList panes() const { return m_panes; }
-    QVariantList actionGroups() const { return m_actionGroups; }
-    QVariantList homeQuickActionList() const { return m_homeQuickActionList; }
-    const std::vector<ActionGroup>& groups() const { return m_groups; }
-    const std::vector<QuickActionItem>& homeItems() const { return m_homeItems; }
-
     // The section's four figures: {label, value, icon, color}, from the feature that registered
     // them (ShellRegistry::metrics). Worked out on the first read after a change while the
     // panel is hidden (the home and the devices list show none).
     QVariantList metrics() const;
-    int lowStockItemCount() const { return m_lowStockItemCount; }
     // The desktop update state in words, for the header's update chip: read from the object a
     // feature registered for the chip (ShellRegistry::updateChip); blank without one.
     QString updateStatusLabel() const;
@@ -257,15 +299,11 @@ public:
 
     DesktopShellFrame* frame() const { return m_frame; }
     DesktopShellPane* pane() const { return m_pane; }
+    DesktopShellLists* lists() const { return m_lists; }
 
     // Closes any open pane, then asks the shell for the section (the same section again
     // still closes the pane).
     Q_INVOKABLE void selectIndex(int index);
-    // The quick action of the sidebar or deck named `key`: its pane, else its action.
-    Q_INVOKABLE void openQuickAction(const QString& key);
-    // The home canvas's quick action at `position` of its list.
-    Q_INVOKABLE void openHomeQuickAction(int position);
-    Q_INVOKABLE void toggleSidebar() { setSidebarCollapsed(!m_sidebarCollapsed); }
     // Takes today's date again (the shell does when it is shown; nothing redraws at midnight).
     Q_INVOKABLE void refreshDate();
 
@@ -275,7 +313,6 @@ Q_SIGNALS:
     void titlesChanged();
     void windowSizeChanged();
     void textsChanged();
-    void actionsChanged();
     void paneChanged();
     void dateTextChanged();
     void metricsChanged();
@@ -283,14 +320,14 @@ Q_SIGNALS:
     void sidebarCollapsedChanged();
     // The shell writes the section; the layout only closed its pane.
     void sectionSelected(int index);
-    // A quick action without a pane: one of ShellActions.
+    // A quick action without a pane: a ShellAction's name.
     void actionRequested(const QString& action);
 
 private:
-    // The pane's title is worded in the workshop's language.
+    // The pane's title and the lists are worded in the workshop's language.
     friend class DesktopShellPane;
+    friend class DesktopShellLists;
     QString tr(const QString& ar, const QString& en) const;
-    void runItem(const QuickActionItem& item);
     void rebuildTexts();
     void rebuildActions();
     void rebuildMetrics();
@@ -303,18 +340,12 @@ private:
     double m_height = 860;
     DesktopShellFrame* m_frame = nullptr;
     DesktopShellPane* m_pane = nullptr;
+    DesktopShellLists* m_lists = nullptr;
     bool m_sidebarCollapsed = false;
     QString m_dateText;
-    QVariantList m_navItems;
-    QVariantList m_panes;
-    std::vector<ActionGroup> m_groups;
-    std::vector<QuickActionItem> m_homeItems;
-    QVariantList m_actionGroups;
-    QVariantList m_homeQuickActionList;
     QMetaObject::Connection m_metricsFollow;
     // The context of the connections to the entries' and the alerts chip's figures.
     std::unique_ptr<QObject> m_badgeFollow;
     mutable QVariantList m_metrics;
     mutable bool m_metricsStale = false;
-    int m_lowStockItemCount = 0;
 };

@@ -26,27 +26,27 @@ std::vector<HeaderAction> headerActionsFor(int index, qint64 lowStockAlertCount,
     std::vector<HeaderAction> actions;
     actions.push_back({kKeyboardShortcutsAction, QStringLiteral("help-circle"), false, {},
                        tr(QStringLiteral("اختصارات الكيبورد"), QStringLiteral("Keyboard shortcuts")), 0});
-    actions.push_back({QStringLiteral("lowStockAlerts"),
+    actions.push_back({ShellAction::name(ShellAction::LowStockAlerts),
                        lowStockAlertCount > 0 ? QStringLiteral("bell-filled") : QStringLiteral("bell"), false,
                        {}, {}, std::max<qint64>(0, lowStockAlertCount)});
     switch (index) {
     case kDevices:
-        actions.push_back({QStringLiteral("printAllDevices"), QStringLiteral("printer"), false, {}, {}, 0});
+        actions.push_back({ShellAction::name(ShellAction::PrintAllDevices), QStringLiteral("printer"), false, {}, {}, 0});
         break;
     case kCustomers:
-        actions.push_back({QStringLiteral("printAllCustomers"), QStringLiteral("printer"), false, {}, {}, 0});
+        actions.push_back({ShellAction::name(ShellAction::PrintAllCustomers), QStringLiteral("printer"), false, {}, {}, 0});
         break;
     case kReports:
-        actions.push_back({QStringLiteral("printStatistics"), QStringLiteral("printer"), false, {}, {}, 0});
+        actions.push_back({ShellAction::name(ShellAction::PrintStatistics), QStringLiteral("printer"), false, {}, {}, 0});
         break;
     case kSpareParts:
-        actions.push_back({QStringLiteral("recordPurchase"), QStringLiteral("cart-plus"), true, {},
+        actions.push_back({ShellAction::name(ShellAction::RecordPurchase), QStringLiteral("cart-plus"), true, {},
                            tr(QStringLiteral("تسجيل شراء"), QStringLiteral("Record purchase")), 0});
-        actions.push_back({QStringLiteral("sellPart"), QStringLiteral("dollar-coin"), true, QStringLiteral("#0EA5E9"),
-                           tr(QStringLiteral("بيع قطعة"), QStringLiteral("Sell part")), 0});
-        actions.push_back({QStringLiteral("recordDamage"), QStringLiteral("warning"), false, QStringLiteral("#EF4444"),
-                           tr(QStringLiteral("تسجيل تلف"), QStringLiteral("Record damage")), 0});
-        actions.push_back({QStringLiteral("inventoryMore"), QStringLiteral("more-vertical"), false, {},
+        actions.push_back({ShellAction::name(ShellAction::SellPart), QStringLiteral("dollar-coin"), true,
+                           QStringLiteral("#0EA5E9"), tr(QStringLiteral("بيع قطعة"), QStringLiteral("Sell part")), 0});
+        actions.push_back({ShellAction::name(ShellAction::RecordDamage), QStringLiteral("warning"), false,
+                           QStringLiteral("#EF4444"), tr(QStringLiteral("تسجيل تلف"), QStringLiteral("Record damage")), 0});
+        actions.push_back({ShellAction::name(ShellAction::InventoryMore), QStringLiteral("more-vertical"), false, {},
                            tr(QStringLiteral("المزيد"), QStringLiteral("More")), 0});
         break;
     default:
@@ -54,7 +54,7 @@ std::vector<HeaderAction> headerActionsFor(int index, qint64 lowStockAlertCount,
     }
     // Reports and Cashier have no primary action of their own.
     if (index == kDevices || index == kCustomers || index == kSpareParts)
-        actions.push_back({QStringLiteral("primaryAdd"), QStringLiteral("plus"), true, {}, {}, 0});
+        actions.push_back({ShellAction::name(ShellAction::PrimaryAdd), QStringLiteral("plus"), true, {}, {}, 0});
     return actions;
 }
 
@@ -201,34 +201,36 @@ QString MainShellState::pushedPageForAction(const QString& action) const
 // the quick actions and the header give their names.
 QString MainShellState::resolvedAction(const QString& action) const
 {
-    if (action == QStringLiteral("primaryAdd") && m_index == ShellSections::kDevices)
-        return ShellActions::kAddDevice;
-    if (action == QStringLiteral("primaryAdd") && m_index == ShellSections::kSpareParts)
-        return ShellActions::kAddInventoryItem;
+    const bool primaryAdd = action == ShellAction::name(ShellAction::PrimaryAdd);
+    if (primaryAdd && m_index == ShellSections::kDevices)
+        return ShellAction::name(ShellAction::AddDevice);
+    if (primaryAdd && m_index == ShellSections::kSpareParts)
+        return ShellAction::name(ShellAction::AddInventoryItem);
     bool isCode = false;
     const int code = action.toInt(&isCode);
     if (!isCode)
         return action;
     if (code == int(ShellKeyboardAction::AddDevice))
-        return ShellActions::kAddDevice;
+        return ShellAction::name(ShellAction::AddDevice);
     if (code == int(ShellKeyboardAction::AddCustomer))
-        return ShellActions::kAddCustomer;
+        return ShellAction::name(ShellAction::AddCustomer);
     if (code == int(ShellKeyboardAction::ProductLocations))
-        return ShellActions::kOpenProductLocations;
+        return ShellAction::name(ShellAction::OpenProductLocations);
     if (code == int(ShellKeyboardAction::AddInventoryItem))
-        return ShellActions::kAddInventoryItem;
+        return ShellAction::name(ShellAction::AddInventoryItem);
     if (code == int(ShellKeyboardAction::Expenses))
-        return ShellActions::kOpenExpenses;
+        return ShellAction::name(ShellAction::OpenExpenses);
     if (code == int(ShellKeyboardAction::Debts))
-        return ShellActions::kOpenDebts;
+        return ShellAction::name(ShellAction::OpenDebts);
     if (code == int(ShellKeyboardAction::LowStock))
-        return ShellAction::name(ShellAction::OpenLowStockAlerts);
+        return ShellAction::name(ShellAction::LowStockAlerts);
     return {};
 }
 
-QString MainShellState::actionName(const QString& action) const
+bool MainShellState::isAction(const QString& action, int which) const
 {
-    return resolvedAction(action);
+    const QString name = ShellAction::name(ShellAction::Action(which));
+    return !name.isEmpty() && resolvedAction(action) == name;
 }
 
 double MainShellState::recordIdOfAction(const QString& action) const

@@ -83,9 +83,9 @@ public:
     // code as text) from a feature's shell entry; empty while that feature is not part of
     // this version.
     Q_INVOKABLE QString pushedPageForAction(const QString& action) const;
-    // The action's name once the section's plus button and the keyboard's codes are resolved
-    // ("primaryAdd" in Spare Parts is "addInventoryItem"; empty for a code that names none).
-    Q_INVOKABLE QString actionName(const QString& action) const;
+    // Whether the action is `which` (a ShellAction) once the section's plus button and the
+    // keyboard's codes are resolved ("primaryAdd" in Spare Parts is AddInventoryItem).
+    Q_INVOKABLE bool isAction(const QString& action, int which) const;
     // Runs a registered handler for the action; false when there is none.
     Q_INVOKABLE bool runActionHandler(const QString& action) const;
     // An action that names one record ("openDevice:42", from the home's latest tickets and the

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "modularity/shell_registry.h"
-#include "shell/desktop/shell_action.h"
 
 #include <QtCore/QString>
 #include <QtGui/QColor>

@@ -62,7 +62,7 @@ void StoreModule::connect(AppContext& context)
         entry.page = kAdminPage;
         context.addShellEntry(std::move(entry));
     }
-    context.addShellPage(QStringLiteral("openOnlineStore"), kAdminPage);
+    context.addShellPage(ShellAction::OpenOnlineStore, kAdminPage);
 }
 
 std::vector<ShellEntry> StoreModule::shellPanes()

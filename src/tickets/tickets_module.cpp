@@ -99,10 +99,10 @@ void TicketsModule::connect(AppContext& context)
     }
     // The canvas the devices section shows in place of its empty state.
     context.addShellSection(QStringLiteral("devicesSection"), QStringLiteral("qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"));
-    context.addShellPage(ShellActions::kAddDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));
+    context.addShellPage(ShellAction::AddDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceFormPage.qml"));
     // Opened with the ticket's row id ("openDevice:42").
-    context.addShellPage(QStringLiteral("openDevice"), QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
-    context.addShellHandler(QStringLiteral("copyTrackingLink"), [&operations](const QString& argument) {
+    context.addShellPage(ShellAction::OpenDevice, QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
+    context.addShellHandler(ShellAction::CopyTrackingLink, [&operations](const QString& argument) {
         bool ok = false;
         const double id = argument.toDouble(&ok);
         return ok && operations.copyTrackingLinkForDevice(id);
@@ -124,21 +124,22 @@ void TicketsModule::connect(AppContext& context)
         return homeTicketFigures(workshop, now, newest, agenda);
     }});
     // The home canvas's summary tiles set the devices' and warranties' filters they stand for.
-    context.addShellHandler(ShellActions::kShowDevices, [&operations](const QString& view) {
+    context.addShellHandler(ShellAction::ShowDevices, [&operations](const QString& view) {
         using Special = TicketOperations::DeviceSpecialFilter;
         bool isStatus = false;
         const int status = view.toInt(&isStatus);
-        if (!isStatus && view != ShellActions::kOverdueDevices && view != ShellActions::kDevicesScheduledToday)
+        if (!isStatus && view != ShellAction::kOverdueDevices && view != ShellAction::kDevicesScheduledToday)
             return false;
         operations.filters()->setDeviceSearchQuery(QString());
         operations.filters()->setDeviceStatusFilter(isStatus ? status : -1);
         operations.filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
-        operations.filters()->setDeviceSpecialFilter(view == ShellActions::kOverdueDevices          ? Special::Overdue
-                                          : view == ShellActions::kDevicesScheduledToday ? Special::ScheduledToday
-                                                                                         : Special::None);
+        const Special special = view == ShellAction::kOverdueDevices          ? Special::Overdue
+                                : view == ShellAction::kDevicesScheduledToday ? Special::ScheduledToday
+                                                                              : Special::None;
+        operations.filters()->setDeviceSpecialFilter(special);
         return true;
     });
-    context.addShellHandler(ShellActions::kShowActiveWarranties, [&operations](const QString&) {
+    context.addShellHandler(ShellAction::ShowActiveWarranties, [&operations](const QString&) {
         operations.filters()->setWarrantySearchQuery(QString());
         operations.filters()->setWarrantyFilter(TicketOperations::WarrantyFilter::Active);
         return true;
@@ -155,7 +156,7 @@ std::vector<ShellEntry> TicketsModule::shellPanes(ShellCount warrantiesNeedingAt
                            "#4C8BF5", "operations",
                            place({QStringLiteral("متابعة انتهاء ضمان الأجهزة"), QStringLiteral("Track device warranty expiry")},
                                  ShellBadges::uncapped(std::move(warrantiesNeedingAttention)))),
-        ShellEntries::action(210, "newDevice", ShellActions::kAddDevice, {QStringLiteral("جهاز جديد"), QStringLiteral("New Device")},
+        ShellEntries::action(210, "newDevice", ShellAction::AddDevice, {QStringLiteral("جهاز جديد"), QStringLiteral("New Device")},
                              "smartphone", "#10B981", "", std::nullopt,
                              place({QStringLiteral("تسجيل صيانة"), QStringLiteral("Create repair")}, {}, 1)),
         // The customers' tracking link of every ticket, on the shell's own page.

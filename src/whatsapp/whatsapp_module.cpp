@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kOpenWhatsAppCenter = QStringLiteral("openWhatsAppCenter");
-
 // The sending service over the WhatsApp client. The composition's end cuts it from the client:
 // a send asked for after it fails as one without the service would, and nothing else reaches
 // the client or the shell.
@@ -56,7 +54,7 @@ public:
     void openCenter() const override
     {
         if (m_whatsapp)
-            ShellRegistry::instance().run(kOpenWhatsAppCenter);
+            ShellRegistry::instance().run(ShellAction::name(ShellAction::OpenWhatsAppCenter));
     }
 
 private:
@@ -164,7 +162,7 @@ void WhatsappModule::connect(AppContext& context)
         context.addShellEntry(std::move(entry));
     }
     context.addShellHost(QStringLiteral("whatsappCenterOpener"), QStringLiteral("qrc:/Korvanta/Whatsapp/WhatsappCenterOpener.qml"));
-    context.addShellHandler(kOpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
+    context.addShellHandler(ShellAction::OpenWhatsAppCenter, [&whatsapp](const QString&) { return whatsapp.openWhatsAppCenter(); });
 
     // The hourly follow-ups after delivery start with the application and stop with it.
     WorkshopHooks& hooks = workshop.hooks();

@@ -32,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -339,18 +341,18 @@ protected:
     QStringList communicationKeys() const
     {
         QStringList keys;
-        for (const QuickActionItem& i : layout.groups().at(1).items)
+        for (const QuickActionItem& i : layout.lists()->groups().at(1).items)
             keys << i.key;
         return keys;
     }
     bool homeHasTivrano() const
     {
-        return std::any_of(layout.homeItems().begin(), layout.homeItems().end(),
+        return std::any_of(layout.lists()->homeItems().begin(), layout.lists()->homeItems().end(),
                            [](const QuickActionItem& i) { return i.key == kTivrano; });
     }
     QString badgeOf(const QString& key) const
     {
-        for (const ActionGroup& g : layout.groups())
+        for (const ActionGroup& g : layout.lists()->groups())
             for (const QuickActionItem& i : g.items)
                 if (i.key == key)
                     return i.badge;
@@ -478,9 +480,9 @@ TEST_P(ShellQuickActions, OpenTheirPaneInPlaceOrRunTheirAction)
     QSignalSpy actions(&layout, &DesktopShellLayout::actionRequested);
     QSignalSpy sections(&layout, &DesktopShellLayout::sectionSelected);
     if (c.home)
-        layout.openHomeQuickAction(c.key.toInt());
+        layout.lists()->openHomeQuickAction(c.key.toInt());
     else
-        layout.openQuickAction(c.key);
+        layout.lists()->openQuickAction(c.key);
     EXPECT_EQ(layout.pane()->effective(), c.pane);
     EXPECT_EQ(actions.count(), c.action.isEmpty() ? 0 : 1);
     if (!c.action.isEmpty() && !actions.isEmpty()) {
@@ -524,10 +526,28 @@ TEST(ShellActionNames, PaneHostPassesTheNameOnAndDropsUnknownValues)
 {
     PaneHost host;
     QSignalSpy asked(&host, &PaneHost::actionRequested);
-    host.requestShellAction(ShellAction::OpenLowStockAlerts);
-    host.requestShellAction(999);
+    host.requestAction(ShellAction::LowStockAlerts);
+    host.requestAction(999);
     ASSERT_EQ(asked.count(), 1);
     EXPECT_EQ(asked.at(0).at(0).toString(), QStringLiteral("lowStockAlerts"));
+}
+
+// A record's id comes from QML as a number: a large one written in an exponent form would name
+// no record, and the shell would open nothing.
+TEST(ShellActionNames, PaneHostWritesARecordsIdWhole)
+{
+    const std::vector<std::pair<QVariant, QString>> cases{
+        {QVariant(42.0), QStringLiteral("openDevice:42")},
+        {QVariant(1700000000123.0), QStringLiteral("openDevice:1700000000123")},
+        {QVariant(QStringLiteral("7")), QStringLiteral("openDevice:7")},
+    };
+    for (const auto& [argument, expected] : cases) {
+        PaneHost host;
+        QSignalSpy asked(&host, &PaneHost::actionRequested);
+        host.requestAction(ShellAction::OpenDevice, argument);
+        ASSERT_EQ(asked.count(), 1);
+        EXPECT_EQ(asked.at(0).at(0).toString(), expected);
+    }
 }
 
 TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
@@ -569,7 +589,7 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
             "('Screen', 9, 3, 1, 1), ('Battery', 9, 2, 1, 1), ('Cable', 9, 2, 1, 1)"));
         workshop().loadData();
         layout.setWorkshop(&workshop());
-        EXPECT_EQ(layout.lowStockItemCount(), 0);
+        EXPECT_EQ(layout.lists()->lowStockItemCount(), 0);
         EXPECT_EQ(badgeOf("lowStock"), QString());
 
         // Through the parts' own edits, which change their list alone.
@@ -580,12 +600,12 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
             item.quantity = 1;
             ASSERT_TRUE(parts.spareParts().saveInventoryItem(item, 9)) << name;
         }
-        EXPECT_EQ(layout.lowStockItemCount(), 2);
+        EXPECT_EQ(layout.lists()->lowStockItemCount(), 2);
         EXPECT_EQ(badgeOf("lowStock"), QStringLiteral("2"));
         layout.setWorkshop(nullptr);
     }
     layout.setWorkshop(&workshop());
-    EXPECT_EQ(layout.lowStockItemCount(), 0);
+    EXPECT_EQ(layout.lists()->lowStockItemCount(), 0);
 }
 
 TEST_F(ShellLayout, MetricsFollowTheSelectedSection)
@@ -639,7 +659,7 @@ TEST_F(ShellLayout, AViewWithoutASizeKeepsTheFrame)
 TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
 {
     layout.setWindowWidth(1500);
-    layout.toggleSidebar();
+    layout.setSidebarCollapsed(!layout.sidebarCollapsed());
     const double collapsed = layout.frame()->sidebarWidth();
     EXPECT_LT(collapsed, 100);
     layout.setWindowWidth(1100);
@@ -647,7 +667,7 @@ TEST_F(ShellLayout, CollapsedSidebarSurvivesTheDeck)
     layout.setWindowWidth(1500);
     EXPECT_TRUE(layout.sidebarCollapsed());
     EXPECT_EQ(layout.frame()->sidebarWidth(), collapsed);
-    layout.toggleSidebar();
+    layout.setSidebarCollapsed(!layout.sidebarCollapsed());
     EXPECT_EQ(layout.frame()->sidebarWidth(), 286);
 }
 

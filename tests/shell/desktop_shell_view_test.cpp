@@ -172,6 +172,33 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     loader.expectNoWarnings();
 }
 
+// The brand's two buttons are the only way a user folds the sidebar: each click flips the
+// layout's state, and the brand shows the matching header.
+TEST_F(ShellViewBase, TheBrandsButtonsFoldAndUnfoldTheSidebar)
+{
+    QmlLoader loader;
+    QObject* shell = loadShell(loader, 1500, 900);
+    ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
+    DesktopShellLayout* layout = layoutOf(shell);
+    ASSERT_TRUE(layout);
+    ASSERT_FALSE(layout->sidebarCollapsed());
+
+    QQuickItem* collapse = loader.find(QStringLiteral("sidebarCollapseButton"));
+    ASSERT_TRUE(collapse);
+    clickCentre(loader.window(), collapse);
+    loader.settle();
+    EXPECT_TRUE(layout->sidebarCollapsed());
+    EXPECT_TRUE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
+
+    QQuickItem* expand = loader.find(QStringLiteral("sidebarExpandButton"));
+    ASSERT_TRUE(expand);
+    clickCentre(loader.window(), expand);
+    loader.settle();
+    EXPECT_FALSE(layout->sidebarCollapsed());
+    EXPECT_FALSE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
+    loader.expectNoWarnings();
+}
+
 // The pane gives way, as it does to the navigation: the header and the body both show the
 // section asked for, never the section's title over the pane.
 TEST_F(ShellViewBase, AShortcutShowsItsSectionInPlaceOfAnOpenPane)
@@ -332,16 +359,16 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
 
     const std::vector<UtilityPane> panes = utilityPanes();
     EXPECT_EQ(panes.back().value, QStringLiteral("loyalty"));
-    const std::vector<QuickActionItem>& growth = layout->groups().at(2).items;
+    const std::vector<QuickActionItem>& growth = layout->lists()->groups().at(2).items;
     ASSERT_FALSE(growth.empty());
     EXPECT_EQ(growth.back().key, QStringLiteral("loyalty"));
     EXPECT_EQ(growth.back().badge, QStringLiteral("7"));
     // Home places 1 to 4 are the shell's own; an equal place comes after them.
-    ASSERT_GT(layout->homeItems().size(), 4u);
-    EXPECT_EQ(layout->homeItems().at(4).key, QStringLiteral("loyalty"));
+    ASSERT_GT(layout->lists()->homeItems().size(), 4u);
+    EXPECT_EQ(layout->lists()->homeItems().at(4).key, QStringLiteral("loyalty"));
     EXPECT_TRUE(loader.find(QStringLiteral("quickAction4")));
 
-    layout->openHomeQuickAction(4);
+    layout->lists()->openHomeQuickAction(4);
     loader.settle();
     EXPECT_EQ(layout->pane()->effective(), QStringLiteral("loyalty"));
     EXPECT_EQ(layout->headerTitle(), workshop().tr(QStringLiteral("نقاط الولاء"), QStringLiteral("Loyalty points")));
@@ -355,7 +382,7 @@ TEST_F(ShellViewBase, AnEntryAddedFromOutsideIsAPaneAnActionAndAQuickAction)
     EXPECT_FALSE(loader.find(QStringLiteral("loyaltyPage")));
     // The sidebar's tile of the entry, in the Growth group, runs it as every tile does.
     ASSERT_TRUE(loader.find(QStringLiteral("quickAction_loyalty")));
-    layout->openQuickAction(QStringLiteral("loyalty"));
+    layout->lists()->openQuickAction(QStringLiteral("loyalty"));
     loader.settle();
     EXPECT_EQ(layout->pane()->effective(), QStringLiteral("loyalty"));
     EXPECT_TRUE(loader.find(QStringLiteral("loyaltyPage")));
@@ -390,7 +417,7 @@ TEST_P(ShellViewLooks, EveryPaneAndBothFramesLoadWithoutWarnings)
         EXPECT_EQ(layout->pane()->effective(), pane.value);
         EXPECT_TRUE(loader.find(QStringLiteral("paneSlot"))->isVisible()) << pane.value.toStdString();
     }
-    layout->toggleSidebar();
+    layout->setSidebarCollapsed(!layout->sidebarCollapsed());
     loader.settle();
     EXPECT_TRUE(loader.find(QStringLiteral("sidebarBrandCollapsed"))->isVisible());
     resize(loader, shell, 960, 700);

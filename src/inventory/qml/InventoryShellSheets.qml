@@ -1,5 +1,6 @@
 import QtQuick
 import Korvanta.Inventory
+import Korvanta.Modularity
 
 // The spare parts' sheets over the shell: the stock alerts, the "more" menu and the header's
 // part forms, each opened by the shell action the inventory registers for it. The shell
@@ -10,16 +11,16 @@ Item {
 
     Connections {
         target: InventoryOps
-        function onShellActionRequested(action: string) {
-            if (action === "lowStockAlerts") {
+        function onShellActionRequested(action: int) {
+            if (action === ShellAction.LowStockAlerts) {
                 alertsSheet.open();
-            } else if (action === "recordPurchase") {
+            } else if (action === ShellAction.RecordPurchase) {
                 InventoryForms.openPurchaseForm(0);
-            } else if (action === "sellPart") {
+            } else if (action === ShellAction.SellPart) {
                 InventoryForms.openSaleForm(0);
-            } else if (action === "recordDamage") {
+            } else if (action === ShellAction.RecordDamage) {
                 InventoryForms.openDamageForm(0, 0);
-            } else if (action === "inventoryMore") {
+            } else if (action === ShellAction.InventoryMore) {
                 moreMenu.includeShortageReport = true;
                 moreMenu.open();
             }

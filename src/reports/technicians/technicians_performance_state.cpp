@@ -248,13 +248,13 @@ void TechniciansPerformanceState::editTechnician(int index)
     if (!m_workshop || index < 0 || size_t(index) >= all.size())
         return;
     const ShellRegistry& shell = ShellRegistry::instance();
-    if (!shell.contains(ShellKey::handler(ShellActions::kEditTechnician))) {
+    if (!shell.contains(ShellKey::handler(ShellAction::EditTechnicianProfile))) {
         showNotAvailable();
         return;
     }
     try {
         const TechnicianProfile& profile = all[size_t(index)].profile;
-        shell.run(ShellActions::withArguments(ShellActions::kEditTechnician, {profile.name, profile.phone}));
+        shell.run(ShellAction::withArguments(ShellAction::EditTechnicianProfile, {profile.name, profile.phone}));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Technician edit error:" << e.what();
     }
@@ -266,13 +266,13 @@ void TechniciansPerformanceState::deleteTechnician(int index)
     if (!m_workshop || index < 0 || size_t(index) >= all.size())
         return;
     const ShellRegistry& shell = ShellRegistry::instance();
-    if (!shell.contains(ShellKey::handler(ShellActions::kDeleteTechnician))) {
+    if (!shell.contains(ShellKey::handler(ShellAction::DeleteTechnicianProfile))) {
         showNotAvailable();
         return;
     }
     try {
         const TechnicianProfile& profile = all[size_t(index)].profile;
-        shell.run(ShellActions::withArguments(ShellActions::kDeleteTechnician, {profile.name, profile.phone}));
+        shell.run(ShellAction::withArguments(ShellAction::DeleteTechnicianProfile, {profile.name, profile.phone}));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Technician delete error:" << e.what();
     }

@@ -53,8 +53,8 @@ public:
     Q_INVOKABLE bool openDetails(int index);
     Q_INVOKABLE void closeDetails();
     // The directory's edit and delete: the shell actions the settings' technicians management
-    // registers (ShellActions::kEditTechnician, kDeleteTechnician); without them they say the
-    // feature is not available yet.
+    // registers (ShellAction::EditTechnicianProfile and DeleteTechnicianProfile); without them
+    // they say the feature is not available yet.
     Q_INVOKABLE void editTechnician(int index);
     Q_INVOKABLE void deleteTechnician(int index);
 

@@ -55,13 +55,13 @@ void SettingsDirectoriesModule::connect(AppContext& context)
         scanner.setScanFeedback([feedback] { feedback->play(); });
 
     // The technicians pane's edit and delete.
-    context.addShellHandler(ShellActions::kEditTechnician, [&technicians](const QString& argument) {
-        const QStringList nameAndPhone = ShellActions::arguments(argument);
+    context.addShellHandler(ShellAction::EditTechnicianProfile, [&technicians](const QString& argument) {
+        const QStringList nameAndPhone = ShellAction::arguments(argument);
         technicians.requestEdit(nameAndPhone.value(0), nameAndPhone.value(1));
         return true;
     });
-    context.addShellHandler(ShellActions::kDeleteTechnician, [&technicians](const QString& argument) {
-        technicians.requestDelete(ShellActions::arguments(argument).value(0));
+    context.addShellHandler(ShellAction::DeleteTechnicianProfile, [&technicians](const QString& argument) {
+        technicians.requestDelete(ShellAction::arguments(argument).value(0));
         return true;
     });
     // The point of sale pushes its categories page by this address.
@@ -75,11 +75,11 @@ void SettingsDirectoriesModule::connect(AppContext& context)
     // The pages and dialogs these requests open, over the shell.
     context.addShellHost(QStringLiteral("settingsDirectoriesHost"),
                             QStringLiteral("qrc:/Korvanta/Settings/Directories/SettingsDirectoriesHost.qml"));
-    context.addShellHandler(QStringLiteral("openInventoryCategories"), [&categories](const QString&) {
+    context.addShellHandler(ShellAction::OpenInventoryCategories, [&categories](const QString&) {
         categories.requestInventoryCategoriesPage();
         return true;
     });
-    context.addShellHandler(QStringLiteral("addTechnician"), [&technicians](const QString&) {
+    context.addShellHandler(ShellAction::AddTechnician, [&technicians](const QString&) {
         technicians.requestAdd();
         return true;
     });

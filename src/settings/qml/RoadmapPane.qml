@@ -4,6 +4,7 @@ import QtQuick.Controls
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Settings
+import Korvanta.Modularity
 
 // The shell's "Roadmap" pane: what is new in this version and what is being worked on, from
 // the roadmap RoadmapOps holds (its built-in one until a read succeeds). Its header refreshes
@@ -15,8 +16,8 @@ DesktopUtilityFrame {
     signal roadmapSheetRequested()
     // The shell around the pane (requestAction), when there is one.
     property var host: null
-    onRefreshRoadmapRequested: if (host) host.requestAction("refreshRoadmap")
-    onRoadmapSheetRequested: if (host) host.requestAction("openRoadmapSheet")
+    onRefreshRoadmapRequested: if (host) host.requestAction(ShellAction.RefreshRoadmap)
+    onRoadmapSheetRequested: if (host) host.requestAction(ShellAction.OpenRoadmapSheet)
 
     RoadmapPaneState {
         id: roadmap

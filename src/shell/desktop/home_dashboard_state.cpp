@@ -33,7 +33,7 @@ struct TileSpec
     const char* icon;
     QRgb color;
     TileTap tap;
-    const char* view;  // the devices' view the tile shows (see ShellActions::kShowDevices)
+    const char* view;  // the devices' view the tile shows (see ShellAction::ShowDevices)
 };
 
 const TileSpec kTiles[8] = {
@@ -341,11 +341,11 @@ void HomeDashboardState::activateTile(int index)
         Q_EMIT openPaneRequested(QStringLiteral("lowStock"));
         return;
     case TileTap::Warranties:
-        shell.run(ShellActions::kShowActiveWarranties);
+        shell.run(ShellAction::name(ShellAction::ShowActiveWarranties));
         Q_EMIT openPaneRequested(QStringLiteral("warranties"));
         return;
     case TileTap::Devices:
-        shell.run(ShellActions::kShowDevices + QLatin1Char(':') + QLatin1String(tile.view));
+        shell.run(ShellAction::withArgument(ShellAction::ShowDevices, QLatin1String(tile.view)));
         Q_EMIT selectIndexRequested(1);
         return;
     }

@@ -71,7 +71,7 @@ public:
     QVariantList trackingDevices() const { ensureFresh(); return m_trackingDevices; }
 
     // A tap on summary tile `index` (0..7): sets the list filters it stands for (through the
-    // handlers the tickets register, ShellActions::kShowDevices and kShowActiveWarranties), then
+    // handlers the tickets register, ShellAction::ShowDevices and ShowActiveWarranties), then
     // asks the shell for the Devices section or a utility pane.
     Q_INVOKABLE void activateTile(int index);
     // Masks or shows the home profits. The setting is written first: a refused write shows

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "shell/desktop/home_dashboard_state.h"
-#include "shell/desktop/shell_action.h"
+#include "modularity/shell_action.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QVariant>
 #include <QtCore/QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 // What the shell gives the page of a utility pane it loads (with `windowWidth`): the home
 // figures, and the two ways back to the shell, choosing a section and asking for an action
-// (a ShellAction, or an action a feature's entry names). A page shown on its own may have none.
+// (a ShellAction). A page shown on its own may have none.
 class PaneHost : public QObject
 {
     Q_OBJECT
@@ -39,15 +40,24 @@ public:
         Q_EMIT sectionPagesChanged();
     }
     Q_INVOKABLE void selectSection(int index) { Q_EMIT sectionRequested(index); }
-    // One of the shell's actions (ShellAction), passed on by its name.
-    Q_INVOKABLE void requestShellAction(int action)
+    // One of the shell's actions (ShellAction), passed on by its name with the argument where
+    // there is one (a record's id: "openDevice:42"); a value outside the enum is dropped.
+    Q_INVOKABLE void requestAction(int action, const QVariant& argument = {})
     {
-        const QString text = ShellAction::name(ShellAction::Action(action));
-        if (!text.isEmpty())
-            Q_EMIT actionRequested(text);
+        const auto value = ShellAction::Action(action);
+        if (ShellAction::name(value).isEmpty())
+            return;
+        if (!argument.isValid()) {
+            Q_EMIT actionRequested(ShellAction::name(value));
+            return;
+        }
+        // Ids come from QML as numbers: written whole, never in an exponent form.
+        bool isNumber = false;
+        const double number = argument.toDouble(&isNumber);
+        const bool whole = isNumber && argument.typeId() != QMetaType::QString && number == double(qint64(number));
+        Q_EMIT actionRequested(
+            ShellAction::withArgument(value, whole ? QString::number(qint64(number)) : argument.toString()));
     }
-    // An action by its name: one a feature's entry of the shell's table carries.
-    Q_INVOKABLE void requestAction(const QString& action) { Q_EMIT actionRequested(action); }
 
 Q_SIGNALS:
     void dashboardChanged();

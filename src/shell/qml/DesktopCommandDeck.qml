@@ -15,7 +15,7 @@ Rectangle {
     readonly property var sizes: layout.frame.deck
 
     readonly property real headHeight: brand.height + sizes.brandGap + sections.height
-                                       + (layout.actionGroups.length > 0 ? sizes.groupsGap : 0)
+                                       + (layout.lists.actionGroups.length > 0 ? sizes.groupsGap : 0)
     readonly property real fullHeight: headHeight + groups.implicitHeight + 2 * sizes.insetVertical
     // Never so low that not one row of quick actions shows under the sections.
     readonly property real smallestHeight: headHeight + 2 * sizes.insetVertical
@@ -92,11 +92,11 @@ Rectangle {
             // chips made afresh would drop the keyboard's focus.
             Repeater {
                 id: navChips
-                model: root.layout.navItems.length
+                model: root.layout.lists.navItems.length
                 delegate: DesktopCommandDeckNavChip {
                     id: navChip
                     required property int index
-                    readonly property var entry: root.layout.navItems[index] || ({})
+                    readonly property var entry: root.layout.lists.navItems[index] || ({})
                     objectName: "deckNavChip" + index
                     label: entry.label || ""
                     iconName: entry.icon || ""
@@ -111,7 +111,7 @@ Rectangle {
             }
         }
 
-        Item { visible: root.layout.actionGroups.length > 0; width: 1; height: root.sizes.groupsGap }
+        Item { visible: root.layout.lists.actionGroups.length > 0; width: 1; height: root.sizes.groupsGap }
 
         Flickable {
             id: actions
@@ -136,11 +136,11 @@ Rectangle {
                 width: parent.width - 10
 
                 Repeater {
-                    model: root.layout.actionGroups.length
+                    model: root.layout.lists.actionGroups.length
                     delegate: Column {
                         id: group
                         required property int index
-                        readonly property var entry: root.layout.actionGroups[index] || ({})
+                        readonly property var entry: root.layout.lists.actionGroups[index] || ({})
                         property int current: 0
                         objectName: "deckGroup_" + (entry.key || "")
                         width: groups.width
@@ -167,12 +167,12 @@ Rectangle {
                                     onActiveFocusChanged: if (activeFocus) { group.current = index; root.reveal(chip) }
                                     onStepRequested: (step) => root.stepWithin(groupChips, chip.index, step)
                                     onLeaveRequested: root.keyboardLeft()
-                                    onClicked: root.layout.openQuickAction(entry.key)
+                                    onClicked: root.layout.lists.openQuickAction(entry.key)
                                 }
                             }
                         }
                         Item {
-                            visible: group.index < root.layout.actionGroups.length - 1
+                            visible: group.index < root.layout.lists.actionGroups.length - 1
                             width: 1
                             height: root.sizes.groupGap
                         }

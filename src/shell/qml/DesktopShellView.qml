@@ -7,6 +7,7 @@ import QtQuick.Layouts
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Modularity
 
 // The components below that Loaders and the Repeater build read this view by its id. Qt 6.4
 // cannot build a bound component (pragma ComponentBehavior: Bound) through a Loader, so this
@@ -132,13 +133,13 @@ Item {
                 isHome: root.layout.isHome
                 compact: root.layout.frame.headerCompact
                 headerActions: headerPills.items
-                lowStockAlertCount: root.layout.lowStockItemCount
+                lowStockAlertCount: root.layout.lists.lowStockItemCount
                 updateStatusLabel: root.layout.updateStatusLabel
                 updateInfo: root.layout.updateInfo
                 isCheckingUpdate: root.layout.isCheckingUpdate
                 onOpenKeyboardShortcutsRequested: root.keyboardShortcutsRequested()
-                onOpenLowStockAlertsRequested: paneHost.requestShellAction(ShellAction.OpenLowStockAlerts)
-                onOpenDesktopUpdateSettingsRequested: paneHost.requestShellAction(ShellAction.OpenDesktopUpdateSettings)
+                onOpenLowStockAlertsRequested: paneHost.requestAction(ShellAction.LowStockAlerts)
+                onOpenDesktopUpdateSettingsRequested: paneHost.requestAction(ShellAction.OpenDesktopUpdateSettings)
                 onInstallIdCopied: root.installIdCopied()
             }
 
@@ -246,7 +247,7 @@ Item {
                         onActiveChanged: slot.loadPage()
                         Component.onCompleted: slot.loadPage()
                         property string placeholderTitle: root.layout.titles[section] || ""
-                        property string placeholderIcon: root.layout.navItems[section] ? root.layout.navItems[section].icon : "layers"
+                        property string placeholderIcon: root.layout.lists.navItems[section] ? root.layout.lists.navItems[section].icon : "layers"
                         Component {
                             id: sectionPlaceholder
                             SectionPlaceholder { sectionTitle: slot.placeholderTitle; icon: slot.placeholderIcon }
@@ -290,12 +291,12 @@ Item {
         DesktopHomeCanvas {
             objectName: "homeCanvas"
             dashboard: root.dashboard
-            quickActions: root.layout.homeQuickActions
+            quickActions: root.layout.lists.homeQuickActions
             cardPage: paneHost.sectionPages["homeCard"] || ""
-            onQuickActionRequested: (index) => root.layout.openHomeQuickAction(index)
+            onQuickActionRequested: (index) => root.layout.lists.openHomeQuickAction(index)
             onSelectIndexRequested: (index) => root.layout.selectIndex(index)
             onOpenPaneRequested: (pane) => root.layout.pane.open(pane)
-            onDeviceRequested: (deviceId) => paneHost.requestAction("openDevice:" + deviceId)
+            onDeviceRequested: (deviceId) => paneHost.requestAction(ShellAction.OpenDevice, deviceId)
         }
     }
     Component {

@@ -81,7 +81,7 @@ Item {
             name: root.layout.workshopDisplayName
             collapsed: root.collapsed
             sizes: root.sizes.brand
-            onToggleRequested: root.layout.toggleSidebar()
+            onToggleRequested: root.layout.sidebarCollapsed = !root.layout.sidebarCollapsed
         }
         Rectangle {
             id: headerRule
@@ -142,11 +142,11 @@ Item {
                         id: navTiles
                         // By count: a language switch or a new badge rebuilds the entries'
                         // list, and tiles made afresh would drop the keyboard's focus.
-                        model: root.layout.navItems.length
+                        model: root.layout.lists.navItems.length
                         delegate: DesktopNavTile {
                             id: navTile
                             required property int index
-                            readonly property var entry: root.layout.navItems[index] || ({})
+                            readonly property var entry: root.layout.lists.navItems[index] || ({})
                             objectName: "navTile" + index
                             width: navGroup.width
                             label: entry.label || ""
@@ -164,7 +164,7 @@ Item {
                 }
 
                 Item {
-                    visible: root.layout.actionGroups.length > 0
+                    visible: root.layout.lists.actionGroups.length > 0
                     width: parent.width
                     height: 2 * root.listSizes.dividerSpace + 1
                     Rectangle {
@@ -176,12 +176,12 @@ Item {
                 }
 
                 Repeater {
-                    model: root.layout.actionGroups.length
+                    model: root.layout.lists.actionGroups.length
                     delegate: Column {
                         id: group
                         required property int index
-                        readonly property var entry: root.layout.actionGroups[index] || ({})
-                        readonly property bool last: index === root.layout.actionGroups.length - 1
+                        readonly property var entry: root.layout.lists.actionGroups[index] || ({})
+                        readonly property bool last: index === root.layout.lists.actionGroups.length - 1
                         property int current: 0
                         objectName: "actionGroup_" + (entry.key || "")
                         width: entries.width
@@ -223,7 +223,7 @@ Item {
                                     onActiveFocusChanged: if (activeFocus) { group.current = index; root.reveal(tile) }
                                     onStepRequested: (step) => root.stepWithin(groupTiles, tile.index, step)
                                     onLeaveRequested: root.keyboardLeft()
-                                    onClicked: root.layout.openQuickAction(entry.key)
+                                    onClicked: root.layout.lists.openQuickAction(entry.key)
                                 }
                             }
                         }

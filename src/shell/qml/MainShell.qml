@@ -4,6 +4,7 @@ import Korvanta.Core
 import Korvanta.Shell
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Modularity
 
 // The page behind the gate: six sections, their header actions and the add actions, laid
 // out by the desktop shell view inside the shell's keyboard shortcuts.
@@ -73,7 +74,6 @@ AppPage {
     // A feature registers the page or handler of its actions; the others belong to features
     // that are not part of this version yet, and the shell says so instead of pretending.
     function runAction(action) {
-        const name = shell.actionName(String(action));
         const recordPage = shell.pageForRecordAction(String(action));
         if (recordPage.length > 0) {
             Navigator.push(recordPage, {rowId: shell.recordIdOfAction(String(action))}, {});
@@ -82,8 +82,8 @@ AppPage {
         const form = shell.pageForAction(String(action));
         if (form.length > 0) {
             // The customer form slides up from the bottom; the other forms come from the side.
-            Navigator.openStableFormPage(form, {}, null,
-                                         name === "addCustomer" ? {fromBottom: true, duration: 320} : {});
+            const fromBottom = shell.isAction(String(action), ShellAction.AddCustomer);
+            Navigator.openStableFormPage(form, {}, null, fromBottom ? {fromBottom: true, duration: 320} : {});
             return;
         }
         const page = shell.pushedPageForAction(String(action));

@@ -171,7 +171,7 @@ protected:
     {
         animations.reset();
         loader.reset();
-        ShellRegistry::instance().remove(ShellKey::handler(ShellActions::kEditTechnician));
+        ShellRegistry::instance().remove(ShellKey::handler(ShellAction::EditTechnicianProfile));
         WorkshopFixture::TearDown();
     }
     void click(QQuickItem* item)
@@ -242,8 +242,9 @@ TEST_P(TechniciansPane, EditAndDeleteSayTheyAreNotThereYetUntilInstalled)
     EXPECT_EQ(snacks.at(0).at(1).toString(), workshop().tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
                                                           QStringLiteral("This feature is not available in this version yet")));
     QString edited;
-    ShellRegistry::instance().setHandler(ShellActions::kEditTechnician, [&](const QString& argument) {
-        edited = ShellActions::arguments(argument).value(0);
+    const QString edit = ShellAction::name(ShellAction::EditTechnicianProfile);
+    ShellRegistry::instance().setHandler(edit, [&](const QString& argument) {
+        edited = ShellAction::arguments(argument).value(0);
         return true;
     });
     click(loader->find(QStringLiteral("editButton")));

@@ -5,6 +5,7 @@ import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Reports.Technicians
 import Korvanta.Settings.Directories
+import Korvanta.Modularity
 
 // The body of the shell's "Manage technicians" pane: the four summary tiles, then one row per
 // known technician with its details, edit and delete. A ticket tapped in the details sheet is
@@ -297,6 +298,6 @@ Column {
         objectName: "technicianDetailsSheet"
         parent: Overlay.overlay
         performance: performance
-        onDeviceRequested: (deviceId) => { if (root.host) root.host.requestAction("openDevice:" + deviceId) }
+        onDeviceRequested: (deviceId) => { if (root.host) root.host.requestAction(ShellAction.OpenDevice, deviceId) }
     }
 }

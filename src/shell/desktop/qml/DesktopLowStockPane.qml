@@ -4,6 +4,7 @@ import QtQuick.Controls
 import Korvanta.Core
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Modularity
 
 // "Stock Alerts": spare parts and storehouse products at or below their minimum.
 DesktopUtilityFrame {
@@ -15,7 +16,7 @@ DesktopUtilityFrame {
     signal openSparePartsRequested()
     signal openStorehouseRequested()
     onOpenSparePartsRequested: if (host) host.selectSection(ShellSection.SpareParts)
-    onOpenStorehouseRequested: if (host) host.requestShellAction(ShellAction.OpenStorehouse)
+    onOpenStorehouseRequested: if (host) host.requestAction(ShellAction.OpenStorehouse)
 
     readonly property bool hasAlerts: dashboard.lowStockAlerts.length > 0
     iconName: hasAlerts ? "package-alert" : "shield-check"

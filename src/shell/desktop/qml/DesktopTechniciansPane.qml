@@ -1,6 +1,7 @@
 import QtQuick
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Modularity
 
 // "Manage technicians": the summary tiles and one row per known technician with its details,
 // edit and delete; a ticket tapped in a details sheet opens that ticket.
@@ -23,7 +24,7 @@ DesktopUtilityFrame {
             iconName: "user-plus"
             color: Theme.accent
             primary: true
-            onClicked: if (root.host) root.host.requestAction("addTechnician")
+            onClicked: if (root.host) root.host.requestAction(ShellAction.AddTechnician)
         }
     ]
 

@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Korvanta.AppUi
 import Korvanta.Desktop
+import Korvanta.Modularity
 
 // "Tracking Page": copy the public tracking link of the 8 newest tickets.
 DesktopUtilityFrame {
@@ -13,7 +14,7 @@ DesktopUtilityFrame {
     property HomeDashboardState dashboard: host ? host.dashboard : null
     // Carried out by the cloud side, which builds the link and confirms it.
     signal copyTrackingLinkRequested(double deviceId)
-    onCopyTrackingLinkRequested: (deviceId) => { if (host) host.requestAction("copyTrackingLink:" + deviceId) }
+    onCopyTrackingLinkRequested: (deviceId) => { if (host) host.requestAction(ShellAction.CopyTrackingLink, deviceId) }
 
     iconName: "link"
     accent: Theme.tracking
