@@ -228,7 +228,8 @@ std::string focusName(QQuickItem* item)
 // and Escape gives the keyboard back to the page, from where Tab goes on.
 TEST_P(FullShellLanguages, EveryPaneOpensByKeyboardAlone)
 {
-    const bool rtl = QString::fromLatin1(GetParam()) == QLatin1String("ar");
+    // Arabic and Kurdish read from the right.
+    const bool rtl = QString::fromLatin1(GetParam()) != QLatin1String("en");
     for (const int width : {1500, 1100}) {
         const bool deck = width < 1220;
         SCOPED_TRACE(deck ? "command deck" : "sidebar");
@@ -773,7 +774,7 @@ std::vector<PlaceCase> placeCases()
     RegisteredPanes rates{RatesModule::shellPanes()};
     RegisteredPanes settings{SettingsModule::shellPanes()};
     std::vector<PlaceCase> cases;
-    for (const char* language : {"ar", "en"}) {
+    for (const char* language : {"ar", "en", "ckb"}) {
         for (int section = 0; section < 6; ++section)
             cases.push_back({language, {section, {}}});
         for (const UtilityPane& pane : utilityPanes())
@@ -787,7 +788,7 @@ INSTANTIATE_TEST_SUITE_P(Places, ShortcutsEverywhere, ::testing::ValuesIn(placeC
                              return std::string(info.param.language) + "_" + placeName(info.param.place);
                          });
 
-INSTANTIATE_TEST_SUITE_P(Languages, FullShellLanguages, ::testing::Values("ar", "en"),
+INSTANTIATE_TEST_SUITE_P(Languages, FullShellLanguages, ::testing::Values("ar", "en", "ckb"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
