@@ -22,12 +22,9 @@ namespace {
 const char* const kQueries[] = {"case 1", "case 19", "20012", "zz"};
 constexpr int kVisibleCards = 12;
 
-struct RetailBench
+struct RetailBench : BenchPlatform
 {
     QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
     std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
     std::unique_ptr<RetailPosPageState> page;
@@ -42,13 +39,7 @@ struct RetailBench
         size.sales = 200000;
         size.retailProducts = 10000;
         generateLargeWorkshop(AppDatabase::instance().database(), size);
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = controllerOffDisk();
         workshop->loadData();
         operations = std::make_unique<RetailOperations>(*workshop);
         page = std::make_unique<RetailPosPageState>();
