@@ -4,6 +4,7 @@
 #include "cloud_fixture.h"
 
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +36,9 @@ class BackupSyncSectionView : public CloudFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         CloudFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         CloudOperations::setQmlInstance(ops.get());
         loader = std::make_unique<QmlLoader>();
         ASSERT_NE(loader->loadText(host(), {}, 760, 1100), nullptr);

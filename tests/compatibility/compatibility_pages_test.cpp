@@ -7,6 +7,7 @@
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
 #include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -30,11 +31,9 @@ class CompatibilityPages : public WorkshopFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         client = std::make_unique<ScriptedCompatibility>(workshop());
         CompatibilityOperations::setQmlInstance(client.get());
     }

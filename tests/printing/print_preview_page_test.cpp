@@ -2,6 +2,7 @@
 
 #include "printing/image_pdf.h"
 #include "printing/print_preview_dialog_state.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/named_case.h"
 
@@ -64,8 +65,7 @@ protected:
     void SetUp() override
     {
         PrintingFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), {GetParam().language, GetParam().theme});
         loader.engine().addImportPath(QStringLiteral("qrc:/"));
     }
 

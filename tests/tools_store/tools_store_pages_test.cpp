@@ -5,6 +5,7 @@
 #include "core/setting_tags.h"
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
+#include "support/page_look.h"
 #include "tools_store/tools_store_account.h"
 #include "tools_store/tools_store_page_state.h"
 
@@ -21,13 +22,11 @@ class ToolsStorePages : public ToolsStoreFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         ToolsStoreFixture::SetUp();
         if (!client)
             return;
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         ToolsStoreClient::setQmlInstance(client.get());
     }
     void TearDown() override

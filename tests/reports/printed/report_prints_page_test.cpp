@@ -11,6 +11,7 @@
 #include "printing/report_printing.h"
 #include "reports/printed_reports.h"
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
 #include "support/workshop_fixture.h"
@@ -43,11 +44,9 @@ class ReportPrintSheets : public WorkshopFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         workshop().saveSetting(Setting::printPreviewBeforePrint, false);
         workshop().saveSetting(Setting::printerPaperWidthMm, 210);
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("office"));

@@ -5,6 +5,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -145,11 +146,9 @@ class TechniciansPane : public WorkshopFixture, public ::testing::WithParamInter
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         SqlConnection& db = AppDatabase::instance().database();
         for (int i = 0; i < 3; ++i) {
             DeviceModel d = ticket(0, i < 2 ? QStringLiteral("Rebin") : QStringLiteral("Dana"), i == 0 ? 3 : 1);

@@ -4,6 +4,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -76,11 +77,9 @@ class WorkflowViews : public WorkshopFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         orchestrator = std::make_unique<WorkflowOrchestrator>(workshop());
         orchestrator->install();
         WorkflowOrchestrator::setQmlInstance(orchestrator.get());
