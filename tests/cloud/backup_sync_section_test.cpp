@@ -4,6 +4,7 @@
 #include "cloud_fixture.h"
 
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/page_look.h"
 #include "support/qml_loader.h"
 
@@ -18,16 +19,8 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Cloud
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Cloud", R"(
     BackupSyncSection { x: 20; y: 20; width: parent.width - 40 }
-}
 )");
 }
 

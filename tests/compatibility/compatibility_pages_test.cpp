@@ -54,15 +54,9 @@ protected:
     void openFullPage(int width = 1024) { load(stackHost("qrc:/Korvanta/Compatibility/CompatibilityPage.qml"), width); }
     void openPane(int width = 1366)
     {
-        load(R"(
-import QtQuick
-import Korvanta.AppUi
-import Korvanta.Compatibility
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+        load(mirroredHost("import Korvanta.Compatibility", R"(
     CompatibilityPane { anchors.fill: parent; windowWidth: parent.width }
-})",
+)"),
              width);
     }
     QQuickItem* find(const char* name) const { return loader->find(QString::fromLatin1(name)); }

@@ -6,6 +6,7 @@
 #include "reports/reports_figures.h"
 #include "reports/reports_page_state.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
@@ -90,18 +91,11 @@ TEST_F(ReportsFixture, DebtFiguresAreUnavailableUntilTheReceivablesProvideThem)
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("", R"(
     Loader {
         anchors.fill: parent
         source: "qrc:/Korvanta/Reports/ReportsPage.qml"
     }
-}
 )");
 }
 

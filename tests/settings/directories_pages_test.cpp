@@ -254,15 +254,8 @@ TEST_P(DirectoryPages, ScannerSectionRecordsAScanEndedByEnterOnce)
 // The shell's technicians pane body, mirrored as the shell has it.
 QByteArray paneBody()
 {
-    return QByteArray(R"(
-import QtQuick
-import Korvanta.AppUi
-import Korvanta.Settings.Directories
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Settings.Directories", R"(
     DesktopTechniciansPaneBody { x: 20; y: 20; width: parent.width - 40 }
-}
 )");
 }
 

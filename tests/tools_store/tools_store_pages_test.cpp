@@ -5,6 +5,7 @@
 #include "core/setting_tags.h"
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
+#include "support/page_host.h"
 #include "support/page_look.h"
 #include "tools_store/tools_store_account.h"
 #include "tools_store/tools_store_page_state.h"
@@ -39,15 +40,9 @@ protected:
     {
         loader = std::make_unique<QmlLoader>();
         loader->engine().addImportPath(QStringLiteral("qrc:/"));
-        loader->loadText(R"(
-import QtQuick
-import Korvanta.AppUi
-import Korvanta.ToolsStore
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+        loader->loadText(mirroredHost("import Korvanta.ToolsStore", R"(
     ToolsStorePage { anchors.fill: parent; embedded: true }
-})",
+)"),
                          {}, 1366, 900);
         QQuickItem* page = loader->find(QStringLiteral("toolsStorePage"));
         auto* state = page ? page->findChild<ToolsStorePageState*>(QStringLiteral("pageState")) : nullptr;

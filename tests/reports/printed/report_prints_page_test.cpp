@@ -11,6 +11,7 @@
 #include "printing/report_printing.h"
 #include "reports/printed_reports.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
@@ -27,15 +28,8 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("", R"(
     Loader { anchors.fill: parent; source: "qrc:/Korvanta/Reports/ReportPrintsHost.qml" }
-}
 )");
 }
 

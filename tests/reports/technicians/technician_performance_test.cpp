@@ -5,6 +5,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
@@ -123,21 +124,13 @@ TEST(TechnicianPerformance, MoneyIsExactToTheCentAndOverpaymentOwesNothing)
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Reports.Technicians
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Reports.Technicians", R"(
     property double requested: 0
     TechniciansPerformanceView {
         width: parent.width - 40
         x: 20; y: 20
         onDeviceRequested: (id) => parent.requested = id
     }
-}
 )");
 }
 

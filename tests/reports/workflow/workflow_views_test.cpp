@@ -4,6 +4,7 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "support/looks.h"
+#include "support/page_host.h"
 #include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
@@ -20,14 +21,7 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Reports.Workflow
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Reports.Workflow", R"(
     Column {
         width: parent.width - 40
         x: 20; y: 20
@@ -35,7 +29,6 @@ Item {
         WorkflowOrchestratorCard { width: parent.width }
         AiWorkflowSettingsSection { width: parent.width }
     }
-}
 )");
 }
 
