@@ -28,10 +28,8 @@ namespace {
 
 constexpr int kCheckoutProducts = 3;
 
-struct Bench : BenchPlatform
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
     std::unique_ptr<RetailCashierState> cashier;
     // The codes of a hundred products the scans add, in list order.

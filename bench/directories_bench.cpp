@@ -17,10 +17,8 @@
 
 namespace {
 
-struct DirectoriesBench : BenchPlatform
+struct DirectoriesBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<TechnicianOperations> technicians;
     std::unique_ptr<CategoryOperations> categories;
     std::vector<qint64> ticketIds;

@@ -412,6 +412,14 @@ std::unique_ptr<WorkshopController> BenchPlatform::controllerOffDisk()
     return std::make_unique<WorkshopController>(e);
 }
 
+void BenchWorkshop::openGenerated(const LargeWorkshopSize& size)
+{
+    AppDatabase::resetForTests(folder.path());
+    generateLargeWorkshop(AppDatabase::instance().database(), size);
+    workshop = controllerOffDisk();
+    workshop->loadData();
+}
+
 LargeWorkshopController::LargeWorkshopController(const QString& folder)
 {
     AppDatabase::resetForTests(folder);

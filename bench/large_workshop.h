@@ -6,6 +6,7 @@
 #include "platform/timer.h"
 
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QtGlobal>
 
 #include <memory>
@@ -70,6 +71,17 @@ struct BenchPlatform
     // and no file found on disk, so that a benchmark times the store and not the picture
     // folder; its data is not loaded yet.
     std::unique_ptr<WorkshopController> controllerOffDisk();
+};
+
+// A benchmark's own store folder and the controller over it, on the in-memory platform.
+struct BenchWorkshop : BenchPlatform
+{
+    QTemporaryDir folder;
+    std::unique_ptr<WorkshopController> workshop;
+
+    // A workshop of `size` generated into the folder, and the controller started on it off
+    // disk with its data loaded.
+    void openGenerated(const LargeWorkshopSize& size);
 };
 
 // A controller started on the shared large workshop as the application starts it, with its

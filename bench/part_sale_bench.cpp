@@ -18,10 +18,8 @@
 
 namespace {
 
-struct Bench : BenchPlatform
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<InventoryOperations> operations;
     qint64 itemId = 0;
 

@@ -50,10 +50,8 @@ public:
     QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
-struct Bench : BenchPlatform
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     HandOverService service;
     std::unique_ptr<PrintOperations> operations;
     RecordingBluetoothLink bluetooth;

@@ -24,10 +24,8 @@
 
 namespace {
 
-struct ReportBench : BenchPlatform
+struct ReportBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     QString devicesText;
     QString shortageText;
 

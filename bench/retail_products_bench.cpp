@@ -22,25 +22,20 @@ namespace {
 const char* const kQueries[] = {"case 1", "case 19", "20012", "zz"};
 constexpr int kVisibleCards = 12;
 
-struct RetailBench : BenchPlatform
+struct RetailBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
     std::unique_ptr<RetailPosPageState> page;
 
     RetailBench()
     {
-        AppDatabase::resetForTests(folder.path());
         LargeWorkshopSize size;
         size.customers = 2000;
         size.tickets = 2000;
         size.parts = 100;
         size.sales = 200000;
         size.retailProducts = 10000;
-        generateLargeWorkshop(AppDatabase::instance().database(), size);
-        workshop = controllerOffDisk();
-        workshop->loadData();
+        openGenerated(size);
         operations = std::make_unique<RetailOperations>(*workshop);
         page = std::make_unique<RetailPosPageState>();
         page->setOperations(operations.get());

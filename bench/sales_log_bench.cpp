@@ -20,10 +20,8 @@
 
 namespace {
 
-struct Bench : BenchPlatform
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
 
     Bench()
