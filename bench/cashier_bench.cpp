@@ -28,13 +28,8 @@ namespace {
 
 constexpr int kCheckoutProducts = 3;
 
-struct Bench
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
     std::unique_ptr<RetailCashierState> cashier;
     // The codes of a hundred products the scans add, in list order.
@@ -47,13 +42,7 @@ struct Bench
         // Stock for every checkout the benchmark makes.
         AppDatabase::instance().database().execute(
             QStringLiteral("UPDATE retail_products SET quantity = 5000000 WHERE id <= ?"), {qint64(kCheckoutProducts)});
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = controllerOffDisk();
         // The shell's message host listens in the application; without a listener the
         // controller would write every message to the log instead.
         QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),

@@ -103,33 +103,19 @@ BENCHMARK(BM_CouponEligibleBareLoop)->Unit(benchmark::kMillisecond)->Iterations(
 namespace {
 
 // A workshop of 2,000 customers, nearly all of them with a ticket and so eligible.
-struct DistributionBench
+struct DistributionBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<PromotionOperations> operations;
 
     DistributionBench()
     {
-        AppDatabase::resetForTests(folder.path());
         LargeWorkshopSize size;
         // Three tickets a customer on average: nearly every customer has one.
         size.customers = 2000;
         size.tickets = 16000;
         size.sales = 2000;
         size.parts = 200;
-        generateLargeWorkshop(AppDatabase::instance().database(), size);
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
-        workshop->loadData();
+        openGenerated(size);
         operations = std::make_unique<PromotionOperations>(*workshop);
     }
     ~DistributionBench()

@@ -17,13 +17,8 @@
 
 namespace {
 
-struct DirectoriesBench
+struct DirectoriesBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<TechnicianOperations> technicians;
     std::unique_ptr<CategoryOperations> categories;
     std::vector<qint64> ticketIds;
@@ -43,13 +38,7 @@ struct DirectoriesBench
             ticketIds.push_back(row.value(0).integer());
         for (const SqlRow& row : db.query(QStringLiteral("SELECT id FROM inventory_items WHERE id % 5 = 0 ORDER BY id")))
             partIds.push_back(row.value(0).integer());
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = controllerOffDisk();
         installTechnicianDirectoryCodec(workshop->settingCodecs(), [w = workshop.get()](const QString& p) { return w->normalizePhoneNumber(p); });
         // The shell's message host listens in the application.
         QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),

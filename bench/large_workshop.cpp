@@ -395,14 +395,35 @@ LargeWorkshopController::LargeWorkshopController() : LargeWorkshopController(sha
 {
 }
 
-LargeWorkshopController::LargeWorkshopController(const QString& folder)
+WorkshopEnvironment BenchPlatform::environment()
 {
-    AppDatabase::resetForTests(folder);
     WorkshopEnvironment e;
     e.keyStore = &keys;
     e.timers = &timers;
     e.device = &device;
-    workshop = std::make_unique<WorkshopController>(e);
+    return e;
+}
+
+std::unique_ptr<WorkshopController> BenchPlatform::controllerOffDisk()
+{
+    TimerFactory::setInstance(&timers);
+    WorkshopEnvironment e = environment();
+    e.fileExists = [](const QString&) { return false; };
+    return std::make_unique<WorkshopController>(e);
+}
+
+void BenchWorkshop::openGenerated(const LargeWorkshopSize& size)
+{
+    AppDatabase::resetForTests(folder.path());
+    generateLargeWorkshop(AppDatabase::instance().database(), size);
+    workshop = controllerOffDisk();
+    workshop->loadData();
+}
+
+LargeWorkshopController::LargeWorkshopController(const QString& folder)
+{
+    AppDatabase::resetForTests(folder);
+    workshop = std::make_unique<WorkshopController>(environment());
     workshop->primeStartupAppearance();
     workshop->onInit();
 }

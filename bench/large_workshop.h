@@ -6,6 +6,7 @@
 #include "platform/timer.h"
 
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QtGlobal>
 
 #include <memory>
@@ -57,13 +58,36 @@ double largeWorkshopScale();
 // and returns a figure built from them so the reads are not optimised away.
 qint64 touchRows(SqlStatement& st);
 
-// A controller started on the shared large workshop as the application starts it, with its
-// platform parts in memory; the store is closed again when it goes.
-struct LargeWorkshopController
+// The platform parts a benchmark's controller runs on, all in memory.
+struct BenchPlatform
 {
     InMemoryKeyStore keys;
     ManualTimerFactory timers;
     FixedDeviceInfo device;
+
+    // The environment over these parts.
+    WorkshopEnvironment environment();
+    // A controller over the store AppDatabase has open, with these timers made the process's
+    // and no file found on disk, so that a benchmark times the store and not the picture
+    // folder; its data is not loaded yet.
+    std::unique_ptr<WorkshopController> controllerOffDisk();
+};
+
+// A benchmark's own store folder and the controller over it, on the in-memory platform.
+struct BenchWorkshop : BenchPlatform
+{
+    QTemporaryDir folder;
+    std::unique_ptr<WorkshopController> workshop;
+
+    // A workshop of `size` generated into the folder, and the controller started on it off
+    // disk with its data loaded.
+    void openGenerated(const LargeWorkshopSize& size);
+};
+
+// A controller started on the shared large workshop as the application starts it, with its
+// platform parts in memory; the store is closed again when it goes.
+struct LargeWorkshopController : BenchPlatform
+{
     std::unique_ptr<WorkshopController> workshop;
 
     LargeWorkshopController();

@@ -18,13 +18,8 @@
 
 namespace {
 
-struct Bench
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<InventoryOperations> operations;
     qint64 itemId = 0;
 
@@ -40,13 +35,7 @@ struct Bench
         SqlConnection& db = AppDatabase::instance().database();
         itemId = db.queryCount(QStringLiteral("SELECT MIN(id) FROM inventory_items"));
         db.execute(QStringLiteral("UPDATE inventory_items SET quantity = 5000000 WHERE id = ?"), {itemId});
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = controllerOffDisk();
         workshop->loadData();
         operations = std::make_unique<InventoryOperations>(*workshop);
     }

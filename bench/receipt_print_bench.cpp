@@ -2,6 +2,8 @@
 // thermal receipt (strip image, thermal preparation, image PDF) and an A4 document receipt
 // (composed PDF), each beside its floor: painting the same texts on a QImage of the strip's
 // size, and writing one QPdfWriter page with the same texts in the same face.
+#include "large_workshop.h"
+
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "platform/bluetooth_link.h"
@@ -48,13 +50,8 @@ public:
     QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
 };
 
-struct Bench
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     HandOverService service;
     std::unique_ptr<PrintOperations> operations;
     RecordingBluetoothLink bluetooth;
@@ -66,11 +63,7 @@ struct Bench
     Bench()
     {
         AppDatabase::resetForTests(folder.path());
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = std::make_unique<WorkshopController>(environment());
         workshop->primeStartupAppearance();
         workshop->onInit();
         workshop->saveSetting(Setting::workshopName, QStringLiteral("مركز النور لصيانة الموبايل"));

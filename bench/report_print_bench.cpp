@@ -24,13 +24,8 @@
 
 namespace {
 
-struct ReportBench
+struct ReportBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     QString devicesText;
     QString shortageText;
 
@@ -60,11 +55,7 @@ struct ReportBench
         shortageText = shortage.join(QLatin1Char('\n'));
 
         AppDatabase::resetForTests(folder.path());
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = std::make_unique<WorkshopController>(environment());
         workshop->primeStartupAppearance();
         workshop->onInit();
         workshop->saveSetting(Setting::workshopName, QStringLiteral("Fix Point"));

@@ -21,23 +21,14 @@
 
 namespace {
 
-struct Bench
+struct Bench : BenchPlatform
 {
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
     std::unique_ptr<WorkshopController> workshop;
 
     Bench()
     {
         AppDatabase::resetForTests(sharedLargeWorkshopFolder());
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = controllerOffDisk();
         workshop->loadData();
     }
 

@@ -22,34 +22,20 @@ namespace {
 const char* const kQueries[] = {"case 1", "case 19", "20012", "zz"};
 constexpr int kVisibleCards = 12;
 
-struct RetailBench
+struct RetailBench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
     std::unique_ptr<RetailPosPageState> page;
 
     RetailBench()
     {
-        AppDatabase::resetForTests(folder.path());
         LargeWorkshopSize size;
         size.customers = 2000;
         size.tickets = 2000;
         size.parts = 100;
         size.sales = 200000;
         size.retailProducts = 10000;
-        generateLargeWorkshop(AppDatabase::instance().database(), size);
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
-        workshop->loadData();
+        openGenerated(size);
         operations = std::make_unique<RetailOperations>(*workshop);
         page = std::make_unique<RetailPosPageState>();
         page->setOperations(operations.get());

@@ -20,25 +20,14 @@
 
 namespace {
 
-struct Bench
+struct Bench : BenchWorkshop
 {
-    QTemporaryDir folder;
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    std::unique_ptr<WorkshopController> workshop;
     std::unique_ptr<RetailOperations> operations;
 
     Bench()
     {
         AppDatabase::resetForTests(copyOfLargeWorkshop(folder.path()));
-        TimerFactory::setInstance(&timers);
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        e.fileExists = [](const QString&) { return false; };
-        workshop = std::make_unique<WorkshopController>(e);
+        workshop = controllerOffDisk();
         workshop->loadData();
         operations = std::make_unique<RetailOperations>(*workshop);
     }

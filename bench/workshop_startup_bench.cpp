@@ -46,21 +46,6 @@ QString storeFile()
     return sharedLargeWorkshopFolder() + QStringLiteral("/korvanta.db");
 }
 
-struct Platform
-{
-    InMemoryKeyStore keys;
-    ManualTimerFactory timers;
-    FixedDeviceInfo device;
-    WorkshopEnvironment environment()
-    {
-        WorkshopEnvironment e;
-        e.keyStore = &keys;
-        e.timers = &timers;
-        e.device = &device;
-        return e;
-    }
-};
-
 // main's order: the store opened by the first-frame appearance, then the whole start-up load
 // up to the ready flag.
 bool startUp(WorkshopController& workshop)
@@ -166,7 +151,7 @@ long residentKiB()
 int runStartupChild(const QString& folder)
 {
     const long before = residentKiB();
-    Platform platform;
+    BenchPlatform platform;
     AppDatabase::resetForTests(folder);
     WorkshopController workshop(platform.environment());
     if (!startUp(workshop))
@@ -179,7 +164,7 @@ static void BM_StartupToReadyLargeWorkshop(benchmark::State& state)
 {
     const QString folder = sharedLargeWorkshopFolder();
     const double raw = rawStartupSeconds();
-    Platform platform;
+    BenchPlatform platform;
     QElapsedTimer timer;
     qint64 elapsed = 0;
     for (auto _ : state) {
@@ -204,7 +189,7 @@ static void BM_StartupToReadyLargeWorkshopReadEarly(benchmark::State& state)
 {
     const QString folder = sharedLargeWorkshopFolder();
     const double raw = rawStartupSeconds();
-    Platform platform;
+    BenchPlatform platform;
     QElapsedTimer timer;
     qint64 elapsed = 0;
     for (auto _ : state) {
@@ -301,7 +286,7 @@ const WriteKind kWriteKinds[] = {
 
 void loadDataAfter(benchmark::State& state, const WriteKind& kind)
 {
-    Platform platform;
+    BenchPlatform platform;
     AppDatabase::resetForTests(sharedLargeWorkshopFolder());
     WorkshopController workshop(platform.environment());
     startUp(workshop);

@@ -4,6 +4,8 @@
 #include "cloud_fixture.h"
 
 #include "support/looks.h"
+#include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +19,8 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Cloud
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Cloud", R"(
     BackupSyncSection { x: 20; y: 20; width: parent.width - 40 }
-}
 )");
 }
 
@@ -35,11 +29,9 @@ class BackupSyncSectionView : public CloudFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         CloudFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         CloudOperations::setQmlInstance(ops.get());
         loader = std::make_unique<QmlLoader>();
         ASSERT_NE(loader->loadText(host(), {}, 760, 1100), nullptr);

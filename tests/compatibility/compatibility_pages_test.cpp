@@ -7,6 +7,7 @@
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
 #include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -30,11 +31,9 @@ class CompatibilityPages : public WorkshopFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         client = std::make_unique<ScriptedCompatibility>(workshop());
         CompatibilityOperations::setQmlInstance(client.get());
     }
@@ -55,15 +54,9 @@ protected:
     void openFullPage(int width = 1024) { load(stackHost("qrc:/Korvanta/Compatibility/CompatibilityPage.qml"), width); }
     void openPane(int width = 1366)
     {
-        load(R"(
-import QtQuick
-import Korvanta.AppUi
-import Korvanta.Compatibility
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+        load(mirroredHost("import Korvanta.Compatibility", R"(
     CompatibilityPane { anchors.fill: parent; windowWidth: parent.width }
-})",
+)"),
              width);
     }
     QQuickItem* find(const char* name) const { return loader->find(QString::fromLatin1(name)); }

@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/shaped_export.h"
 #include "data/store_error.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
@@ -39,33 +40,6 @@ std::string nested(int depth, const char* open = "[", const char* close = "]")
         text += close;
     return text;
 }
-
-// Log lines written while a test runs.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QString all() const { return m_lines.join(QLatin1Char('\n')); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-    }
-    static inline QStringList* s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 class BackupSafetyTest : public TempFolderTest
 {

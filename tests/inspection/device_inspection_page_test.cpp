@@ -6,6 +6,7 @@
 #include "support/fake_adb_scenario.h"
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/required_part.h"
 #include "support/workshop_fixture.h"
@@ -251,13 +252,11 @@ class InspectionPage : public InspectionPageFixture, public ::testing::WithParam
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         InspectionPageFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         fake.setDevices("List of devices attached\r\nR58W30KX1AB device product:a54xnsxx model:SM_A546B\r\n"
                         "0123456789ABCDEF unauthorized usb:1-2\r\nZY22 offline\r\n\r\n");
         fake.setShell(recordedPhone());

@@ -1,112 +1,33 @@
-#include "inventory_fixture.h"
+#include "inventory_pages_fixture.h"
 
-#include "inventory/inventory_module.h"
 #include "shell/shell_entries.h"
-#include "support/page_look.h"
-#include "support/qml_loader.h"
-
-#include <gtest/gtest.h>
-
-#include <QtQuick/QQuickItem>
-#include <QtQuick/QQuickWindow>
-#include <QtTest/QTest>
+#include "support/page_host.h"
 
 namespace {
 
 // A page stack as the root view has it, without its slides, with the openers the shell, the
 // spare-parts page and the assemblies pane call.
-const QByteArray kHost = R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Inventory
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+const QByteArray kHost = stackHostOf("import Korvanta.Inventory", "Item {}", {}, R"(
     function openDamage(itemId) { return InventoryForms.openDamageForm(itemId, 0) !== null; }
     function openTicketDamage(deviceId) { return InventoryForms.openDamageForm(0, deviceId) !== null; }
     function openShell(unused) { return Navigator.push("qrc:/Korvanta/Shell/MainShell.qml", {}, {}) !== null; }
     function openDamageFor(itemId, deviceId) { return InventoryForms.openDamageForm(itemId, deviceId) !== null; }
     function openAssemblies(unused) { return Navigator.push("qrc:/Korvanta/Inventory/InventoryAssembliesPage.qml", {}, {}) !== null; }
-    AppStackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        pushEnter: null
-        pushExit: null
-        popEnter: null
-        popExit: null
-        initialItem: Item {}
-        Component.onCompleted: Navigator.stack = stack
-    }
-}
-)";
+)");
 
 // The damage form in both modes and the assembly form with its pickers, driven by mouse and
 // keys in every language and theme; any QML warning fails the test.
-class DamageAssemblyPages : public InventoryFixture, public ::testing::WithParamInterface<Look>
+class DamageAssemblyPages : public InventoryPagesFixture
 {
 protected:
     void SetUp() override
     {
-        useBasicStyle();
-        InventoryFixture::SetUp();
-        app = std::make_unique<AppContext>(workshop());
-        InventoryModule::connect(*app, ops());
-        showInLook(workshop(), GetParam());
+        InventoryPagesFixture::SetUp();
         root = loader->loadText(kHost, {}, 1280, 1900);
         loader->settle();
         ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
         snacks->clear();
     }
-    void TearDown() override
-    {
-        loader.reset();
-        app.reset();
-        InventoryFixture::TearDown();
-    }
-    bool call(const char* function, double argument = 0)
-    {
-        QVariant result;
-        QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, argument));
-        loader->settle();
-        return result.toBool();
-    }
-    int depth() { return root->findChild<QObject*>(QStringLiteral("stack"))->property("depth").toInt(); }
-    QQuickItem* top() { return qvariant_cast<QQuickItem*>(root->findChild<QObject*>(QStringLiteral("stack"))->property("currentItem")); }
-    QQuickItem* find(const char* name) { return loader->find(QLatin1String(name)); }
-    QObject* form() { return top() ? top()->findChild<QObject*>(QStringLiteral("formState")) : nullptr; }
-    void click(const char* name)
-    {
-        QQuickItem* item = find(name);
-        ASSERT_TRUE(item) << name;
-        ASSERT_TRUE(item->isVisible()) << name;
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        loader->settle();
-    }
-    void type(const char* field, const QString& text)
-    {
-        QQuickItem* input = find(field);
-        ASSERT_TRUE(input) << field;
-        input->forceActiveFocus();
-        QTest::keyClick(loader->window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(loader->window(), Qt::Key_Backspace);
-        for (const QChar c : text)
-            QTest::keyClick(loader->window(), c.toLatin1());
-        loader->settle();
-    }
-    void key(Qt::Key k)
-    {
-        QTest::keyClick(loader->window(), k);
-        loader->settle();
-    }
-    QString text(const char* name)
-    {
-        QQuickItem* item = find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-    }
-    QString tr(const char* ar, const char* en) { return workshop().tr(QString::fromUtf8(ar), QString::fromUtf8(en)); }
     qint64 addStock(const QString& name, qint64 quantity, double cost)
     {
         const qint64 id = addPart(name);
@@ -128,10 +49,6 @@ protected:
     }
     qint64 stock(qint64 id) { return db().queryCount(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {id}); }
     qint64 rows(const char* table) { return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))); }
-
-    std::unique_ptr<AppContext> app;
-    std::unique_ptr<QmlLoader> loader = std::make_unique<QmlLoader>();
-    QObject* root = nullptr;
 };
 
 TEST_P(DamageAssemblyPages, StockDamageChecksOnSaveAndWritesOnce)

@@ -29,9 +29,19 @@ protected:
         i.name = name;
         i.sku = sku;
         i.locationId = locationId;
-        i.createdAt = 1000;
-        i.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"inventory_items"), withoutId(i.toMap()));
+        return insertItem(i);
+    }
+    // `item` written as it stands, created and last changed at 1000; its id.
+    qint64 insertItem(InventoryItemModel item)
+    {
+        item.createdAt = 1000;
+        item.updatedAt = 1000;
+        return insertRow(db(), Schema::table(u"inventory_items"), withoutId(item.toMap()));
+    }
+    // A second connection to the store, writing behind the controller's back.
+    std::unique_ptr<SqlConnection> other()
+    {
+        return std::make_unique<SqlConnection>(db().path(), SqlConnection::Mode::ReadWrite);
     }
     qint64 addProduct(const QString& name, std::optional<qint64> locationId = std::nullopt, const QString& sku = {})
     {

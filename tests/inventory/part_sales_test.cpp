@@ -6,6 +6,7 @@
 #include "inventory/rules/sale_money.h"
 #include "platform/secure_random.h"
 #include "support/named_case.h"
+#include "support/records.h"
 #include "support/refused_write.h"
 
 #include <gtest/gtest.h>
@@ -43,22 +44,14 @@ public:
 class PartSales : public InventoryFixture
 {
 protected:
-    std::unique_ptr<SqlConnection> other()
-    {
-        return std::make_unique<SqlConnection>(db().path(), SqlConnection::Mode::ReadWrite);
-    }
     qint64 addStockedPart(const QString& name, qint64 quantity, double cost = 0, const QString& supplier = {},
                           const QString& phone = {})
     {
-        InventoryItemModel i;
-        i.name = name;
-        i.quantity = quantity;
+        InventoryItemModel i = records::part(name, quantity);
         i.unitCost = cost;
         i.supplierName = supplier;
         i.supplierPhone = phone;
-        i.createdAt = 1000;
-        i.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"inventory_items"), withoutId(i.toMap()));
+        return insertItem(i);
     }
     qint64 stock(qint64 id)
     {

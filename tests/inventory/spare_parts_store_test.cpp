@@ -2,6 +2,7 @@
 
 #include "inventory/rules/stock_codes.h"
 #include "support/named_case.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,12 @@ namespace {
 class SpareParts : public InventoryFixture
 {
 protected:
-    std::unique_ptr<SqlConnection> other()
-    {
-        return std::make_unique<SqlConnection>(db().path(), SqlConnection::Mode::ReadWrite);
-    }
     qint64 addStockedPart(const QString& name, qint64 quantity, const QString& sku = {}, const QString& supplier = {})
     {
-        InventoryItemModel i;
-        i.name = name;
+        InventoryItemModel i = records::part(name, quantity);
         i.sku = sku;
-        i.quantity = quantity;
         i.supplierName = supplier;
-        i.createdAt = 1000;
-        i.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"inventory_items"), withoutId(i.toMap()));
+        return insertItem(i);
     }
     InventoryItemModel loaded(qint64 id)
     {

@@ -2,6 +2,7 @@
 
 #include "printing/image_pdf.h"
 #include "printing/print_preview_dialog_state.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/named_case.h"
 
@@ -40,18 +41,6 @@ QImage receiptImage()
     return image;
 }
 
-// The popup's items sit under the window's overlay, not under the window's root item: the
-// visual tree is searched from the window down.
-QQuickItem* findIn(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
 // A popup opens in a window only: the dialog sits in one, as it does under the preview host.
 constexpr char kDialogInWindow[] = "import QtQuick\nimport Korvanta.Printing\n"
                                    "Window {\n    id: root\n    width: 1366; height: 820; visible: true\n"
@@ -64,8 +53,7 @@ protected:
     void SetUp() override
     {
         PrintingFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), {GetParam().language, GetParam().theme});
         loader.engine().addImportPath(QStringLiteral("qrc:/"));
     }
 
@@ -77,7 +65,9 @@ protected:
         QCoreApplication::processEvents();
         return root;
     }
-    QQuickItem* find(const char* name) { return findIn(loader.window()->contentItem(), QString::fromLatin1(name)); }
+    // The popup's items sit under the window's overlay, not under the window's root item: the
+    // loader searches the visual tree from the window down.
+    QQuickItem* find(const char* name) { return loader.find(QString::fromLatin1(name)); }
 
     // Declared before the loader: the dialog reads the state until its window is gone.
     std::unique_ptr<PrintPreviewDialogState> state;

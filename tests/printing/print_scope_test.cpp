@@ -1,5 +1,7 @@
 #include "printing_fixture.h"
 
+#include "support/silent_print_service.h"
+
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
@@ -7,17 +9,6 @@
 #include <stdexcept>
 
 namespace {
-
-// A service that is never asked anything here.
-class SilentService final : public PrintService
-{
-public:
-    bool canListPrinters() override { return false; }
-    QList<PrinterDescription> listPrinters() override { return {}; }
-    QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override { co_return false; }
-    QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
-};
 
 // QCoro's waitFor never returns from a task that throws: the error is awaited here instead.
 // (A task cannot carry an exception_ptr itself: QCoro keeps its own in the same variant.)
@@ -77,7 +68,7 @@ protected:
         EXPECT_FALSE(job.labelSizeOverrideId.has_value());
     }
 
-    SilentService service;
+    SilentPrintService service;
 };
 
 TEST_F(PrintScope, SecondPrinterTakesOnlyItsRoleAndEveryFieldComesBack)

@@ -6,6 +6,7 @@
 #include "printing/printing_settings_state.h"
 #include "support/required_part.h"
 #include "support/cups_scheduler.h"
+#include "support/silent_print_service.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,6 @@
 #include <ostream>
 
 namespace {
-
-// A print service that answers nothing: the printer scan is told it cannot list.
-class SilentPrintService final : public PrintService
-{
-public:
-    bool canListPrinters() override { return false; }
-    QList<PrinterDescription> listPrinters() override { return {}; }
-    QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override { co_return false; }
-    QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
-};
 
 // The printer settings over a real store, a silent print service and a recording link.
 class PrinterSettings : public PrintingFixture

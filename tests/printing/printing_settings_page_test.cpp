@@ -2,7 +2,9 @@
 
 #include "platform/bluetooth_link.h"
 #include "printing/printer_settings_operations.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
+#include "support/silent_print_service.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -24,16 +26,6 @@ struct SectionCase
     const char* theme;
 };
 void PrintTo(const SectionCase& c, std::ostream* os) { *os << c.name; }
-
-class SilentService final : public PrintService
-{
-public:
-    bool canListPrinters() override { return true; }
-    QList<PrinterDescription> listPrinters() override { return {}; }
-    QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override { co_return false; }
-    QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
-};
 
 // By the visual tree: items placed through a component's default property are children of
 // the item they sit in, not of the object that created them.
@@ -75,8 +67,7 @@ protected:
     void SetUp() override
     {
         PrintingFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), {GetParam().language, GetParam().theme});
         useService(service);
         settings = std::make_unique<PrinterSettingsOperations>(*controller, *operations, service, link);
         PrinterSettingsOperations::setQmlInstance(settings.get());
@@ -87,7 +78,7 @@ protected:
         PrinterSettingsOperations::setQmlInstance(nullptr);
         PrintingFixture::TearDown();
     }
-    SilentService service;
+    SilentPrintService service{true};
     RecordingBluetoothLink link;
     std::unique_ptr<PrinterSettingsOperations> settings;
     QmlLoader loader;

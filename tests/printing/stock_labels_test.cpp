@@ -471,6 +471,7 @@ TEST_F(LabelPrints, ALocationLabelGoesThroughTheImagePath)
 
 // --- the sheet on screen -----------------------------------------------------------------------
 
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <QtQml/QQmlEngine>
@@ -499,8 +500,7 @@ protected:
     void SetUp() override
     {
         PrintingFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), {GetParam().language, GetParam().theme});
         loader.engine().addImportPath(QStringLiteral("qrc:/"));
     }
     // The sheet outlives the window showing it, as it does under the print host.

@@ -6,6 +6,7 @@
 
 #include "support/looks.h"
 #include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,7 @@ protected:
     void SetUp() override
     {
         PromotionsFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
     }
     bool load() { return show(kHost); }

@@ -7,6 +7,7 @@
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
 #include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
@@ -32,12 +33,10 @@ class RatesPages : public WorkshopFixture, public ::testing::WithParamInterface<
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
         KORVANTA_RESET_STANDIN(standin);
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));
         workshop().plain().trackingApiUrl = standin->baseAddress();
         rates = std::make_unique<RatesOperations>(workshop(), [this] {

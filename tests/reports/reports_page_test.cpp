@@ -6,6 +6,8 @@
 #include "reports/reports_figures.h"
 #include "reports/reports_page_state.h"
 #include "support/looks.h"
+#include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -102,18 +104,11 @@ TEST_F(ReportsFixture, DebtFiguresAreUnavailableUntilTheReceivablesProvideThem)
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("", R"(
     Loader {
         anchors.fill: parent
         source: "qrc:/Korvanta/Reports/ReportsPage.qml"
     }
-}
 )");
 }
 
@@ -122,11 +117,9 @@ class ReportsPage : public ReportsFixture, public ::testing::WithParamInterface<
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         ReportsFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         addRetailSale(40, 15);
         workshop().loadData();
         loader = std::make_unique<QmlLoader>();

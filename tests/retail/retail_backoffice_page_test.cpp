@@ -2,6 +2,7 @@
 
 #include "support/looks.h"
 #include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,9 @@ class BackofficePage : public RetailFixture, public ::testing::WithParamInterfac
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         RetailFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         cable = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 3, 10.0, 4.0);
         addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 20.0, 12.0);
         db().execute(QStringLiteral("INSERT INTO retail_supplier_purchases (productId, productName, supplierName, supplierPhone, "

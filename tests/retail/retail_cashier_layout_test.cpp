@@ -3,6 +3,7 @@
 #include "retail/retail_module.h"
 #include "retail/engine/scan_feedback.h"
 #include "support/named_case.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,7 @@ class CashierInShell : public RetailFixture, public ::testing::WithParamInterfac
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         RetailFixture::SetUp();
         feedback.setSource(QUrl());
         app = std::make_unique<AppContext>(workshop());

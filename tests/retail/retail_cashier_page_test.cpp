@@ -4,6 +4,7 @@
 #include "retail/engine/scan_feedback.h"
 #include "support/looks.h"
 #include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,13 @@ class CashierPage : public RetailFixture, public ::testing::WithParamInterface<L
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         RetailFixture::SetUp();
         feedback.setSource(QUrl());
         feedback.setFallback([this] { ++beeps; });
         app = std::make_unique<AppContext>(workshop());
         RetailModule::connect(*app, ops(), feedback);
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 3, 10.0, 4.0);
         addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 20.0, 12.0);
         workshop().loadData();
@@ -194,11 +193,9 @@ class ProductFormPage : public RetailFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         RetailFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         page = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Retail/RetailProductFormPage.qml")),
                             {{QStringLiteral("productId"), 0.0}}, 1300, 300);
         loader->window()->requestActivate();

@@ -7,6 +7,7 @@
 #include "support/looks.h"
 #include "support/page_host.h"
 #include "support/operations_fixture.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
 #include "technicians/technician_directory.h"
@@ -31,8 +32,7 @@ class DirectoryPages : public OperationsFixture<TechnicianOperations>, public ::
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         OperationsFixture::SetUp();
         installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
         categories = std::make_unique<CategoryOperations>(workshop());
@@ -42,8 +42,7 @@ protected:
         // The section as the Windows build has it: its button runs the settings command.
         scanner->setOpensWindowsSettings(true);
         ScannerSettingsOperations::setQmlInstance(scanner.get());
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         snacks->clear();
         root = loader->loadText(host(), {}, 1300, 900);
         loader->settle();
@@ -255,15 +254,8 @@ TEST_P(DirectoryPages, ScannerSectionRecordsAScanEndedByEnterOnce)
 // The shell's technicians pane body, mirrored as the shell has it.
 QByteArray paneBody()
 {
-    return QByteArray(R"(
-import QtQuick
-import Korvanta.AppUi
-import Korvanta.Settings.Directories
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Settings.Directories", R"(
     DesktopTechniciansPaneBody { x: 20; y: 20; width: parent.width - 40 }
-}
 )");
 }
 

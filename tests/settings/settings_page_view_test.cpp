@@ -2,6 +2,7 @@
 #include "platform/installer_launcher.h"
 #include "settings/update/desktop_update_operations.h"
 #include "support/named_case.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <QtQml/QQmlEngine>
@@ -26,8 +27,7 @@ protected:
     void SetUp() override
     {
         SettingsFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), {GetParam().language, GetParam().theme});
         loader.engine().addImportPath(QStringLiteral("qrc:/"));
     }
     QObject* loadPage(int width)

@@ -371,14 +371,7 @@ protected:
 
     std::unique_ptr<AppContext> features;
     // The entries of the features this fixture does not compose, as their modules give them.
-    RegisteredPanes inventory{InventoryModule::shellPanes()};
-    RegisteredPanes tickets{TicketsModule::shellPanes()};
-    RegisteredPanes technicians{TechniciansModule::shellPanes()};
-    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
-    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
-    RegisteredPanes onlineStore{StoreModule::shellPanes()};
-    RegisteredPanes inspection{InspectionModule::shellPanes()};
-    RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    MiddleFeaturePanes middle;
     // The link and the quotes' gate the two panes read, as their modules provide them.
     std::unique_ptr<WhatsappLink> whatsappLink;
     std::unique_ptr<RatesOperations> ratesOperations;

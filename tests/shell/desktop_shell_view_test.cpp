@@ -8,6 +8,7 @@
 #include "rates/rates_module.h"
 #include "rates/rates_operations.h"
 #include "settings/settings_module.h"
+#include "support/page_look.h"
 #include "whatsapp/whatsapp_module.h"
 #include "whatsapp/messages/whatsapp_link.h"
 #include "receivables/receivables_module.h"
@@ -70,14 +71,7 @@ protected:
     std::unique_ptr<RoadmapOperations> roadmap;
     // The receivables' and promotions' panes, as their modules give them, without their pages.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
-    RegisteredPanes inventory{InventoryModule::shellPanes()};
-    RegisteredPanes tickets{TicketsModule::shellPanes()};
-    RegisteredPanes technicians{TechniciansModule::shellPanes()};
-    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
-    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
-    RegisteredPanes onlineStore{StoreModule::shellPanes()};
-    RegisteredPanes inspection{InspectionModule::shellPanes()};
-    RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    MiddleFeaturePanes middle;
     // Over the controller's WhatsApp state and Tivrano gate, set up with it.
     // The link and the quotes' gate the two panes read, as their modules provide them.
     std::unique_ptr<WhatsappLink> whatsappLink;
@@ -397,8 +391,7 @@ protected:
     void SetUp() override
     {
         ShellViewBase::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         workshop().saveSetting(Setting::countryCode, QStringLiteral("IQ"));
         workshop().saveSetting(Setting::tivranoSectionEnabledRemote, true);
     }

@@ -8,6 +8,7 @@
 #include "shell/shell_first_run.h"
 #include "support/page_host.h"
 #include "support/qml_loader.h"
+#include "support/silent_print_service.h"
 #include "support/workshop_fixture.h"
 
 #include <QtCore/QCoreApplication>
@@ -19,17 +20,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-// A computer without printers: the shell's pages only ask whether there are any.
-class NoPrinters final : public PrintService
-{
-public:
-    bool canListPrinters() override { return false; }
-    QList<PrinterDescription> listPrinters() override { return {}; }
-    QCoro::Task<bool> printDirect(const PrintRequest&, const QString&) override { co_return false; }
-    QCoro::Task<bool> printWithDialog(const PrintRequest&) override { co_return false; }
-    QCoro::Task<std::optional<PrinterDescription>> pickPrinter(const QString&) override { co_return std::nullopt; }
-};
 
 // Every feature composed as the application composes them (app/app_composition.cpp), over
 // the fixture's controller; the platform parts that would reach outside (printers, Bluetooth,
@@ -56,7 +46,7 @@ struct FullComposition
         composition.install(std::move(platform));
     }
 
-    NoPrinters printService;
+    SilentPrintService printService;
     RecordingBluetoothLink bluetooth;
     RecordingShareSheet shareSheet;
     RecordingUrlOpener urlOpener;

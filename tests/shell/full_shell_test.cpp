@@ -762,14 +762,7 @@ std::vector<PlaceCase> placeCases()
     // The cases are made before any composition: the panes the modules give are taken from
     // the modules' own lists, in the order the composed shell shows them.
     RegisteredPanes receivables{ReceivablesModule::shellPanes()};
-    RegisteredPanes inventory{InventoryModule::shellPanes()};
-    RegisteredPanes tickets{TicketsModule::shellPanes()};
-    RegisteredPanes technicians{TechniciansModule::shellPanes()};
-    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
-    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
-    RegisteredPanes onlineStore{StoreModule::shellPanes()};
-    RegisteredPanes inspection{InspectionModule::shellPanes()};
-    RegisteredPanes promotions{PromotionsModule::shellPanes()};
+    MiddleFeaturePanes middle;
     RegisteredPanes whatsapp{WhatsappModule::shellPanes()};
     RegisteredPanes rates{RatesModule::shellPanes()};
     RegisteredPanes settings{SettingsModule::shellPanes()};

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "compatibility/compatibility_module.h"
+#include "inspection/inspection_module.h"
+#include "inventory/inventory_module.h"
 #include "modularity/shell_registry.h"
+#include "promotions/promotions_module.h"
+#include "store/store_module.h"
+#include "technicians/technicians_module.h"
+#include "tickets/tickets_module.h"
+#include "tools_store/tools_store_module.h"
 
 #include <QtCore/QStringList>
 
@@ -28,4 +36,18 @@ public:
 
 private:
     QStringList m_keys;
+};
+
+// The panes of the features between the receivables and WhatsApp in the shell's order, each
+// as its module gives it, registered in that order.
+struct MiddleFeaturePanes
+{
+    RegisteredPanes inventory{InventoryModule::shellPanes()};
+    RegisteredPanes tickets{TicketsModule::shellPanes()};
+    RegisteredPanes technicians{TechniciansModule::shellPanes()};
+    RegisteredPanes compatibility{CompatibilityModule::shellPanes()};
+    RegisteredPanes toolsStore{ToolsStoreModule::shellPanes()};
+    RegisteredPanes onlineStore{StoreModule::shellPanes()};
+    RegisteredPanes inspection{InspectionModule::shellPanes()};
+    RegisteredPanes promotions{PromotionsModule::shellPanes()};
 };

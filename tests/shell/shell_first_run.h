@@ -2,6 +2,7 @@
 
 #include "core/setting_tags.h"
 #include "core/workshop_controller.h"
+#include "support/page_look.h"
 
 #include <QtQuickControls2/QQuickStyle>
 
@@ -10,11 +11,7 @@
 // page), so that no dialog covers the page under test.
 inline void prepareShellFirstRun(WorkshopController& workshop)
 {
-    static const bool styled = [] {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        return true;
-    }();
-    (void)styled;
+    useBasicStyle();
     workshop.saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
     workshop.saveSetting(Setting::startupHintShownAtMs, 1);
     workshop.saveSetting(Setting::officialPagePromptShownAtMs, 1);

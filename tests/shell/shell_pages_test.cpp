@@ -2,6 +2,7 @@
 
 #include "support/workshop_fixture.h"
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <QtCore/QCoreApplication>
@@ -28,14 +29,9 @@ protected:
     void SetUp() override
     {
         // The style can be chosen only before the first QML load of the process.
-        static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
-            return true;
-        }();
-        (void)styled;
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
     }
     void answerBoth()
     {

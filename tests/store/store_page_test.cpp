@@ -7,6 +7,7 @@
 #include "store/store_catalog_operations.h"
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <QtGui/QKeyEvent>
@@ -23,13 +24,11 @@ class OnlineStoreAdminView : public StoreFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         StoreFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         CloudOperations::setQmlInstance(ops.get());
         OnlineStoreOperations::setQmlInstance(store.get());
         catalog = std::make_unique<OnlineStoreCatalogOperations>(workshop(), *store, &opener);

@@ -19,6 +19,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const QStringList& lines() const { return m_lines; }
+    // Every line, one after another, for a message that shows what was logged.
+    QString all() const { return m_lines.join(QLatin1Char('\n')); }
     bool contains(const QString& part) const
     {
         for (const QString& line : m_lines) {

@@ -2,11 +2,8 @@
 
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
-#include "platform/device_info.h"
-#include "platform/key_store.h"
-#include "platform/timer.h"
-#include "support/manual_clock.h"
 #include "support/temp_folder.h"
+#include "support/test_platform.h"
 
 #include <QtTest/QSignalSpy>
 
@@ -16,19 +13,14 @@
 // setQmlInstance) over a real store in a temporary folder, in English, with a fixed clock
 // (14 March 2026, 10:30) and manual timers; every message shown is kept in `snacks`.
 template <class Operations>
-class OperationsFixture : public TempFolderTest
+class OperationsFixture : public TempFolderTest, public TestPlatform
 {
 protected:
     void SetUp() override
     {
         TempFolderTest::SetUp();
         TimerFactory::setInstance(&timers);
-        WorkshopEnvironment environment;
-        environment.keyStore = &keyStore;
-        environment.timers = &timers;
-        environment.device = &device;
-        environment.fileExists = [](const QString&) { return false; };
-        controller = std::make_unique<WorkshopController>(environment);
+        controller = std::make_unique<WorkshopController>(platformEnvironment([](const QString&) { return false; }));
         WorkshopController::setQmlInstance(controller.get());
         operations = std::make_unique<Operations>(*controller);
         Operations::setQmlInstance(operations.get());
@@ -55,10 +47,6 @@ protected:
     // The message of the last snackbar shown.
     QString lastSnack() const { return snacks->isEmpty() ? QString() : snacks->last().at(1).toString(); }
 
-    ManualClock clock;
-    ManualTimerFactory timers;
-    InMemoryKeyStore keyStore;
-    FixedDeviceInfo device;
     std::unique_ptr<WorkshopController> controller;
     std::unique_ptr<Operations> operations;
     std::unique_ptr<QSignalSpy> snacks;

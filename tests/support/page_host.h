@@ -2,6 +2,15 @@
 
 #include <QtCore/QByteArray>
 
+// A root item mirrored as the shell mirrors its content in a right-to-left language, over
+// QtQuick, its Controls and Korvanta.AppUi with `imports` added; `content` is its QML.
+inline QByteArray mirroredHost(const QByteArray& imports, const QByteArray& content)
+{
+    return QByteArray("import QtQuick\nimport QtQuick.Controls\nimport Korvanta.AppUi\n") + imports
+           + QByteArray("\nItem {\n    LayoutMirroring.enabled: Tr.isRightToLeft\n    LayoutMirroring.childrenInherit: true\n")
+           + content + QByteArray("}\n");
+}
+
 // A page stack as the root view has it, without its slides, so that a push or a pop is done
 // when the call returns. `imports` are added to the host's own, `initialItem` is the stack's
 // first item as QML, `besides` stands beside the stack (an opener of the shell's) and

@@ -4,6 +4,7 @@
 
 #include "support/looks.h"
 #include "support/named_case.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,6 @@
 namespace {
 
 const QUrl kPage(QStringLiteral("qrc:/Korvanta/Tickets/DeviceDetailsPage.qml"));
-
-void useBasicStyle()
-{
-    static const bool styled = [] {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        return true;
-    }();
-    (void)styled;
-}
 
 } // namespace
 
@@ -87,8 +79,7 @@ protected:
     {
         useBasicStyle();
         DetailsPageFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "tickets/ticket_fixture.h"
 
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "technicians/technician_directory.h"
 
@@ -32,15 +33,6 @@ void settle(QmlLoader& loader)
 }
 
 // The style can be chosen only before the first QML load of the process.
-void useBasicStyle()
-{
-    static const bool styled = [] {
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        return true;
-    }();
-    (void)styled;
-}
-
 template <typename T = QQuickItem>
 T* find(QObject* root, const char* name)
 {
@@ -56,8 +48,7 @@ protected:
     {
         useBasicStyle();
         TicketFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "tickets/ticket_fixture.h"
 #include "tickets/rules/ticket_rules.h"
 
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 
 #include <gtest/gtest.h>
@@ -17,27 +18,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-struct Look
-{
-    const char* language;
-    const char* theme;
-};
-void PrintTo(const Look& l, std::ostream* os)
-{
-    *os << l.language << "-" << l.theme;
-}
-
 const QUrl kCanvas(u"qrc:/Korvanta/Tickets/DesktopDevicesCanvas.qml"_s);
 const QUrl kWarranties(u"qrc:/Korvanta/Tickets/WarrantiesPage.qml"_s);
-
-void useBasicStyle()
-{
-    static const bool styled = [] {
-        QQuickStyle::setStyle(u"Basic"_s);
-        return true;
-    }();
-    (void)styled;
-}
 
 // The canvas widths on either side of each breakpoint of the panel (760, 980) and the grid
 // (880, 1500): the canvas keeps a margin of its own around both.
@@ -50,8 +32,7 @@ protected:
     {
         useBasicStyle();
         TicketFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         const qint64 now = clock.nowMs();
         for (int i = 0; i < 7; ++i) {
             DeviceModel d = ticket(QString::number(40000001 + i), u"0770000000"_s + QString::number(i));
@@ -284,8 +265,6 @@ TEST_P(DevicesPages, WarrantiesPaneFlowsItsCountersAndShowsWhyItIsEmpty)
     EXPECT_TRUE(loader.findAll(u"warrantyCard"_s).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, DevicesPages,
-                         ::testing::Values(Look{"ar", "light"}, Look{"ar", "dark"}, Look{"en", "light"},
-                                           Look{"en", "dark"}, Look{"ckb", "light"}, Look{"ckb", "dark"}));
+INSTANTIATE_TEST_SUITE_P(Looks, DevicesPages, ::testing::ValuesIn(kLooks));
 
 } // namespace

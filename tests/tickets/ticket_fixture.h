@@ -2,11 +2,8 @@
 
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
-#include "platform/device_info.h"
-#include "platform/key_store.h"
-#include "platform/timer.h"
-#include "support/manual_clock.h"
 #include "support/temp_folder.h"
+#include "support/test_platform.h"
 #include "tickets/ticket_operations.h"
 
 #include <QtCore/QDir>
@@ -16,7 +13,7 @@
 
 // The ticket operations over a controller on a real store in a temporary folder, with a fixed
 // clock, a documents folder of the test's own and every snackbar recorded.
-class TicketFixture : public TempFolderTest
+class TicketFixture : public TempFolderTest, public TestPlatform
 {
 protected:
     struct Snack
@@ -30,12 +27,7 @@ protected:
     {
         TempFolderTest::SetUp();
         TimerFactory::setInstance(&timers);
-        WorkshopEnvironment environment;
-        environment.keyStore = &keyStore;
-        environment.timers = &timers;
-        environment.device = &device;
-        environment.fileExists = [](const QString& path) { return QFile::exists(path); };
-        controller = std::make_unique<WorkshopController>(environment);
+        controller = std::make_unique<WorkshopController>(platformEnvironment([](const QString& path) { return QFile::exists(path); }));
         WorkshopController::setQmlInstance(controller.get());
         QObject::connect(controller.get(), &WorkshopController::snackRequested,
                          [this](const QString& title, const QString& message, bool isError, const QString&) {
@@ -121,10 +113,6 @@ protected:
         return list;
     }
 
-    ManualClock clock;
-    ManualTimerFactory timers;
-    InMemoryKeyStore keyStore;
-    FixedDeviceInfo device;
     std::unique_ptr<WorkshopController> controller;
     std::unique_ptr<TicketOperations> operations;
     std::vector<Snack> snacks;

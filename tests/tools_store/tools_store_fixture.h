@@ -2,6 +2,7 @@
 
 #include "cloud/cloud_fixture.h"
 #include "tools_store/tools_store_client.h"
+#include "tools_store/tools_store_page_state.h"
 
 #include <nlohmann/json.hpp>
 
@@ -105,4 +106,24 @@ private:
         return tokens;
     }
     std::string m_token;
+};
+
+// The fixture with a page state of the test's own, made once the client is there.
+class ToolsStorePageFixture : public ToolsStoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolsStoreFixture::SetUp();
+        if (!client)
+            return;
+        state = std::make_unique<ToolsStorePageState>();
+    }
+    void TearDown() override
+    {
+        state.reset();
+        ToolsStoreFixture::TearDown();
+    }
+
+    std::unique_ptr<ToolsStorePageState> state;
 };

@@ -1,6 +1,7 @@
 // The tools store's notice box where the order confirmation shows it: in a dialog whose height
 // follows its content, with a wrapping line and the e-mail address under it.
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -16,11 +17,9 @@ class NoticeBox : public WorkshopFixture, public ::testing::WithParamInterface<L
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
     }
 };
 

@@ -21,24 +21,12 @@ using nlohmann::ordered_json;
 
 namespace {
 
-class ToolsStoreOutsideValues : public ToolsStoreFixture
+class ToolsStoreOutsideValues : public ToolsStorePageFixture
 {
 protected:
     // The page's texts in Sorani, as its module adds them to the composed application.
     SoraniParts sorani{toolsStoreSoraniEntries()};
 
-    void SetUp() override
-    {
-        ToolsStoreFixture::SetUp();
-        if (!client)
-            return;
-        state = std::make_unique<ToolsStorePageState>();
-    }
-    void TearDown() override
-    {
-        state.reset();
-        ToolsStoreFixture::TearDown();
-    }
     static void waitFor(const std::function<bool()>& done) { ASSERT_TRUE(QTest::qWaitFor(done, 20000)); }
 
     // A store whose checkout is open, with the given catalog lists.
@@ -71,8 +59,6 @@ protected:
         state->openService(row);
         return state->account()->orderSheet();
     }
-
-    std::unique_ptr<ToolsStorePageState> state;
 };
 
 // --- picture addresses ----------------------------------------------------------------------------

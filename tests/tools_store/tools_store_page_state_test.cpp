@@ -13,21 +13,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
-class ToolsStorePage : public ToolsStoreFixture
+class ToolsStorePage : public ToolsStorePageFixture
 {
 protected:
-    void SetUp() override
-    {
-        ToolsStoreFixture::SetUp();
-        if (!client)
-            return;
-        state = std::make_unique<ToolsStorePageState>();
-    }
-    void TearDown() override
-    {
-        state.reset();
-        ToolsStoreFixture::TearDown();
-    }
     // Opens the page and waits for its first load to end.
     void open()
     {
@@ -49,8 +37,6 @@ protected:
         state->setup()->completeSetup();
         waitUntilIdle();
     }
-
-    std::unique_ptr<ToolsStorePageState> state;
 };
 
 TEST_F(ToolsStorePage, OpeningSendsExactlyOneHomeAfterTheFirstFrame)

@@ -5,6 +5,8 @@
 #include "core/setting_tags.h"
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
+#include "support/page_host.h"
+#include "support/page_look.h"
 #include "tools_store/tools_store_account.h"
 #include "tools_store/tools_store_page_state.h"
 
@@ -21,13 +23,11 @@ class ToolsStorePages : public ToolsStoreFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         ToolsStoreFixture::SetUp();
         if (!client)
             return;
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         ToolsStoreClient::setQmlInstance(client.get());
     }
     void TearDown() override
@@ -40,15 +40,9 @@ protected:
     {
         loader = std::make_unique<QmlLoader>();
         loader->engine().addImportPath(QStringLiteral("qrc:/"));
-        loader->loadText(R"(
-import QtQuick
-import Korvanta.AppUi
-import Korvanta.ToolsStore
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+        loader->loadText(mirroredHost("import Korvanta.ToolsStore", R"(
     ToolsStorePage { anchors.fill: parent; embedded: true }
-})",
+)"),
                          {}, 1366, 900);
         QQuickItem* page = loader->find(QStringLiteral("toolsStorePage"));
         auto* state = page ? page->findChild<ToolsStorePageState*>(QStringLiteral("pageState")) : nullptr;

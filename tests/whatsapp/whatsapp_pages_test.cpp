@@ -4,6 +4,7 @@
 #include "app/qml_plugins.h"
 
 #include "support/looks.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "whatsapp/whatsapp_center_state.h"
 #include "whatsapp/whatsapp_fixture.h"
@@ -24,13 +25,11 @@ class WhatsappPages : public WhatsappFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WhatsappFixture::SetUp();
         if (HasFatalFailure())
             return;
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("0770 123 4567"));
     }
     void TearDown() override

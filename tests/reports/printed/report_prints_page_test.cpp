@@ -11,6 +11,8 @@
 #include "printing/report_printing.h"
 #include "reports/printed_reports.h"
 #include "support/looks.h"
+#include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/records.h"
 #include "support/workshop_fixture.h"
@@ -26,15 +28,8 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("", R"(
     Loader { anchors.fill: parent; source: "qrc:/Korvanta/Reports/ReportPrintsHost.qml" }
-}
 )");
 }
 
@@ -43,11 +38,9 @@ class ReportPrintSheets : public WorkshopFixture, public ::testing::WithParamInt
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         workshop().saveSetting(Setting::printPreviewBeforePrint, false);
         workshop().saveSetting(Setting::printerPaperWidthMm, 210);
         workshop().saveSetting(Setting::selectedDesktopPrinterUrl, QStringLiteral("office"));

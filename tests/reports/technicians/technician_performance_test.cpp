@@ -5,6 +5,8 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "support/looks.h"
+#include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -122,21 +124,13 @@ TEST(TechnicianPerformance, MoneyIsExactToTheCentAndOverpaymentOwesNothing)
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Reports.Technicians
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Reports.Technicians", R"(
     property double requested: 0
     TechniciansPerformanceView {
         width: parent.width - 40
         x: 20; y: 20
         onDeviceRequested: (id) => parent.requested = id
     }
-}
 )");
 }
 
@@ -145,11 +139,9 @@ class TechniciansPane : public WorkshopFixture, public ::testing::WithParamInter
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         SqlConnection& db = AppDatabase::instance().database();
         for (int i = 0; i < 3; ++i) {
             DeviceModel d = ticket(0, i < 2 ? QStringLiteral("Rebin") : QStringLiteral("Dana"), i == 0 ? 3 : 1);

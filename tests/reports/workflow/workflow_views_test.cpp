@@ -4,6 +4,8 @@
 #include "data/row_writes.h"
 #include "data/schema.h"
 #include "support/looks.h"
+#include "support/page_host.h"
+#include "support/page_look.h"
 #include "support/qml_loader.h"
 #include "support/workshop_fixture.h"
 
@@ -19,14 +21,7 @@ namespace {
 
 QByteArray host()
 {
-    return QByteArray(R"(
-import QtQuick
-import QtQuick.Controls
-import Korvanta.AppUi
-import Korvanta.Reports.Workflow
-Item {
-    LayoutMirroring.enabled: Tr.isRightToLeft
-    LayoutMirroring.childrenInherit: true
+    return mirroredHost("import Korvanta.Reports.Workflow", R"(
     Column {
         width: parent.width - 40
         x: 20; y: 20
@@ -34,7 +29,6 @@ Item {
         WorkflowOrchestratorCard { width: parent.width }
         AiWorkflowSettingsSection { width: parent.width }
     }
-}
 )");
 }
 
@@ -76,11 +70,9 @@ class WorkflowViews : public WorkshopFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        if (QQuickStyle::name() != QStringLiteral("Basic"))
-            QQuickStyle::setStyle(QStringLiteral("Basic"));
+        useBasicStyle();
         WorkshopFixture::SetUp();
-        workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(GetParam().language));
-        workshop().saveSetting(Setting::themePreference, QString::fromLatin1(GetParam().theme));
+        showInLook(workshop(), GetParam());
         orchestrator = std::make_unique<WorkflowOrchestrator>(workshop());
         orchestrator->install();
         WorkflowOrchestrator::setQmlInstance(orchestrator.get());
