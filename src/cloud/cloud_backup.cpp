@@ -430,7 +430,7 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
             const std::vector<std::pair<QString, QString>> alongside = {
                 {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")},
                 {QString::fromLatin1(Setting::localDataVersionMs.key),
-                 QString::number(m_workshop.dataVersion().next(Clock::instance().nowMs()))}};
+                 QString::number(m_workshop.dataVersion().stampFor(Clock::instance().nowMs()))}};
             setImportProgress(0);
             CloudSnapshotPayload payload;
             payload.text = pending->text;

@@ -257,10 +257,8 @@ public:
     // transaction): the next reload changes them in place rather than reading them back, when
     // the rows written since its last look are exactly these. Noted after the commit.
     void noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change);
-    // Whether any table list other than the four directories holds a record, and the newest
-    // creation, update or event time among those records (0 when there is none).
+    // Whether any table list other than the four directories holds a record.
     bool hasMeaningfulLocalDataInMemory() const;
-    qint64 deriveLocalDataVersionFromMemory() const;
 
     // --- changes --------------------------------------------------------------------------
     // The local data version: the stamp, the row and the announcement of a local change.
@@ -377,6 +375,9 @@ private:
         }
     }
     void readUnreadList(const char* table);
+    // The newest creation, update or event time among the records of every list but the
+    // directories (0 when there is none): LocalDataVersion::derivedFromLists.
+    qint64 newestRecordTime() const;
     QCoro::Task<void> bootstrap();
     // The load without its write-back; then the write-back of the normalised values.
     QCoro::Task<void> readSettings();

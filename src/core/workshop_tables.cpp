@@ -277,7 +277,7 @@ bool WorkshopController::hasMeaningfulLocalDataInMemory() const
     return any;
 }
 
-qint64 WorkshopController::deriveLocalDataVersionFromMemory() const
+qint64 WorkshopController::newestRecordTime() const
 {
     qint64 result = 0;
 #define KORVANTA_NEWEST(T, name, table, reader)                                                  \
