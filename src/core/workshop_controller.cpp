@@ -284,7 +284,7 @@ QCoro::Task<void> WorkshopController::bootstrap()
     }
     if (!m_isBootstrapped)
         setIsBootstrapped(true);
-    startStoreIntegrityCheck();
+    m_storeDamage.start();
     if (loaded)
         finishDeferredBootstrap();
 }
