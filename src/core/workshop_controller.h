@@ -5,6 +5,7 @@
 #include "core/setting_tags.h"
 #include "core/feature_setting_codecs.h"
 #include "core/local_data_version.h"
+#include "core/number_date_format.h"
 #include "core/published_figures.h"
 #include "core/store_damage_notice.h"
 #include "core/workshop_fields.h"
@@ -150,12 +151,6 @@ private:
     Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
     Q_PROPERTY(int snackDurationMs READ snackDurationMs CONSTANT)
     Q_PROPERTY(int confirmationDurationMs READ confirmationDurationMs CONSTANT)
-    // Number and date conventions: they follow the language, the preference and the locale.
-    Q_PROPERTY(QString resolvedNumberDateLanguage READ resolvedNumberDateLanguage NOTIFY numberDateLocaleChanged)
-    Q_PROPERTY(bool isArabicNumberDateStyle READ isArabicNumberDateStyle NOTIFY numberDateLocaleChanged)
-    Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY appLanguageChanged)
-    Q_PROPERTY(QString numberFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
-    Q_PROPERTY(QString dateFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
     // The store's integrity check and the message of a damaged store.
     Q_PROPERTY(StoreDamageNotice* storeDamage READ storeDamage CONSTANT)
 
@@ -311,11 +306,9 @@ public:
     Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
     Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
 
+    // The language, number-and-date preference, country and currency as one value: the
+    // number and date conventions follow from it (core/number_date_format.h).
     RegionalSettings regionalSettings() const;
-    QString resolvedNumberDateLanguage() const;
-    bool isArabicNumberDateStyle() const;
-    QString currentLocale() const;
-    QString numberFormattingLocale() const;
 
 Q_SIGNALS:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
