@@ -317,7 +317,7 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
-        bench->workshop().dataVersion().commit(newer, false);
+        bench->workshop().dataVersion().bump(newer, LocalDataVersion::Quietly);
         watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");
@@ -365,7 +365,7 @@ static void syncBenchRestore(benchmark::State& state, SyncBench* bench)
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
         const qint64 synced = bench->workshop().lastCloudSyncAt();
-        bench->workshop().dataVersion().store(synced - 100'000);
+        bench->workshop().dataVersion().storeAsIs(synced - 100'000);
         bench->cloud->saveCloudServerRevision(0);
         watched.pass(*bench);
         if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {

@@ -302,7 +302,7 @@ struct ComposedApplication
         platform.readsBackendConfig = false;
         composition->install(std::move(platform));
         bool checked = false;
-        QObject::connect(workshop.get(), &WorkshopController::storeIntegrityChecked, workshop.get(), [&checked] { checked = true; });
+        QObject::connect(workshop->storeDamage(), &StoreDamageNotice::checked, workshop.get(), [&checked] { checked = true; });
         workshop->onInit();
         if (!workshop->isBootstrapped())
             QCoro::waitFor(qCoro(workshop.get(), &WorkshopController::isBootstrappedChanged));

@@ -132,7 +132,7 @@ std::vector<ShotPage> shellClosingShots()
      [](WorkshopController& w) {
          answered(w);
          w.setShellIndex(0);
-         w.onStoreIntegrityChecked(QStringLiteral("*** in database main ***\nPage 12: btreeInitPage() returns error code 11"));
+         w.storeDamage()->onChecked(QStringLiteral("*** in database main ***\nPage 12: btreeInitPage() returns error code 11"));
      },
      {1000, 1366}, 300, true},
     };

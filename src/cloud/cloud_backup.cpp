@@ -372,7 +372,7 @@ QCoro::Task<bool> CloudBackup::prepareImportLatestBackup()
     const long long records = text->facts.records;
     m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(text)});
     const QString when = m_workshop.formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
-    const QString count = QLocale(m_workshop.numberFormattingLocale()).toString(records);
+    const QString count = QLocale(numberFormattingLocale(m_workshop.regionalSettings())).toString(records);
     m_pendingImportText = tr(QStringLiteral("سيتم استبدال كل بيانات هذا الجهاز بالنسخة %1 (%2، %3 سجل). هل تريد المتابعة؟"),
                              QStringLiteral("All data on this device will be replaced by the backup %1 (%2, %3 records). Continue?"))
                               .arg(newest.fileName(), when, count);
@@ -430,7 +430,7 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
             const std::vector<std::pair<QString, QString>> alongside = {
                 {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")},
                 {QString::fromLatin1(Setting::localDataVersionMs.key),
-                 QString::number(m_workshop.dataVersion().next(Clock::instance().nowMs()))}};
+                 QString::number(m_workshop.dataVersion().stampFor(Clock::instance().nowMs()))}};
             setImportProgress(0);
             CloudSnapshotPayload payload;
             payload.text = pending->text;
@@ -540,7 +540,7 @@ QString CloudBackup::droppedMediaPathsText(int dropped) const
     return QStringLiteral("\n")
            + m_workshop.tr(QStringLiteral("أزيلت مسارات صور أو شعار تقع خارج مجلدات هذا الجهاز: %1"),
                            QStringLiteral("Photo or logo paths outside this computer's folders were cleared: %1"))
-                 .arg(QLocale(m_workshop.numberFormattingLocale()).toString(dropped));
+                 .arg(QLocale(numberFormattingLocale(m_workshop.regionalSettings())).toString(dropped));
 }
 
 QCoro::Task<void> CloudBackup::readTablesOffThread()

@@ -337,7 +337,7 @@ qint64 CloudSyncPass::effectiveLocalDataVersionForSync() const
         return m_workshop.localDataVersionMs();
     if (!hasSyncableLocalDataInMemory())
         return 0;
-    return m_workshop.deriveLocalDataVersionFromMemory();
+    return m_workshop.dataVersion().derivedFromLists();
 }
 
 bool CloudSyncPass::hasUnsyncedLocalChanges() const
@@ -778,10 +778,10 @@ qint64 CloudSyncPass::ensureCloudPushDataVersion(bool firstPush, qint64 effectiv
         return effectiveVersion;
     if (!exportMeaningful && !firstPush)
         return 0;
-    qint64 version = m_workshop.deriveLocalDataVersionFromMemory();
+    qint64 version = m_workshop.dataVersion().derivedFromLists();
     if (version < 1)
         version = Clock::instance().nowMs();
-    m_workshop.dataVersion().store(version);
+    m_workshop.dataVersion().storeAsIs(version);
     return version;
 }
 

@@ -103,14 +103,14 @@ public:
     void commit()
     {
         try {
-            const auto [key, value] = m_workshop.dataVersion().row(m_stampMs);
+            const auto [key, value] = m_workshop.dataVersion().rowFor(m_stampMs);
             m_workshop.db().saveSetting(key, value);
         } catch (const std::exception& e) {
             qWarning().noquote() << "The data version of" << m_what << "could not be stored, nothing is kept:" << e.what();
             throw;
         }
         m_transaction.commit();
-        m_workshop.dataVersion().markCommitted(m_stampMs);
+        m_workshop.dataVersion().afterCommit(m_stampMs);
     }
 
     // The same road around one call: answers what `write` answers.

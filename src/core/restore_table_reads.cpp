@@ -447,7 +447,7 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         // others do, through the same reads; the unread ones stay unread.
         QSet<QString> firstUseRead;
 #define KORVANTA_FIRST_USE_READ(T, name, table, reader)                                          \
-    if (kReadOnFirstUse<T> && workshop.isListRead(table))                                          \
+    if (kReadOnFirstUse<T> && workshop.listReads().isRead(table))                                          \
         firstUseRead.insert(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_FIRST_USE_READ)
 #undef KORVANTA_FIRST_USE_READ

@@ -267,7 +267,7 @@ QCoro::Task<void> WorkshopController::bootstrap()
         // A store filled before data versions existed gets the version of its newest record,
         // without a sync pass for it; a change during this start-up has bumped it already.
         if (m_localDataVersionMs < 1 && hasMeaningfulLocalDataInMemory())
-            m_dataVersion.store(deriveLocalDataVersionFromMemory());
+            m_dataVersion.storeAsIs(m_dataVersion.derivedFromLists());
         setIsBootstrapped(true);
         incrementAppLaunchCount();
         loaded = true;
@@ -284,7 +284,7 @@ QCoro::Task<void> WorkshopController::bootstrap()
     }
     if (!m_isBootstrapped)
         setIsBootstrapped(true);
-    startStoreIntegrityCheck();
+    m_storeDamage.start();
     if (loaded)
         finishDeferredBootstrap();
 }

@@ -3,12 +3,14 @@
 #include "core/record_list_model.h"
 #include "core/regional_settings.h"
 #include "core/setting_tags.h"
-#include "core/table_change_tracker.h"
 #include "core/feature_setting_codecs.h"
 #include "core/local_data_version.h"
+#include "core/number_date_format.h"
 #include "core/published_figures.h"
+#include "core/store_damage_notice.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
+#include "core/workshop_list_reads.h"
 #include "data/records.h"
 #include "data/ticket_paid_sums.h"
 
@@ -31,7 +33,6 @@
 #include <vector>
 
 class AppDatabase;
-class StoreIntegrityCheck;
 struct RegionalChange;
 class DeviceInfo;
 class KeyStore;
@@ -150,15 +151,8 @@ private:
     Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
     Q_PROPERTY(int snackDurationMs READ snackDurationMs CONSTANT)
     Q_PROPERTY(int confirmationDurationMs READ confirmationDurationMs CONSTANT)
-    // Number and date conventions: they follow the language, the preference and the locale.
-    Q_PROPERTY(QString resolvedNumberDateLanguage READ resolvedNumberDateLanguage NOTIFY numberDateLocaleChanged)
-    Q_PROPERTY(bool isArabicNumberDateStyle READ isArabicNumberDateStyle NOTIFY numberDateLocaleChanged)
-    Q_PROPERTY(QString currentLocale READ currentLocale NOTIFY appLanguageChanged)
-    Q_PROPERTY(QString numberFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
-    Q_PROPERTY(QString dateFormattingLocale READ numberFormattingLocale NOTIFY numberDateLocaleChanged)
-    // Empty while the store passed (or has not finished) its integrity check; else what to
-    // do about the damage, in the current language. It stays until the application closes.
-    Q_PROPERTY(QString storeDamageMessage READ storeDamageMessage NOTIFY storeDamageChanged)
+    // The store's integrity check and the message of a damaged store.
+    Q_PROPERTY(StoreDamageNotice* storeDamage READ storeDamage CONSTANT)
 
 public:
     static constexpr int kSnackDurationMs = 3000;
@@ -244,23 +238,12 @@ public:
     // the workflow debounce).
     // Store errors reach the caller.
     void loadData();
-    // Whether the list of `table` holds every row of the table as stored now: read, and the
-    // table unwritten since the last reload (by this connection or any other). Asked inside
-    // a write's transaction, the answer holds until its commit, so the write may take the
-    // rows it changes from the list instead of looking them up in the store.
-    bool listHoldsTable(const char* table);
-    // Whether the list of `table` was read (a list read on its first use is not until then).
-    // Asking reads nothing, unlike asking for the list itself.
-    bool isListRead(const char* table) const;
-    // The tickets of `ids` (ascending) a write just changed by `change` alone, each once, while
-    // the list held the table as stored (listHoldsTable, asked inside the write's
-    // transaction): the next reload changes them in place rather than reading them back, when
-    // the rows written since its last look are exactly these. Noted after the commit.
-    void noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change);
-    // Whether any table list other than the four directories holds a record, and the newest
-    // creation, update or event time among those records (0 when there is none).
+    // Which lists are read, whether one holds its table as stored, the tickets a write
+    // changed in place: what the reloads know of the lists between two of them.
+    WorkshopListReads& listReads() { return m_listReads; }
+    const WorkshopListReads& listReads() const { return m_listReads; }
+    // Whether any table list other than the four directories holds a record.
     bool hasMeaningfulLocalDataInMemory() const;
-    qint64 deriveLocalDataVersionFromMemory() const;
 
     // --- changes --------------------------------------------------------------------------
     // The local data version: the stamp, the row and the announcement of a local change.
@@ -323,11 +306,9 @@ public:
     Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
     Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
 
+    // The language, number-and-date preference, country and currency as one value: the
+    // number and date conventions follow from it (core/number_date_format.h).
     RegionalSettings regionalSettings() const;
-    QString resolvedNumberDateLanguage() const;
-    bool isArabicNumberDateStyle() const;
-    QString currentLocale() const;
-    QString numberFormattingLocale() const;
 
 Q_SIGNALS:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
@@ -347,24 +328,18 @@ Q_SIGNALS:
     // tables it did not need to read are not named. Figures derived from the lists are
     // recomputed here, once per reload, after every list holds its new content.
     void tablesReloaded(const QStringList& tables);
-    // The integrity check found the store damaged (or the language of its message changed).
-    void storeDamageChanged();
-    // The integrity check's verdict arrived, sound or not (after storeDamageChanged when not).
-    void storeIntegrityChecked();
 
 public:
-    // The store's integrity check, run in the background after the start-up opened it.
-    QString storeDamageMessage() const;
-    bool isStoreDamaged() const { return !m_storeDamageFinding.isEmpty(); }
-    // Starts it on the open store (nothing when the store is not open); the verdict arrives
-    // later through the event loop.
-    void startStoreIntegrityCheck();
-    void onStoreIntegrityChecked(const QString& verdict);
-    void noteStoreDamage(const QString& verdict);
+    // The store's integrity check, started after the start-up opened the store.
+    StoreDamageNotice* storeDamage() { return &m_storeDamage; }
+    const StoreDamageNotice* storeDamage() const { return &m_storeDamage; }
 
 private:
-    // The data version writes its row and shows its field through the settings road.
+    // The data version writes its row and shows its field through the settings road; the
+    // damage notice runs nothing once the controller closed.
     friend class LocalDataVersion;
+    friend class StoreDamageNotice;
+    friend class WorkshopListReads;
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
     static QStringList trackedTables();
     // A list read on its first use is read whole the first time anything asks for it.
@@ -377,6 +352,9 @@ private:
         }
     }
     void readUnreadList(const char* table);
+    // The newest creation, update or event time among the records of every list but the
+    // directories (0 when there is none): LocalDataVersion::derivedFromLists.
+    qint64 newestRecordTime() const;
     QCoro::Task<void> bootstrap();
     // The load without its write-back; then the write-back of the normalised values.
     QCoro::Task<void> readSettings();
@@ -401,16 +379,7 @@ private:
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     Plain m_plain;
     mutable std::optional<TicketPaidSums> m_ticketPaidSums;
-    TableChangeTracker m_tableChanges{trackedTables()};
-    // A first use whose read failed: the next reload reads the unread lists.
-    bool m_unreadListsWanted = false;
-    struct TicketsChangedInPlace
-    {
-        std::vector<qint64> ids;
-        std::function<void(DeviceModel&)> change;
-    };
-    // Taken by the next reload, which alone may use it.
-    std::optional<TicketsChangedInPlace> m_ticketsChangedInPlace;
+    WorkshopListReads m_listReads{*this, trackedTables()};
     LocalDataVersion m_dataVersion{*this};
 
     // Texts the last settings load kept as stored for its write-back (settings whose codecs
@@ -433,6 +402,5 @@ private:
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_closed = false;
-    QString m_storeDamageFinding;
-    std::unique_ptr<StoreIntegrityCheck> m_storeCheck;
+    StoreDamageNotice m_storeDamage{*this, this};
 };

@@ -25,7 +25,7 @@ double WorkshopController::roundMoney(double amount) const
 QString WorkshopController::formatDateTimeFromMillis(qint64 ms) const
 {
     try {
-        return ::formatDateTimeFromMillis(ms, numberFormattingLocale());
+        return ::formatDateTimeFromMillis(ms, ::numberFormattingLocale(regionalSettings()));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Date format error:" << e.what();
         return QString();
@@ -35,7 +35,7 @@ QString WorkshopController::formatDateTimeFromMillis(qint64 ms) const
 QString WorkshopController::formatDateTimeWithClockFromMillis(qint64 ms) const
 {
     try {
-        return ::formatDateTimeWithClockFromMillis(ms, numberFormattingLocale());
+        return ::formatDateTimeWithClockFromMillis(ms, ::numberFormattingLocale(regionalSettings()));
     } catch (const std::exception& e) {
         qWarning().noquote() << "Date format error:" << e.what();
         return QString();

@@ -42,26 +42,6 @@ void WorkshopController::setRegionalSettings(const RegionalSettings& s)
     setWhatsappCountryCode(s.whatsappCountryCode);
 }
 
-QString WorkshopController::resolvedNumberDateLanguage() const
-{
-    return ::resolvedNumberDateLanguage(m_numberDateFormatPreference, m_appLanguage);
-}
-
-bool WorkshopController::isArabicNumberDateStyle() const
-{
-    return resolvedNumberDateLanguage() == QLatin1String("ar");
-}
-
-QString WorkshopController::currentLocale() const
-{
-    return ::currentLocale(m_appLanguage);
-}
-
-QString WorkshopController::numberFormattingLocale() const
-{
-    return ::numberFormattingLocale(regionalSettings());
-}
-
 RegionalSettings readRegionalSettings(const SettingsReading& in, const RegionalSettings& current,
                                       const QString& deviceLocale)
 {

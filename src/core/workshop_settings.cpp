@@ -148,7 +148,7 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
         }
         // The new version travels in the same transaction: a change is never kept without it.
         if (bump)
-            rows.push_back(m_dataVersion.row(stamp));
+            rows.push_back(m_dataVersion.rowFor(stamp));
         if (!rows.empty())
             writeSettingRows(rows);
     } catch (const std::exception& e) {
@@ -160,7 +160,7 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
             change.apply();
     }
     if (bump)
-        m_dataVersion.markCommitted(stamp, true);
+        m_dataVersion.afterCommit(stamp);
     if (!how.doneEn.isEmpty())
         showSnack(doneTitle(), tr(how.doneAr, how.doneEn), false);
     return true;

@@ -179,20 +179,21 @@ void WorkshopController::loadData()
         snapshot.emplace(connection, SqlTransaction::Kind::Deferred);
     QStringList reloaded;
     // Meant for this reload alone: a later one may follow other writes to the same rows.
-    const std::optional<TicketsChangedInPlace> inPlace = std::exchange(m_ticketsChangedInPlace, std::nullopt);
+    const std::optional<WorkshopListReads::TicketsChangedInPlace> inPlace
+        = std::exchange(m_listReads.m_ticketsChangedInPlace, std::nullopt);
     try {
         // The start-up's early reads, when they still hold (taken before the tracker's look,
         // which writes notes of its own).
         std::unique_ptr<StartupTableReads> early = StartupTableReads::takeFrom(*this);
         if (early && !early->finish(connection))
             early.reset();
-        const std::optional<QHash<QString, ChangedRows>> changes = m_tableChanges.takeChanges(connection, snapshot.has_value());
+        const std::optional<QHash<QString, ChangedRows>> changes = m_listReads.m_changes.takeChanges(connection, snapshot.has_value());
         // The lists that earlier groups of the reads put in place were announced then, and
         // are as the store still stands (finish() said so): neither read nor told again.
         // An unread list that a failed first use asked for is read whole.
         static const std::optional<QHash<QString, ChangedRows>> kWholeTables;
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
-    if ((m_##name.isRead() || m_unreadListsWanted)                                                \
+    if ((m_##name.isRead() || m_listReads.m_unreadWanted)                                                \
         && (early ? !early->wasPlaced(#name)                                                     \
                         && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
                                          [this] { return db().reads().reader; })                 \
@@ -205,35 +206,35 @@ void WorkshopController::loadData()
         if (snapshot)
             snapshot->commit();
     } catch (...) {
-        m_tableChanges.invalidate();
+        m_listReads.m_changes.invalidate();
         throw;
     }
-    m_unreadListsWanted = false;
+    m_listReads.m_unreadWanted = false;
     if (!reloaded.isEmpty())
         Q_EMIT tablesReloaded(reloaded);
     m_hooks.dataLoaded.notify();
 }
 
-void WorkshopController::noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change)
+void WorkshopListReads::noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change)
 {
     m_ticketsChangedInPlace = TicketsChangedInPlace{std::move(ids), std::move(change)};
 }
 
-bool WorkshopController::isListRead(const char* table) const
+bool WorkshopListReads::isRead(const char* table) const
 {
     bool read = false;
 #define KORVANTA_LIST_READ(T, name, table_, reader)                                              \
     if (std::strcmp(table, table_) == 0)                                                         \
-        read = m_##name.isRead();
+        read = m_workshop.m_##name.isRead();
     KORVANTA_TABLE_LISTS(KORVANTA_LIST_READ)
 #undef KORVANTA_LIST_READ
     return read;
 }
 
-bool WorkshopController::listHoldsTable(const char* table)
+bool WorkshopListReads::holdsTable(const char* table)
 {
-    return isListRead(table) && !m_unreadListsWanted
-        && m_tableChanges.unwrittenSinceLastLook(db().database(), QString::fromLatin1(table));
+    return isRead(table) && !m_unreadWanted
+        && m_changes.unwrittenSinceLastLook(m_workshop.db().database(), QString::fromLatin1(table));
 }
 
 void WorkshopController::readUnreadList(const char* table)
@@ -257,12 +258,12 @@ void WorkshopController::readUnreadList(const char* table)
         if (snapshot)
             snapshot->commit();
         if (insideTransaction)
-            m_tableChanges.invalidate();
+            m_listReads.m_changes.invalidate();
     } catch (const std::exception& e) {
         // Asked for from getters that QML and the figures call, which cannot take an error:
         // the list stays unread (and empty), and the next reload reads it.
         qWarning().noquote() << "reading" << table << "on its first use failed:" << e.what();
-        m_unreadListsWanted = true;
+        m_listReads.m_unreadWanted = true;
     }
 }
 
@@ -277,7 +278,7 @@ bool WorkshopController::hasMeaningfulLocalDataInMemory() const
     return any;
 }
 
-qint64 WorkshopController::deriveLocalDataVersionFromMemory() const
+qint64 WorkshopController::newestRecordTime() const
 {
     qint64 result = 0;
 #define KORVANTA_NEWEST(T, name, table, reader)                                                  \

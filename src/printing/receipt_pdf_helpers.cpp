@@ -125,8 +125,9 @@ QString receiptThankYouLine(const WorkshopController& workshop)
 
 QString receiptPrintedAtLocale(const WorkshopController& workshop)
 {
-    const QString best = bestLocaleForCountry(workshop.regionalSettings(), workshop.countryCode());
-    const QString locale = localeWithNumberDateLanguage(best, workshop.resolvedNumberDateLanguage()).trimmed();
+    const RegionalSettings region = workshop.regionalSettings();
+    const QString best = bestLocaleForCountry(region, workshop.countryCode());
+    const QString locale = localeWithNumberDateLanguage(best, resolvedNumberDateLanguage(region)).trimmed();
     return locale.isEmpty() ? QStringLiteral("en_US") : locale;
 }
 

@@ -69,7 +69,7 @@ QString quantityText(qint64 quantity, qint64 returned)
 QString saleReceiptDateText(const WorkshopController& workshop, qint64 ms)
 {
     try {
-        return formatDateTimeWithClockFromMillis(ms, workshop.numberFormattingLocale());
+        return formatDateTimeWithClockFromMillis(ms, numberFormattingLocale(workshop.regionalSettings()));
     } catch (const std::out_of_range&) {
         return QString();
     }

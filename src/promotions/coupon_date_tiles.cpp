@@ -7,7 +7,8 @@
 QVariantMap couponDateTile(const WorkshopController& workshop, qint64 ms)
 {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms);
-    return {{QStringLiteral("text"), QLocale(workshop.numberFormattingLocale()).toString(at, QStringLiteral("yyyy/MM/dd HH:mm"))},
+    const QLocale locale(numberFormattingLocale(workshop.regionalSettings()));
+    return {{QStringLiteral("text"), locale.toString(at, QStringLiteral("yyyy/MM/dd HH:mm"))},
             {QStringLiteral("iso"), at.date().toString(Qt::ISODate)},
             {QStringLiteral("hour"), at.time().hour()},
             {QStringLiteral("minute"), at.time().minute()}};

@@ -62,8 +62,9 @@ void ReportsPageState::selectTab(int tab)
 ReportTexts ReportsPageState::texts() const
 {
     WorkshopController* w = m_workshop;
-    const QString locale = w->numberFormattingLocale();
-    const QString language = w->resolvedNumberDateLanguage();
+    const RegionalSettings region = w->regionalSettings();
+    const QString locale = numberFormattingLocale(region);
+    const QString language = resolvedNumberDateLanguage(region);
     ReportTexts t;
     t.tr = [w](const QString& ar, const QString& en) { return w->tr(ar, en); };
     t.money = [w](double amount) { return w->formatMoney(amount); };
@@ -115,8 +116,8 @@ void ReportsPageState::rebuild()
             m_tabs = std::move(tabs);
             Q_EMIT tabsChanged();
         }
-        const QString updated = withLocaleDigits(
-            Clock::instance().nowLocal().toString(QStringLiteral("yyyy/MM/dd - HH:mm")), m_workshop->numberFormattingLocale());
+        const QString updated = withLocaleDigits(Clock::instance().nowLocal().toString(QStringLiteral("yyyy/MM/dd - HH:mm")),
+                                                 numberFormattingLocale(m_workshop->regionalSettings()));
         m_header = reportHeaderCard(data, t, updated);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reports page figures could not be built:" << e.what();

@@ -353,7 +353,8 @@ QString OnlineStoreCatalogOperations::storeOrderMoney(const OnlineStoreOrderMode
     try {
         const std::optional<QString> formatted =
             std::isfinite(order.totalAmount)
-                ? formatNumberPattern(m_workshop.numberFormattingLocale(), QStringLiteral("#,##0.###"), order.totalAmount)
+                ? formatNumberPattern(numberFormattingLocale(m_workshop.regionalSettings()), QStringLiteral("#,##0.###"),
+                                      order.totalAmount)
                 : std::nullopt;
         if (formatted)
             number = *formatted;

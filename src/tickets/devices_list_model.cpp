@@ -435,7 +435,8 @@ QVariant DevicesListModel::cardValue(const WorkshopController& w, const DeviceMo
             list << badge(QStringLiteral("user"), d.technicianName.trimmed(), 0xFF10B981);
         if (d.technicianScheduledAt) {
             const QDate day = QDateTime::fromMSecsSinceEpoch(*d.technicianScheduledAt).date();
-            const QString date = QLocale(w.numberFormattingLocale()).toString(day, QStringLiteral("MM/dd"));
+            const QLocale locale(numberFormattingLocale(w.regionalSettings()));
+            const QString date = locale.toString(day, QStringLiteral("MM/dd"));
             list << badge(QStringLiteral("calendar"), tr(QStringLiteral("موعد"), QStringLiteral("Slot")) + QStringLiteral(": ") + date,
                           0xFF0EA5E9);
         }

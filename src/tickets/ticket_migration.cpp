@@ -126,14 +126,14 @@ void TicketMigration::migrateExistingDataIfNeeded(WorkshopController& workshop)
     // without it.
     const qint64 stampMs = Clock::instance().nowMs();
     if (changed) {
-        const auto [key, text] = workshop.dataVersion().row(stampMs);
+        const auto [key, text] = workshop.dataVersion().rowFor(stampMs);
         store.saveSetting(key, text);
     }
     transaction.commit();
 
     workshop.plain().ticketSequence = counter;
     if (changed) {
-        workshop.dataVersion().markCommitted(stampMs, false);
+        workshop.dataVersion().afterCommit(stampMs, LocalDataVersion::Quietly);
         workshop.showSnack(workshop.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                            workshop.tr(QStringLiteral("تم تحديث أرقام الإيصالات والهواتف للبيانات الحالية"),
                                        QStringLiteral("Existing tickets and phones were updated")),

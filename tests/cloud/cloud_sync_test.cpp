@@ -125,7 +125,7 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
     ASSERT_EQ(remoteRevision, 1);
     addLocalTickets(c.localTickets, now - 3'600'000);
     if (c.localTickets > 0)
-        workshop().dataVersion().store(now + c.localVersionOffset);
+        workshop().dataVersion().storeAsIs(now + c.localVersionOffset);
 
     pass();
 
@@ -169,7 +169,7 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     devices.at(2)["createdAt"] = "yesterday";  // a text where the store keeps a time
     pushAsOtherInstallation({{"devices", devices}}, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
-    workshop().dataVersion().store(now - 10'000);
+    workshop().dataVersion().storeAsIs(now - 10'000);
     ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
 
     pass();
@@ -202,7 +202,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
     pushAsOtherInstallation(data, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
     workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
-    workshop().dataVersion().store(now - 10'000);
+    workshop().dataVersion().storeAsIs(now - 10'000);
     ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
     const QHash<QString, QString> settingsBefore = storedSettings();
 
@@ -257,7 +257,7 @@ TEST_P(OutOfRangePull, IsRefusedBeforeAnyNumberIsUsed)
     GetParam().craft(reply);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "pull"}, {"body", reply}}));
     addLocalTickets(1, now - 3'600'000);
-    workshop().dataVersion().store(now - 10'000);
+    workshop().dataVersion().storeAsIs(now - 10'000);
 
     LogCapture log;
     pass();
@@ -351,7 +351,7 @@ TEST_F(CloudSyncPass, SnapshotReadAsItStreamsWhateverTheOrderOfItsMembers)
 
 TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
-    workshop().dataVersion().store(0);  // as a store that never stored one
+    workshop().dataVersion().storeAsIs(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
     ASSERT_EQ(workshop().localDataVersionMs(), 0);
 
@@ -370,7 +370,7 @@ TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().dataVersion().store(now - 10'000);
+    workshop().dataVersion().storeAsIs(now - 10'000);
     pass();
     ASSERT_EQ(pushes().size(), 1);
     clock.advance(60'000);
@@ -384,7 +384,7 @@ TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     clock.advance(5'000);
-    workshop().dataVersion().commit(clock.nowMs(), false);
+    workshop().dataVersion().bump(clock.nowMs(), LocalDataVersion::Quietly);
     pass();
     EXPECT_EQ(pushes().size(), 2);
     EXPECT_EQ(ops->session().serverRevision, 2);
@@ -405,7 +405,7 @@ class OutOfRangePush : public CloudSyncPass, public ::testing::WithParamInterfac
 TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().dataVersion().store(now - 10'000);
+    workshop().dataVersion().storeAsIs(now - 10'000);
     const qint64 synced = workshop().lastCloudSyncAt();
     ordered_json accepted{{"ok", true}, {"revision", 4}, {"createdAtMs", now}};
     accepted[GetParam().key] = GetParam().value;
@@ -446,7 +446,7 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
 {
     pushAsOtherInstallation({{"devices", exportedTickets(2, now - 86'400'000)}}, now - 50'000);
     addLocalTickets(1, now - 3'600'000);
-    workshop().dataVersion().store(now + 10'000);
+    workshop().dataVersion().storeAsIs(now + 10'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", GetParam().code}}}}));
 
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Refusal,
 TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 {
     addLocalTickets(1, now - 3'600'000);
-    workshop().dataVersion().store(now);
+    workshop().dataVersion().storeAsIs(now);
     ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", "stale_revision"}}}}));
@@ -625,7 +625,7 @@ TEST_F(CloudSyncPass, PullServesTheSnapshotAsItWasPushed)
 TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().dataVersion().store(now - 10'000);
+    workshop().dataVersion().storeAsIs(now - 10'000);
     pass();
     ASSERT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
     const qint64 synced = workshop().lastCloudSyncAt();
@@ -643,7 +643,7 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     // A change made before the failures still counts as unsynced, and one pass clears the back-off.
-    workshop().dataVersion().commit(synced + 5'000, false);
+    workshop().dataVersion().bump(synced + 5'000, LocalDataVersion::Quietly);
     pass();
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
@@ -673,9 +673,9 @@ TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
 
 TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
 {
-    workshop().dataVersion().commit(now);
+    workshop().dataVersion().bump(now);
     timers.advance(100);
-    workshop().dataVersion().commit(now + 100);
+    workshop().dataVersion().bump(now + 100);
     timers.advance(149);
     EXPECT_FALSE(ops->isCloudBusy());
     EXPECT_TRUE(ops->sync().isAutoCloudSyncScheduled());
@@ -690,10 +690,10 @@ TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)
 TEST_F(CloudSyncPass, TimerFiringDuringAPassComesBackAfterIt)
 {
     addLocalTickets(1, now - 10'000);
-    workshop().dataVersion().commit(now - 10'000);
+    workshop().dataVersion().bump(now - 10'000);
     timers.advance(150);
     ASSERT_TRUE(ops->isCloudBusy());
-    workshop().dataVersion().commit(now);  // a change while the pass runs
+    workshop().dataVersion().bump(now);  // a change while the pass runs
     timers.advance(150);
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
     QSignalSpy busy(ops.get(), &CloudOperations::isCloudBusyChanged);
@@ -716,7 +716,7 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
     pass();
     ASSERT_TRUE(ops->sync().isCloudSyncBackedOff());
     EXPECT_FALSE(ops->sync().canRunAutoCloudSync());
-    workshop().dataVersion().commit(now);
+    workshop().dataVersion().bump(now);
     timers.advance(150);
     EXPECT_FALSE(ops->isCloudBusy());
     pass(true);
@@ -726,11 +726,11 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
 TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
 {
     EXPECT_TRUE(ops->updateAutoCloudSync(false));
-    workshop().dataVersion().commit(now);
+    workshop().dataVersion().bump(now);
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
     EXPECT_TRUE(ops->updateAutoCloudSync(true));
     ops->setDriveSession(false);
-    workshop().dataVersion().commit(now);
+    workshop().dataVersion().bump(now);
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
 }
 
@@ -739,13 +739,13 @@ TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
 TEST_F(CloudSyncPass, AQuietChangeOrOneAfterShutDownSchedulesNothing)
 {
     ops->sync().cancelAutoCloudSync();  // the sign-in's own pass
-    workshop().dataVersion().commit(now, false);
+    workshop().dataVersion().bump(now, LocalDataVersion::Quietly);
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
-    workshop().dataVersion().commit(now + 1);
+    workshop().dataVersion().bump(now + 1);
     ASSERT_TRUE(ops->sync().isAutoCloudSyncScheduled());
     ops->sync().close();
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
-    workshop().dataVersion().commit(now + 2);
+    workshop().dataVersion().bump(now + 2);
     ops->sync().scheduleCloudSyncAfter(::CloudSyncPass::kSyncAfterResumeMs);
     EXPECT_FALSE(ops->sync().isAutoCloudSyncScheduled());
 }
@@ -777,11 +777,11 @@ INSTANTIATE_TEST_SUITE_P(Names, WorkshopNames,
 
 TEST_F(CloudSyncPass, EffectiveVersionIsZeroForSettingsAloneUntilOneIsStored)
 {
-    workshop().dataVersion().store(0);  // as a store that never stored one
+    workshop().dataVersion().storeAsIs(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
     EXPECT_TRUE(ops->sync().hasUserSyncableLocalSettingsInMemory());
     EXPECT_EQ(ops->sync().effectiveLocalDataVersionForSync(), 0);
-    workshop().dataVersion().store(now - 5);
+    workshop().dataVersion().storeAsIs(now - 5);
     EXPECT_EQ(ops->sync().effectiveLocalDataVersionForSync(), now - 5);
 }
 

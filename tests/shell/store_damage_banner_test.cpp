@@ -33,7 +33,7 @@ protected:
             if (!damageStoreIndex(file, "idx_discount_coupons_phone"))
                 ADD_FAILURE() << "the store file could not be damaged";
         }
-        QSignalSpy checked(&workshop(), &WorkshopController::storeIntegrityChecked);
+        QSignalSpy checked(workshop().storeDamage(), &StoreDamageNotice::checked);
         startUp();
         if (checked.isEmpty() && !checked.wait(60000))
             ADD_FAILURE() << "the integrity check never answered";
@@ -50,7 +50,7 @@ TEST_F(StoreDamageBanner, SoundStoreShowsNoBanner)
 {
     QmlLoader loader;
     ASSERT_TRUE(showApp(loader, false));
-    EXPECT_FALSE(workshop().isStoreDamaged());
+    EXPECT_FALSE(workshop().storeDamage()->isDamaged());
     QQuickItem* banner = loader.find(QStringLiteral("storeDamageBanner"));
     ASSERT_TRUE(banner);
     EXPECT_FALSE(banner->isVisible());
@@ -62,12 +62,12 @@ TEST_P(StoreDamageBannerLooks, DamagedStoreShowsTheBannerOverThePage)
 {
     QmlLoader loader;
     ASSERT_TRUE(showApp(loader, true, GetParam().language, GetParam().theme));
-    ASSERT_TRUE(workshop().isStoreDamaged());
+    ASSERT_TRUE(workshop().storeDamage()->isDamaged());
     QQuickItem* banner = loader.find(QStringLiteral("storeDamageBanner"));
     ASSERT_TRUE(banner);
     EXPECT_TRUE(banner->isVisible());
-    EXPECT_EQ(banner->property("message").toString(), workshop().storeDamageMessage());
-    EXPECT_FALSE(workshop().storeDamageMessage().isEmpty());
+    EXPECT_EQ(banner->property("message").toString(), workshop().storeDamage()->message());
+    EXPECT_FALSE(workshop().storeDamage()->message().isEmpty());
     // Inside the window, above the bottom edge, wider than it is tall.
     const QRectF onScreen = banner->mapRectToScene(QRectF(0, 0, banner->width(), banner->height()));
     EXPECT_TRUE(QRectF(0, 0, loader.window()->width(), loader.window()->height()).contains(onScreen));

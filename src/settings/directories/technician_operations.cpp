@@ -25,7 +25,7 @@ namespace {
 // keeps the answer true until the commit; none when the list cannot vouch for the table.
 std::optional<std::vector<qint64>> heldTicketsNaming(WorkshopController& workshop, const QString& name)
 {
-    if (!workshop.listHoldsTable("devices"))
+    if (!workshop.listReads().holdsTable("devices"))
         return std::nullopt;
     const QString key = DirectoryStore::nameKey(name);
     std::vector<qint64> ids;
@@ -199,7 +199,7 @@ bool TechnicianOperations::saveTechnicianProfile(const QString& newName, const Q
         // The list held every ticket of the name as stored: the reload gives them the values
         // just written instead of reading thousands of tickets back.
         if (held)
-            m_workshop.noteTicketsChangedInPlace(std::move(*held), [name = RecordText(name), phone = RecordText(storedPhone),
+            m_workshop.listReads().noteTicketsChangedInPlace(std::move(*held), [name = RecordText(name), phone = RecordText(storedPhone),
                                                                     now](DeviceModel& ticket) {
                 ticket.technicianName = name;
                 ticket.technicianPhone = phone;
@@ -241,7 +241,7 @@ bool TechnicianOperations::deleteTechnicianProfile(const QString& name)
         });
         change.apply();
         if (held)
-            m_workshop.noteTicketsChangedInPlace(std::move(*held), [now](DeviceModel& ticket) {
+            m_workshop.listReads().noteTicketsChangedInPlace(std::move(*held), [now](DeviceModel& ticket) {
                 ticket.technicianName = RecordText();
                 ticket.technicianPhone = RecordText();
                 ticket.technicianNote = RecordText();

@@ -8,7 +8,7 @@ import Korvanta.AppUi
 // application closes, so the workshop backs up its data before it is written again.
 Rectangle {
     id: root
-    readonly property string message: Workshop.storeDamageMessage
+    readonly property string message: Workshop.storeDamage.message
 
     visible: message.length > 0
     z: 90

@@ -100,11 +100,11 @@ TEST_F(WorkshopRegional, LanguageChangeRecomputesTheLocaleAndSameLanguageTouches
 TEST_F(WorkshopRegional, NumberDateStyleFollowsItsOwnPreference)
 {
     ASSERT_TRUE(workshop().updateCountrySelection(u"EG"_s));
-    EXPECT_EQ(workshop().numberFormattingLocale(), u"ar_EG"_s);
+    EXPECT_EQ(numberFormattingLocale(workshop().regionalSettings()), u"ar_EG"_s);
     ASSERT_TRUE(workshop().updateNumberDateFormatPreference(u" EN "_s));
     EXPECT_EQ(setting("numberDateFormatPreference"), u"en"_s);
-    EXPECT_EQ(workshop().resolvedNumberDateLanguage(), u"en"_s);
-    EXPECT_EQ(workshop().currentLocale(), u"ar"_s);
+    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), u"en"_s);
+    EXPECT_EQ(currentLocale(workshop().appLanguage()), u"ar"_s);
     EXPECT_EQ(workshop().formatDateTimeFromMillis(1719791940000LL), u"2024/06/30"_s);
 }
 

@@ -81,7 +81,7 @@ TEST_F(WorkshopRegion, LanguageChangeRecomputesTheLocaleAndOnlyAChangeBumpsTheVe
     EXPECT_EQ(workshop().appLanguage(), QStringLiteral("en"));
     EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("en_GB"));
     EXPECT_EQ(setting("currencyLocale"), QStringLiteral("en_GB"));
-    EXPECT_EQ(workshop().resolvedNumberDateLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), QStringLiteral("en"));
     EXPECT_GE(locale.count(), 1);
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
 }
@@ -90,8 +90,8 @@ TEST_F(WorkshopRegion, NumberDatePreferenceIsNormalised)
 {
     ASSERT_TRUE(workshop().updateNumberDateFormatPreference(QStringLiteral(" EN ")));
     EXPECT_EQ(setting("numberDateFormatPreference"), QStringLiteral("en"));
-    EXPECT_EQ(workshop().resolvedNumberDateLanguage(), QStringLiteral("en"));
-    EXPECT_EQ(workshop().currentLocale(), QStringLiteral("ar"));
+    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), QStringLiteral("en"));
+    EXPECT_EQ(currentLocale(workshop().appLanguage()), QStringLiteral("ar"));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
     ASSERT_TRUE(workshop().updateNumberDateFormatPreference(QStringLiteral("klingon")));
     EXPECT_EQ(workshop().numberDateFormatPreference(), QStringLiteral("auto"));

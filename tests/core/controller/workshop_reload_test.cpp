@@ -535,7 +535,7 @@ TEST_P(TicketsChangedInPlace, TheReloadLeavesTheListEqualToAFreshRead)
                               "WHERE id IN (2, 5, 7)"));
     if (*GetParam().alsoWritten)
         db.exec(QString::fromLatin1(GetParam().alsoWritten));
-    workshop().noteTicketsChangedInPlace(noted, [](DeviceModel& ticket) {
+    workshop().listReads().noteTicketsChangedInPlace(noted, [](DeviceModel& ticket) {
         ticket.technicianName = QStringLiteral("Rebin");
         ticket.technicianPhone = QStringLiteral("0750");
         ticket.updatedAt = 77;
@@ -1365,9 +1365,9 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     startUp();
     // The sales log was opened: its lines are read. Nothing asked for the purchases.
     ASSERT_EQ(workshop().retailSaleItems().size(), 40u);
-    ASSERT_TRUE(workshop().isListRead("retail_sale_items"));
-    ASSERT_FALSE(workshop().isListRead("inventory_purchases"));
-    ASSERT_FALSE(workshop().isListRead("retail_supplier_purchases"));
+    ASSERT_TRUE(workshop().listReads().isRead("retail_sale_items"));
+    ASSERT_FALSE(workshop().listReads().isRead("inventory_purchases"));
+    ASSERT_FALSE(workshop().listReads().isRead("retail_supplier_purchases"));
     int lineResets = 0;
     QObject::connect(workshop().retailSaleItemsModel(), &QAbstractItemModel::modelReset, workshop().retailSaleItemsModel(),
                      [&] { ++lineResets; });
@@ -1418,8 +1418,8 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
               cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()));
     // The purchases were neither read nor told; their first use reads them as stored.
-    EXPECT_FALSE(workshop().isListRead("inventory_purchases"));
-    EXPECT_FALSE(workshop().isListRead("retail_supplier_purchases"));
+    EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
+    EXPECT_FALSE(workshop().listReads().isRead("retail_supplier_purchases"));
     EXPECT_FALSE(announced.contains(QStringLiteral("inventory_purchases")));
     EXPECT_FALSE(announced.contains(QStringLiteral("retail_supplier_purchases")));
     expectListsEqualTheStore(workshop());

@@ -170,11 +170,11 @@ TEST_F(WorkshopSetters, DataVersionBumpInsideAnOperationsTransactionIsPartOfIt)
     const qint64 now = clock.nowMs();
     {
         SqlTransaction transaction(AppDatabase::instance().database());
-        workshop().dataVersion().commit(now + 42, false);
+        workshop().dataVersion().bump(now + 42, LocalDataVersion::Quietly);
         transaction.rollback();
     }
     EXPECT_EQ(setting("localDataVersionMs"), before);
-    workshop().dataVersion().commit(now + 43, false);
+    workshop().dataVersion().bump(now + 43, LocalDataVersion::Quietly);
     EXPECT_EQ(setting("localDataVersionMs"), QString::number(now + 43));
 }
 

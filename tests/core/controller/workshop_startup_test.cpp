@@ -190,7 +190,7 @@ TEST_F(WorkshopLifecycle, NoTimerFiresAfterClose)
     EXPECT_EQ(timers.activeCount(), 0);
     const int requestsBefore = counts.syncRequests;
     timers.advance(3 * HourlyCheck::kIntervalMs);
-    workshop().dataVersion().commit();
+    workshop().dataVersion().bump();
     EXPECT_EQ(counts.syncRequests, requestsBefore);
     EXPECT_EQ(counts.debtChecks, 1);
     workshop().didChangeAppLifecycleState(WorkshopController::AppLifecycleState::Resumed);
