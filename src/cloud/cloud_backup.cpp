@@ -252,6 +252,9 @@ CloudBackup::KeptCopy CloudBackup::startKeepingLocalData()
             BackupPayload::write(reader, file, rules, options);
             if (!file.commit())
                 throw std::runtime_error(file.errorString().toStdString());
+            // The older copies go as soon as this one is in place, before the import's commit
+            // needs the room; unlinking a whole workshop's file takes a while, here on the worker.
+            keepNewestRestoreCopies(QFileInfo(path).absolutePath(), path);
             return nullptr;
         } catch (...) {
             return std::current_exception();
@@ -289,7 +292,6 @@ QCoro::Task<int> CloudBackup::importKeepingLocalData(CloudSnapshotPayload payloa
                 throw std::runtime_error(copyFailed + e.what());
             }
         }
-        keepNewestRestoreCopies(QFileInfo(kept->path).absolutePath(), kept->path);
         if (!alive.expired())
             setLastBackupPath(kept->path);
     }
