@@ -415,6 +415,8 @@ public:
     {
         const int dropped = keepDevicesInManagedMedia() + keepManagedLogoPath(m_carried, m_restored, m_options.documentsDirectory);
         m_import.setSettings(mergedSettingsForImport(m_carried, m_options.localSettings, m_options.alongside));
+        if (m_options.beforeCommit)
+            m_options.beforeCommit();
         m_import.finish();
         if (dropped > 0)
             qWarning().noquote() << "Restore: cleared" << dropped << "media paths outside this installation's folders";

@@ -104,6 +104,9 @@ struct RestoreOptions
     std::vector<std::pair<QString, QString>> alongside;  // rows written with the import
     std::function<void(long long done, long long total)> progress;
     long long totalRows = 0;  // the elements of the payload's record lists, for the progress
+    // Run on the import's thread once every row is in, just before the commit; what it throws
+    // rolls the import back.
+    std::function<void()> beforeCommit;
 };
 
 // Restores a payload read from `text` as it is parsed (`route`: the member names from the top of

@@ -231,16 +231,18 @@ QString CloudBackup::newLocalBackupFilePath(bool unused) const
     }
 }
 
-QCoro::Task<QString> CloudBackup::writeLocalBackupFileOffThread()
+CloudBackup::KeptCopy CloudBackup::startKeepingLocalData()
 {
-    const QString path = newLocalBackupFilePath(true);
+    KeptCopy kept;
+    kept.path = newLocalBackupFilePath(true);
     BackupPayload::WriteOptions options;
     options.indent = 2;
     options.localDataVersionMs = m_cloud.sync().effectiveLocalDataVersionForSync();
     options.syncedAt = QDateTime::fromMSecsSinceEpoch(Clock::instance().nowMs());
     // The whole workshop with its photos, written by a worker through a read-only connection
-    // of its own (one WAL snapshot), beside and moved into place as the button's file is.
-    auto writing = QtConcurrent::run([storePath = m_workshop.db().database().path(), path, rules = mediaRules(),
+    // of its own (one WAL snapshot, taken before the import commits), beside and moved into
+    // place as the button's file is.
+    kept.written = QtConcurrent::run([storePath = m_workshop.db().database().path(), path = kept.path, rules = mediaRules(),
                                       options]() -> std::exception_ptr {
         try {
             QSaveFile file(path);
@@ -250,19 +252,52 @@ QCoro::Task<QString> CloudBackup::writeLocalBackupFileOffThread()
             BackupPayload::write(reader, file, rules, options);
             if (!file.commit())
                 throw std::runtime_error(file.errorString().toStdString());
+            // The older copies go as soon as this one is in place, before the import's commit
+            // needs the room; unlinking a whole workshop's file takes a while, here on the worker.
+            keepNewestRestoreCopies(QFileInfo(path).absolutePath(), path);
             return nullptr;
         } catch (...) {
             return std::current_exception();
         }
     });
+    return kept;
+}
+
+QCoro::Task<int> CloudBackup::importKeepingLocalData(CloudSnapshotPayload payload,
+                                                     std::vector<std::pair<QString, QString>> alongside, bool showProgress,
+                                                     std::optional<KeptCopy> kept, std::string copyFailed)
+{
+    // The copy and the import take seconds each on a large workshop, and neither needs the
+    // other's result until the import's commit: the import reads and writes its rows while
+    // the copy is written, and commits only once the copy is in place, so nothing is replaced
+    // that the copy does not hold.
     const std::weak_ptr<bool> alive = m_alive;
-    const std::exception_ptr failure = co_await writing;
-    if (failure)
-        std::rethrow_exception(failure);
-    keepNewestRestoreCopies(QFileInfo(path).absolutePath(), path);
-    if (!alive.expired())
-        setLastBackupPath(path);
-    co_return path;
+    std::optional<QFuture<std::exception_ptr>> commitAfter;
+    if (kept)
+        commitAfter = kept->written;
+    std::exception_ptr importFailure;
+    int dropped = 0;
+    try {
+        auto importing = importPayloadOffThread(std::move(payload), std::move(alongside), showProgress, commitAfter);
+        dropped = co_await importing;
+    } catch (...) {
+        importFailure = std::current_exception();
+    }
+    if (kept) {
+        const std::exception_ptr copyFailure = co_await kept->written;
+        if (copyFailure) {
+            try {
+                std::rethrow_exception(copyFailure);
+            } catch (const std::exception& e) {
+                throw std::runtime_error(copyFailed + e.what());
+            }
+        }
+        if (!alive.expired())
+            setLastBackupPath(kept->path);
+    }
+    if (importFailure)
+        std::rethrow_exception(importFailure);
+    co_return dropped;
 }
 
 QString CloudBackup::writeLocalBackupFile()
@@ -411,19 +446,18 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
     {
         RestoreScope restoring(*this);
         try {
-            // The records this file replaces are kept first; without that copy nothing is replaced.
+            // The records this file replaces are kept in a copy; without it nothing is replaced.
+            const std::string copyFailed = tr(QStringLiteral("تعذر حفظ نسخة من البيانات الحالية: "),
+                                              QStringLiteral("Could not save a copy of the current data: "))
+                                               .toStdString();
+            std::optional<KeptCopy> keeping;
             if (m_cloud.sync().hasLocalCoreDataInMemory()) {
                 try {
-                    auto keeping = writeLocalBackupFileOffThread();
-                    kept = co_await keeping;
+                    keeping = startKeepingLocalData();
                 } catch (const std::exception& e) {
-                    throw std::runtime_error((tr(QStringLiteral("تعذر حفظ نسخة من البيانات الحالية: "),
-                                                 QStringLiteral("Could not save a copy of the current data: "))
-                                              + QString::fromUtf8(e.what()))
-                                                 .toStdString());
+                    throw std::runtime_error(copyFailed + e.what());
                 }
-                if (alive.expired())
-                    co_return false;
+                kept = keeping->path;
             }
             // The device-scoped rows, the switch and the new data version ride in the import's
             // own transaction: the restored data counts as this installation's newest change.
@@ -434,7 +468,7 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
             setImportProgress(0);
             CloudSnapshotPayload payload;
             payload.text = pending->text;
-            auto importing = importPayloadOffThread(std::move(payload), alongside, true);
+            auto importing = importKeepingLocalData(std::move(payload), alongside, true, std::move(keeping), copyFailed);
             droppedMedia = co_await importing;
             if (alive.expired())
                 co_return false;
@@ -481,7 +515,8 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
 }
 
 QCoro::Task<int> CloudBackup::importPayloadOffThread(CloudSnapshotPayload payload,
-                                                         std::vector<std::pair<QString, QString>> alongside, bool showProgress)
+                                                         std::vector<std::pair<QString, QString>> alongside, bool showProgress,
+                                                         std::optional<QFuture<std::exception_ptr>> commitAfter)
 {
     // Decoding the photos and writing every table take seconds on a large workshop: a worker
     // does both through a connection of its own, and this thread's connection reads the old
@@ -494,6 +529,13 @@ QCoro::Task<int> CloudBackup::importPayloadOffThread(CloudSnapshotPayload payloa
     options.localSettings = localSettings();
     options.alongside = std::move(alongside);
     options.totalRows = text ? text->facts.listedRows : 0;
+    if (commitAfter) {
+        options.beforeCommit = [written = *commitAfter]() mutable {
+            written.waitForFinished();
+            if (const std::exception_ptr failure = written.result())
+                std::rethrow_exception(failure);
+        };
+    }
     auto importing = QtConcurrent::run([storePath = m_workshop.db().database().path(), options = std::move(options),
                                         file = text ? text->file.get() : nullptr, route = text ? text->route : std::vector<std::string>()](
                                            QPromise<CloudImportOutcome>& promise, std::shared_ptr<ordered_json> held) mutable {

@@ -4,14 +4,17 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QtCore/QFuture>
 #include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -87,16 +90,29 @@ public:
     void writeBackupPayload(QIODevice& out, int indent = 2, std::optional<qint64> dataVersionMs = std::nullopt) const;
     // The local backup file of the store; its path, or a thrown error.
     QString writeLocalBackupFile();
-    // The same written by a worker thread while this one goes on with its events, under a name
-    // no other backup file holds (the copy a restore keeps of the data it replaces).
-    QCoro::Task<QString> writeLocalBackupFileOffThread();
+    // The copy a restore keeps of the data it replaces: the local backup file written by a
+    // worker thread through a read-only connection of its own, under a name no other backup
+    // file holds, while this thread goes on with its events.
+    struct KeptCopy
+    {
+        QString path;
+        QFuture<std::exception_ptr> written;  // holds the failure, if any
+    };
+    KeptCopy startKeepingLocalData();
+    // The restore's import (importPayloadOffThread) and the copy run side by side. Throws
+    // `copyFailed` followed by the copy's error when the copy could not be written (the import,
+    // which waits for the copy before its commit, then wrote nothing), else the import's error;
+    // gives the import's count of cleared paths.
+    QCoro::Task<int> importKeepingLocalData(CloudSnapshotPayload payload, std::vector<std::pair<QString, QString>> alongside,
+                                            bool showProgress, std::optional<KeptCopy> kept, std::string copyFailed);
     // The import of a payload (its photos, the settings merged with this device's and
     // `alongside`, every table in one transaction) by a worker through a connection of its
     // own: read from its text as it is parsed, or, held in memory, taken apart by the worker.
     // Throws the import's error; gives how many photo and logo paths were cleared for lying
-    // outside this installation's media folders.
+    // outside this installation's media folders. `commitAfter`, when given, is awaited by the
+    // worker before the import commits; a failure there rolls the import back and is thrown.
     QCoro::Task<int> importPayloadOffThread(CloudSnapshotPayload payload, std::vector<std::pair<QString, QString>> alongside,
-                                            bool showProgress);
+                                            bool showProgress, std::optional<QFuture<std::exception_ptr>> commitAfter = std::nullopt);
     // The line a restore's message adds for the paths it cleared; empty for none.
     QString droppedMediaPathsText(int dropped) const;
     // The line of a restore's message that names the copy of the data it replaced.

@@ -47,26 +47,29 @@ QCoro::Task<bool> CloudSyncPass::importBackupFromDriveInternal(CloudSnapshotPayl
     std::optional<QString> kept;
     {
         CloudBackup::RestoreScope restoring(*m_cloud.m_backup);
-        // The records the snapshot replaces are kept in a local backup file first; without
-        // that copy the restore does not run (the pass reports the failure and tries again).
+        // The records the snapshot replaces are kept in a local backup file, written beside
+        // the import, which commits only once the copy is in place; without that copy nothing
+        // is replaced (the pass reports the failure and tries again).
+        const std::string copyFailed = "The current data could not be saved before the restore: ";
+        std::optional<CloudBackup::KeptCopy> keeping;
         if (hasLocalCoreDataInMemory()) {
             try {
-                auto keeping = m_cloud.m_backup->writeLocalBackupFileOffThread();
-                kept = co_await keeping;
+                keeping = m_cloud.m_backup->startKeepingLocalData();
             } catch (const std::exception& e) {
-                throw std::runtime_error(std::string("The current data could not be saved before the restore: ") + e.what());
+                throw std::runtime_error(copyFailed + e.what());
             }
-            if (alive.expired())
-                co_return false;
-            qInfo().noquote() << "The data replaced by the cloud restore was saved in:" << *kept;
+            kept = keeping->path;
         }
         // The snapshot's data version and the sync switch are rows of the import itself: the
         // restored tables and their version reach the disk in one commit or not at all.
         std::vector<std::pair<QString, QString>> alongside = {
             {QString::fromLatin1(Setting::localDataVersionMs.key), QString::number(version)},
             {QString::fromLatin1(Setting::autoCloudSync.key), autoSync ? QStringLiteral("1") : QStringLiteral("0")}};
-        auto importing = m_cloud.m_backup->importPayloadOffThread(std::move(snapshot), std::move(alongside), false);
+        auto importing = m_cloud.m_backup->importKeepingLocalData(std::move(snapshot), std::move(alongside), false,
+                                                                  std::move(keeping), copyFailed);
         droppedMedia = co_await importing;  // a failure reaches the sync pass, which reports it
+        if (kept)
+            qInfo().noquote() << "The data replaced by the cloud restore was saved in:" << *kept;
         if (alive.expired())
             co_return false;
     }

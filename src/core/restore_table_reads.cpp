@@ -436,6 +436,13 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
     if (workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly))
         co_return;
     const QPointer<WorkshopController> alive(&workshop);
+    // The reads begin in turns of their own, apart from whatever ended the caller's turn (a
+    // restore's settings reload) and from one another: the store's first reads after an
+    // import's commit take tens of milliseconds on a busy computer, and the plan and the first
+    // group each read it.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!alive || workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly))
+        co_return;
     std::vector<TableGroup> groups;
     StoreMoment began;
     try {
@@ -456,6 +463,11 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         qDebug().noquote() << "The reload after the restore reads the store on the interface thread:" << e.what();
         co_return;
     }
+    // A write meanwhile moves the store on from `began`: the first group finds it and leaves
+    // the lists to the reload.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!alive || workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly))
+        co_return;
     QSet<QString> placed;
     // Whether the store is as it was when the groups began (false when it cannot be asked).
     const auto unchanged = [began] {
