@@ -181,16 +181,21 @@ QString CloudOperations::settingsSummary() const
 
 QCoro::Task<QString> CloudOperations::secureRead(QString key)
 {
+    const std::weak_ptr<bool> alive = m_alive;
     try {
         const std::optional<QString> value = co_await m_workshop.secureStorage().read(key);
         co_return value.value_or(QString()).trimmed();
     } catch (...) {
+        if (!alive.expired())
+            m_sessionReadFailed = true;
         co_return QString();
     }
 }
 
 QCoro::Task<void> CloudOperations::secureWrite(QString key, QString value)
 {
+    ++m_sessionWrites;
+    m_storedSessionAbsent = false;
     try {
         co_await m_workshop.secureStorage().write(key, value);
     } catch (...) {
@@ -199,6 +204,8 @@ QCoro::Task<void> CloudOperations::secureWrite(QString key, QString value)
 
 QCoro::Task<bool> CloudOperations::secureWriteVerified(QString key, QString value)
 {
+    ++m_sessionWrites;
+    m_storedSessionAbsent = false;
     try {
         if (!co_await m_workshop.secureStorage().write(key, value))
             co_return false;
@@ -281,6 +288,7 @@ bool CloudOperations::loadCloudSessionLocalFallback()
             rows.insert(row.value(0).toText(), row.value(1).toText());
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reading the cloud session's fallback rows failed:" << e.what();
+        m_sessionReadFailed = true;
     }
     const auto row = [&rows](SessionSlot slot) { return rows.value(QString::fromLatin1(kSessionKeys[slot].fallback)); };
     const QString token = row(kToken).trimmed();
@@ -301,6 +309,11 @@ bool CloudOperations::loadCloudSessionLocalFallback()
 QCoro::Task<void> CloudOperations::loadCloudSessionFromStorage()
 {
     const std::weak_ptr<bool> alive = m_alive;
+    // Only a look that no write overtook, and whose every read was answered, says the store
+    // holds no session.
+    const quint64 writesBefore = m_sessionWrites;
+    m_storedSessionAbsent = false;
+    m_sessionReadFailed = false;
     const QString token = co_await secureRead(QString::fromLatin1(kSessionKeys[kToken].secure));
     if (alive.expired())
         co_return;
@@ -318,6 +331,7 @@ QCoro::Task<void> CloudOperations::loadCloudSessionFromStorage()
     m_session.appleUserIdentifier = values[kAppleId];
     m_session.workshopId = std::max<qint64>(0, parsedInteger(values[kWorkshopId]));
     m_session.serverRevision = std::max<qint64>(0, parsedInteger(values[kRevision]));
+    m_storedSessionAbsent = token.isEmpty() && !m_sessionReadFailed && m_sessionWrites == writesBefore;
     if (!token.isEmpty())
         clearCloudSessionLocalFallback();
 }
@@ -367,9 +381,11 @@ QCoro::Task<bool> CloudOperations::ensureCloudSession(bool interactive)
     if (!m_session.token.isEmpty())
         co_return true;
     const std::weak_ptr<bool> alive = m_alive;
-    co_await loadCloudSessionFromStorage();
-    if (alive.expired())
-        co_return false;
+    if (!m_storedSessionAbsent) {
+        co_await loadCloudSessionFromStorage();
+        if (alive.expired())
+            co_return false;
+    }
     if (m_session.token.isEmpty())
         co_return co_await bootstrapCloudSessionWithGoogle(interactive);
     setDriveSession(true, m_session.email, {m_session.token, m_session.workshopId, m_session.serverRevision});

@@ -170,6 +170,12 @@ private:
     CloudSessionState m_session;
     bool m_isCloudBusy = false;
     bool m_isCloudSignedIn = false;
+    // Set when a look in the key store (and the older settings rows) answered every read and
+    // found no session: a store publish asks for the session after every stock change, and
+    // while nobody signs in there is nothing new to read until this session writes one.
+    bool m_storedSessionAbsent = false;
+    bool m_sessionReadFailed = false;
+    quint64 m_sessionWrites = 0;
     CloudSectionLines m_lines{*this};
     std::unique_ptr<CloudBackup> m_backup;
     std::unique_ptr<CloudSyncPass> m_sync;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -126,7 +127,31 @@ icu::UnicodeString toIcu(const QString& text)
 
 } // namespace
 
-std::optional<QString> resolveNumberFormatLocale(const QString& name)
+namespace {
+
+// The last answer of a look-up that depends on its arguments alone, kept per thread: a page
+// formats every amount it shows in the one locale, and resolving it again for each (splitting
+// names, building candidates, looking them up) cost more than formatting the amount.
+template <typename Answer, typename... Keys>
+struct LastAnswer
+{
+    std::tuple<Keys...> keys;
+    Answer answer;
+    bool known = false;
+
+    template <typename Compute>
+    const Answer& of(const Keys&... asked, Compute compute)
+    {
+        if (!known || keys != std::tie(asked...)) {
+            answer = compute();
+            keys = std::make_tuple(asked...);
+            known = true;
+        }
+        return answer;
+    }
+};
+
+std::optional<QString> resolveNumberFormatLocaleNow(const QString& name)
 {
     const QString written = QString(name).trimmed().replace(u'-', u'_');
     if (written.isEmpty())
@@ -142,7 +167,7 @@ std::optional<QString> resolveNumberFormatLocale(const QString& name)
     return std::nullopt;
 }
 
-QString localeWithNumberDateLanguage(const QString& localeName, const QString& language)
+QString localeWithNumberDateLanguageNow(const QString& localeName, const QString& language)
 {
     QString name = QString(localeName).trimmed().replace(u'-', u'_');
     if (name.isEmpty())
@@ -154,10 +179,24 @@ QString localeWithNumberDateLanguage(const QString& localeName, const QString& l
         candidates << language + u'_' + region;
     candidates << language << name << u"en_US"_s;
     for (const QString& candidate : candidates) {
-        if (const auto resolved = resolveNumberFormatLocale(candidate))
+        if (const auto resolved = resolveNumberFormatLocaleNow(candidate))
             return *resolved;
     }
     return u"en_US"_s;
+}
+
+} // namespace
+
+std::optional<QString> resolveNumberFormatLocale(const QString& name)
+{
+    thread_local LastAnswer<std::optional<QString>, QString> last;
+    return last.of(name, [&name] { return resolveNumberFormatLocaleNow(name); });
+}
+
+QString localeWithNumberDateLanguage(const QString& localeName, const QString& language)
+{
+    thread_local LastAnswer<QString, QString, QString> last;
+    return last.of(localeName, language, [&] { return localeWithNumberDateLanguageNow(localeName, language); });
 }
 
 QString numberFormattingLocale(const RegionalSettings& settings)

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <type_traits>
 
 namespace {
@@ -74,6 +75,62 @@ qint64 newestIn(std::span<const T> records)
 // that would move many rows through it one at a time.)
 constexpr size_t kMaxPatchedRows = 64;
 
+// Reads the few rows of a patch by position. A reload patches after nearly every write, so
+// this is on every action's path: the positions are found in one pass (the statement's columns
+// come in the record's order, save any a later upgrade added), and no texts are kept, since
+// the handful of rows a patch reads share few texts, and a cache built for them alone would
+// only be freed again. Each value is read as PositionalReader reads it.
+template <typename T>
+class PatchRowReader
+{
+public:
+    explicit PatchRowReader(const SqlStatement& statement)
+    {
+        const std::span<const RecordColumn<T>> columns = T::columns();
+        m_positions.reserve(columns.size());
+        const int count = statement.columnCount();
+        int next = 0;
+        for (const RecordColumn<T>& column : columns) {
+            const QLatin1StringView name(column.latinName);
+            int position = -1;
+            // From the column after the last one found, round to it: the first try finds it
+            // while the orders agree, and a column found elsewhere is found all the same.
+            for (int tried = 0; tried < count && position < 0; ++tried) {
+                const int i = (next + tried) % count;
+                if (statement.columnNamed(i, name))
+                    position = i;
+            }
+            if (position >= 0)
+                next = position + 1;
+            m_positions.push_back(position);
+        }
+    }
+
+    T read(const SqlStatement& statement)
+    {
+        T record;
+        const std::span<const RecordColumn<T>> columns = T::columns();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const RecordColumn<T>& column = columns[i];
+            if (!column.inRecord())
+                continue;
+            const int position = m_positions[i];
+            if (position >= 0 && column.readAt && column.readAt(record, statement, position, nullptr))
+                continue;
+            if (position < 0)
+                m_value = SqlValue();
+            else
+                statement.readValue(position, m_value);
+            column.read(record, m_value, {T::kRecordName, column.latinName});
+        }
+        return record;
+    }
+
+private:
+    std::vector<int> m_positions;
+    SqlValue m_value;
+};
+
 // The rows of `ids` as they are stored now, placed into the list. False when the list
 // cannot place them without doubt; the caller then reads the whole table.
 template <typename T>
@@ -83,7 +140,7 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
         return false;
     SqlStatement statement(db, order.selectById());
     std::optional<OrderColumns> columns;
-    std::optional<PositionalReader<T>> reader;
+    std::optional<PatchRowReader<T>> reader;
     std::vector<ReadRow<T>> current;
     for (qint64 id : ids) {
         statement.reset();

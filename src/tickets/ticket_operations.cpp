@@ -122,8 +122,11 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
 {
     if (!id)
         return std::nullopt;
+    // Against the bare id: the walk may cross every ticket, and each look then costs one
+    // comparison rather than making an optional of the ticket's id.
+    const qint64 wanted = *id;
     for (const DeviceModel& d : m_workshop.devices()) {
-        if (d.id == id)
+        if (d.id == wanted)
             return d;
     }
     return std::nullopt;

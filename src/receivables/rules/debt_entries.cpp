@@ -619,10 +619,16 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
     if (!whole[0] && m_device->ownPaid)
         for (size_t at : changes.newPayments)
             m_device->ownPaid->add(s.devicePayments[at].deviceId, s.devicePayments[at].amount);
-    for (int kind = 0; kind < 4; ++kind)
-        if (!whole[size_t(kind)])
-            patchKind(s, kind, changes.positions[size_t(kind)], kind == 0 ? ticketIds : changes.ids[size_t(kind)],
-                      changes.deleted[size_t(kind)]);
+    for (int kind = 0; kind < 4; ++kind) {
+        if (whole[size_t(kind)])
+            continue;
+        const std::vector<qint64>& ids = kind == 0 ? ticketIds : changes.ids[size_t(kind)];
+        // A kind the write left alone keeps its entries as they stand: working it out would
+        // still walk every return of its sales for none of them.
+        if (changes.positions[size_t(kind)].empty() && ids.empty() && changes.deleted[size_t(kind)].empty())
+            continue;
+        patchKind(s, kind, changes.positions[size_t(kind)], ids, changes.deleted[size_t(kind)]);
+    }
     if (std::find(whole.begin(), whole.end(), true) != whole.end()) {
         rebuild(s, whole);
     } else {
