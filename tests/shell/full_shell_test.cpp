@@ -752,8 +752,14 @@ TEST_F(FullShell, EveryRegisteredHostIsBuiltOverTheShellOnceItsFirstFrameIsUp)
         EXPECT_EQ(hostLoader->property("source").toUrl(), QUrl(ShellRegistry::instance().sectionPage(host))) << host.toStdString();
         EXPECT_TRUE(hostLoader->property("item").value<QObject*>()) << host.toStdString() << " is not built";
     }
-    // Found from the page by name, as the shortcuts' sheets are.
-    EXPECT_TRUE(root->findChild<QObject*>(QStringLiteral("lowStockAlertsSheet")));
+    // A host's sheet is built when it is first asked for, not with the host, and is then
+    // found from the page by name, as the shortcuts' sheets are.
+    EXPECT_FALSE(root->findChild<QObject*>(QStringLiteral("lowStockAlertsSheet")));
+    Q_EMIT InventoryOperations::qmlInstance()->shellActionRequested(ShellAction::LowStockAlerts);
+    settle();
+    QObject* alerts = root->findChild<QObject*>(QStringLiteral("lowStockAlertsSheet"));
+    ASSERT_TRUE(alerts);
+    EXPECT_TRUE(alerts->property("visible").toBool());
     loader->expectNoWarnings();
 }
 

@@ -13,7 +13,7 @@ Item {
         target: InventoryOps
         function onShellActionRequested(action: int) {
             if (action === ShellAction.LowStockAlerts) {
-                alertsSheet.open();
+                root.alertsSheet().open();
             } else if (action === ShellAction.RecordPurchase) {
                 InventoryForms.openPurchaseForm(0);
             } else if (action === ShellAction.SellPart) {
@@ -21,13 +21,32 @@ Item {
             } else if (action === ShellAction.RecordDamage) {
                 InventoryForms.openDamageForm(0, 0);
             } else if (action === ShellAction.InventoryMore) {
-                moreMenu.includeShortageReport = true;
-                moreMenu.open();
+                const menu = root.moreMenu();
+                menu.includeShortageReport = true;
+                menu.open();
             }
         }
     }
 
-    // They reach the inventory only while shown.
-    LowStockAlertsSheet { id: alertsSheet; objectName: "lowStockAlertsSheet" }
-    InventoryMoreMenu { id: moreMenu; objectName: "inventoryMoreMenu" }
+    // Each is built the first time it is asked for and kept from then on: a start-up that
+    // never opens them never holds their rows and buttons. They reach the inventory only while
+    // shown.
+    function alertsSheet() {
+        alertsSheetLoader.active = true;
+        return alertsSheetLoader.item;
+    }
+    function moreMenu() {
+        moreMenuLoader.active = true;
+        return moreMenuLoader.item;
+    }
+    Loader {
+        id: alertsSheetLoader
+        active: false
+        sourceComponent: LowStockAlertsSheet { objectName: "lowStockAlertsSheet" }
+    }
+    Loader {
+        id: moreMenuLoader
+        active: false
+        sourceComponent: InventoryMoreMenu { objectName: "inventoryMoreMenu" }
+    }
 }
