@@ -211,8 +211,7 @@ QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showF
             co_return;
         if (!applyWhatsappSession(reply))
             throw BackendFormatError("whatsapp_reply_invalid");
-        m_workshop.saveSetting(Setting::whatsappConnectionStatus, m_workshop.whatsappConnectionStatus(),
-                               SettingSave(SettingSave::KeepDataVersion));
+        m_link.saveConnectionStatus(m_link.connectionStatus(), SettingSave(SettingSave::KeepDataVersion));
         if (showFeedback) {
             m_workshop.showSnack(QStringLiteral("WhatsApp"), whatsappConnectionLabel(), !m_link.isConnected());
         }
@@ -276,7 +275,7 @@ void WhatsappOperations::setPairingCode(const QString& code)
 
 QString WhatsappOperations::whatsappConnectionLabel() const
 {
-    const QString state = m_workshop.whatsappConnectionStatus().trimmed().toLower();
+    const QString state = m_link.connectionStatus().trimmed().toLower();
     const WorkshopController& w = m_workshop;
     if (state == u"open")
         return w.tr(QStringLiteral("متصل"), QStringLiteral("Connected"));
