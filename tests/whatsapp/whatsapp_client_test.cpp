@@ -58,8 +58,8 @@ class AccountEmail : public WhatsappFixture, public ::testing::WithParamInterfac
 
 TEST_P(AccountEmail, IsSentOnlyInItsValidForm)
 {
-    cloudToken = QStringLiteral(" session-1 ");
-    cloudEmail = QString::fromUtf8(GetParam().email);
+    cloud.setToken(QStringLiteral(" session-1 "));
+    cloud.setEmail(QString::fromUtf8(GetParam().email));
     const Json body = ops().requestBody(Json{{"action", "status"}});
     if (GetParam().sent) {
         EXPECT_EQ(keysOf(body), (std::vector<std::string>{"service", "installId", "sessionToken", "accountEmail", "action"}));
@@ -97,7 +97,7 @@ class WhatsappRefusal : public WhatsappFixture, public ::testing::WithParamInter
 
 TEST_P(WhatsappRefusal, RaisesTheCodeAndKeepsItAsTheLastError)
 {
-    cloudToken = QStringLiteral("session-1");
+    cloud.setToken(QStringLiteral("session-1"));
     ASSERT_TRUE(standin->script(
         {{"service", "whatsapp"}, {"action", "status"}, {"status", GetParam().status}, {"text", GetParam().body}}));
     std::string raised;
@@ -109,7 +109,7 @@ TEST_P(WhatsappRefusal, RaisesTheCodeAndKeepsItAsTheLastError)
     EXPECT_EQ(raised, GetParam().error);
     EXPECT_EQ(ops().whatsappLastError().toStdString(), GetParam().error);
     // A session problem of this service is not the cloud session's.
-    EXPECT_EQ(ops().cloudIdentity().currentSessionToken(), QStringLiteral("session-1"));
+    EXPECT_EQ(ops().cloudSessionToken(), QStringLiteral("session-1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -249,7 +249,7 @@ TEST_F(WhatsappClient, PairingAndLogoutMoveTheState)
 
 TEST_F(WhatsappClient, OneSessionPerAccountEmail)
 {
-    cloudEmail = QStringLiteral("owner@example.com");
+    cloud.setEmail(QStringLiteral("owner@example.com"));
     control(QStringLiteral("link"), {{"key", "owner@example.com"}});
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_TRUE(ops().link().isConnected());
@@ -257,7 +257,7 @@ TEST_F(WhatsappClient, OneSessionPerAccountEmail)
     workshop().setInstallId(QStringLiteral("KV-OTHER"));
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_TRUE(ops().link().isConnected());
-    cloudEmail.clear();
+    cloud.setEmail(QString());
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("logged_out"));
 }
