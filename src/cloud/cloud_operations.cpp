@@ -149,14 +149,6 @@ void CloudOperations::setToken(const QString& token)
     m_session.token = token.trimmed();
 }
 
-CloudIdentity CloudOperations::identity() const
-{
-    CloudIdentity identity;
-    identity.sessionToken = [this] { return m_session.token; };
-    identity.accountEmail = [this] { return m_session.email; };
-    return identity;
-}
-
 void CloudOperations::setEmail(const QString& email)
 {
     const QString trimmed = email.trimmed();

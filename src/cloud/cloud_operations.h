@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cloud/vendor_client/build_settings.h"
-#include "cloud/vendor_client/cloud_identity.h"
 #include "cloud/vendor_client/cloud_session.h"
 #include "cloud/backup_payload.h"
 #include "cloud/cloud_backup.h"
@@ -85,9 +84,6 @@ public:
     // The highest revision the realtime channel announced and no pass has reached yet.
     void setPendingRevision(qint64 revision) { m_session.pendingRevision = std::max<qint64>(0, revision); }
     QString cloudSessionToken() const override { return m_session.token; }
-    // The session and its account as the features that name them read them (this object
-    // outlives them all).
-    CloudIdentity identity() const;
     // True when a session token is there after trying memory, the key store and, when none
     // is stored, a Google bootstrap (a browser only with `interactive`).
     QCoro::Task<bool> ensureCloudSession(bool interactive) override;

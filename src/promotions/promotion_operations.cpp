@@ -37,9 +37,6 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
 {
     connect(m_workshop.discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::couponsChanged);
-    // The link's state is a settings row: its change is the link's.
-    connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this,
-            &PromotionOperations::whatsappLinkChanged);
     // The index of the eligibility lists is read again only after one of them changed, and
     // then only the part that list feeds.
     const std::pair<RecordListModel*, unsigned> feeds[] = {
@@ -66,7 +63,11 @@ void PromotionOperations::setWhatsappLink(const WhatsappLink* link)
 {
     if (link == m_whatsappLink)
         return;
+    if (m_whatsappLink)
+        disconnect(m_whatsappLink, &WhatsappLink::connectionChanged, this, &PromotionOperations::whatsappLinkChanged);
     m_whatsappLink = link;
+    if (m_whatsappLink)
+        connect(m_whatsappLink, &WhatsappLink::connectionChanged, this, &PromotionOperations::whatsappLinkChanged);
     Q_EMIT whatsappLinkChanged();
 }
 

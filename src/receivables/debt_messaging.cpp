@@ -76,6 +76,11 @@ bool DebtMessaging::isLinked() const
     return WhatsappLink::isConnected(m_link);
 }
 
+QString DebtMessaging::connectionStatus() const
+{
+    return m_link ? m_link->connectionStatus() : QString();
+}
+
 QCoro::Task<void> DebtMessaging::refreshConnectionStatus()
 {
     const WhatsappService* service = m_service;

@@ -30,6 +30,8 @@ public:
     // The WhatsApp link, which outlives the messaging; without it the link reads as down.
     void setLink(const WhatsappLink* link) { m_link = link; }
     bool isLinked() const;
+    // The state the WhatsApp service last reported; empty without the link (never checked).
+    QString connectionStatus() const;
     void setTexts(const ReminderTexts* texts) { m_texts = texts; }
     const ReminderTexts* texts() const { return m_texts; }
 

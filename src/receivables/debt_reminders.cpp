@@ -82,7 +82,6 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
         m_installmentTargets.reset();
     });
     connect(this, &DebtReminders::targetsChanged, this, &DebtReminders::statusChanged);
-    connect(&m_workshop, &WorkshopController::whatsappConnectionStatusChanged, this, &DebtReminders::statusChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtReminders::statusChanged);
 }
 
@@ -178,7 +177,7 @@ bool DebtReminders::isWhatsappConnected() const
 
 QString DebtReminders::connectionLabel() const
 {
-    const QString state = m_workshop.whatsappConnectionStatus().trimmed().toLower();
+    const QString state = m_debts.messaging().connectionStatus().trimmed().toLower();
     if (state == u"open")
         return tr(QStringLiteral("متصل"), QStringLiteral("Connected"));
     if (state == u"connecting")

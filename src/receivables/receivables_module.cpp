@@ -79,7 +79,10 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.setPaymentRecorders(recorders);
     debts.setReceiptPrints(context.find<SaleReceiptPrints>());
     debts.messaging().setService(context.find<WhatsappService>());
-    debts.messaging().setLink(context.find<WhatsappLink>());
+    const WhatsappLink* link = context.find<WhatsappLink>();
+    debts.messaging().setLink(link);
+    if (link)
+        QObject::connect(link, &WhatsappLink::connectionChanged, &reminders, &DebtReminders::statusChanged);
     debts.messaging().setTexts(context.find<ReminderTexts>());
     publishDebtFigures(context, debts);
     reminders.monthly()->installMonthlyChecks();

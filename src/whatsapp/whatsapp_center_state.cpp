@@ -32,7 +32,7 @@ void WhatsappCenterState::setOperations(WhatsappOperations* operations)
                       << connect(ops, &WhatsappOperations::whatsappConnectionLabelChanged, this, relay)
                       << connect(ops->pairing(), &WhatsappPairing::countryChanged, this, relay)
                       << connect(&ops->link(), &WhatsappLink::connectionChanged, this, relay)
-                      << connect(w, &WorkshopController::whatsappLinkedPhoneChanged, this, relay)
+                      << connect(&ops->link(), &WhatsappLink::linkedPhoneChanged, this, relay)
                       << connect(w, &WorkshopController::whatsappNotificationsEnabledChanged, this, relay)
                       << connect(w, &WorkshopController::appLanguageChanged, this, relay);
     }
@@ -210,7 +210,7 @@ QString WhatsappCenterState::phoneHint() const
 
 QString WhatsappCenterState::linkedNumber() const
 {
-    return m_operations ? m_operations->workshop().whatsappLinkedPhone().trimmed() : QString();
+    return m_operations ? m_operations->link().linkedPhone().trimmed() : QString();
 }
 
 QString WhatsappCenterState::connectionTitle() const

@@ -1,6 +1,6 @@
 #include "whatsapp/whatsapp_module.h"
 
-#include "cloud/cloud_operations.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/workshop_controller.h"
 #include "modularity/shell_registry.h"
 #include "tickets/ticket_events.h"
@@ -152,8 +152,7 @@ void WhatsappModule::connect(AppContext& context)
     WorkshopController& workshop = context.workshop();
     WhatsappOperations& whatsapp = *context.find<WhatsappOperations>();
     ClientWhatsappService& service = *context.find<ClientWhatsappService>();
-    if (const CloudOperations* cloud = context.find<CloudOperations>())
-        whatsapp.setCloudIdentity(cloud->identity());
+    whatsapp.setCloudSession(context.find<CloudSession>());
 
     // The shell's WhatsApp pane, and the center as a page of its own: the shell's action asks
     // the operations, whose opener (hosted by the shell) pushes the page.

@@ -3,6 +3,7 @@
 #include "cloud/vendor_client/backend_address.h"
 #include "cloud/vendor_client/backend_errors.h"
 #include "cloud/vendor_client/backend_post.h"
+#include "cloud/vendor_client/cloud_session.h"
 #include "core/qml_singleton.h"
 #include "core/remote_values.h"
 #include "core/workshop_controller.h"
@@ -114,15 +115,25 @@ QString WhatsappOperations::buildWhatsappApiUrl() const
     return serviceApiUrl(m_workshop.plain().trackingApiUrl, QStringLiteral("whatsapp"));
 }
 
+QString WhatsappOperations::cloudSessionToken() const
+{
+    return m_cloudSession ? m_cloudSession->cloudSessionToken() : QString();
+}
+
+QString WhatsappOperations::cloudAccountEmail() const
+{
+    return m_cloudSession ? m_cloudSession->cloudAccountEmail() : QString();
+}
+
 ordered_json WhatsappOperations::requestBody(const ordered_json& fields) const
 {
     ordered_json body = ordered_json::object();
     body["service"] = "whatsapp";
     body["installId"] = m_workshop.installId().trimmed().toStdString();
     // The cloud session this installation holds, as the WhatsApp service identifies an account.
-    if (const QString session = m_cloudIdentity.currentSessionToken().trimmed(); !session.isEmpty())
+    if (const QString session = cloudSessionToken().trimmed(); !session.isEmpty())
         body["sessionToken"] = session.toStdString();
-    if (const QString email = m_cloudIdentity.currentAccountEmail().trimmed().toLower(); isSendableEmail(email))
+    if (const QString email = cloudAccountEmail().trimmed().toLower(); isSendableEmail(email))
         body["accountEmail"] = email.toStdString();
     if (const QString token = m_workshop.plain().trackingApiToken.trimmed(); !token.isEmpty())
         body["token"] = token.toStdString();
@@ -211,8 +222,7 @@ QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showF
             co_return;
         if (!applyWhatsappSession(reply))
             throw BackendFormatError("whatsapp_reply_invalid");
-        m_workshop.saveSetting(Setting::whatsappConnectionStatus, m_workshop.whatsappConnectionStatus(),
-                               SettingSave(SettingSave::KeepDataVersion));
+        m_link.saveConnectionStatus(m_link.connectionStatus(), SettingSave(SettingSave::KeepDataVersion));
         if (showFeedback) {
             m_workshop.showSnack(QStringLiteral("WhatsApp"), whatsappConnectionLabel(), !m_link.isConnected());
         }
@@ -276,7 +286,7 @@ void WhatsappOperations::setPairingCode(const QString& code)
 
 QString WhatsappOperations::whatsappConnectionLabel() const
 {
-    const QString state = m_workshop.whatsappConnectionStatus().trimmed().toLower();
+    const QString state = m_link.connectionStatus().trimmed().toLower();
     const WorkshopController& w = m_workshop;
     if (state == u"open")
         return w.tr(QStringLiteral("متصل"), QStringLiteral("Connected"));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cloud/vendor_client/cloud_identity.h"
 #include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/whatsapp_follow_ups.h"
 #include "whatsapp/whatsapp_pairing.h"
@@ -13,6 +12,7 @@
 #include <QtCore/QUrl>
 #include <QtQml/qqmlregistration.h>
 
+class CloudSession;
 class QJSEngine;
 class QQmlEngine;
 class UrlOpener;
@@ -68,9 +68,13 @@ public:
     WhatsappLink& link() { return m_link; }
     const WhatsappLink& link() const { return m_link; }
     void setUrlOpener(UrlOpener* opener) { m_urlOpener = opener; }
-    // The cloud session and account every request names (the cloud module's).
-    void setCloudIdentity(CloudIdentity identity) { m_cloudIdentity = std::move(identity); }
-    const CloudIdentity& cloudIdentity() const { return m_cloudIdentity; }
+    // The cloud session and account every request names, as the cloud module provides them;
+    // null without the cloud (then no request names one). It outlives the operations.
+    void setCloudSession(const CloudSession* session) { m_cloudSession = session; }
+    const CloudSession* cloudSession() const { return m_cloudSession; }
+    // The session's token and account address; empty without a session.
+    QString cloudSessionToken() const;
+    QString cloudAccountEmail() const;
 
     // --- the service ------------------------------------------------------------------------
     // The service address for the base address, or the empty text when none is usable.
@@ -143,7 +147,7 @@ private:
     WorkshopController& m_workshop;
     WhatsappLink m_link{m_workshop};
     UrlOpener* m_urlOpener = nullptr;
-    CloudIdentity m_cloudIdentity;
+    const CloudSession* m_cloudSession = nullptr;
     QString m_pairingCode;
     QString m_lastError;
     bool m_busy = false;

@@ -46,7 +46,7 @@ QString WhatsappPairing::dialCode() const
 
 QString WhatsappPairing::defaultPhone() const
 {
-    const QString linked = m_operations.workshop().whatsappLinkedPhone().trimmed();
+    const QString linked = m_operations.link().linkedPhone().trimmed();
     return linked.isEmpty() ? m_operations.workshop().workshopPhone().trimmed() : linked;
 }
 
@@ -126,8 +126,8 @@ QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
     // the country first, so that a country taken from the workshop's is now the WhatsApp one.
     m_operations.m_link.noteSession(std::nullopt, number);
     w.saveSettings({w.settingChange(Setting::whatsappCountryCode, countryCode),
-                    w.settingChange(Setting::whatsappLinkedPhone, number),
-                    w.settingChange(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus())},
+                    m_operations.m_link.linkedPhoneChange(number),
+                    m_operations.m_link.connectionStatusChange(m_operations.m_link.connectionStatus())},
                    SettingSave(SettingSave::KeepDataVersion));
     const QString code = m_operations.m_pairingCode;
     // The code is shown, never logged.
@@ -179,7 +179,7 @@ QCoro::Task<void> WhatsappPairing::logout()
         co_return;
     }
     m_operations.setPairingCode(QString());
-    w.saveSetting(Setting::whatsappConnectionStatus, w.whatsappConnectionStatus(), SettingSave(SettingSave::KeepDataVersion));
+    m_operations.m_link.saveConnectionStatus(m_operations.m_link.connectionStatus(), SettingSave(SettingSave::KeepDataVersion));
     w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                 w.tr(QStringLiteral("تم فصل جهاز واتساب."), QStringLiteral("WhatsApp device has been disconnected.")), false);
     m_operations.setBusy(false);

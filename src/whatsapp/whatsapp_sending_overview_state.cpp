@@ -91,7 +91,7 @@ void WhatsappSendingOverviewState::rebuild()
                                                                   : QStringLiteral("new_link_protection");
     const bool protectionPeriod = m_reason == u"new_link_protection";
 
-    const QString email = m_operations->cloudIdentity().currentAccountEmail().trimmed();
+    const QString email = m_operations->cloudAccountEmail().trimmed();
     m_accountLine = email.isEmpty() ? QString()
                                     : tr(u"مرتبط بحساب Google: ", u"Linked to Google account: ") + ltr(email);
     if (!m_paused) {

@@ -44,10 +44,10 @@ std::function<void(WorkshopController&)> linkState(Link link, bool notifications
         w.saveSetting(Setting::workshopPhone, QStringLiteral("0770 123 4567"));
         w.saveSetting(Setting::whatsappCountryCode, QStringLiteral("IQ"));
         w.saveSetting(Setting::whatsappNotificationsEnabled, notificationsOn);
-        w.saveSetting(Setting::whatsappLinkedPhone, QString::fromLatin1(link.phone));
         WhatsappOperations* whatsapp = WhatsappOperations::qmlInstance();
         if (!whatsapp)
             return;
+        whatsapp->link().saveLinkedPhone(QString::fromLatin1(link.phone));
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         whatsapp->applyWhatsappSession(ordered_json{
             {"ok", true},

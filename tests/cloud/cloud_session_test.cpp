@@ -100,8 +100,10 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_GT(ops->session().workshopId, 0);
     const QString token = ops->cloudSessionToken();
     ASSERT_FALSE(token.isEmpty());
-    EXPECT_EQ(ops->identity().currentSessionToken(), token);
-    EXPECT_EQ(ops->identity().currentAccountEmail(), u"owner@workshop.example");
+    // As the features that name the session read it.
+    const CloudSession& provided = *ops;
+    EXPECT_EQ(provided.cloudSessionToken(), token);
+    EXPECT_EQ(provided.cloudAccountEmail(), u"owner@workshop.example");
     EXPECT_EQ(lastSnack(), u"Signed in to cloud sync");
     // The bootstrap stored "ready"; the closing pass then found nothing to move either way.
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
@@ -421,7 +423,7 @@ TEST_F(CloudSignIn, SignOutRevokesTheSessionOnTheBackendAndForgetsEverything)
     QCoro::waitFor(ops->signOutFromGoogleDrive());
     EXPECT_FALSE(ops->isCloudSignedIn());
     EXPECT_TRUE(ops->cloudSessionToken().isEmpty());
-    EXPECT_TRUE(ops->identity().currentSessionToken().isEmpty());
+    EXPECT_TRUE(static_cast<const CloudSession&>(*ops).cloudSessionToken().isEmpty());
     EXPECT_EQ(lastSnack(), u"Signed out from sync");
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"signed_out");
     EXPECT_TRUE(keyStore.entries().value(QStringLiteral("sec_cloud_session_token_v1")).isEmpty());

@@ -238,12 +238,12 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     addTicket(QStringLiteral("07701111111"), QStringLiteral("A"));
     addTicket(QStringLiteral("07702222222"), QStringLiteral("B"));
     workshop().loadData();
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
     std::vector<bool> busyWhileSending;
     std::vector<std::string> bodies;
     ScriptedWhatsappService whatsapp;
     ops().setWhatsappService(&whatsapp);
     WhatsappLink link(workshop());
+    link.saveConnectionStatus(QStringLiteral("open"));
     ops().setWhatsappLink(&link);
     whatsapp.postWhatsappApi = [&](const nlohmann::ordered_json& body, int timeoutMs) -> QCoro::Task<nlohmann::ordered_json> {
         EXPECT_EQ(timeoutMs, 35'000);

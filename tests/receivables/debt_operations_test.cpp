@@ -580,13 +580,13 @@ protected:
         reminders = std::make_unique<DebtReminders>(workshop(), ops());
         reminders->setDelayDraw([] { return 3; });
         workshop().setInstallId(QStringLiteral("install-1"));
-        workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
         whatsapp.postWhatsappApi = [this](const nlohmann::ordered_json& body, int timeoutMs) {
             return post(body, timeoutMs);
         };
         ops().messaging().setService(&whatsapp);
         link = std::make_unique<WhatsappLink>(workshop());
         ops().messaging().setLink(link.get());
+        link->saveConnectionStatus(QStringLiteral("open"));
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         snacks->clear();
     }

@@ -555,7 +555,7 @@ TEST_F(ShellLayout, BadgesFollowTheTablesAsTheyReload)
     EXPECT_EQ(features->find<ExpenseOperations>()->activeExpenseCount(), 1);
     EXPECT_EQ(badgeOf("expenses"), QStringLiteral("1"));
 
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" OPEN "));
+    whatsappLink->saveConnectionStatus(QStringLiteral(" OPEN "));
     EXPECT_TRUE(whatsappLink->isConnected());
     EXPECT_EQ(badgeOf("whatsapp"), QStringLiteral("On"));
 }

@@ -4,9 +4,9 @@
 
 #include <QtCore/QString>
 
-// A cloud session that is always there with one token, for tests whose point is the requests
-// a feature sends under it and the replies it reads, not the sign-in. Nothing is forgotten and
-// no sign-in starts.
+// A cloud session that is always there with the token a test gives it, for tests whose point
+// is the requests a feature sends under it and the replies it reads, not the sign-in. Nothing
+// is forgotten and no sign-in starts; a test may sign in as someone else between requests.
 class FixedCloudSession final : public CloudSession
 {
 public:
@@ -23,6 +23,9 @@ public:
     bool isCloudSignedIn() const override { return true; }
     bool isCloudBusy() const override { return false; }
     void followCloudState(QObject*, std::function<void()>) override {}
+
+    void setToken(QString token) { m_token = std::move(token); }
+    void setEmail(QString email) { m_email = std::move(email); }
 
 private:
     QString m_token;

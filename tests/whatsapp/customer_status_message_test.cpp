@@ -34,7 +34,7 @@ protected:
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"));
         workshop().saveSetting(Setting::whatsappNotificationsEnabled, true);
-        workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral(" Open "));
+        link->saveConnectionStatus(QStringLiteral(" Open "));
         whatsapp.postWhatsappApi = [this](const Json& body, int timeoutMs) -> QCoro::Task<Json> {
             sent.push_back(body);
             timeouts.push_back(timeoutMs);
@@ -132,11 +132,11 @@ TEST_F(StatusMessage, AClosedLinkIsAskedOnceAndSendsWhenItOpened)
 {
     int asked = 0;
     bool opens = true;
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close"));
+    link->saveConnectionStatus(QStringLiteral("close"));
     whatsapp.refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
         ++asked;
         if (opens)
-            workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("open"));
+            link->saveConnectionStatus(QStringLiteral("open"));
         co_return;
     };
     saveNew(ticket(QStringLiteral("10000001")));
@@ -144,7 +144,7 @@ TEST_F(StatusMessage, AClosedLinkIsAskedOnceAndSendsWhenItOpened)
     EXPECT_EQ(sent.size(), 1u);
 
     opens = false;
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("connecting"));
+    link->saveConnectionStatus(QStringLiteral("connecting"));
     saveNew(ticket(QStringLiteral("10000002")));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(sent.size(), 1u);
@@ -158,10 +158,10 @@ TEST_F(StatusMessage, AClosedLinkIsSaidOnceWithTheWayToLinkIt)
     bool open = false;
     int asked = 0;
     int centerOpened = 0;
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("logged_out"));
+    link->saveConnectionStatus(QStringLiteral("logged_out"));
     whatsapp.refreshWhatsappConnectionStatus = [&]() -> QCoro::Task<void> {
         ++asked;
-        workshop().saveSetting(Setting::whatsappConnectionStatus, open ? QStringLiteral("open") : QStringLiteral("logged_out"));
+        link->saveConnectionStatus(open ? QStringLiteral("open") : QStringLiteral("logged_out"));
         co_return;
     };
     whatsapp.openWhatsappCenter = [&] { ++centerOpened; };
@@ -201,7 +201,7 @@ TEST_F(StatusMessage, AClosedLinkIsSaidOnceWithTheWayToLinkIt)
     saveNew(ticket(QStringLiteral("10000003")));
     EXPECT_EQ(sent.size(), 1u);
     open = false;
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("logged_out"));
+    link->saveConnectionStatus(QStringLiteral("logged_out"));
     saveNew(ticket(QStringLiteral("10000004")));
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(linkNotices(), 2) << "a link lost again is said again";
@@ -219,7 +219,7 @@ TEST_F(StatusMessage, ARefusedSendLeavesTheTicketStored)
 
 struct QuietCase : NamedCase
 {
-    std::function<void(WorkshopController&, DeviceModel&, ScriptedWhatsappService&)> arrange;
+    std::function<void(WorkshopController&, DeviceModel&, ScriptedWhatsappService&, WhatsappLink&)> arrange;
 };
 
 class QuietSave : public StatusMessage, public ::testing::WithParamInterface<QuietCase>
@@ -229,18 +229,18 @@ class QuietSave : public StatusMessage, public ::testing::WithParamInterface<Qui
 TEST_P(QuietSave, SendsNothing)
 {
     DeviceModel d = ticket(QStringLiteral("10000001"));
-    GetParam().arrange(workshop(), d, whatsapp);
+    GetParam().arrange(workshop(), d, whatsapp, *link);
     saveNew(d);
     EXPECT_TRUE(sent.empty());
 }
 
 const QuietCase kQuiet[] = {
-    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
-    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&) { w.saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("close")); }},
-    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&) { d.customerPhone = QStringLiteral("   "); }},
-    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&) { d.customerPhone = QStringLiteral("--"); }},
-    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&) { w.setInstallId(QString()); }},
-    {{"ServiceNotThere"}, [](WorkshopController&, DeviceModel&, ScriptedWhatsappService& s) { s.postWhatsappApi = nullptr; }},
+    {{"NotificationsOff"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&, WhatsappLink&) { w.saveSetting(Setting::whatsappNotificationsEnabled, false); }},
+    {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController&, DeviceModel&, ScriptedWhatsappService&, WhatsappLink& l) { l.saveConnectionStatus(QStringLiteral("close")); }},
+    {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&, WhatsappLink&) { d.customerPhone = QStringLiteral("   "); }},
+    {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&, WhatsappLink&) { d.customerPhone = QStringLiteral("--"); }},
+    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&, WhatsappLink&) { w.setInstallId(QString()); }},
+    {{"ServiceNotThere"}, [](WorkshopController&, DeviceModel&, ScriptedWhatsappService& s, WhatsappLink&) { s.postWhatsappApi = nullptr; }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, QuietSave, ::testing::ValuesIn(kQuiet), CaseName());
 

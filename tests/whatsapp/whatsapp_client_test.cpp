@@ -58,8 +58,8 @@ class AccountEmail : public WhatsappFixture, public ::testing::WithParamInterfac
 
 TEST_P(AccountEmail, IsSentOnlyInItsValidForm)
 {
-    cloudToken = QStringLiteral(" session-1 ");
-    cloudEmail = QString::fromUtf8(GetParam().email);
+    cloud.setToken(QStringLiteral(" session-1 "));
+    cloud.setEmail(QString::fromUtf8(GetParam().email));
     const Json body = ops().requestBody(Json{{"action", "status"}});
     if (GetParam().sent) {
         EXPECT_EQ(keysOf(body), (std::vector<std::string>{"service", "installId", "sessionToken", "accountEmail", "action"}));
@@ -97,7 +97,7 @@ class WhatsappRefusal : public WhatsappFixture, public ::testing::WithParamInter
 
 TEST_P(WhatsappRefusal, RaisesTheCodeAndKeepsItAsTheLastError)
 {
-    cloudToken = QStringLiteral("session-1");
+    cloud.setToken(QStringLiteral("session-1"));
     ASSERT_TRUE(standin->script(
         {{"service", "whatsapp"}, {"action", "status"}, {"status", GetParam().status}, {"text", GetParam().body}}));
     std::string raised;
@@ -109,7 +109,7 @@ TEST_P(WhatsappRefusal, RaisesTheCodeAndKeepsItAsTheLastError)
     EXPECT_EQ(raised, GetParam().error);
     EXPECT_EQ(ops().whatsappLastError().toStdString(), GetParam().error);
     // A session problem of this service is not the cloud session's.
-    EXPECT_EQ(ops().cloudIdentity().currentSessionToken(), QStringLiteral("session-1"));
+    EXPECT_EQ(ops().cloudSessionToken(), QStringLiteral("session-1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,16 +139,16 @@ class SessionRecord : public WhatsappFixture, public ::testing::WithParamInterfa
 
 TEST_P(SessionRecord, CopiesTheReplyIntoTheRecord)
 {
-    workshop().saveSetting(Setting::whatsappLinkedPhone, QStringLiteral("9647700000000"));
-    workshop().saveSetting(Setting::whatsappConnectionStatus, QStringLiteral("connecting"));
+    ops().link().saveLinkedPhone(QStringLiteral("9647700000000"));
+    ops().link().saveConnectionStatus(QStringLiteral("connecting"));
     ops().applyWhatsappSession(Json::parse(R"({"session":{"lastError":"old"},
         "managedSession":{"riskScore":7,"dailyMessageLimit":9}})"));
     ops().applyWhatsappSession(Json::parse(GetParam().reply));
     EXPECT_EQ(ops().managedSession().riskScore, GetParam().riskScore);
     EXPECT_EQ(ops().managedSession().dailyMessageLimit, GetParam().dailyMessageLimit);
-    EXPECT_EQ(workshop().whatsappLinkedPhone().toStdString(), GetParam().linkedPhone);
+    EXPECT_EQ(ops().link().linkedPhone().toStdString(), GetParam().linkedPhone);
     EXPECT_EQ(ops().whatsappLastError().toStdString(), GetParam().lastError);
-    EXPECT_EQ(workshop().whatsappConnectionStatus().toStdString(), GetParam().connection);
+    EXPECT_EQ(ops().link().connectionStatus().toStdString(), GetParam().connection);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -238,18 +238,18 @@ TEST_F(WhatsappClient, PairingAndLogoutMoveTheState)
     Json reply = await(ops().postWhatsappApi(Json{{"action", "pairing_code"}, {"phoneNumber", "9647701234567"},
                                                   {"countryCode", "IQ"}, {"countryDialCode", "964"}}));
     ops().applyWhatsappSession(reply);
-    EXPECT_EQ(workshop().whatsappConnectionStatus(), QStringLiteral("connecting"));
+    EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("connecting"));
     EXPECT_FALSE(ops().whatsappPairingCode().isEmpty());
-    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().link().linkedPhone(), QStringLiteral("9647701234567"));
 
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "logout"}}, 20'000)));
-    EXPECT_EQ(workshop().whatsappConnectionStatus(), QStringLiteral("logged_out"));
+    EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("logged_out"));
     EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
 }
 
 TEST_F(WhatsappClient, OneSessionPerAccountEmail)
 {
-    cloudEmail = QStringLiteral("owner@example.com");
+    cloud.setEmail(QStringLiteral("owner@example.com"));
     control(QStringLiteral("link"), {{"key", "owner@example.com"}});
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_TRUE(ops().link().isConnected());
@@ -257,9 +257,9 @@ TEST_F(WhatsappClient, OneSessionPerAccountEmail)
     workshop().setInstallId(QStringLiteral("KV-OTHER"));
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_TRUE(ops().link().isConnected());
-    cloudEmail.clear();
+    cloud.setEmail(QString());
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
-    EXPECT_EQ(workshop().whatsappConnectionStatus(), QStringLiteral("logged_out"));
+    EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("logged_out"));
 }
 
 TEST_F(WhatsappClient, SendingNeedsAnOpenLinkAndDigits)
@@ -369,14 +369,14 @@ TEST_P(HostileSession, IsRefusedAndChangesNothing)
     link();
     awaitVoid(ops().refreshWhatsappConnectionStatus(false));
     ASSERT_TRUE(ops().link().isConnected());
-    const QString phone = workshop().whatsappLinkedPhone();
+    const QString phone = ops().link().linkedPhone();
     const QHash<QString, QString> before = store().getSettings();
     ASSERT_TRUE(standin->script({{"service", "whatsapp"}, {"action", "status"}, {"body", {{"ok", true}, {"session", GetParam().session()}}}}));
     awaitVoid(ops().refreshWhatsappConnectionStatus(true));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not check WhatsApp connection right now."));
     EXPECT_EQ(ops().whatsappLastError(), QStringLiteral("whatsapp_reply_invalid"));
-    EXPECT_EQ(workshop().whatsappConnectionStatus(), QStringLiteral("open"));
-    EXPECT_EQ(workshop().whatsappLinkedPhone(), phone);
+    EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("open"));
+    EXPECT_EQ(ops().link().linkedPhone(), phone);
     EXPECT_TRUE(ops().whatsappPairingCode().isEmpty());
     EXPECT_EQ(store().getSettings(), before) << "a refused reply writes nothing";
     EXPECT_FALSE(ops().isWhatsappBusy());

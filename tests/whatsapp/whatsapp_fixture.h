@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/fixed_cloud_session.h"
 #include "support/operations_fixture.h"
 #include "support/required_part.h"
 #include "support/standin_backend.h"
@@ -32,8 +33,8 @@ protected:
         whatsapp.contactCustomerWhatsApp = [this](const QString& phone, const QString& message) {
             ops().contactCustomerWhatsApp(phone, message);
         };
-        // The cloud session and account as the cloud module hands them over.
-        ops().setCloudIdentity({[this] { return cloudToken; }, [this] { return cloudEmail; }});
+        // The cloud session and account as the cloud module provides them.
+        ops().setCloudSession(&cloud);
         workshop().setInstallId(kInstallId);
         workshop().updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
@@ -90,6 +91,5 @@ protected:
     // The service the senders of the other features reach, filled as the WhatsApp module fills it.
     ScriptedWhatsappService whatsapp;
     StandinBackend* standin = nullptr;
-    QString cloudToken;
-    QString cloudEmail;
+    FixedCloudSession cloud{QString()};
 };

@@ -66,7 +66,7 @@ TEST_F(WhatsappLinking, APairingCodeIsAskedForTheNumberAndOnlyTheNumberIsStored)
     EXPECT_EQ(sent[0]["countryDialCode"], "964");
     EXPECT_FALSE(ops().whatsappPairingCode().isEmpty());
     EXPECT_FALSE(ops().isWhatsappBusy());
-    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().link().linkedPhone(), QStringLiteral("9647701234567"));
     EXPECT_EQ(storedSetting("whatsappCountryCode"), QStringLiteral("IQ"));
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
     EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("connecting"));
@@ -75,6 +75,36 @@ TEST_F(WhatsappLinking, APairingCodeIsAskedForTheNumberAndOnlyTheNumberIsStored)
     const QHash<QString, QString> rows = store().getSettings();
     for (auto it = rows.cbegin(); it != rows.cend(); ++it)
         EXPECT_FALSE(it.value().contains(ops().whatsappPairingCode())) << it.key().toStdString();
+}
+
+// The link's state and number are rows of the link's own: every settings load (a restore's
+// too) reads them again, trimmed; a row stored untrimmed, or missing, is written back as read.
+TEST_F(WhatsappLinking, EverySettingsLoadReadsTheLinkRowsAgain)
+{
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_FALSE(ops().link().isConnected());
+    EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QString());
+    EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QString());
+
+    store().saveSetting(QStringLiteral("whatsappConnectionStatus"), QStringLiteral(" OPEN "));
+    store().saveSetting(QStringLiteral("whatsappLinkedPhone"), QStringLiteral(" 9647701112233 "));
+    QSignalSpy connection(&ops().link(), &WhatsappLink::connectionChanged);
+    QSignalSpy phone(&ops().link(), &WhatsappLink::linkedPhoneChanged);
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_TRUE(ops().link().isConnected());
+    EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("OPEN"));
+    EXPECT_EQ(ops().link().linkedPhone(), QStringLiteral("9647701112233"));
+    EXPECT_EQ(connection.count(), 1);
+    EXPECT_EQ(phone.count(), 1);
+    EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("OPEN"));
+    EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701112233"));
+
+    // Another store's rows in place of these, as a restore leaves them.
+    store().saveSetting(QStringLiteral("whatsappConnectionStatus"), QStringLiteral("logged_out"));
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_FALSE(ops().link().isConnected());
+    EXPECT_EQ(ops().link().connectionStatus(), QStringLiteral("logged_out"));
+    EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("9647701112233"));
 }
 
 TEST_F(WhatsappLinking, ARefusedNumberOrAMissingInstallSendsNothing)
@@ -108,7 +138,7 @@ TEST_P(RefusedPairingNumber, IsRefusedNamingTheCountry)
     EXPECT_EQ(lastSnack(), QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country.")
                                .arg(country.name, QChar(0x2066) + country.callingCode + QChar(0x2069)));
     EXPECT_TRUE(sentActions("pairing_code").empty());
-    EXPECT_TRUE(workshop().whatsappLinkedPhone().isEmpty());
+    EXPECT_TRUE(ops().link().linkedPhone().isEmpty());
     EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappLinkedPhone"), QStringLiteral("<none>")),
               QStringLiteral("<none>"));
 }
@@ -145,7 +175,7 @@ TEST_F(WhatsappLinking, AFailedRequestKeepsItsErrorAndStoresNothing)
     EXPECT_EQ(lastSnack(),
               QStringLiteral("Could not create a pairing code. Make sure the WhatsApp service is running on the server."));
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("<none>"));
-    EXPECT_TRUE(workshop().whatsappLinkedPhone().isEmpty());
+    EXPECT_TRUE(ops().link().linkedPhone().isEmpty());
 }
 
 TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
@@ -160,7 +190,7 @@ TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
     EXPECT_FALSE(ops().link().isConnected());
     EXPECT_EQ(storedSetting("whatsappConnectionStatus"), QStringLiteral("logged_out"));
     EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp device has been disconnected."));
-    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().link().linkedPhone(), QStringLiteral("9647701234567"));
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
     EXPECT_TRUE(workshop().whatsappNotificationsEnabled());
     EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("9647701234567"));
@@ -226,7 +256,7 @@ TEST_F(WhatsappLinking, TheFieldStartsWithTheLinkedNumberElseTheWorkshopPhone)
 {
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral(" 0750 111 2222 "));
     EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("0750 111 2222"));
-    workshop().saveSetting(Setting::whatsappLinkedPhone, QStringLiteral("9647701234567"));
+    ops().link().saveLinkedPhone(QStringLiteral("9647701234567"));
     EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("9647701234567"));
 }
 
@@ -345,7 +375,7 @@ TEST_F(WhatsappCenter, NumbersKeepTheirDirectionInsideArabicOnScreenOnly)
     EXPECT_EQ(state->connectionLine(), isolated);
     EXPECT_EQ(state->summary()->line(), isolated);
     EXPECT_TRUE(state->countryTag().contains(QChar(0x2066) + QStringLiteral("+964") + QChar(0x2069)));
-    EXPECT_EQ(workshop().whatsappLinkedPhone(), QStringLiteral("9647701234567"));
+    EXPECT_EQ(ops().link().linkedPhone(), QStringLiteral("9647701234567"));
 }
 
 } // namespace

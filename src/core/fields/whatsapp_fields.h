@@ -1,14 +1,12 @@
 #pragma once
 
 // Settings rows of WhatsApp messaging (see appearance_fields.h). The templates are decoded
-// and encoded by the codec the WhatsApp module contributes.
+// and encoded by the codec the WhatsApp module contributes. The link's state and number are
+// rows of the WhatsApp link itself.
 #define KORVANTA_WHATSAPP_SETTINGS(X)                                                                            \
     X(bool, whatsappNotificationsEnabled, WhatsappNotificationsEnabled, false, "whatsappNotificationsEnabled",   \
       FlagCodec)                                                                                                 \
     X(QString, whatsappCountryCode, WhatsappCountryCode, QString(), "whatsappCountryCode", WhatsappCountryCodec) \
-    X(QString, whatsappLinkedPhone, WhatsappLinkedPhone, QString(), "whatsappLinkedPhone", TextCodec<trimmed>)   \
-    X(QString, whatsappConnectionStatus, WhatsappConnectionStatus, QString(), "whatsappConnectionStatus",        \
-      TextCodec<trimmed>)                                                                                        \
     X(QVariantMap, whatsappMessageTemplates, WhatsappMessageTemplates, QVariantMap(),                            \
       "whatsappMessageTemplatesJsonV1", FeatureMapCodec)                                                         \
     X(bool, whatsappDeviceFollowUpEnabled, WhatsappDeviceFollowUpEnabled, false, "whatsappDeviceFollowUpEnabled", \
