@@ -124,7 +124,7 @@ TEST_F(CustomersFixture, DeletingTakesNotRepairedTicketsAndCountsThemInTheQuesti
     QList<qint64> tracked;
     TicketEvents tickets;
     tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
-    ops().ticketEvents = &tickets;
+    ops().setTicketEvents(&tickets);
     ASSERT_TRUE(ops().deleteCustomer(sara));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer and all devices were deleted"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
@@ -143,7 +143,7 @@ TEST_F(CustomersFixture, AnIdThatNamesNoRowDeletesNothingElse)
     QList<qint64> tracked;
     TicketEvents tickets;
     tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
-    ops().ticketEvents = &tickets;
+    ops().setTicketEvents(&tickets);
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(gone), 0);
     EXPECT_TRUE(ops().deleteCustomer(gone));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1) << "Omar's ticket must stay";
@@ -281,7 +281,7 @@ TEST_F(Collections, AFailedPushAfterTheCommitLeavesTheReceipt)
         ++pushes;
         throw std::runtime_error("offline");
     });
-    ops().ticketEvents = &tickets;
+    ops().setTicketEvents(&tickets);
     const auto receipt = collect(Method::Equal, 3);
     ASSERT_TRUE(receipt) << "a committed collection is the result; a retry would collect twice";
     EXPECT_EQ(pushes, 3);
