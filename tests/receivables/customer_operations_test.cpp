@@ -123,7 +123,8 @@ TEST_F(CustomersFixture, DeletingTakesNotRepairedTicketsAndCountsThemInTheQuesti
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(sara), 2);
     QList<qint64> tracked;
     TicketEvents tickets;
-    tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
+    const Subscription tracking =
+        tickets.removed.subscribe(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
     ops().setTicketEvents(&tickets);
     ASSERT_TRUE(ops().deleteCustomer(sara));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer and all devices were deleted"));
@@ -142,7 +143,8 @@ TEST_F(CustomersFixture, AnIdThatNamesNoRowDeletesNothingElse)
     gone.id = 999;
     QList<qint64> tracked;
     TicketEvents tickets;
-    tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
+    const Subscription tracking =
+        tickets.removed.subscribe(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
     ops().setTicketEvents(&tickets);
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(gone), 0);
     EXPECT_TRUE(ops().deleteCustomer(gone));
@@ -277,7 +279,8 @@ TEST_F(Collections, AFailedPushAfterTheCommitLeavesTheReceipt)
 {
     int pushes = 0;
     TicketEvents tickets;
-    tickets.saved.join(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel&, const std::optional<DeviceModel>&) {
+    const Subscription tracking =
+        tickets.saved.subscribe(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel&, const std::optional<DeviceModel>&) {
         ++pushes;
         throw std::runtime_error("offline");
     });
