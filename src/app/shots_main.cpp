@@ -2,8 +2,10 @@
 //   korvanta_shots [--out DIR] [--width W --height H | --size WxH...] [PAGE...]
 // Every page is rendered in Arabic, English and Kurdish, light and dark, through the
 // controller's own language and theme, over a fresh store in a temporary folder. Each
-// feature's pictures are listed next to its pages (<feature>/<feature>_shots.cpp).
+// feature's pictures are listed next to its pages (<feature>/<feature>_shots.cpp) and named
+// to the tool by its folder (korvanta_add_shots).
 #include "app/app_composition.h"
+#include "app/feature_shots.h"
 #include "app/qml_plugins.h"
 #include "app/sample_workshop.h"
 #include "app/shots_support.h"
@@ -38,15 +40,12 @@
 
 namespace {
 
-// Every picture, the shell's first, then each feature's in the order the composition installs
-// them, and last those whose state stays with the controller.
+// Every picture, the shell's first, then each feature's in the order their folders give
+// (feature_shots.h), and last those whose state stays with the controller.
 std::vector<ShotPage> allShots()
 {
     std::vector<ShotPage> pages;
-    for (auto&& list : {shellShots(), ticketsShots(), printingShots(), inventoryShots(), retailShots(), receivablesShots(),
-                         promotionsShots(), reportsShots(), inspectionShots(), settingsDirectoriesShots(), settingsShots(),
-                         cloudShots(), ratesShots(), whatsappShots(), toolsStoreShots(),
-                         compatibilityShots(), storeShots(), shellClosingShots()})
+    for (auto&& list : {shellShots(), featureShots(), shellClosingShots()})
         pages.insert(pages.end(), list.begin(), list.end());
     return pages;
 }
@@ -201,7 +200,7 @@ int main(int argc, char* argv[])
         }
     };
     const ShotPrintFiles files{logoPath, outDir};
-    for (const ShotPrint& print : printingPrints())
+    for (const ShotPrint& print : featurePrints())
         renderPrinted(print.name, [&](const QString& lang) { return print.render(workshop, lang, files); });
     // As the application quits: the features stop their timers, loops and sockets (a signed-in
     // picture starts the cloud's realtime loop) before the composition takes them down, so no

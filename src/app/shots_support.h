@@ -1,8 +1,9 @@
 #pragma once
 
 // What the screenshot tool (korvanta_shots) is made of: the record of one picture, the
-// helpers every feature's recipes share, and each feature's list of pictures, defined next to
-// the feature's pages (<feature>/<feature>_shots.cpp) and compiled into the tool alone.
+// helpers every feature's recipes share, and the shell's lists of pictures. Each feature's
+// lists are defined next to its pages (<feature>/<feature>_shots.cpp, compiled into the tool
+// alone) and declared by the generated app/feature_shots.h from its korvanta_add_shots.
 
 #include <QtCore/QList>
 #include <QtCore/QSize>
@@ -99,26 +100,8 @@ void pump(int ms);
 bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& page, const QString& lang,
             const QString& theme, const QSize& requestedSize, const QString& outDir, bool exactSize);
 
-// Each feature's pictures.
+// The shell's own pictures, first of all.
 std::vector<ShotPage> shellShots();
-std::vector<ShotPage> ticketsShots();
-std::vector<ShotPage> printingShots();
-std::vector<ShotPage> inventoryShots();
-std::vector<ShotPage> retailShots();
-std::vector<ShotPage> receivablesShots();
-std::vector<ShotPage> promotionsShots();
-std::vector<ShotPage> reportsShots();
-std::vector<ShotPage> inspectionShots();
-std::vector<ShotPage> settingsDirectoriesShots();
-std::vector<ShotPage> settingsShots();
-std::vector<ShotPage> cloudShots();
-std::vector<ShotPage> ratesShots();
-std::vector<ShotPage> whatsappShots();
-std::vector<ShotPage> toolsStoreShots();
-std::vector<ShotPage> compatibilityShots();
-std::vector<ShotPage> storeShots();
 // The pictures shown after every other: the store-damage banner stays with the controller
 // until it closes, as it does in the application.
 std::vector<ShotPage> shellClosingShots();
-// The printed documents.
-std::vector<ShotPrint> printingPrints();

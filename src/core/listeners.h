@@ -43,15 +43,9 @@ public:
         return *this;
     }
 
-    // Adds `listener` after the ones already there; `name` says in the log whose failure it
-    // was (the routine's own name).
-    void join(QString name, Listener listener)
-    {
-        if (listener)
-            m_listeners.push_back({std::move(name), std::move(listener), 0});
-    }
-    // Adds `listener` as join does, for as long as the answer is kept: it leaves this list
-    // when the subscription goes. One without a routine joins nothing.
+    // Adds `listener` after the ones already there, for as long as the answer is kept: it
+    // leaves this list when the subscription goes. `name` says in the log whose failure it was
+    // (the routine's own name). One without a routine joins nothing.
     [[nodiscard]] Subscription subscribe(QString name, Listener listener)
     {
         if (!listener)
@@ -62,11 +56,6 @@ public:
             if (alive.lock())
                 std::erase_if(self->m_listeners, [id](const Entry& e) { return e.id == id; });
         });
-    }
-    // Drops every listener of that name.
-    void leave(const QString& name)
-    {
-        std::erase_if(m_listeners, [&name](const Entry& e) { return e.name == name; });
     }
     bool isEmpty() const { return m_listeners.empty(); }
     bool contains(const QString& name) const
@@ -106,7 +95,7 @@ private:
     {
         QString name;
         Listener listener;
-        quint64 id;  // 0 for one that joined by name
+        quint64 id;
     };
     std::vector<Entry> m_listeners;
     quint64 m_lastId = 0;
@@ -114,7 +103,7 @@ private:
     std::shared_ptr<const char> m_alive = std::make_shared<const char>('\0');
 };
 
-// Awaited steps run one after the other by the side that owns them (see Listeners for join).
+// Awaited steps run one after the other by the side that owns them (see Listeners::subscribe).
 class AsyncSteps
 {
 public:
@@ -135,14 +124,8 @@ public:
         return *this;
     }
 
-    void join(QString name, Step step)
-    {
-        if (step) {
-            m_steps.push_back({std::move(name), std::move(step)});
-            m_ids.push_back(0);
-        }
-    }
-    // Adds `step` as join does, for as long as the answer is kept (see Listeners::subscribe).
+    // Adds `step` after the ones already there, for as long as the answer is kept (see
+    // Listeners::subscribe).
     [[nodiscard]] Subscription subscribe(QString name, Step step)
     {
         if (!step)
@@ -162,22 +145,12 @@ public:
             }
         });
     }
-    // Drops every step of that name.
-    void leave(const QString& name)
-    {
-        for (size_t i = m_steps.size(); i-- > 0;) {
-            if (m_steps[i].name == name) {
-                m_steps.erase(m_steps.begin() + std::ptrdiff_t(i));
-                m_ids.erase(m_ids.begin() + std::ptrdiff_t(i));
-            }
-        }
-    }
     bool isEmpty() const { return m_steps.empty(); }
     const std::vector<Entry>& steps() const { return m_steps; }
 
 private:
     std::vector<Entry> m_steps;
-    std::vector<quint64> m_ids;  // beside each step: 0 for one that joined by name
+    std::vector<quint64> m_ids;  // beside each step, the subscription's
     quint64 m_lastId = 0;
     std::shared_ptr<const char> m_alive = std::make_shared<const char>('\0');
 };

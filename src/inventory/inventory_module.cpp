@@ -6,6 +6,7 @@
 #include "inventory/pickers/ticket_stock_pages.h"
 #include "inventory/rules/spare_parts_rules.h"
 #include "inventory/rules/stock_alerts.h"
+#include "inventory/shortage_report.h"
 #include "modularity/home_figures.h"
 #include "modularity/registry_shell_actions.h"
 #include "printing/stock_prints.h"
@@ -87,6 +88,7 @@ void InventoryModule::connect(AppContext& context)
     // The part prints and the shelf-location labels the locations pages print, each started
     // and left to report its own outcome.
     operations.setPrints(context.find<SparePartPrints>());
+    operations.setShortageReport(context.find<SparePartsShortageReport>());
     addShellEntries(context, badgeCounts(operations));
 }
 

@@ -82,7 +82,8 @@ void InventoryOperations::printSparePartsShortageReport()
         return;
     }
     try {
-        m_shortageReport->printSparePartsShortageReport();
+        if (!m_shortageReport->printSparePartsShortageReport())
+            notAvailable();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Shortage report print could not start:" << e.what();
     }

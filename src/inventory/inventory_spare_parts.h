@@ -35,6 +35,8 @@ public:
     // Once a pass found every row coded, a later one looks only at the rows the reloads since
     // have changed or put in.
     void joinStockCodeCompletion();
+    // Leaves the reloads: no pass runs until it joins again.
+    void leaveStockCodeCompletion() { m_stockCodePass.leave(); }
 
     // The known suppliers and categories (directory rows merged with the names in use).
     std::vector<InventorySupplierProfile> knownInventorySuppliers() const;

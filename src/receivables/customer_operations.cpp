@@ -247,8 +247,8 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
                 continue;
             if (m_ticketPhotos)
                 runDetached("Deleting ticket photos", [&] { m_ticketPhotos->deleteManagedImages(d.imagePaths); });
-            if (ticketEvents)
-                ticketEvents->removed.notify(d);
+            if (m_ticketEvents)
+                m_ticketEvents->removed.notify(d);
         }
         bool reloaded = true;
         try {
@@ -503,13 +503,13 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     if (counter)
         m_workshop.plain().collectionReceiptSequence = *counter;
     const bool reloaded = reloadAfterWrite();
-    if (ticketEvents && !ticketEvents->saved.isEmpty()) {
+    if (m_ticketEvents && !m_ticketEvents->saved.isEmpty()) {
         for (const DevicePaymentModel& p : payments) {
             for (const DeviceModel& d : m_workshop.devices()) {
                 if (d.id == p.deviceId) {
                     // A copy: a listener may reload the lists it comes from.
                     const DeviceModel paid = d;
-                    ticketEvents->saved.notify(paid, paid);
+                    m_ticketEvents->saved.notify(paid, paid);
                     break;
                 }
             }
@@ -557,12 +557,12 @@ void CustomerOperations::callCustomer(const QString& phone)
 
 void CustomerOperations::greetCustomerOnWhatsApp(const QString& phone, const QString& name)
 {
-    if (!whatsapp) {
+    if (!m_whatsapp) {
         showNotAvailableNotice();
         return;
     }
     runDetached("WhatsApp greeting", [&] {
-        whatsapp->openChat(phone, tr(QStringLiteral("مرحباً %1"), QStringLiteral("Hello %1")).arg(name));
+        m_whatsapp->openChat(phone, tr(QStringLiteral("مرحباً %1"), QStringLiteral("Hello %1")).arg(name));
     });
 }
 

@@ -53,8 +53,10 @@ public:
     void setUrlOpener(UrlOpener* opener) { m_opener = opener; }
     void setTicketPhotos(const TicketPhotos* photos) { m_ticketPhotos = photos; }
     const TicketPhotos* ticketPhotos() const { return m_ticketPhotos; }
-    TicketEvents* ticketEvents = nullptr;
-    const WhatsappService* whatsapp = nullptr;
+    void setTicketEvents(TicketEvents* events) { m_ticketEvents = events; }
+    TicketEvents* ticketEvents() const { return m_ticketEvents; }
+    void setWhatsapp(const WhatsappService* whatsapp) { m_whatsapp = whatsapp; }
+    const WhatsappService* whatsapp() const { return m_whatsapp; }
     void setPrints(ReceivablePrints* prints) { m_prints = prints; }
     ReceivablePrints* prints() const { return m_prints; }
 
@@ -122,6 +124,8 @@ private:
 
     WorkshopController& m_workshop;
     UrlOpener* m_opener = nullptr;
+    TicketEvents* m_ticketEvents = nullptr;
+    const WhatsappService* m_whatsapp = nullptr;
     const TicketPhotos* m_ticketPhotos = nullptr;
     ReceivablePrints* m_prints = nullptr;
     mutable CustomerFiguresIndex m_figures;

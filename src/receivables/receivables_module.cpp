@@ -52,12 +52,12 @@ private:
 void installCustomers(AppContext& context, CustomerOperations& customers)
 {
     customers.setUrlOpener(context.platform().urlOpener);
-    customers.whatsapp = context.find<WhatsappService>();
+    customers.setWhatsapp(context.find<WhatsappService>());
     customers.setTicketPhotos(context.find<TicketPhotos>());
     customers.setPrints(context.find<ReceivablePrints>());
     TicketOperations* tickets = context.find<TicketOperations>();
     if (tickets)
-        customers.ticketEvents = &tickets->events();
+        customers.setTicketEvents(&tickets->events());
     context.addShellSection(QStringLiteral("customersSection"), QStringLiteral("qrc:/Korvanta/Receivables/CustomersPage.qml"));
     context.addShellPage(ShellAction::AddCustomer, QStringLiteral("qrc:/Korvanta/Receivables/CustomerFormPage.qml"));
 }

@@ -1,7 +1,7 @@
 #include "reports/reports_module.h"
 
 #include "core/workshop_controller.h"
-#include "inventory/inventory_operations.h"
+#include "inventory/shortage_report.h"
 #include "modularity/published_figure_names.h"
 #include "platform/clock.h"
 #include "printing/print_operations.h"
@@ -19,15 +19,23 @@
 
 namespace {
 
-// The spare parts' shortage report as the printed reports print it.
+// The spare parts' shortage report as the printed reports print it. It is provided before the
+// printed reports exist (they are made over the printing while connecting) and is given them
+// then; without the printing it has nothing to print with.
 class PrintedShortageReport final : public SparePartsShortageReport
 {
 public:
-    explicit PrintedShortageReport(PrintedReports& reports) : m_reports(reports) {}
-    void printSparePartsShortageReport() override { m_reports.printSparePartsShortageReport(); }
+    void setReports(PrintedReports& reports) { m_reports = &reports; }
+    bool printSparePartsShortageReport() override
+    {
+        if (!m_reports)
+            return false;
+        m_reports->printSparePartsShortageReport();
+        return true;
+    }
 
 private:
-    PrintedReports& m_reports;
+    PrintedReports* m_reports = nullptr;
 };
 
 // The customer report and the cashier's shortage report, built over the lists as they stand
@@ -123,8 +131,8 @@ void installFigures(AppContext& context)
 void installPrintedReports(AppContext& context, PrintedReports& reports)
 {
     reports.setCustomerFigures(context.find<CustomerFiguresSource>());
-    if (InventoryOperations* inventory = context.find<InventoryOperations>())
-        inventory->setShortageReport(&context.make<PrintedShortageReport>(reports));
+    if (PrintedShortageReport* shortage = context.find<PrintedShortageReport>())
+        shortage->setReports(reports);
 
     context.addShellHandler(ShellAction::PrintStatistics, [&reports](const QString&) {
         reports.requestStatisticsPrint();
@@ -165,6 +173,7 @@ void ReportsModule::prepare(AppContext& context)
 void ReportsModule::provide(AppContext& context)
 {
     context.provide<ReportMessages>(context.make<WorkshopReportMessages>(context.workshop()));
+    context.provide<SparePartsShortageReport>(context.make<PrintedShortageReport>());
 }
 
 void ReportsModule::connect(AppContext& context)

@@ -208,7 +208,7 @@ TEST_F(TrackingFeedTest, FirstPushOfTheRunSendsEveryTicketDecodesTheLogoOnceThen
         AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("3000000%1").arg(i)));
     workshop().loadData();
     int announced = 0;
-    workshop().hooks().storeProfileChanged.join(QStringLiteral("test"), [&announced] { ++announced; });
+    Subscription announcing = workshop().hooks().storeProfileChanged.subscribe(QStringLiteral("test"), [&announced] { ++announced; });
 
     finish(feed->syncAllDevicesToTrackingOnce());
     finish(feed->syncAllDevicesToTrackingOnce());
@@ -222,7 +222,7 @@ TEST_F(TrackingFeedTest, FirstPushOfTheRunSendsEveryTicketDecodesTheLogoOnceThen
     ASSERT_EQ(uri.rfind(prefix, 0), 0u);
     const QImage decoded = QImage::fromData(QByteArray::fromBase64(QByteArray::fromStdString(uri.substr(prefix.size()))), "PNG");
     EXPECT_EQ(decoded.size(), QSize(128, 64));
-    workshop().hooks().storeProfileChanged.leave(QStringLiteral("test"));
+    announcing.leave();
 }
 
 // The push of every ticket follows the list as it stands at each turn: with the first push in

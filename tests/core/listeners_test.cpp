@@ -47,11 +47,11 @@ const SubscriptionCase kSubscriptionCases[] = {
      [](Listeners<>& list, Heard& heard, std::vector<Subscription>& kept) {
          Subscription first = list.subscribe(QStringLiteral("same"), saying(heard, "first"));
          kept.push_back(list.subscribe(QStringLiteral("same"), saying(heard, "second")));
-         list.join(QStringLiteral("same"), saying(heard, "by name"));
+         kept.push_back(list.subscribe(QStringLiteral("same"), saying(heard, "third")));
          first.leave();
          EXPECT_FALSE(first.isActive());
      },
-     {"second", "by name"}},
+     {"second", "third"}},
     {{"MovedSubscriptionStaysJoined"},
      [](Listeners<>& list, Heard& heard, std::vector<Subscription>& kept) {
          Subscription moved = list.subscribe(QStringLiteral("a"), saying(heard, "a"));
@@ -66,19 +66,15 @@ const SubscriptionCase kSubscriptionCases[] = {
          kept.push_back(std::move(held));
      },
      {"b"}},
-    {{"OrderIsTheOrderOfJoiningWhateverTheRoad"},
+    {{"OrderIsTheOrderOfJoiningWhateverLeftBetween"},
      [](Listeners<>& list, Heard& heard, std::vector<Subscription>& kept) {
-         list.join(QStringLiteral("x"), saying(heard, "x"));
+         kept.push_back(list.subscribe(QStringLiteral("x"), saying(heard, "x")));
+         Subscription between = list.subscribe(QStringLiteral("gone"), saying(heard, "gone"));
          kept.push_back(list.subscribe(QStringLiteral("y"), saying(heard, "y")));
-         list.join(QStringLiteral("z"), saying(heard, "z"));
+         between.leave();
+         kept.push_back(list.subscribe(QStringLiteral("z"), saying(heard, "z")));
      },
      {"x", "y", "z"}},
-    {{"LeavingByNameDropsASubscribedPlaceToo"},
-     [](Listeners<>& list, Heard& heard, std::vector<Subscription>& kept) {
-         kept.push_back(list.subscribe(QStringLiteral("a"), saying(heard, "a")));
-         list.leave(QStringLiteral("a"));
-     },
-     {}},
     {{"NoRoutineJoinsNothing"},
      [](Listeners<>& list, Heard&, std::vector<Subscription>& kept) {
          kept.push_back(list.subscribe(QStringLiteral("a"), {}));
@@ -143,14 +139,14 @@ TEST(ListenerSubscription, AStepLeavesOnlyItsOwnPlace)
 {
     AsyncSteps steps;
     const auto step = []() -> QCoro::Task<void> { co_return; };
-    steps.join(QStringLiteral("named"), step);
+    Subscription named = steps.subscribe(QStringLiteral("named"), step);
     std::optional<Subscription> first = steps.subscribe(QStringLiteral("kept"), step);
     Subscription second = steps.subscribe(QStringLiteral("kept"), step);
     first.reset();
     ASSERT_EQ(steps.steps().size(), 2u);
     EXPECT_EQ(steps.steps()[0].name, QStringLiteral("named"));
     EXPECT_EQ(steps.steps()[1].name, QStringLiteral("kept"));
-    steps.leave(QStringLiteral("named"));
+    named.leave();
     second.leave();
     EXPECT_TRUE(steps.isEmpty());
 }

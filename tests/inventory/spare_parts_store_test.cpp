@@ -224,7 +224,7 @@ TEST_F(SpareParts, CompletionGivesConsecutiveCodesAndWritesOnlyTheCode)
     const qint64 b = addStockedPart(QStringLiteral("B"), 5, QStringLiteral("  "));
     const qint64 product = addProduct(QStringLiteral("Case"));
     // The lists are read; then the cashier sells two of B through the other connection.
-    workshop().hooks().dataLoaded.leave(QStringLiteral("ensureStockCodesForExistingItems"));
+    ops().spareParts().leaveStockCodeCompletion();
     workshop().loadData();
     installCompletion();
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 WHERE id = ?"), {b});

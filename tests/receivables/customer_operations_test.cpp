@@ -123,8 +123,9 @@ TEST_F(CustomersFixture, DeletingTakesNotRepairedTicketsAndCountsThemInTheQuesti
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(sara), 2);
     QList<qint64> tracked;
     TicketEvents tickets;
-    tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
-    ops().ticketEvents = &tickets;
+    const Subscription tracking =
+        tickets.removed.subscribe(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
+    ops().setTicketEvents(&tickets);
     ASSERT_TRUE(ops().deleteCustomer(sara));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer and all devices were deleted"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1);
@@ -142,8 +143,9 @@ TEST_F(CustomersFixture, AnIdThatNamesNoRowDeletesNothingElse)
     gone.id = 999;
     QList<qint64> tracked;
     TicketEvents tickets;
-    tickets.removed.join(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
-    ops().ticketEvents = &tickets;
+    const Subscription tracking =
+        tickets.removed.subscribe(QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& d) { tracked << *d.id; });
+    ops().setTicketEvents(&tickets);
     EXPECT_EQ(ops().ticketsRemovedWithCustomer(gone), 0);
     EXPECT_TRUE(ops().deleteCustomer(gone));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices"), 1) << "Omar's ticket must stay";
@@ -277,11 +279,12 @@ TEST_F(Collections, AFailedPushAfterTheCommitLeavesTheReceipt)
 {
     int pushes = 0;
     TicketEvents tickets;
-    tickets.saved.join(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel&, const std::optional<DeviceModel>&) {
+    const Subscription tracking =
+        tickets.saved.subscribe(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel&, const std::optional<DeviceModel>&) {
         ++pushes;
         throw std::runtime_error("offline");
     });
-    ops().ticketEvents = &tickets;
+    ops().setTicketEvents(&tickets);
     const auto receipt = collect(Method::Equal, 3);
     ASSERT_TRUE(receipt) << "a committed collection is the result; a retry would collect twice";
     EXPECT_EQ(pushes, 3);

@@ -262,7 +262,8 @@ TEST_F(StorePublishing, NothingIsPublishedInTheBackgroundBeforeTheReservation)
     putCatalog(jpegDataUri(512, 512));
     workshop().saveWorkshopIdentity(QStringLiteral("Fix Hub"), QStringLiteral("0770 123 4567"), QStringLiteral("Baghdad"),
                                     QStringLiteral("fix-hub"), false);
-    workshop().hooks().storeProfileChanged.join(QStringLiteral("store"), [this] { store->startBackgroundPublish(); });
+    const Subscription publishing =
+        workshop().hooks().storeProfileChanged.subscribe(QStringLiteral("store"), [this] { store->startBackgroundPublish(); });
     workshop().hooks().storeProfileChanged.notify();
     EXPECT_TRUE(store->saveOnlineStoreSettings(false, QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
     EXPECT_FALSE(store->isPublishing());

@@ -163,8 +163,8 @@ TEST_F(TicketWork, APaymentPushesTheReloadedTicketToTracking)
 {
     const DeviceModel d = store(ticket(QStringLiteral("10000001")));
     std::vector<DeviceModel> pushed;
-    operations->events().saved.join(QStringLiteral("syncDeviceToTracking"),
-                                    [&](const DeviceModel& t, const std::optional<DeviceModel>&) { pushed.push_back(t); });
+    const Subscription tracking = operations->events().saved.subscribe(
+        QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel& t, const std::optional<DeviceModel>&) { pushed.push_back(t); });
     clock.advance(kHour);
     ASSERT_TRUE(operations->addPayment(d, 25));
     ASSERT_EQ(pushed.size(), 1u);
@@ -189,8 +189,8 @@ TEST_F(TicketWork, DeletingRemovesThePaymentsAndOnlyTheManagedPhotos)
     pay(d, 30);
     pay(other, 5);
     std::vector<QString> untracked;
-    operations->events().removed.join(QStringLiteral("deleteDeviceFromTracking"),
-                                      [&](const DeviceModel& t) { untracked.push_back(t.ticketId); });
+    const Subscription tracking = operations->events().removed.subscribe(
+        QStringLiteral("deleteDeviceFromTracking"), [&](const DeviceModel& t) { untracked.push_back(t.ticketId); });
 
     ASSERT_TRUE(operations->deleteDevice(d));
 

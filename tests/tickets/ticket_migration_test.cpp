@@ -138,7 +138,8 @@ TEST_F(TicketMigrationTest, FailedStepLeavesTheStoreAsItWasAndStartUpGoesOn)
     insertTicket(u"A12"_s, u"Sara"_s, u"+964 770 123 4567"_s, 3);
     insertCustomer(u"Walk-in"_s, u"07709999999"_s);
     db().database().exec(u"CREATE TRIGGER refuse BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'customers are read-only'); END"_s);
-    workshop().hooks().beforeFirstLoad.join(QStringLiteral("migrateExistingDataIfNeeded"), [this] { migrate(); });
+    const Subscription migrating =
+        workshop().hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [this] { migrate(); });
     workshop().onInit();
     if (!workshop().isBootstrapped())
         QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));

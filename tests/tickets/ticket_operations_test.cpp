@@ -218,7 +218,8 @@ TEST_F(SaveDevice, UpsertKeepsOneCustomerPerPhoneWithTheLatestName)
 TEST_F(SaveDevice, HooksHearOfTheStoredTicketAndAFailingHookDoesNotUndoIt)
 {
     std::vector<DeviceModel> pushed;
-    operations->events().saved.join(QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
+    const Subscription tracking = operations->events().saved.subscribe(
+        QStringLiteral("syncDeviceToTracking"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
         pushed.push_back(d);
         throw std::runtime_error("offline");
     });
@@ -254,17 +255,18 @@ TEST_F(SaveDevice, SavedTicketReachesItsListenersInOrderAndAThrowingOneIsANotice
 {
     QStringList heard;
     std::vector<std::pair<DeviceModel, std::optional<DeviceModel>>> seen;
-    operations->events().saved.join(QStringLiteral("firstListener"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
+    const Subscription first = operations->events().saved.subscribe(
+        QStringLiteral("firstListener"), [&](const DeviceModel& d, const std::optional<DeviceModel>&) {
         heard << QStringLiteral("first ") + d.ticketId;
         throw std::runtime_error("offline");
     });
-    operations->events().saved.join(QStringLiteral("secondListener"),
-                                    [&](const DeviceModel& d, const std::optional<DeviceModel>& previous) {
-                                        heard << QStringLiteral("second ") + d.ticketId;
-                                        // The row is committed and listed by the time it is heard.
-                                        EXPECT_TRUE(operations->getDeviceById(d.id).has_value());
-                                        seen.emplace_back(d, previous);
-                                    });
+    const Subscription second = operations->events().saved.subscribe(
+        QStringLiteral("secondListener"), [&](const DeviceModel& d, const std::optional<DeviceModel>& previous) {
+            heard << QStringLiteral("second ") + d.ticketId;
+            // The row is committed and listed by the time it is heard.
+            EXPECT_TRUE(operations->getDeviceById(d.id).has_value());
+            seen.emplace_back(d, previous);
+        });
     WarningLog log;
     ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
     DeviceModel edit = *operations->getDeviceByTicketId(QStringLiteral("10000001"));

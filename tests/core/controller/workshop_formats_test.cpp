@@ -18,13 +18,15 @@ protected:
         device.locale = u"ar_US"_s;
         startUp();
         shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
-        workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
+        trackingPush = workshop().hooks().trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"),
+                                                                           [this] { ++trackingPushes; });
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
     QString lastMessage() { return shown->isEmpty() ? QString() : shown->last().at(1).toString(); }
 
     std::unique_ptr<QSignalSpy> shown;
     int trackingPushes = 0;
+    Subscription trackingPush;
 };
 
 TEST_F(WorkshopRegional, ChoosingIraqSetsAndStoresEveryRegionalValue)

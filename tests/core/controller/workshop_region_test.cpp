@@ -15,7 +15,8 @@ protected:
         device.locale = QStringLiteral("ar_SA");
         startUp();
         shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
-        workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
+        trackingPush = workshop().hooks().trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"),
+                                                                           [this] { ++trackingPushes; });
         clock.advance(60'000);
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
@@ -23,6 +24,7 @@ protected:
 
     std::unique_ptr<QSignalSpy> shown;
     int trackingPushes = 0;
+    Subscription trackingPush;
 };
 
 TEST_F(WorkshopRegion, ChoosingIraqSetsAndStoresEveryRegionalValue)

@@ -17,7 +17,8 @@ protected:
         device.locale = QStringLiteral("en_US");
         startUp();
         shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
-        workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
+        trackingPush = workshop().hooks().trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"),
+                                                                           [this] { ++trackingPushes; });
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
     // Makes every later settings write fail.
@@ -33,6 +34,7 @@ protected:
 
     std::unique_ptr<QSignalSpy> shown;
     int trackingPushes = 0;
+    Subscription trackingPush;
 };
 
 TEST_F(WorkshopSetters, IdentityKeepsTheNameAsTypedTrimsTheRestAndFillsTheSlug)

@@ -134,29 +134,31 @@ protected:
         // asked for by every committed change and, in the foreground, at the start and on a
         // resume; the background drops it.
         QObject::connect(&workshop(), &WorkshopController::localChangeCommitted, [this] { ++counts.syncRequests; });
-        h.backgrounded.join(QStringLiteral("cancelAutoCloudSync"), [this] { ++counts.syncCancels; });
+        joined.push_back(h.backgrounded.subscribe(QStringLiteral("cancelAutoCloudSync"), [this] { ++counts.syncCancels; }));
         const auto refreshCloudAutoSyncLifecycle = [this] {
             if (workshop().plain().isAppInForeground)
                 ++counts.syncRequests;
         };
-        h.startupFinished.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
-        h.resumed.join(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle);
+        joined.push_back(h.startupFinished.subscribe(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle));
+        joined.push_back(h.resumed.subscribe(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle));
         // Hourly checks joined as the features join theirs.
         hourly(QStringLiteral("debt"), counts.debtChecks, [this] { return workshop().debtMonthlyRemindersEnabled(); });
         hourly(QStringLiteral("installment"), counts.installmentChecks,
                [this] { return workshop().installmentMonthlyRemindersEnabled(); });
         hourly(QStringLiteral("followUp"), counts.followUps, [this] { return workshop().whatsappDeviceFollowUpEnabled(); });
-        h.closing.join(QStringLiteral("closeCloudWebSocket"), [this] { ++counts.socketsClosed; });
+        joined.push_back(h.closing.subscribe(QStringLiteral("closeCloudWebSocket"), [this] { ++counts.socketsClosed; }));
         startUp();
     }
     void hourly(const QString& name, int& count, std::function<bool()> enabled)
     {
         HourlyCheck* check = checks.emplace_back(std::make_unique<HourlyCheck>(workshop().timers(), name, [&count] { ++count; })).get();
-        workshop().hooks().startupFinished.join(name, [check, enabled] { check->refresh(enabled()); });
-        workshop().hooks().closing.join(name, [check] { check->close(); });
+        joined.push_back(workshop().hooks().startupFinished.subscribe(name, [check, enabled] { check->refresh(enabled()); }));
+        joined.push_back(workshop().hooks().closing.subscribe(name, [check] { check->close(); }));
     }
     LifecycleHooks counts;
     std::vector<std::unique_ptr<HourlyCheck>> checks;
+    // The stand-ins' places in the controller's moments, kept for the whole test.
+    std::vector<Subscription> joined;
 };
 
 TEST_F(WorkshopLifecycle, PauseCancelsTheScheduledPassAndResumeSchedulesANewOne)

@@ -106,7 +106,7 @@ TEST_F(WorkshopTables, ReaderFailingHalfWayMakesTheNextReloadReadEverything)
 TEST_F(WorkshopTables, FailedStockCodeCompletionDoesNotFailTheReload)
 {
     int runs = 0;
-    workshop().hooks().dataLoaded.join(QStringLiteral("ensureStockCodesForExistingItems"), [&] {
+    const Subscription completion = workshop().hooks().dataLoaded.subscribe(QStringLiteral("ensureStockCodesForExistingItems"), [&] {
         ++runs;
         throw std::runtime_error("no codes today");
     });
