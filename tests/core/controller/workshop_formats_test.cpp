@@ -17,7 +17,7 @@ protected:
         WorkshopFixture::SetUp();
         device.locale = u"ar_US"_s;
         startUp();
-        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        shown = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
         workshop().hooks().trackingProfileChanged.join(QStringLiteral("syncAllDevicesToTrackingNow"), [this] { ++trackingPushes; });
     }
     QString setting(const char* key) { return storedSettings().value(QLatin1String(key)); }
