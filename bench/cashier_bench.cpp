@@ -45,7 +45,7 @@ struct Bench : BenchWorkshop
         workshop = controllerOffDisk();
         // The shell's message host listens in the application; without a listener the
         // controller would write every message to the log instead.
-        QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
+        QObject::connect(workshop->feedback(), &WorkshopFeedback::snackRequested, workshop.get(),
                          [](const QString&, const QString&, bool, const QString&, bool) {});
         workshop->loadData();
         for (const RetailProductModel& p : workshop->retailProducts())

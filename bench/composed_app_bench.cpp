@@ -283,7 +283,7 @@ struct ComposedApplication
         // appearance with the store's opening, the worker reads, the modules' install, the
         // start-up load.
         workshop = std::make_unique<WorkshopController>(e);
-        QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
+        QObject::connect(workshop->feedback(), &WorkshopFeedback::snackRequested, workshop.get(),
                          [this](const QString& title, const QString& message, bool, const QString&, bool) {
                              lastMessage = title + QStringLiteral(": ") + message;
                          });

@@ -97,7 +97,7 @@ void BM_DesktopUpdateDownload200MB(benchmark::State& state)
     environment.device = &device;
     environment.fileExists = [](const QString&) { return false; };
     WorkshopController workshop(environment);
-    QObject::connect(&workshop, &WorkshopController::snackRequested, &workshop,
+    QObject::connect(workshop.feedback(), &WorkshopFeedback::snackRequested, &workshop,
                      [](const QString&, const QString& message, bool isError, const QString&, bool) {
                          if (isError)
                              qWarning().noquote() << message;

@@ -41,7 +41,7 @@ struct DirectoriesBench : BenchWorkshop
         workshop = controllerOffDisk();
         installTechnicianDirectoryCodec(workshop->settingCodecs(), [w = workshop.get()](const QString& p) { return w->normalizePhoneNumber(p); });
         // The shell's message host listens in the application.
-        QObject::connect(workshop.get(), &WorkshopController::snackRequested, workshop.get(),
+        QObject::connect(workshop->feedback(), &WorkshopFeedback::snackRequested, workshop.get(),
                          [](const QString&, const QString&, bool, const QString&, bool) {});
         QObject::connect(workshop.get(), &WorkshopController::tablesReloaded, workshop.get(),
                          [this](const QStringList& tables) { reloaded = tables; });

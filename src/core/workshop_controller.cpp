@@ -133,63 +133,6 @@ QString WorkshopController::doneTitle() const
 
 // --- feedback --------------------------------------------------------------------------------
 
-bool WorkshopController::snackHostListens(const QString& title, const QString& message, bool logMessage) const
-{
-    // Until the shell's message host listens there is nothing to show the message on.
-    static const QMetaMethod signal = QMetaMethod::fromSignal(&WorkshopController::snackRequested);
-    if (isSignalConnected(signal))
-        return true;
-    qDebug().noquote() << QStringLiteral("[Korvanta][") + title + QStringLiteral("] ")
-                              + (logMessage ? message : QStringLiteral("(not logged)"));
-    return false;
-}
-
-void WorkshopController::showPrivateSnack(const QString& title, const QString& message)
-{
-    if (!snackHostListens(title, message, false))
-        return;
-    m_snackAction = {};
-    Q_EMIT snackRequested(title, message, false, QString(), false);
-}
-
-void WorkshopController::showSnack(const QString& title, const QString& message, bool isError,
-                                   const QString& actionLabel, std::function<void()> onAction)
-{
-    if (!snackHostListens(title, message))
-        return;
-    m_snackAction = onAction ? std::move(onAction) : std::function<void()>();
-    Q_EMIT snackRequested(title, message, isError, m_snackAction ? actionLabel : QString(), false);
-}
-
-void WorkshopController::requestSnack(const QString& title, const QString& message, bool isError, bool confirmation)
-{
-    if (!confirmation || isError) {
-        showSnack(title, message, isError);
-        return;
-    }
-    if (!snackHostListens(title, message))
-        return;
-    m_snackAction = {};
-    Q_EMIT snackRequested(title, message, false, QString(), true);
-}
-
-void WorkshopController::showInfo(const QString& message)
-{
-    showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), message, false);
-}
-
-void WorkshopController::triggerSnackAction()
-{
-    const auto action = std::exchange(m_snackAction, {});
-    if (!action)
-        return;
-    try {
-        action();
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "Message action error:" << e.what();
-    }
-}
-
 void WorkshopController::reportSaveFailure(const std::exception& error)
 {
     qWarning().noquote() << "Settings write error:" << error.what();

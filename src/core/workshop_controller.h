@@ -8,6 +8,7 @@
 #include "core/number_date_format.h"
 #include "core/published_figures.h"
 #include "core/store_damage_notice.h"
+#include "core/workshop_feedback.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
 #include "core/workshop_list_reads.h"
@@ -149,14 +150,12 @@ private:
     Q_PROPERTY(bool isArabicLanguage READ isArabicLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
-    Q_PROPERTY(int snackDurationMs READ snackDurationMs CONSTANT)
-    Q_PROPERTY(int confirmationDurationMs READ confirmationDurationMs CONSTANT)
+    // The messages the shell shows (see showSnack) and the pages ask for.
+    Q_PROPERTY(WorkshopFeedback* feedback READ feedback CONSTANT)
     // The store's integrity check and the message of a damaged store.
     Q_PROPERTY(StoreDamageNotice* storeDamage READ storeDamage CONSTANT)
 
 public:
-    static constexpr int kSnackDurationMs = 3000;
-    static constexpr int kConfirmationDurationMs = 2000;
     static constexpr qint64 kMaxLaunchCount = 9'999'999;
 
     using Environment = WorkshopEnvironment;
@@ -262,19 +261,16 @@ public:
     // the window (pale red when `isError`). Before anything shows it, one line goes to the
     // debug log instead. Never throws.
     void showSnack(const QString& title, const QString& message, bool isError = true,
-                   const QString& actionLabel = QString(), std::function<void()> onAction = {});
-    // The same for a message that carries a secret (a pairing code): before anything shows
-    // it, only the title reaches the debug log.
-    void showPrivateSnack(const QString& title, const QString& message);
-    // The same road for the pages: `confirmation` asks for the short light card of a done
-    // step (a copy), shown for kConfirmationDurationMs; errors are never confirmations.
-    Q_INVOKABLE void requestSnack(const QString& title, const QString& message, bool isError,
-                                  bool confirmation = false);
-    Q_INVOKABLE void showInfo(const QString& message);
-    // Runs the action of the last message that offered one.
-    Q_INVOKABLE void triggerSnackAction();
-    int snackDurationMs() const { return kSnackDurationMs; }
-    int confirmationDurationMs() const { return kConfirmationDurationMs; }
+                   const QString& actionLabel = QString(), std::function<void()> onAction = {})
+    {
+        m_feedback.showSnack(title, message, isError, actionLabel, std::move(onAction));
+    }
+    // The same for a message that carries a secret (a pairing code).
+    void showPrivateSnack(const QString& title, const QString& message) { m_feedback.showPrivateSnack(title, message); }
+    // The messages' road itself: the pages' requests, the action of the last message, the
+    // durations and the signal the shell's message host listens to.
+    WorkshopFeedback* feedback() { return &m_feedback; }
+    const WorkshopFeedback* feedback() const { return &m_feedback; }
 
     // --- appearance and workshop identity -------------------------------------------------
     // Each writes first and only then shows the new value; a failed write shows "Error",
@@ -317,9 +313,6 @@ Q_SIGNALS:
     // A local write committed a new data version (one not told to keep quiet); never after
     // the controller closed. The cloud sync follows it.
     void localChangeCommitted();
-    // A message for the shell to show (see showSnack).
-    void snackRequested(const QString& title, const QString& message, bool isError, const QString& actionLabel,
-                        bool confirmation);
     // The language, the number-and-date preference or the currency locale changed.
     void numberDateLocaleChanged();
     // The receivables' published figures (the debts) were computed again.
@@ -377,6 +370,7 @@ private:
     KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
+    WorkshopFeedback m_feedback{*this, this};
     Plain m_plain;
     mutable std::optional<TicketPaidSums> m_ticketPaidSums;
     WorkshopListReads m_listReads{*this, trackedTables()};
@@ -396,9 +390,6 @@ private:
     const DeviceInfo* m_device = nullptr;
     std::function<bool(const QString&)> m_fileExists;
 
-
-    bool snackHostListens(const QString& title, const QString& message, bool logMessage = true) const;
-    std::function<void()> m_snackAction;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_initialized = false;
     bool m_closed = false;

@@ -224,8 +224,8 @@ void PromotionOperations::copyCouponCode(double couponId)
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(code);
-    m_workshop.requestSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                            tr(QStringLiteral("تم نسخ رمز الكوبون"), QStringLiteral("Coupon code copied")), false, true);
+    m_workshop.feedback()->requestSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                                        tr(QStringLiteral("تم نسخ رمز الكوبون"), QStringLiteral("Coupon code copied")), false, true);
 }
 
 void PromotionOperations::reload()
@@ -454,8 +454,8 @@ void PromotionOperations::openWhatsAppCenter()
         qWarning().noquote() << "Opening the WhatsApp center failed:" << e.what();
     }
     if (!ran)
-        m_workshop.requestSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
-                                tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
-                                   QStringLiteral("This feature is not available in this version yet")),
-                                false);
+        m_workshop.feedback()->requestSnack(tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                                            tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                               QStringLiteral("This feature is not available in this version yet")),
+                                            false);
 }

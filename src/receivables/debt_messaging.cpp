@@ -147,10 +147,10 @@ QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const Insta
 void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString& message) const
 {
     if (!m_service) {
-        m_workshop.requestSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
-                                m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
-                                              QStringLiteral("This feature is not available in this version yet")),
-                                false);
+        m_workshop.feedback()->requestSnack(m_workshop.tr(QStringLiteral("قريباً"), QStringLiteral("Coming soon")),
+                                            m_workshop.tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
+                                                          QStringLiteral("This feature is not available in this version yet")),
+                                            false);
         return;
     }
     try {

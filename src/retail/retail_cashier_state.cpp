@@ -52,7 +52,7 @@ void RetailCashierState::retranslate()
 void RetailCashierState::notice(const QString& message)
 {
     if (m_operations)
-        m_operations->workshop().requestSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), message, true);
+        m_operations->workshop().feedback()->requestSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), message, true);
 }
 
 void RetailCashierState::refocus()
@@ -284,10 +284,10 @@ bool RetailCashierState::confirmCheckout()
         return false;
     const double paid = m_figures.effectivePaidAmount();
     if (!(paid >= 0 && paid <= m_figures.cartFinalTotal() + RetailCashierFigures::kEpsilon)) {
-        m_operations->workshop().requestSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                                              tr(QStringLiteral("أدخل مبلغاً مدفوعاً صحيحاً لا يتجاوز الإجمالي"),
-                                                 QStringLiteral("Enter a valid paid amount that does not exceed total")),
-                                              true);
+        m_operations->workshop().feedback()->requestSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                                                          tr(QStringLiteral("أدخل مبلغاً مدفوعاً صحيحاً لا يتجاوز الإجمالي"),
+                                                             QStringLiteral("Enter a valid paid amount that does not exceed total")),
+                                                          true);
         return false;
     }
     completeSale();

@@ -296,12 +296,12 @@ bool OnlineStoreCatalogOperations::addBannerFromFile(const QUrl& picked)
         return refuse(QStringLiteral("يمكن إضافة 8 صور للسلايدر كحد أقصى"), QStringLiteral("You can add up to 8 slider images"));
     const std::optional<QImage> source = decodeOnlineStoreSourceImage(path);
     if (!source || source->width() <= 0 || source->height() <= 0) {
-        m_workshop.showInfo(tr(QStringLiteral("تعذر قراءة الصورة"), QStringLiteral("Could not read image")));
+        m_workshop.feedback()->showInfo(tr(QStringLiteral("تعذر قراءة الصورة"), QStringLiteral("Could not read image")));
         return false;
     }
     const QString dataUri = onlineStoreBannerDataUri(*source);
     if (dataUri.isEmpty()) {
-        m_workshop.showInfo(tr(QStringLiteral("تعذر تجهيز صورة السلايدر"), QStringLiteral("Could not prepare image")));
+        m_workshop.feedback()->showInfo(tr(QStringLiteral("تعذر تجهيز صورة السلايدر"), QStringLiteral("Could not prepare image")));
         return false;
     }
     const qint64 now = Clock::instance().nowMs();

@@ -107,15 +107,15 @@ bool OnlineStoreCategorySheetState::pickImage(const QUrl& picked)
     if (!source || source->width() != kOnlineStoreCategoryImageSide || source->height() != kOnlineStoreCategoryImageSide) {
         const QString size = source ? QStringLiteral("%1×%2").arg(source->width()).arg(source->height())
                                     : textFor(QStringLiteral("غير معروف"), QStringLiteral("unknown"));
-        w.showInfo(textFor(QStringLiteral("صورة القسم يجب أن تكون 512×512 بكسل بالضبط"),
-                      QStringLiteral("Category image must be exactly 512×512 pixels"))
-                   + QStringLiteral(". ") + textFor(QStringLiteral("المقاس الحالي"), QStringLiteral("Current size"))
-                   + QStringLiteral(": ") + size);
+        w.feedback()->showInfo(textFor(QStringLiteral("صورة القسم يجب أن تكون 512×512 بكسل بالضبط"),
+                                  QStringLiteral("Category image must be exactly 512×512 pixels"))
+                               + QStringLiteral(". ") + textFor(QStringLiteral("المقاس الحالي"), QStringLiteral("Current size"))
+                               + QStringLiteral(": ") + size);
         return false;
     }
     const QString dataUri = encodeOnlineStoreJpegDataUri(*source);
     if (dataUri.isEmpty()) {
-        w.showInfo(textFor(QStringLiteral("تعذر تجهيز صورة القسم"), QStringLiteral("Could not prepare image")));
+        w.feedback()->showInfo(textFor(QStringLiteral("تعذر تجهيز صورة القسم"), QStringLiteral("Could not prepare image")));
         return false;
     }
     setImageDataUri(dataUri);
@@ -259,12 +259,12 @@ bool OnlineStoreProductSheetState::pickImage(const QUrl& picked)
     WorkshopController& w = m_catalog->workshop();
     const std::optional<QImage> source = decodeOnlineStoreSourceImage(path);
     if (!source || source->width() <= 0 || source->height() <= 0) {
-        w.showInfo(textFor(QStringLiteral("تعذر قراءة الصورة"), QStringLiteral("Could not read image")));
+        w.feedback()->showInfo(textFor(QStringLiteral("تعذر قراءة الصورة"), QStringLiteral("Could not read image")));
         return false;
     }
     const QString dataUri = onlineStoreProductDataUri(*source);
     if (dataUri.isEmpty()) {
-        w.showInfo(textFor(QStringLiteral("تعذر تجهيز الصورة"), QStringLiteral("Could not prepare image")));
+        w.feedback()->showInfo(textFor(QStringLiteral("تعذر تجهيز الصورة"), QStringLiteral("Could not prepare image")));
         return false;
     }
     setImageDataUri(dataUri);

@@ -99,7 +99,7 @@ void ToolsStoreOrdersDialogState::copyResult(const QString& result)
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(result);
     if (m_client)
-        m_client->workshop().requestSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
-                                          tr(QStringLiteral("تم نسخ النتيجة"), QStringLiteral("Result copied")), false,
-                                          true);
+        m_client->workshop().feedback()->requestSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
+                                                      tr(QStringLiteral("تم نسخ النتيجة"), QStringLiteral("Result copied")), false,
+                                                      true);
 }

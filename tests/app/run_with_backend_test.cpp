@@ -115,7 +115,7 @@ protected:
         // browser is this test's own.
         composition = std::make_unique<FullComposition>(workshop(), path(QStringLiteral("shared-receipts")),
                                                         [](AppPlatform& platform) { platform.readsBackendConfig = true; });
-        snacks = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        snacks = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
         startUp();
     }
     void TearDown() override

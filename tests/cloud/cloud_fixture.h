@@ -37,7 +37,7 @@ protected:
         settings.googleUserInfoUrl = standin->origin() + QStringLiteral("/oauth2/v3/userinfo");
         ops = std::make_unique<CloudOperations>(workshop(), &opener, [this] { return settings; });
         ops->backup().setDocumentsDirectory(path(QStringLiteral("documents")));
-        snacks = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        snacks = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
     }
     void TearDown() override
     {

@@ -73,7 +73,7 @@ protected:
         b.cloud = bCloud.get();
         b.tickets = std::make_unique<TicketOperations>(*bWorkshop);
         b.tickets->setDocumentsDirectory(b.documents);
-        bSnacks = std::make_unique<QSignalSpy>(bWorkshop.get(), &WorkshopController::snackRequested);
+        bSnacks = std::make_unique<QSignalSpy>(bWorkshop->feedback(), &WorkshopFeedback::snackRequested);
         use(a);
     }
     void TearDown() override

@@ -226,7 +226,7 @@ TEST_F(InspectionPageFixture, CopyImeiPutsEveryRunOnTheClipboard)
 {
     DeviceInspectionState page;
     page.setWorkshop(&workshop());
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     page.copyImei(QStringLiteral("35012345123456 is short"));
     EXPECT_EQ(snacks.count(), 0);
     page.copyImei(QStringLiteral("SIM 1: 350123451234560\nSIM 2: 350123451234578"));

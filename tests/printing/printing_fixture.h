@@ -68,7 +68,7 @@ protected:
         WorkshopFixture::SetUp();
         for (const char* key : {Setting::printerLabelSizeId.key, Setting::secondaryPrinterLabelSizeId.key})
             workshop().settingCodecs().install(key, {[](const QString& text) { return QVariant(normalizePrinterLabelSize(text).id); }, {}});
-        QObject::connect(controller.get(), &WorkshopController::snackRequested,
+        QObject::connect(controller->feedback(), &WorkshopFeedback::snackRequested,
                          [this](const QString& title, const QString& message, bool isError, const QString&) {
                              snacks.append({title, message, isError});
                          });

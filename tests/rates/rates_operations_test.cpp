@@ -223,7 +223,7 @@ TEST_F(RatesLoad, FailuresKeepTheQuotesAndSetTheOfflineText)
     load();
     const QVariantList shown = ops->tivranoQuotes();
     const qint64 fetchedAt = ops->tivranoQuotesFetchedAtMs();
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     const ordered_json failures[] = {
         {{"text", "[]"}},
         {{"status", 500}, {"text", "down"}},

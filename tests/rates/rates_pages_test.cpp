@@ -198,7 +198,7 @@ TEST_P(RatesPagesEnglish, TheRefreshButtonForcesALoadAndNotifiesAFailure)
 {
     ASSERT_TRUE(openPage());
     ASSERT_TRUE(standin->script({{"service", "borsa"}, {"action", ""}, {"text", "[]"}}));
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     QSignalSpy loading(rates.get(), &RatesOperations::isLoadingTivranoQuotesChanged);
     find("refreshButton")->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Return);

@@ -259,7 +259,7 @@ TEST_F(RoadmapLoad, AFailedUnforcedReadGivesTheCachedRoadmapAndAForcedOneNothing
 {
     ASSERT_TRUE(serve({{"body", roadmapBody("Good")}}));
     ASSERT_TRUE(load());
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     clock.advance(61000);
     ASSERT_TRUE(serve({{"status", 500}, {"text", "down"}, {"times", 2}}));
     const std::optional<RoadmapContent> cached = load(false, true);
@@ -386,7 +386,7 @@ TEST_F(RoadmapLoad, SheetTextsForEmptyListsAndABlankVersion)
 TEST_F(RoadmapLoad, AnOfflineSheetActionShowsTheNoticeAndNoSheet)
 {
     QSignalSpy asked(ops.get(), &RoadmapOperations::sheetRequested);
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     ASSERT_TRUE(serve({{"status", 500}, {"text", "down"}}));
     EXPECT_FALSE(waitForReply(ops->openRoadmapSheet()));
     QCoreApplication::processEvents();

@@ -21,7 +21,7 @@ protected:
         logo->setDocumentsDirectory(documents());
         settings = std::make_unique<SettingsOperations>(workshop(), *logo);
         SettingsOperations::setQmlInstance(settings.get());
-        snacks = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        snacks = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
     }
     void TearDown() override
     {

@@ -43,7 +43,7 @@ protected:
         support->setPrivacyPolicyUrl(QStringLiteral("https://korvanta.app/privacy/"));
         support->setSupportWhatsAppNumber(QStringLiteral("+964 (770) 123-4567"));
         support->setSupportChatBase(QStringLiteral("https://wa.me"));
-        snacks = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        snacks = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
     }
     void drop()
     {

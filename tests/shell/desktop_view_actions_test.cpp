@@ -175,7 +175,7 @@ TEST_P(PullToRefresh, ReloadsTheListsEveryTime)
 TEST_P(PullToRefresh, RefusedReloadShowsErrorAndTheNextPullRecovers)
 {
     show(GetParam().view);
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     SqlConnection& store = AppDatabase::instance().database();
     // The new row is noted as written; reading it back fails while its table is away.
     addTickets(1);

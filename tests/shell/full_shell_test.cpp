@@ -618,7 +618,7 @@ TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
     AppDatabase::instance().tickets().insertDevice(d);
     ASSERT_TRUE(showShell()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     go({1, {}});
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
 
     for (const char* button : {"copyLinkButton", "trackingButton"}) {
         QGuiApplication::clipboard()->clear();

@@ -197,7 +197,7 @@ TEST_F(HomeDashboard, ProfitMaskIsStoredAndMasksTheProfits)
 TEST_F(HomeDashboard, RefusedProfitMaskWriteShowsErrorAndKeepsTheOldState)
 {
     start();
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     store().database().execute(QStringLiteral("DROP TABLE settings"));
 
     EXPECT_FALSE(state.setProfitHidden(true));

@@ -86,7 +86,7 @@ TEST_F(OfficialPrompt, AShellGoneDuringTheDelayShowsAndRecordsNothing)
 TEST_F(OfficialPrompt, OpeningThePageRecordsTheAnswerEvenWhenTheBrowserRefuses)
 {
     openSucceeds = false;
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     prompt.maybeShow(&shellItem);
     timers.advance(1000);
     prompt.answer(true);

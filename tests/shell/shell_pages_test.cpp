@@ -117,11 +117,11 @@ TEST_F(ShellFeedback, InstallIdCopyShowsItsOwnTwoSecondConfirmation)
     ASSERT_TRUE(chip);
     ASSERT_TRUE(snack);
 
-    workshop().showInfo(QStringLiteral("Plain message"));
+    workshop().feedback()->showInfo(QStringLiteral("Plain message"));
     loader.settle();
     EXPECT_TRUE(snack->isVisible());
     EXPECT_FALSE(snack->property("confirmation").toBool());
-    EXPECT_EQ(snack->property("shownDuration").toInt(), workshop().snackDurationMs());
+    EXPECT_EQ(snack->property("shownDuration").toInt(), workshop().feedback()->snackDurationMs());
 
     // The gate's page transition may still be moving the shell: press the chip itself.
     ASSERT_TRUE(QMetaObject::invokeMethod(chip, "clicked"));
@@ -159,7 +159,7 @@ TEST_F(ShellFeedback, AMessageWithAnActionShowsItsButtonAndRunsIt)
     EXPECT_EQ(ran, 1);
     EXPECT_FALSE(snack->isVisible());
 
-    workshop().showInfo(QStringLiteral("Plain message"));
+    workshop().feedback()->showInfo(QStringLiteral("Plain message"));
     loader.settle();
     EXPECT_TRUE(snack->isVisible());
     EXPECT_FALSE(action->isVisible());

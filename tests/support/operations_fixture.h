@@ -24,7 +24,7 @@ protected:
         WorkshopController::setQmlInstance(controller.get());
         operations = std::make_unique<Operations>(*controller);
         Operations::setQmlInstance(operations.get());
-        snacks = std::make_unique<QSignalSpy>(controller.get(), &WorkshopController::snackRequested);
+        snacks = std::make_unique<QSignalSpy>(controller->feedback(), &WorkshopFeedback::snackRequested);
         controller->saveSetting(Setting::appLanguage, QStringLiteral("en"));
         controller->loadData();
         snacks->clear();

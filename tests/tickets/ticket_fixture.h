@@ -29,7 +29,7 @@ protected:
         TimerFactory::setInstance(&timers);
         controller = std::make_unique<WorkshopController>(platformEnvironment([](const QString& path) { return QFile::exists(path); }));
         WorkshopController::setQmlInstance(controller.get());
-        QObject::connect(controller.get(), &WorkshopController::snackRequested,
+        QObject::connect(controller->feedback(), &WorkshopFeedback::snackRequested,
                          [this](const QString& title, const QString& message, bool isError, const QString&) {
                              snacks.push_back({title, message, isError});
                          });

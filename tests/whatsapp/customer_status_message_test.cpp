@@ -168,12 +168,12 @@ TEST_F(StatusMessage, AClosedLinkIsSaidOnceWithTheWayToLinkIt)
     // The notice's action, pressed while the notice is the one shown (the ticket's own "saved"
     // message may follow it here, where the link check answers at once).
     std::vector<QString> actions;
-    QObject::connect(&workshop(), &WorkshopController::snackRequested,
+    QObject::connect(workshop().feedback(), &WorkshopFeedback::snackRequested,
                      [&](const QString& title, const QString&, bool, const QString& action) {
                          if (title != QStringLiteral("WhatsApp"))
                              return;
                          actions.push_back(action);
-                         workshop().triggerSnackAction();
+                         workshop().feedback()->triggerSnackAction();
                      });
     const auto linkNotices = [this] {
         return std::count_if(snacks.begin(), snacks.end(), [](const Snack& s) {

@@ -114,7 +114,7 @@ TEST_F(FollowUps, TheTimerFiringWhileARunSendsStartsNoSecondRun)
     // controller's hour on fires the follow-up timer alone.
     QtTimerFactory requestTimers;
     TimerFactory::setInstance(&requestTimers);
-    QSignalSpy done(controller.get(), &WorkshopController::snackRequested);
+    QSignalSpy done(controller->feedback(), &WorkshopFeedback::snackRequested);
     ASSERT_TRUE(ops().followUps().updateEnabled(true));
     ASSERT_TRUE(ops().followUps().isRunning());
     timers.advance(3'600'000);

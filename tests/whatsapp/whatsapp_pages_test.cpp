@@ -149,7 +149,7 @@ TEST_P(WhatsappPages, TypingReplacesTheFilledInNumberAndANumberOfNoPhoneIsRefuse
     // Typed after the first request, the digits add to what the person typed.
     type("0123456789");
     EXPECT_EQ(text("phoneField"), QStringLiteral("0750 111 22220123456789"));
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     press(Qt::Key_Return);
     awaitIdle();
     EXPECT_EQ(sentActions("pairing_code").size(), 1u);

@@ -73,10 +73,10 @@ bool InstallmentDialogCustomer::canPickSaved() const
         return false;
     if (!w->customers().empty())
         return true;
-    w->requestSnack(w->tr(QStringLiteral("لا يوجد عملاء"), QStringLiteral("No customers")),
-                    w->tr(QStringLiteral("لا يوجد عملاء مسجلون بعد. يمكنك إدخال بيانات العميل يدوياً."),
-                          QStringLiteral("No saved customers yet. You can enter the customer manually.")),
-                    false);
+    w->feedback()->requestSnack(w->tr(QStringLiteral("لا يوجد عملاء"), QStringLiteral("No customers")),
+                                w->tr(QStringLiteral("لا يوجد عملاء مسجلون بعد. يمكنك إدخال بيانات العميل يدوياً."),
+                                      QStringLiteral("No saved customers yet. You can enter the customer manually.")),
+                                false);
     return false;
 }
 

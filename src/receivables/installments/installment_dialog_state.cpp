@@ -70,10 +70,10 @@ bool InstallmentDialogState::open()
     std::stable_sort(m_repairs.begin(), m_repairs.end(),
                      [](const DeviceModel& a, const DeviceModel& b) { return a.updatedAt > b.updatedAt; });
     if (m_products.empty() && m_repairs.empty()) {
-        w->requestSnack(w->tr(QStringLiteral("لا يوجد مصدر"), QStringLiteral("No source")),
-                        w->tr(QStringLiteral("أضف منتجاً بسعر بيع أو صيانة عليها مبلغ متبقي قبل إنشاء التقسيط."),
-                              QStringLiteral("Add a sellable product or a repair with remaining balance before creating installments.")),
-                        false);
+        w->feedback()->requestSnack(w->tr(QStringLiteral("لا يوجد مصدر"), QStringLiteral("No source")),
+                                    w->tr(QStringLiteral("أضف منتجاً بسعر بيع أو صيانة عليها مبلغ متبقي قبل إنشاء التقسيط."),
+                                          QStringLiteral("Add a sellable product or a repair with remaining balance before creating installments.")),
+                                    false);
         Q_EMIT changed();
         return false;
     }

@@ -119,8 +119,8 @@ void ScannerSectionState::submitTest(const QString& text)
     }
     m_operations->playScanFeedback();
     // The short confirmation card: shown for two seconds, then the field is ready again.
-    workshop.requestSnack(workshop.tr(QStringLiteral("تمت القراءة"), QStringLiteral("Scan received")),
-                          workshop.tr(QStringLiteral("تم اختبار القارئ بنجاح: "), QStringLiteral("Scanner test succeeded: ")) + code,
-                          false, true);
+    workshop.feedback()->requestSnack(workshop.tr(QStringLiteral("تمت القراءة"), QStringLiteral("Scan received")),
+                                      workshop.tr(QStringLiteral("تم اختبار القارئ بنجاح: "), QStringLiteral("Scanner test succeeded: ")) + code,
+                                      false, true);
     Q_EMIT testFieldFocusRequested();
 }

@@ -85,9 +85,9 @@ ApplicationWindow {
                     hostWidth: frame.width
                     LayoutMirroring.enabled: Tr.isRightToLeft
                     LayoutMirroring.childrenInherit: true
-                    duration: Workshop.snackDurationMs
-                    confirmationDuration: Workshop.confirmationDurationMs
-                    onActionTriggered: Workshop.triggerSnackAction()
+                    duration: Workshop.feedback.snackDurationMs
+                    confirmationDuration: Workshop.feedback.confirmationDurationMs
+                    onActionTriggered: Workshop.feedback.triggerSnackAction()
                     onShownChanged: shown ? snackHost.open() : snackHost.close()
                 }
             }
@@ -102,7 +102,7 @@ ApplicationWindow {
     }
 
     Connections {
-        target: Workshop
+        target: Workshop.feedback
         function onSnackRequested(title, message, isError, actionLabel, confirmation) {
             snack.show(title, message, isError, confirmation, actionLabel);
         }

@@ -17,7 +17,7 @@ protected:
         WorkshopFixture::SetUp();
         device.locale = u"ar_US"_s;
         startUp();
-        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        shown = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
         trackingPush = workshop().hooks().trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"),
                                                                            [this] { ++trackingPushes; });
     }

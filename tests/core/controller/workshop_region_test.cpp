@@ -14,7 +14,7 @@ protected:
         WorkshopFixture::SetUp();
         device.locale = QStringLiteral("ar_SA");
         startUp();
-        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        shown = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
         trackingPush = workshop().hooks().trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"),
                                                                            [this] { ++trackingPushes; });
         clock.advance(60'000);

@@ -16,7 +16,7 @@ protected:
         WorkshopFixture::SetUp();
         device.locale = QStringLiteral("en_US");
         startUp();
-        shown = std::make_unique<QSignalSpy>(&workshop(), &WorkshopController::snackRequested);
+        shown = std::make_unique<QSignalSpy>(workshop().feedback(), &WorkshopFeedback::snackRequested);
         trackingPush = workshop().hooks().trackingProfileChanged.subscribe(QStringLiteral("syncAllDevicesToTrackingNow"),
                                                                            [this] { ++trackingPushes; });
     }

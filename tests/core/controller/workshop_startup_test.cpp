@@ -102,7 +102,7 @@ TEST_F(WorkshopStartUp, FailureIsShownOnScreenOnceSomethingListens)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     device.locale = QStringLiteral("en_US");
-    QSignalSpy shown(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy shown(workshop().feedback(), &WorkshopFeedback::snackRequested);
     startUp();
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("Error"));
@@ -238,7 +238,7 @@ TEST_F(WorkshopStartUp, APrivateMessageReachesTheLogWithoutItsText)
 
     // Once the shell listens, the whole message is shown.
     QStringList shown;
-    QObject::connect(&workshop(), &WorkshopController::snackRequested,
+    QObject::connect(workshop().feedback(), &WorkshopFeedback::snackRequested,
                      [&](const QString&, const QString& message, bool, const QString&, bool) { shown.append(message); });
     workshop().showPrivateSnack(QStringLiteral("Pairing code ready"), QStringLiteral("Use code KQ7M-3XPA"));
     EXPECT_EQ(shown, QStringList{QStringLiteral("Use code KQ7M-3XPA")});

@@ -227,7 +227,7 @@ TEST_P(TechniciansPane, AnOpenSheetFollowsAReloadAndClosesWhenItsTechnicianHasGo
 
 TEST_P(TechniciansPane, EditAndDeleteSayTheyAreNotThereYetUntilInstalled)
 {
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     click(loader->find(QStringLiteral("editButton")));
     click(loader->find(QStringLiteral("deleteButton")));
     ASSERT_EQ(snacks.count(), 2);

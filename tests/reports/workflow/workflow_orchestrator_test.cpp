@@ -170,7 +170,7 @@ TEST_F(OrchestratorFixture, AReloadDuringARunRunsOnceMoreAfterItAndAPressIsDropp
 
 TEST_F(OrchestratorFixture, AnalyzeNowWhileOffOnlyAsksToSwitchOn)
 {
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     orchestrator->runWorkflowOrchestrator(true);
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(orchestrator->isWorkflowOrchestratorRunning());
@@ -188,7 +188,7 @@ TEST_F(OrchestratorFixture, ARefusedSwitchWriteChangesNothing)
     AppDatabase::instance().database().execute(QStringLiteral(
         "CREATE TRIGGER refuse_switch_insert BEFORE INSERT ON settings WHEN NEW.key = 'togetherAiEnabled' "
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    QSignalSpy snacks(&workshop(), &WorkshopController::snackRequested);
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     EXPECT_FALSE(orchestrator->updateTogetherAiEnabled(false));
     EXPECT_TRUE(workshop().togetherAiEnabled());
     EXPECT_TRUE(result());

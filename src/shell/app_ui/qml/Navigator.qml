@@ -12,7 +12,7 @@ QtObject {
     // durations). `options` may ask for the confirmation card of a done step
     // ({confirmation: true}).
     function showSnack(title, message, isError, options) {
-        Workshop.requestSnack(title, message, !!isError, !!(options && options.confirmation));
+        Workshop.feedback.requestSnack(title, message, !!isError, !!(options && options.confirmation));
     }
 
     // Pushes `component` with `properties`; slides in from the side, or from the bottom when
