@@ -41,6 +41,10 @@
 #include <deque>
 #include <mutex>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 using nlohmann::ordered_json;
 using CloudSyncRules::kVersionToleranceMs;
 
@@ -218,15 +222,31 @@ struct CloudScannedSpool
 namespace {
 
 // Unlinking a spent spool or payload file of hundreds of megabytes keeps the file system busy
-// for a good part of a second: it is closed here and removed by a worker.
+// for a good part of a second: it is removed by a worker. So is its last descriptor closed:
+// the kernel drops the file's cached pages on that close (some sixty milliseconds for a
+// snapshot of 450 MB).
 void discardSpentFile(std::shared_ptr<QTemporaryFile>& file)
 {
     const QString path = file->fileName();
     file->setAutoRemove(false);
+    int lastHandle = -1;
+#if defined(Q_OS_UNIX)
+    if (file->isOpen() && file->handle() >= 0)
+        lastHandle = ::dup(file->handle());
+#endif
     file->close();
     file.reset();
-    if (!path.isEmpty())
-        static_cast<void>(QtConcurrent::run([path] { QFile::remove(path); }));
+    if (!path.isEmpty() || lastHandle >= 0)
+        static_cast<void>(QtConcurrent::run([path, lastHandle] {
+            if (!path.isEmpty())
+                QFile::remove(path);
+#if defined(Q_OS_UNIX)
+            if (lastHandle >= 0)
+                ::close(lastHandle);
+#else
+            static_cast<void>(lastHandle);
+#endif
+        }));
 }
 
 constexpr int kPullTimeoutMs = 30000;

@@ -23,6 +23,10 @@
 #include <memory>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // What one group of the reads after a restore holds at most, in rows by columns (a table
@@ -144,11 +148,17 @@ public:
     }
 
 private:
+    // On the worker that read the last piece: the reader's texts (some tens of thousands a
+    // column for a hundred thousand tickets) are freed here, not by whichever thread lets go
+    // of the source last, the interface thread at the comparison's end.
     void close()
     {
         m_statement.reset();
         m_snapshot.reset();
         m_db.reset();
+        m_reader.reset();
+        m_columns.reset();
+        m_lastKey = {};
     }
 
     QString m_path;
@@ -258,6 +268,24 @@ QCoro::Task<RestoreDiffOutcome> restoreDiffList(QPointer<WorkshopController> ali
         const std::optional<qint64> below = part > 0 ? std::optional<qint64>(bounds[part - 1]) : std::nullopt;
         sources.push_back(std::make_shared<RestoreDiffSource<T>>(path, *order, atLeast, below, part == 0 && !bounds.empty()));
     }
+    // However the comparison ends, the stretches (a connection each, and the texts of a
+    // stretch given up before its last piece) and the rows kept for a patch that did not take
+    // them are let go on a worker: freed here they held the interface thread some milliseconds.
+    struct ReleasedOnWorker
+    {
+        std::vector<std::shared_ptr<RestoreDiffSource<T>>>& sources;
+        std::vector<ReadRow<T>>& kept;
+        ~ReleasedOnWorker()
+        {
+            auto left = std::make_shared<std::pair<std::vector<std::shared_ptr<RestoreDiffSource<T>>>, std::vector<ReadRow<T>>>>(
+                std::move(sources), std::move(kept));
+            QThreadPool::globalInstance()->start([left] {
+                left->first.clear();
+                left->second.clear();
+            });
+        }
+    };
+    const ReleasedOnWorker released{sources, kept};
     qCDebug(lcStartupReads).noquote() << "after the restore," << order->table << "is compared in" << sources.size()
                                       << "stretches";
     // One piece read ahead per stretch; the pieces are compared a stretch at a time in turn.
@@ -570,6 +598,12 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         QThreadPool::globalInstance()->start(
             [old = std::make_shared<std::vector<std::shared_ptr<void>>>(std::move(replaced)), freeing] {
                 old->clear();
+#if defined(__GLIBC__)
+                // The allocator merges the small blocks just freed only on a later large
+                // request, on whichever thread makes it: left alone, the interface thread's
+                // next one spent some twenty milliseconds merging a hundred thousand rows.
+                ::malloc_trim(0);
+#endif
                 freeing->finish();
             });
         co_await freed;
