@@ -80,6 +80,8 @@ option(KORVANTA_UNITY "Compile each target's own sources in batches, one unit a 
 # Every preset turns KORVANTA_UNITY on, so each compiles the very units the ci build compiled and
 # CI proves them all. A tree configured with it off compiles the application's sources one by
 # one; this keeps its tests and benchmarks in the batches CI compiled.
+set(KORVANTA_TESTS_OPTIMIZE "" CACHE STRING
+    "Optimisation flags for the test programs' own sources (empty: the build type's)")
 option(KORVANTA_UNITY_TESTS "Compile the tests' and benchmarks' own sources in batches" ${KORVANTA_UNITY})
 # Sources (from the source root) that keep a unit of their own: each defines a file-local name,
 # or sets a macro, that another source of its target also defines.
@@ -207,6 +209,13 @@ function(korvanta_target_defaults target)
     get_target_property(_target_dir ${target} SOURCE_DIR)
     string(FIND "${_target_dir}/" "${PROJECT_SOURCE_DIR}/tests/" _in_tests)
     string(FIND "${_target_dir}/" "${PROJECT_SOURCE_DIR}/bench/" _in_bench)
+    if(_in_tests EQUAL 0 AND KORVANTA_TESTS_OPTIMIZE)
+        # The test programs' own code need not be fast, only the libraries they test: compiled
+        # at -Og it costs about a third less to build. It comes after the build type's -O2 on
+        # the command line, so it wins; the shared precompiled header stays valid (both levels
+        # define __OPTIMIZE__).
+        target_compile_options(${target} PRIVATE ${KORVANTA_TESTS_OPTIMIZE})
+    endif()
     if(KORVANTA_UNITY OR (KORVANTA_UNITY_TESTS AND (_in_tests EQUAL 0 OR _in_bench EQUAL 0)))
         korvanta_unity_batches(${target})
     endif()

@@ -185,9 +185,12 @@ TEST_F(DevicesList, PatchedRowsListAsAWholeFilterPassWould)
         {"a payment", [&](int) { ASSERT_TRUE(operations->addPayment(*operations->getDeviceByTicketId(u"10000006"_s), 5)); }},
         {"a ticket deleted",
          [&](int k) {
-             const QString ids[] = {u"10000005"_s,  u"10000003"_s,  u"100000010"_s, u"100000011"_s,
-                                    u"100000012"_s, u"100000013"_s, u"100000014"_s, u"100000015"_s};
-             ASSERT_TRUE(operations->deleteDevice(*operations->getDeviceByTicketId(ids[k])));
+             // Two of the fixture's tickets, then six of those the first write added.
+             const QString ids[] = {u"10000005"_s, u"10000003"_s, u"10000010"_s, u"10000011"_s,
+                                    u"10000012"_s, u"10000013"_s, u"10000014"_s, u"10000015"_s};
+             const std::optional<DeviceModel> doomed = operations->getDeviceByTicketId(ids[k]);
+             ASSERT_TRUE(doomed) << ids[k].toStdString();
+             ASSERT_TRUE(operations->deleteDevice(*doomed));
          }},
         {"more tickets than a reload patches",
          [&](int k) {
