@@ -232,12 +232,15 @@ std::optional<QStringList> parsePlainStringList(std::string_view s)
         std::string_view raw = s.substr(start, i - start);
         if (escaped) {
             // The escapes of a stored path or note; \u and anything unusual go to the parser.
+            // The runs between escapes are taken whole: a stored path is mostly such runs.
             unescaped.clear();
+            unescaped.reserve(raw.size());
+            size_t run = 0;
             for (size_t k = 0; k < raw.size(); ++k) {
-                if (raw[k] != '\\') {
-                    unescaped += raw[k];
+                if (raw[k] != '\\')
                     continue;
-                }
+                unescaped.append(raw.substr(run, k - run));
+                run = k + 2;
                 switch (raw[++k]) {
                 case '"': unescaped += '"'; break;
                 case '\\': unescaped += '\\'; break;
@@ -250,6 +253,7 @@ std::optional<QStringList> parsePlainStringList(std::string_view s)
                 default: return std::nullopt;
                 }
             }
+            unescaped.append(raw.substr(run));
             raw = unescaped;
         }
         // Text that is not UTF-8 is read as the parser's path reads it.
