@@ -26,22 +26,13 @@ int hexValue(QChar c)
 
 void addDecimalRuns(QStringView text, QStringList& found)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (!isAsciiDigit(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isAsciiDigit(text[i]))
-            ++i;
-        if (i - start == kImeiLength) {
-            const QString number = text.mid(start, kImeiLength).toString();
-            if (!found.contains(number))
-                found.append(number);
-        }
-    }
+    TextScan::forEachRun(text, isAsciiDigit, [&found](QStringView run) {
+        if (run.size() != kImeiLength)
+            return;
+        const QString number = run.toString();
+        if (!found.contains(number))
+            found.append(number);
+    });
 }
 
 // The subscriber service answers with a parcel dump: "0x00000010: 00350033 00390035
@@ -51,34 +42,25 @@ void addDecimalRuns(QStringView text, QStringList& found)
 QString digitsOfParcelWords(QStringView text)
 {
     QString decoded;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
     auto add = [&decoded](int code) {
         decoded.append(code >= 48 && code <= 57 ? QChar(char16_t(code)) : QChar(u' '));
     };
-    while (i < n) {
-        if (!isWordChar(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isWordChar(text[i]))
-            ++i;
-        if (i - start != 8)
-            continue;
+    TextScan::forEachRun(text, isWordChar, [&add](QStringView word) {
+        if (word.size() != 8)
+            return;
         std::array<int, 8> nibbles{};
         bool hex = true;
         for (qsizetype k = 0; k < 8 && hex; ++k) {
-            nibbles[size_t(k)] = hexValue(text[start + k]);
+            nibbles[size_t(k)] = hexValue(word[k]);
             hex = nibbles[size_t(k)] >= 0;
         }
         if (!hex)
-            continue;
+            return;
         const int high = (nibbles[0] << 12) | (nibbles[1] << 8) | (nibbles[2] << 4) | nibbles[3];
         const int low = (nibbles[4] << 12) | (nibbles[5] << 8) | (nibbles[6] << 4) | nibbles[7];
         add(low);
         add(high);
-    }
+    });
     return decoded;
 }
 
