@@ -33,6 +33,22 @@ protected:
     // its other inputs are ready.
     void watchTables(WorkshopController* workshop, const QStringList& tables = {});
 
+    // The usual start of a setter of `operations`: false when they are the ones `held` already;
+    // else holds them, watches their workshop's `tables` (as watchTables) and sends `changed`.
+    // The setter then builds what it shows:
+    //     if (watchOperations(m_operations, operations, &MyState::operationsChanged))
+    //         rebuild();
+    template <class State, class Held, class Operations>
+    bool watchOperations(Held& held, Operations* operations, void (State::*changed)(), const QStringList& tables = {})
+    {
+        if (held == operations)
+            return false;
+        held = operations;
+        watchTables(operations ? &operations->workshop() : nullptr, tables);
+        Q_EMIT(static_cast<State*>(this)->*changed)();
+        return true;
+    }
+
     // The figures again from the current lists.
     virtual void rebuild() {}
     // A watched reload came; `reloaded` names its tables. By default everything is built again;

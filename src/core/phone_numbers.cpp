@@ -71,6 +71,16 @@ QString normalizePhoneNumber(const QString& phone, const QString& defaultDialCod
     return digits;
 }
 
+QString asciiDigits(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digits.append(c);
+    }
+    return digits;
+}
+
 QString phoneForInternationalWithDial(const QString& phone, const QString& dialCode)
 {
     QString text = digitsAndPlus(phone);

@@ -15,6 +15,9 @@ inline QString phoneForReceipt(const QString& phone, const QString& defaultDialC
     return normalizePhoneNumber(phone, defaultDialCode);
 }
 
+// The ASCII digits of `text` in their order, everything else left out.
+QString asciiDigits(const QString& text);
+
 // "+" and the full international digits, for numbers that leave the workshop (WhatsApp,
 // chat links, calls); "" when the number holds no digit.
 QString phoneForInternationalWithDial(const QString& phone, const QString& dialCode);

@@ -46,21 +46,30 @@ inline bool isWordChar(QChar c)
     return charClass(c) != kOther;
 }
 
+// Hands `each` every longest run of the characters `inRun` takes, in order, as a view of
+// `text`; nothing is copied.
+template <class InRun, class Each>
+void forEachRun(QStringView text, InRun inRun, Each each)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (!inRun(text[i])) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < n && inRun(text[i]))
+            ++i;
+        each(text.mid(start, i - start));
+    }
+}
+
 // The pieces of a line between runs of white space.
 inline QList<QStringView> whitespaceFields(QStringView line)
 {
     QList<QStringView> parts;
-    qsizetype i = 0;
-    const qsizetype n = line.size();
-    while (i < n) {
-        while (i < n && line[i].isSpace())
-            ++i;
-        const qsizetype start = i;
-        while (i < n && !line[i].isSpace())
-            ++i;
-        if (i > start)
-            parts.append(line.mid(start, i - start));
-    }
+    forEachRun(line, [](QChar c) { return !c.isSpace(); }, [&parts](QStringView field) { parts.append(field); });
     return parts;
 }
 

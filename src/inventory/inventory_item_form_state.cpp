@@ -12,12 +12,8 @@ InventoryItemFormState::InventoryItemFormState(QObject* parent) : PageState(pare
 
 void InventoryItemFormState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    load(0);
+    if (watchOperations(m_operations, operations, &InventoryItemFormState::operationsChanged))
+        load(0);
 }
 
 void InventoryItemFormState::rebuild()

@@ -15,12 +15,7 @@ const QByteArrayList kSaleRoles{"rowId",    "title",     "buyerLine",     "quant
 
 } // namespace
 
-InventoryItemsModel::InventoryItemsModel(QObject* parent) : QAbstractListModel(parent) {}
-
-int InventoryItemsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_items.size());
-}
+InventoryItemsModel::InventoryItemsModel(QObject* parent) : CountedListModel(parent) {}
 
 QHash<int, QByteArray> InventoryItemsModel::roleNames() const
 {
@@ -32,7 +27,7 @@ QHash<int, QByteArray> InventoryItemsModel::roleNames() const
 
 QVariant InventoryItemsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_items.size()) || !m_operations)
+    if (!holdsRow(index) || !m_operations)
         return {};
     const InventoryItemModel& item = m_items[size_t(index.row())];
     const WorkshopController& w = m_operations->workshop();
@@ -81,13 +76,10 @@ QVariant InventoryItemsModel::data(const QModelIndex& index, int role) const
 
 void InventoryItemsModel::setItems(InventoryOperations* operations, std::vector<InventoryItemModel> items)
 {
-    const bool countChanges = items.size() != m_items.size();
-    beginResetModel();
-    m_operations = operations;
-    m_items = std::move(items);
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(items.size(), [&] {
+        m_operations = operations;
+        m_items = std::move(items);
+    });
 }
 
 InventoryPageState::InventoryPageState(QObject* parent)
@@ -97,13 +89,11 @@ InventoryPageState::InventoryPageState(QObject* parent)
 
 void InventoryPageState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
+    if (!watchOperations(m_operations, operations, &InventoryPageState::operationsChanged))
         return;
     for (const auto& c : m_connections)
         disconnect(c);
     m_connections.clear();
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] { refresh(); }));
@@ -116,7 +106,6 @@ void InventoryPageState::setOperations(InventoryOperations* operations)
             Q_EMIT lowStockOnlyChanged();
         }));
     }
-    Q_EMIT operationsChanged();
     refresh();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/counted_list_model.h"
 #include "core/page_state.h"
 #include "inventory/inventory_operations.h"
 #include "inventory/rows_model.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -13,11 +13,10 @@
 
 // The spare-part cards of the Parts tab: copies of the filtered parts, their texts made when
 // a delegate asks, so a search keystroke costs the filter and one reset.
-class InventoryItemsModel : public QAbstractListModel
+class InventoryItemsModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -36,16 +35,11 @@ public:
     };
 
     explicit InventoryItemsModel(QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_items.size()); }
     void setItems(InventoryOperations* operations, std::vector<InventoryItemModel> items);
     const std::vector<InventoryItemModel>& items() const { return m_items; }
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QPointer<InventoryOperations> m_operations;

@@ -1,53 +1,34 @@
 #include "inventory/inventory_suppliers_page_state.h"
 
-#include "core/workshop_controller.h"
-#include "inventory/rules/spare_parts_rules.h"
-
-InventorySuppliersPageState::InventorySuppliersPageState(QObject* parent) : PageState(parent) {}
-
 void InventorySuppliersPageState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    rebuild();
+    if (watchOperations(m_operations, operations, &InventorySuppliersPageState::operationsChanged))
+        rebuild();
 }
 
-void InventorySuppliersPageState::rebuild()
+std::vector<InventorySupplierProfile> InventorySuppliersPageState::knownSuppliers() const
 {
-    m_rows.clear();
-    if (m_operations) {
-        const WorkshopController& w = m_operations->workshop();
-        m_rows = supplierProfileRows(m_operations->spareParts().knownInventorySuppliers(),
-                                     w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number")),
-                                     w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count")));
-    }
-    Q_EMIT suppliersChanged();
+    return m_operations->spareParts().knownInventorySuppliers();
 }
 
-bool InventorySuppliersPageState::add(const QString& name, const QString& phone)
+bool InventorySuppliersPageState::addSupplier(const QString& name, const QString& phone)
 {
-    return m_operations && m_operations->spareParts().addInventorySupplierProfile(name, phone);
+    return m_operations->spareParts().addInventorySupplierProfile(name, phone);
 }
 
-bool InventorySuppliersPageState::save(const QString& newName, const QString& newPhone, const QString& currentName)
+bool InventorySuppliersPageState::saveSupplier(const QString& newName, const QString& newPhone, const QString& currentName)
 {
-    return m_operations && m_operations->spareParts().saveInventorySupplierProfile(newName, newPhone, currentName);
+    return m_operations->spareParts().saveInventorySupplierProfile(newName, newPhone, currentName);
 }
 
-bool InventorySuppliersPageState::remove(const QString& name)
+bool InventorySuppliersPageState::removeSupplier(const QString& name)
 {
-    return m_operations && m_operations->spareParts().deleteInventorySupplierProfile(name);
+    return m_operations->spareParts().deleteInventorySupplierProfile(name);
 }
 
-QString InventorySuppliersPageState::deleteQuestion(const QString& name) const
+QString InventorySuppliersPageState::removalQuestion(const QString& name) const
 {
-    if (!m_operations)
-        return {};
-    return m_operations->workshop()
-        .tr(QStringLiteral("سيتم إزالة بيانات المورد \"%1\" من سجلات قطع الغيار. متابعة؟"),
-            QStringLiteral("Supplier \"%1\" data will be removed from spare-parts records. Continue?"))
+    return tr(QStringLiteral("سيتم إزالة بيانات المورد \"%1\" من سجلات قطع الغيار. متابعة؟"),
+              QStringLiteral("Supplier \"%1\" data will be removed from spare-parts records. Continue?"))
         .arg(name);
 }

@@ -1,41 +1,35 @@
 #pragma once
 
-#include "core/page_state.h"
 #include "inventory/inventory_operations.h"
+#include "inventory/suppliers/supplier_directory_state.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
-#include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <vector>
-
-// The state behind InventorySuppliersPage: one row per known supplier and the three dialogs'
-// operations.
-class InventorySuppliersPageState : public PageState
+// The state behind InventorySuppliersPage: the suppliers of the spare parts.
+class InventorySuppliersPageState : public SupplierDirectoryState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(InventoryOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
-    Q_PROPERTY(QVariantList suppliers READ suppliers NOTIFY suppliersChanged)
 
 public:
-    explicit InventorySuppliersPageState(QObject* parent = nullptr);
+    using SupplierDirectoryState::SupplierDirectoryState;
     InventoryOperations* operations() const { return m_operations; }
     void setOperations(InventoryOperations* operations);
-    QVariantList suppliers() const { return m_rows; }
-
-    Q_INVOKABLE bool add(const QString& name, const QString& phone);
-    Q_INVOKABLE bool save(const QString& newName, const QString& newPhone, const QString& currentName);
-    Q_INVOKABLE bool remove(const QString& name);
-    Q_INVOKABLE QString deleteQuestion(const QString& name) const;
 
 Q_SIGNALS:
     void operationsChanged();
-    void suppliersChanged();
 
 private:
-    void rebuild() override;
+    using SupplierDirectoryState::tr;
+    bool hasOperations() const override { return !m_operations.isNull(); }
+    std::vector<InventorySupplierProfile> knownSuppliers() const override;
+    bool addSupplier(const QString& name, const QString& phone) override;
+    bool saveSupplier(const QString& newName, const QString& newPhone, const QString& currentName) override;
+    bool removeSupplier(const QString& name) override;
+    QString removalQuestion(const QString& name) const override;
+
     QPointer<InventoryOperations> m_operations;
-    QVariantList m_rows;
 };

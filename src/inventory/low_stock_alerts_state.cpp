@@ -9,12 +9,8 @@ LowStockAlertsState::LowStockAlertsState(QObject* parent) : PageState(parent) {}
 
 void LowStockAlertsState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    rebuild();
+    if (watchOperations(m_operations, operations, &LowStockAlertsState::operationsChanged))
+        rebuild();
 }
 
 void LowStockAlertsState::rebuild()

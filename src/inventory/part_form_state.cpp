@@ -37,11 +37,7 @@ void PartFormState::followQuantityNote(QString& error, const QString& text)
 
 void PartFormState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
+    watchOperations(m_operations, operations, &PartFormState::operationsChanged);
 }
 
 void PartFormState::load(double initialItemId)

@@ -31,12 +31,8 @@ ProductLocationDetailsState::ProductLocationDetailsState(QObject* parent)
 
 void ProductLocationDetailsState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    rebuild();
+    if (watchOperations(m_operations, operations, &ProductLocationDetailsState::operationsChanged))
+        rebuild();
 }
 
 void ProductLocationDetailsState::setLocationId(double id)

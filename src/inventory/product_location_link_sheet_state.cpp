@@ -64,12 +64,8 @@ ProductLocationLinkSheetState::ProductLocationLinkSheetState(QObject* parent) : 
 
 void ProductLocationLinkSheetState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    rebuild();
+    if (watchOperations(m_operations, operations, &ProductLocationLinkSheetState::operationsChanged))
+        rebuild();
 }
 
 void ProductLocationLinkSheetState::load(double locationId)

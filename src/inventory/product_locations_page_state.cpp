@@ -19,18 +19,15 @@ ProductLocationsPageState::ProductLocationsPageState(QObject* parent)
 
 void ProductLocationsPageState::setOperations(InventoryOperations* operations)
 {
-    if (m_operations == operations)
+    if (!watchOperations(m_operations, operations, &ProductLocationsPageState::operationsChanged))
         return;
     disconnect(m_query);
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         m_query = connect(m_operations, &InventoryOperations::productLocationSearchQueryChanged, this, [this] {
             rebuildLocations();
             Q_EMIT locationQueryChanged();
         });
     }
-    Q_EMIT operationsChanged();
     rebuild();
 }
 

@@ -1,16 +1,11 @@
 #include "inventory/rows_model.h"
 
-RowsModel::RowsModel(QByteArrayList roles, QObject* parent) : QAbstractListModel(parent), m_roles(std::move(roles)) {}
-
-int RowsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+RowsModel::RowsModel(QByteArrayList roles, QObject* parent) : CountedListModel(parent), m_roles(std::move(roles)) {}
 
 QVariant RowsModel::data(const QModelIndex& index, int role) const
 {
     const int column = role - Qt::UserRole;
-    if (!index.isValid() || index.row() >= int(m_rows.size()) || column < 0 || column >= m_roles.size())
+    if (!holdsRow(index) || column < 0 || column >= m_roles.size())
         return {};
     return m_rows[size_t(index.row())].value(QString::fromLatin1(m_roles[column]));
 }
@@ -25,10 +20,5 @@ QHash<int, QByteArray> RowsModel::roleNames() const
 
 void RowsModel::setRows(std::vector<QVariantMap> rows)
 {
-    const bool countChanges = rows.size() != m_rows.size();
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(rows.size(), [&] { m_rows = std::move(rows); });
 }

@@ -1,16 +1,12 @@
 #include "promotions/coupon_delivery.h"
 
 #include "core/workshop_controller.h"
-#include "platform/clock.h"
 #include "promotions/coupon_rules.h"
 #include "promotions/promotion_operations.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
 
 #include <nlohmann/json.hpp>
-
-#include <QtCore/QDebug>
-#include <QtCore/QPointer>
 
 nlohmann::ordered_json CouponDelivery::notificationBody(const DiscountCouponModel& coupon, const QString& phoneDigits,
                                                         qint64 sendMs) const
@@ -48,56 +44,20 @@ QString CouponDelivery::buildMessage(const DiscountCouponModel& coupon) const
 
 QCoro::Task<void> CouponDelivery::send(std::vector<DiscountCouponModel> coupons)
 {
-    if (coupons.empty())
-        co_return;
-    WorkshopController& w = m_promotions.workshop();
-    QPointer<PromotionOperations> self(&m_promotions);
-    if (!m_promotions.isWhatsappConnected()) {
-        co_await m_promotions.refreshWhatsappStatus();
-        if (!self)
-            co_return;
-        if (!m_promotions.isWhatsappConnected()) {
-            w.showSnack(QStringLiteral("WhatsApp"),
-                                 m_promotions.tr(QStringLiteral("اربط واتساب أولاً لإرسال كوبونات الخصم تلقائياً."),
-                                    QStringLiteral("Link WhatsApp first to send discount coupons automatically.")),
-                                 true, m_promotions.tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")),
-                                 [self] {
-                                     if (self)
-                                         self->openWhatsAppCenter();
-                                 });
-            co_return;
-        }
-    }
-    const qint64 sendMs = Clock::instance().nowMs();
-    int sent = 0;
-    int failed = 0;
-    for (const DiscountCouponModel& coupon : coupons) {
-        const QString phone = customerWhatsappNumber(w, coupon.customerPhone);
-        if (phone.isEmpty()) {
-            ++failed;
-            continue;
-        }
-        try {
-            co_await m_promotions.postWhatsapp(notificationBody(coupon, phone, sendMs));
-            if (!self)
-                co_return;
-            ++sent;
-        } catch (const std::exception& e) {
-            if (!self)
-                co_return;
-            // The client keeps the failure as the last WhatsApp error.
-            qWarning().noquote() << "Discount coupon WhatsApp notification error:" << e.what();
-            ++failed;
-        }
-    }
-    if (failed > 0)
-        w.showSnack(QStringLiteral("WhatsApp"),
-                             m_promotions.tr(QStringLiteral("تم إرسال %1 وتعذر إرسال %2 كوبون."), QStringLiteral("Sent %1 and failed to send %2 coupon(s)."))
-                                 .arg(sent)
-                                 .arg(failed));
-    else
-        w.showSnack(QStringLiteral("WhatsApp"),
-                             QString::number(sent)
-                                 + m_promotions.tr(QStringLiteral(" كوبون خصم أُرسلت على واتساب."), QStringLiteral(" discount coupon(s) were sent on WhatsApp.")),
-                             false);
+    std::vector<PromotionOperations::WhatsappMessage> messages;
+    for (const DiscountCouponModel& coupon : coupons)
+        messages.push_back({coupon.customerPhone, [this, coupon](const QString& phone, qint64 sendMs) {
+                                return notificationBody(coupon, phone, sendMs);
+                            }});
+    // A named value, not a braced temporary inside the awaited call: the compiler would destroy
+    // such a temporary a second time.
+    PromotionOperations::WhatsappRunTexts texts{
+        "Discount coupon WhatsApp notification",
+        m_promotions.tr(QStringLiteral("اربط واتساب أولاً لإرسال كوبونات الخصم تلقائياً."),
+                        QStringLiteral("Link WhatsApp first to send discount coupons automatically.")),
+        true,
+        m_promotions.tr(QStringLiteral("تم إرسال %1 وتعذر إرسال %2 كوبون."), QStringLiteral("Sent %1 and failed to send %2 coupon(s).")),
+        QStringLiteral("%1")
+            + m_promotions.tr(QStringLiteral(" كوبون خصم أُرسلت على واتساب."), QStringLiteral(" discount coupon(s) were sent on WhatsApp."))};
+    co_await m_promotions.sendEach(std::move(messages), std::move(texts));
 }

@@ -15,14 +15,9 @@ QString isolated(const QString& text)
 
 } // namespace
 
-int DiscountCardsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
 QVariant DiscountCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= m_cards.size())
+    if (!holdsRow(index))
         return {};
     const Card& c = m_cards[size_t(index.row())];
     switch (role) {
@@ -55,12 +50,7 @@ QHash<int, QByteArray> DiscountCardsModel::roleNames() const
 
 void DiscountCardsModel::reset(std::vector<Card> cards)
 {
-    const bool countChanges = cards.size() != m_cards.size();
-    beginResetModel();
-    m_cards = std::move(cards);
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(cards.size(), [&] { m_cards = std::move(cards); });
 }
 
 DiscountsPageState::DiscountsPageState(QObject* parent) : QObject(parent), m_cards(this) {}

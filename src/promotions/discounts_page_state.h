@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/counted_list_model.h"
 #include "promotions/promotion_operations.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
@@ -11,11 +11,10 @@
 
 // The cards of the Discounts page, one per coupon in the order of the loaded list (latest
 // change first), every text worked out here.
-class DiscountCardsModel : public QAbstractListModel
+class DiscountCardsModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -52,15 +51,11 @@ public:
         bool isActive = true;
     };
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
+    using CountedListModel::CountedListModel;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void reset(std::vector<Card> cards);
     const std::vector<Card>& cards() const { return m_cards; }
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     std::vector<Card> m_cards;

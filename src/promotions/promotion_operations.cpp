@@ -445,6 +445,55 @@ QCoro::Task<void> PromotionOperations::refreshWhatsappStatus()
     }
 }
 
+QCoro::Task<void> PromotionOperations::sendEach(std::vector<WhatsappMessage> messages, WhatsappRunTexts texts)
+{
+    if (messages.empty())
+        co_return;
+    QPointer<PromotionOperations> self(this);
+    if (!isWhatsappConnected()) {
+        co_await refreshWhatsappStatus();
+        if (!self)
+            co_return;
+        if (!isWhatsappConnected()) {
+            if (texts.offersLinking)
+                m_workshop.showSnack(QStringLiteral("WhatsApp"), texts.notLinked, true,
+                                     tr(QStringLiteral("ربط واتساب"), QStringLiteral("Link WhatsApp")), [self] {
+                                         if (self)
+                                             self->openWhatsAppCenter();
+                                     });
+            else
+                m_workshop.showSnack(QStringLiteral("WhatsApp"), texts.notLinked);
+            co_return;
+        }
+    }
+    const qint64 sendMs = Clock::instance().nowMs();
+    int sent = 0;
+    int failed = 0;
+    for (const WhatsappMessage& message : messages) {
+        const QString phone = customerWhatsappNumber(m_workshop, message.phone);
+        if (phone.isEmpty()) {
+            ++failed;
+            continue;
+        }
+        try {
+            co_await postWhatsapp(message.body(phone, sendMs));
+            if (!self)
+                co_return;
+            ++sent;
+        } catch (const std::exception& e) {
+            if (!self)
+                co_return;
+            // The client keeps the failure as the last WhatsApp error.
+            qWarning().noquote() << texts.logWhat << "error:" << e.what();
+            ++failed;
+        }
+    }
+    if (failed > 0)
+        m_workshop.showSnack(QStringLiteral("WhatsApp"), texts.partlyFailed.arg(sent).arg(failed));
+    else
+        m_workshop.showSnack(QStringLiteral("WhatsApp"), texts.allSent.arg(sent), false);
+}
+
 void PromotionOperations::openWhatsAppCenter()
 {
     bool ran = false;

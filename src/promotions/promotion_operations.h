@@ -156,6 +156,27 @@ private:
     QCoro::Task<nlohmann::ordered_json> postWhatsapp(nlohmann::ordered_json body);
     QCoro::Task<void> refreshWhatsappStatus();
 
+    // One message of a run: the recipient's phone as stored, and the body of its request for
+    // the phone's WhatsApp digits at the run's send time.
+    struct WhatsappMessage
+    {
+        QString phone;
+        std::function<nlohmann::ordered_json(const QString& digits, qint64 sendMs)> body;
+    };
+    // What a run of messages says.
+    struct WhatsappRunTexts
+    {
+        const char* logWhat;  // a failed request is logged as "<logWhat> error: ..."
+        QString notLinked;    // the link is down, even after asking the service again
+        bool offersLinking;   // `notLinked` offers "Link WhatsApp"
+        QString partlyFailed; // %1 sent, %2 failed
+        QString allSent;      // %1 sent
+    };
+    // A run of send_status_notification requests, one after another without a pause, after a
+    // check of the link; a phone with no WhatsApp number, or a failed request, counts as
+    // failed. One report at the end.
+    QCoro::Task<void> sendEach(std::vector<WhatsappMessage> messages, WhatsappRunTexts texts);
+
     WorkshopController& m_workshop;
     const WhatsappService* m_whatsapp = nullptr;
     const WhatsappLink* m_whatsappLink = nullptr;

@@ -313,52 +313,16 @@ nlohmann::ordered_json RaffleOperations::raffleWinnerNotificationBody(const Raff
 QCoro::Task<void> RaffleOperations::sendRaffleWinnerWhatsappNotifications(RaffleCampaignModel campaign,
                                                                              std::vector<RaffleWinnerModel> winners)
 {
-    if (winners.empty())
-        co_return;
-    QPointer<RaffleOperations> self(this);
-    if (!m_promotions.isWhatsappConnected()) {
-        co_await m_promotions.refreshWhatsappStatus();
-        if (!self)
-            co_return;
-        if (!m_promotions.isWhatsappConnected()) {
-            m_workshop.showSnack(QStringLiteral("WhatsApp"),
-                                 tr(QStringLiteral("اربط واتساب أولاً لإرسال تهاني الفائزين تلقائياً."),
-                                    QStringLiteral("Link WhatsApp first to send winner congratulations automatically.")));
-            co_return;
-        }
-    }
-    const qint64 sendMs = Clock::instance().nowMs();
-    int sent = 0;
-    int failed = 0;
-    for (const RaffleWinnerModel& winner : winners) {
-        const QString phone = customerWhatsappNumber(m_workshop, winner.customerPhone);
-        if (phone.isEmpty()) {
-            ++failed;
-            continue;
-        }
-        try {
-            auto post = m_promotions.postWhatsapp(raffleWinnerNotificationBody(campaign, winner, phone, sendMs));
-            co_await post;
-            if (!self)
-                co_return;
-            ++sent;
-        } catch (const std::exception& e) {
-            if (!self)
-                co_return;
-            // The client keeps the failure as the last WhatsApp error.
-            qWarning().noquote() << "Raffle WhatsApp notification error:" << e.what();
-            ++failed;
-        }
-    }
-    if (failed > 0)
-        m_workshop.showSnack(QStringLiteral("WhatsApp"),
-                             tr(QStringLiteral("تم إرسال %1 وتعذر إرسال %2 رسالة."), QStringLiteral("Sent %1 and failed to send %2 message(s)."))
-                                 .arg(sent)
-                                 .arg(failed));
-    else
-        m_workshop.showSnack(QStringLiteral("WhatsApp"),
-                             tr(QStringLiteral("تم إرسال التهنئة إلى %1 فائز/فائزين."),
-                                QStringLiteral("Winner congratulations were sent to %1 winner(s)."))
-                                 .arg(sent),
-                             false);
+    std::vector<PromotionOperations::WhatsappMessage> messages;
+    for (const RaffleWinnerModel& winner : winners)
+        messages.push_back({winner.customerPhone, [this, campaign, winner](const QString& phone, qint64 sendMs) {
+                                return raffleWinnerNotificationBody(campaign, winner, phone, sendMs);
+                            }});
+    PromotionOperations::WhatsappRunTexts texts{
+        "Raffle WhatsApp notification",
+        tr(QStringLiteral("اربط واتساب أولاً لإرسال تهاني الفائزين تلقائياً."),
+           QStringLiteral("Link WhatsApp first to send winner congratulations automatically.")),
+        false, tr(QStringLiteral("تم إرسال %1 وتعذر إرسال %2 رسالة."), QStringLiteral("Sent %1 and failed to send %2 message(s).")),
+        tr(QStringLiteral("تم إرسال التهنئة إلى %1 فائز/فائزين."), QStringLiteral("Winner congratulations were sent to %1 winner(s)."))};
+    co_await m_promotions.sendEach(std::move(messages), std::move(texts));
 }

@@ -6,14 +6,9 @@
 
 #include <QtGui/QColor>
 
-int RaffleCardsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
 QVariant RaffleCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= m_cards.size())
+    if (!holdsRow(index))
         return {};
     const Card& c = m_cards[size_t(index.row())];
     switch (role) {
@@ -50,12 +45,7 @@ QHash<int, QByteArray> RaffleCardsModel::roleNames() const
 
 void RaffleCardsModel::reset(std::vector<Card> cards)
 {
-    const bool countChanges = cards.size() != m_cards.size();
-    beginResetModel();
-    m_cards = std::move(cards);
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(cards.size(), [&] { m_cards = std::move(cards); });
 }
 
 RafflesPageState::RafflesPageState(QObject* parent) : QObject(parent), m_cards(this) {}

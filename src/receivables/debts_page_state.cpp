@@ -27,14 +27,9 @@ DebtSourceLook debtSourceLook(DebtSourceType type)
 
 // --- cards -----------------------------------------------------------------------------------
 
-int DebtCardsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
-
 QVariant DebtCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= m_rows || !m_maker)
+    if (!holdsRow(index) || !m_maker)
         return {};
     auto found = m_made.constFind(index.row());
     if (found == m_made.constEnd())
@@ -71,14 +66,10 @@ QHash<int, QByteArray> DebtCardsModel::roleNames() const
 
 void DebtCardsModel::reset(int rows, CardMaker maker)
 {
-    const bool countChanges = rows != m_rows;
-    beginResetModel();
-    m_rows = rows;
-    m_maker = std::move(maker);
-    m_made.clear();
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(std::size_t(rows), [&] {
+        m_maker = std::move(maker);
+        m_made.clear();
+    });
 }
 
 // --- the page --------------------------------------------------------------------------------

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/counted_list_model.h"
 #include "core/page_state.h"
 #include "receivables/debt_operations.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
@@ -24,11 +24,10 @@ struct DebtSourceLook
 DebtSourceLook debtSourceLook(DebtSourceType type);
 
 // The cards of the debts list: one per entry of the selected tab, in the list's order.
-class DebtCardsModel : public QAbstractListModel
+class DebtCardsModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -66,17 +65,12 @@ public:
     // Builds a row's texts when a delegate asks for it: only the rows on screen are formatted.
     using CardMaker = std::function<Card(int row)>;
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
+    using CountedListModel::CountedListModel;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void reset(int rows, CardMaker maker);
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
-    int m_rows = 0;
     CardMaker m_maker;
     mutable QHash<int, Card> m_made;
 };

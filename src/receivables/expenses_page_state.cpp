@@ -16,14 +16,9 @@ QString expenseUnitIcon(ExpenseRecurrenceUnit unit)
     return QStringLiteral("calendar");
 }
 
-int ExpenseCardsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_cards.size());
-}
-
 QVariant ExpenseCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+    if (!holdsRow(index))
         return {};
     const Card& c = m_cards[std::size_t(index.row())];
     switch (role) {
@@ -51,12 +46,7 @@ QHash<int, QByteArray> ExpenseCardsModel::roleNames() const
 
 void ExpenseCardsModel::reset(std::vector<Card> cards)
 {
-    const bool countChanges = cards.size() != m_cards.size();
-    beginResetModel();
-    m_cards = std::move(cards);
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(cards.size(), [&] { m_cards = std::move(cards); });
 }
 
 ExpensesPageState::ExpensesPageState(QObject* parent) : PageState(parent), m_cards(this) {}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QVariantList>
@@ -8,16 +7,16 @@
 
 #include <vector>
 
+#include "core/counted_list_model.h"
 #include "core/page_state.h"
 #include "receivables/expense_operations.h"
 
 // The rows of the expenses list: one card per expense that passes the search and the
 // category filter, in display order.
-class ExpenseCardsModel : public QAbstractListModel
+class ExpenseCardsModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
 
 public:
     enum Role {
@@ -44,14 +43,10 @@ public:
         QString note;
     };
 
-    using QAbstractListModel::QAbstractListModel;
-    int rowCount(const QModelIndex& parent = {}) const override;
+    using CountedListModel::CountedListModel;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void reset(std::vector<Card> cards);
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     std::vector<Card> m_cards;

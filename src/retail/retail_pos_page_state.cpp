@@ -5,12 +5,7 @@
 #include "platform/clock.h"
 #include "retail/engine/retail_sale_figures.h"
 
-RetailProductCardsModel::RetailProductCardsModel(QObject* parent) : QAbstractListModel(parent) {}
-
-int RetailProductCardsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_positions.size());
-}
+RetailProductCardsModel::RetailProductCardsModel(QObject* parent) : CountedListModel(parent) {}
 
 QHash<int, QByteArray> RetailProductCardsModel::roleNames() const
 {
@@ -27,7 +22,7 @@ QHash<int, QByteArray> RetailProductCardsModel::roleNames() const
 
 QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_positions.size()) || !m_operations)
+    if (!holdsRow(index) || !m_operations)
         return {};
     const WorkshopController& w = m_operations->workshop();
     const size_t position = m_positions[size_t(index.row())];
@@ -82,13 +77,10 @@ QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
 
 void RetailProductCardsModel::setPositions(RetailOperations* operations, std::vector<size_t> positions)
 {
-    const bool countChanges = positions.size() != m_positions.size();
-    beginResetModel();
-    m_operations = operations;
-    m_positions = std::move(positions);
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(positions.size(), [&] {
+        m_operations = operations;
+        m_positions = std::move(positions);
+    });
 }
 
 RetailPosPageState::RetailPosPageState(QObject* parent) : PageState(parent) {}
@@ -122,13 +114,11 @@ void RetailPosPageState::retranslate()
 
 void RetailPosPageState::setOperations(RetailOperations* operations)
 {
-    if (m_operations == operations)
+    if (!watchOperations(m_operations, operations, &RetailPosPageState::operationsChanged))
         return;
     for (const auto& c : m_connections)
         disconnect(c);
     m_connections.clear();
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] {
@@ -144,7 +134,6 @@ void RetailPosPageState::setOperations(RetailOperations* operations)
             Q_EMIT lowStockOnlyChanged();
         }));
     }
-    Q_EMIT operationsChanged();
     refresh();
 }
 
@@ -282,52 +271,36 @@ void RetailPosPageState::printShortageReport()
         m_operations->printCashierStockShortageReport();
 }
 
-RetailSuppliersPageState::RetailSuppliersPageState(QObject* parent) : PageState(parent) {}
-
 void RetailSuppliersPageState::setOperations(RetailOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    rebuild();
+    if (watchOperations(m_operations, operations, &RetailSuppliersPageState::operationsChanged))
+        rebuild();
 }
 
-void RetailSuppliersPageState::rebuild()
+std::vector<InventorySupplierProfile> RetailSuppliersPageState::knownSuppliers() const
 {
-    m_rows.clear();
-    if (m_operations) {
-        const WorkshopController& w = m_operations->workshop();
-        m_rows = supplierProfileRows(m_operations->suppliers().knownRetailSuppliers(),
-                                     w.tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone number")),
-                                     w.tr(QStringLiteral("عدد مرات الاستخدام"), QStringLiteral("Usage count")));
-    }
-    Q_EMIT suppliersChanged();
+    return m_operations->suppliers().knownRetailSuppliers();
 }
 
-bool RetailSuppliersPageState::add(const QString& name, const QString& phone)
+bool RetailSuppliersPageState::addSupplier(const QString& name, const QString& phone)
 {
-    return m_operations && m_operations->suppliers().addRetailSupplierProfile(name, phone);
+    return m_operations->suppliers().addRetailSupplierProfile(name, phone);
 }
 
-bool RetailSuppliersPageState::save(const QString& newName, const QString& phone, const QString& currentName)
+bool RetailSuppliersPageState::saveSupplier(const QString& newName, const QString& phone, const QString& currentName)
 {
-    return m_operations && m_operations->suppliers().saveRetailSupplierProfile(newName, phone, currentName);
+    return m_operations->suppliers().saveRetailSupplierProfile(newName, phone, currentName);
 }
 
-bool RetailSuppliersPageState::remove(const QString& name)
+bool RetailSuppliersPageState::removeSupplier(const QString& name)
 {
-    return m_operations && m_operations->suppliers().deleteRetailSupplierProfile(name);
+    return m_operations->suppliers().deleteRetailSupplierProfile(name);
 }
 
-QString RetailSuppliersPageState::deleteQuestion(const QString& name) const
+QString RetailSuppliersPageState::removalQuestion(const QString& name) const
 {
-    if (!m_operations)
-        return {};
     const QString quoted = QStringLiteral("\"%1\"").arg(name);
-    return m_operations->workshop()
-        .tr(QStringLiteral("سيتم إزالة بيانات المورد %1 من سجلات مخزون المبيعات. متابعة؟"),
-            QStringLiteral("Supplier %1 data will be removed from product-sales records. Continue?"))
+    return tr(QStringLiteral("سيتم إزالة بيانات المورد %1 من سجلات مخزون المبيعات. متابعة؟"),
+              QStringLiteral("Supplier %1 data will be removed from product-sales records. Continue?"))
         .arg(quoted);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/counted_list_model.h"
 #include "core/page_state.h"
+#include "inventory/suppliers/supplier_directory_state.h"
 #include "retail/retail_operations.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -15,11 +16,10 @@
 // The product cards of the products tab: positions of the filtered products in the loaded
 // list, their texts made only when a visible delegate asks, so a search keystroke costs the
 // filter over the prepared texts and one reset.
-class RetailProductCardsModel : public QAbstractListModel
+class RetailProductCardsModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -43,16 +43,11 @@ public:
     };
 
     explicit RetailProductCardsModel(QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_positions.size()); }
     void setPositions(RetailOperations* operations, std::vector<size_t> positions);
     const std::vector<size_t>& positions() const { return m_positions; }
-
-Q_SIGNALS:
-    void countChanged();
 
 private:
     QPointer<RetailOperations> m_operations;
@@ -161,32 +156,29 @@ private:
     std::vector<QMetaObject::Connection> m_connections;
 };
 
-// The state behind RetailSuppliersManagementPage: one row per known retail supplier and the
-// operations of the three dialogs.
-class RetailSuppliersPageState : public PageState
+// The state behind RetailSuppliersManagementPage: the suppliers of the retail products.
+class RetailSuppliersPageState : public SupplierDirectoryState
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(RetailOperations* operations READ operations WRITE setOperations NOTIFY operationsChanged REQUIRED)
-    Q_PROPERTY(QVariantList suppliers READ suppliers NOTIFY suppliersChanged)
 
 public:
-    explicit RetailSuppliersPageState(QObject* parent = nullptr);
+    using SupplierDirectoryState::SupplierDirectoryState;
     RetailOperations* operations() const { return m_operations; }
     void setOperations(RetailOperations* operations);
-    QVariantList suppliers() const { return m_rows; }
-
-    Q_INVOKABLE bool add(const QString& name, const QString& phone);
-    Q_INVOKABLE bool save(const QString& newName, const QString& phone, const QString& currentName);
-    Q_INVOKABLE bool remove(const QString& name);
-    Q_INVOKABLE QString deleteQuestion(const QString& name) const;
 
 Q_SIGNALS:
     void operationsChanged();
-    void suppliersChanged();
 
 private:
-    void rebuild() override;
+    using SupplierDirectoryState::tr;
+    bool hasOperations() const override { return !m_operations.isNull(); }
+    std::vector<InventorySupplierProfile> knownSuppliers() const override;
+    bool addSupplier(const QString& name, const QString& phone) override;
+    bool saveSupplier(const QString& newName, const QString& phone, const QString& currentName) override;
+    bool removeSupplier(const QString& name) override;
+    QString removalQuestion(const QString& name) const override;
+
     QPointer<RetailOperations> m_operations;
-    QVariantList m_rows;
 };

@@ -26,12 +26,8 @@ RetailPurchaseFormState::RetailPurchaseFormState(QObject* parent)
 
 void RetailPurchaseFormState::setOperations(RetailOperations* operations)
 {
-    if (m_operations == operations)
-        return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
-    rebuildChoices();
+    if (watchOperations(m_operations, operations, &RetailPurchaseFormState::operationsChanged))
+        rebuildChoices();
 }
 
 void RetailPurchaseFormState::rebuild()

@@ -40,12 +40,7 @@ void followNumberFormat(Owner* owner, RetailOperations* operations, QMetaObject:
 
 // --- the log ------------------------------------------------------------------------------
 
-RetailSalesLogModel::RetailSalesLogModel(QObject* parent) : QAbstractListModel(parent) {}
-
-int RetailSalesLogModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows);
-}
+RetailSalesLogModel::RetailSalesLogModel(QObject* parent) : CountedListModel(parent) {}
 
 QHash<int, QByteArray> RetailSalesLogModel::roleNames() const
 {
@@ -56,7 +51,7 @@ QHash<int, QByteArray> RetailSalesLogModel::roleNames() const
 
 QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_rows) || !m_operations)
+    if (!holdsRow(index) || !m_operations)
         return {};
     const WorkshopController& w = m_operations->workshop();
     const size_t position = size_t(index.row());
@@ -95,13 +90,7 @@ QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
 
 void RetailSalesLogModel::setRows(RetailOperations* operations, size_t rows)
 {
-    const bool countChanges = rows != m_rows;
-    beginResetModel();
-    m_operations = operations;
-    m_rows = rows;
-    endResetModel();
-    if (countChanges)
-        Q_EMIT countChanged();
+    resetRows(rows, [&] { m_operations = operations; });
 }
 
 RetailSalesLogState::RetailSalesLogState(QObject* parent) : PageState(parent) {}
@@ -114,12 +103,9 @@ void RetailSalesLogState::rebuildAfter(const QStringList& reloaded)
 
 void RetailSalesLogState::setOperations(RetailOperations* operations)
 {
-    if (m_operations == operations)
+    if (!watchOperations(m_operations, operations, &RetailSalesLogState::operationsChanged))
         return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     followNumberFormat(this, operations, m_numberFormat);
-    Q_EMIT operationsChanged();
     refresh();
 }
 
@@ -160,12 +146,9 @@ void RetailSaleDetailsState::rebuildAfter(const QStringList& reloaded)
 
 void RetailSaleDetailsState::setOperations(RetailOperations* operations)
 {
-    if (m_operations == operations)
+    if (!watchOperations(m_operations, operations, &RetailSaleDetailsState::operationsChanged))
         return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     followNumberFormat(this, operations, m_numberFormat);
-    Q_EMIT operationsChanged();
     refresh();
 }
 
@@ -278,15 +261,12 @@ void RetailSaleReturnState::rebuildAfter(const QStringList& reloaded)
 
 void RetailSaleReturnState::setOperations(RetailOperations* operations)
 {
-    if (m_operations == operations)
+    if (!watchOperations(m_operations, operations, &RetailSaleReturnState::operationsChanged))
         return;
-    m_operations = operations;
-    watchTables(m_operations ? &m_operations->workshop() : nullptr);
     disconnect(m_numberFormat);
     m_numberFormat = {};
     if (m_operations)
         m_numberFormat = connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, [this] { rebuild(); });
-    Q_EMIT operationsChanged();
     rebuild();
 }
 

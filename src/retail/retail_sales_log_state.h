@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/counted_list_model.h"
 #include "core/page_state.h"
 #include "retail/retail_operations.h"
 
-#include <QtCore/QAbstractListModel>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
@@ -13,11 +13,10 @@
 
 // One row per retail sale, the latest first: positions in the loaded sales, their texts made
 // only when a visible delegate asks.
-class RetailSalesLogModel : public QAbstractListModel
+class RetailSalesLogModel : public CountedListModel
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -33,21 +32,15 @@ public:
     };
 
     explicit RetailSalesLogModel(QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    int count() const { return int(m_rows); }
     // The log shows the controller's sales list in its own order (latest first): its rows
     // are the list's first `rows` rows.
     void setRows(RetailOperations* operations, size_t rows);
 
-Q_SIGNALS:
-    void countChanged();
-
 private:
     QPointer<RetailOperations> m_operations;
-    size_t m_rows = 0;
 };
 
 // The state behind the sales log segment: the month's takings and profit, the profit of all

@@ -4,6 +4,7 @@
 #include "core/countries.h"
 #include "core/phone_numbers.h"
 #include "core/workshop_controller.h"
+#include "whatsapp/messages/status_notification.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,7 @@ WhatsappPairing::WhatsappPairing(WhatsappOperations& operations) : QObject(&oper
 
 QString WhatsappPairing::countryIsoCode() const
 {
-    return whatsappCountry(m_operations.workshop().regionalSettings()).code;
+    return whatsappCountryIsoCode(m_operations.workshop());
 }
 
 QString WhatsappPairing::countryFlag() const
@@ -36,12 +37,7 @@ QString WhatsappPairing::countryFlag() const
 
 QString WhatsappPairing::dialCode() const
 {
-    QString digits;
-    for (const QChar c : whatsappCountry(m_operations.workshop().regionalSettings()).callingCode) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
-    }
-    return digits;
+    return whatsappDialCode(m_operations.workshop());
 }
 
 QString WhatsappPairing::defaultPhone() const
@@ -52,12 +48,25 @@ QString WhatsappPairing::defaultPhone() const
 
 QString WhatsappPairing::internationalPhone(const QString& typed) const
 {
-    QString digits;
-    for (const QChar c : phoneForInternationalWithDial(typed, dialCode())) {
-        if (c >= u'0' && c <= u'9')
-            digits += c;
+    return asciiDigits(phoneForInternationalWithDial(typed, dialCode()));
+}
+
+QCoro::Task<QString> WhatsappPairing::ask(ordered_json fields, int timeoutMs)
+{
+    QPointer<WhatsappPairing> self(this);
+    QString failure;
+    try {
+        const ordered_json reply = co_await m_operations.postWhatsappApi(std::move(fields), timeoutMs);
+        if (!self)
+            co_return QString();
+        if (!m_operations.applyWhatsappSession(reply))
+            throw BackendFormatError("whatsapp_reply_invalid");
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("whatsapp_request_failed");
     }
-    return digits;
+    co_return failure;
 }
 
 QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
@@ -98,18 +107,7 @@ QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
     fields["phoneNumber"] = number.toStdString();
     fields["countryCode"] = countryCode.toStdString();
     fields["countryDialCode"] = dialCode().toStdString();
-    QString failure;
-    try {
-        const ordered_json reply = co_await m_operations.postWhatsappApi(std::move(fields));
-        if (!self)
-            co_return false;
-        if (!m_operations.applyWhatsappSession(reply))
-            throw BackendFormatError("whatsapp_reply_invalid");
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("whatsapp_request_failed");
-    }
+    const QString failure = co_await ask(std::move(fields), WhatsappOperations::kDefaultTimeoutMs);
     if (!self)
         co_return false;
     if (!failure.isEmpty()) {
@@ -156,18 +154,7 @@ QCoro::Task<void> WhatsappPairing::logout()
     m_operations.setBusy(true);
     ordered_json fields = ordered_json::object();
     fields["action"] = "logout";
-    QString failure;
-    try {
-        const ordered_json reply = co_await m_operations.postWhatsappApi(std::move(fields), WhatsappOperations::kLogoutTimeoutMs);
-        if (!self)
-            co_return;
-        if (!m_operations.applyWhatsappSession(reply))
-            throw BackendFormatError("whatsapp_reply_invalid");
-    } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = QStringLiteral("whatsapp_request_failed");
-    }
+    const QString failure = co_await ask(std::move(fields), WhatsappOperations::kLogoutTimeoutMs);
     if (!self)
         co_return;
     if (!failure.isEmpty()) {

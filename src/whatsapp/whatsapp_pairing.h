@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -48,5 +49,9 @@ Q_SIGNALS:
     void countryChanged();
 
 private:
+    // One request to the service, the session its reply carries applied; the failure's text,
+    // empty when it worked. The caller checks its guard after the await.
+    QCoro::Task<QString> ask(nlohmann::ordered_json fields, int timeoutMs);
+
     WhatsappOperations& m_operations;
 };

@@ -26,22 +26,13 @@ int hexValue(QChar c)
 
 void addDecimalRuns(QStringView text, QStringList& found)
 {
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n) {
-        if (!isAsciiDigit(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isAsciiDigit(text[i]))
-            ++i;
-        if (i - start == kImeiLength) {
-            const QString number = text.mid(start, kImeiLength).toString();
-            if (!found.contains(number))
-                found.append(number);
-        }
-    }
+    TextScan::forEachRun(text, isAsciiDigit, [&found](QStringView run) {
+        if (run.size() != kImeiLength)
+            return;
+        const QString number = run.toString();
+        if (!found.contains(number))
+            found.append(number);
+    });
 }
 
 // The subscriber service answers with a parcel dump: "0x00000010: 00350033 00390035
@@ -51,34 +42,25 @@ void addDecimalRuns(QStringView text, QStringList& found)
 QString digitsOfParcelWords(QStringView text)
 {
     QString decoded;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
     auto add = [&decoded](int code) {
         decoded.append(code >= 48 && code <= 57 ? QChar(char16_t(code)) : QChar(u' '));
     };
-    while (i < n) {
-        if (!isWordChar(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype start = i;
-        while (i < n && isWordChar(text[i]))
-            ++i;
-        if (i - start != 8)
-            continue;
+    TextScan::forEachRun(text, isWordChar, [&add](QStringView word) {
+        if (word.size() != 8)
+            return;
         std::array<int, 8> nibbles{};
         bool hex = true;
         for (qsizetype k = 0; k < 8 && hex; ++k) {
-            nibbles[size_t(k)] = hexValue(text[start + k]);
+            nibbles[size_t(k)] = hexValue(word[k]);
             hex = nibbles[size_t(k)] >= 0;
         }
         if (!hex)
-            continue;
+            return;
         const int high = (nibbles[0] << 12) | (nibbles[1] << 8) | (nibbles[2] << 4) | nibbles[3];
         const int low = (nibbles[4] << 12) | (nibbles[5] << 8) | (nibbles[6] << 4) | nibbles[7];
         add(low);
         add(high);
-    }
+    });
     return decoded;
 }
 
@@ -164,16 +146,21 @@ ImeiCheckResult checkImeis(const QString& imeiBlock, const InspectionProperties&
     result.imeis.sort();
     result.sources = usedSources.join(u" \u2022 "_s);
 
-    if (result.imeis.isEmpty()) {
-        result.severity = InspectionSeverity::Warning;
-        result.verdictAr = u"غير قابل للتحقق"_s;
-        result.verdictEn = u"Cannot verify"_s;
-        result.reasonsAr = {u"لم يسمح النظام بقراءة IMEI عبر ADB."_s,
-                            u"هذا شائع في إصدارات Android الحديثة ولا يعني أن الرقم مزيف."_s};
-        result.reasonsEn = {u"Android did not allow reading IMEI over ADB."_s,
-                            u"This is common on recent Android versions and does not mean the IMEI is fake."_s};
+    const auto judge = [&result](InspectionSeverity severity, const QString& ar, const QString& en, QStringList reasonsAr,
+                                 QStringList reasonsEn) {
+        result.severity = severity;
+        result.verdictAr = ar;
+        result.verdictEn = en;
+        result.reasonsAr = std::move(reasonsAr);
+        result.reasonsEn = std::move(reasonsEn);
         return result;
-    }
+    };
+    if (result.imeis.isEmpty())
+        return judge(InspectionSeverity::Warning, u"غير قابل للتحقق"_s, u"Cannot verify"_s,
+                     {u"لم يسمح النظام بقراءة IMEI عبر ADB."_s,
+                      u"هذا شائع في إصدارات Android الحديثة ولا يعني أن الرقم مزيف."_s},
+                     {u"Android did not allow reading IMEI over ADB."_s,
+                      u"This is common on recent Android versions and does not mean the IMEI is fake."_s});
 
     QStringList faultsAr;
     QStringList faultsEn;
@@ -194,28 +181,14 @@ ImeiCheckResult checkImeis(const QString& imeiBlock, const InspectionProperties&
         doubtsEn.append(u"More than two IMEI values were found and should be reviewed."_s);
     }
 
-    if (!faultsEn.isEmpty()) {
-        result.severity = InspectionSeverity::Issue;
-        result.verdictAr = u"مشتبه أو مزيف"_s;
-        result.verdictEn = u"Suspicious or fake"_s;
-        result.reasonsAr = faultsAr;
-        result.reasonsEn = faultsEn;
-    } else if (!doubtsEn.isEmpty()) {
-        result.severity = InspectionSeverity::Warning;
-        result.verdictAr = u"يحتاج مراجعة"_s;
-        result.verdictEn = u"Needs review"_s;
-        result.reasonsAr = doubtsAr;
-        result.reasonsEn = doubtsEn;
-    } else {
-        result.severity = InspectionSeverity::Ok;
-        result.verdictAr = u"حقيقي ظاهرياً"_s;
-        result.verdictEn = u"Looks genuine"_s;
-        result.reasonsAr = {u"الرقم بصيغة IMEI صحيحة واجتاز فحص Luhn."_s,
-                            u"لا توجد مؤشرات تزوير واضحة من بيانات ADB."_s};
-        result.reasonsEn = {u"The number has a valid IMEI format and passed Luhn."_s,
-                            u"No obvious spoofing indicator was found from ADB data."_s};
-    }
-    return result;
+    if (!faultsEn.isEmpty())
+        return judge(InspectionSeverity::Issue, u"مشتبه أو مزيف"_s, u"Suspicious or fake"_s, faultsAr, faultsEn);
+    if (!doubtsEn.isEmpty())
+        return judge(InspectionSeverity::Warning, u"يحتاج مراجعة"_s, u"Needs review"_s, doubtsAr, doubtsEn);
+    return judge(InspectionSeverity::Ok, u"حقيقي ظاهرياً"_s, u"Looks genuine"_s,
+                 {u"الرقم بصيغة IMEI صحيحة واجتاز فحص Luhn."_s, u"لا توجد مؤشرات تزوير واضحة من بيانات ADB."_s},
+                 {u"The number has a valid IMEI format and passed Luhn."_s,
+                  u"No obvious spoofing indicator was found from ADB data."_s});
 }
 
 } // namespace ImeiChecks

@@ -20,17 +20,6 @@ const QColor kActive(0xF5, 0x9E, 0x0B);
 const QColor kPaid(0x0E, 0xA5, 0xE9);
 const QColor kParts(0x8B, 0x5C, 0xF6);
 
-QColor profitColor(double amount)
-{
-    return amount >= 0 ? kProfitGreen : kLossRed;
-}
-
-QVariantMap tile(const QString& icon, const QString& label, const QString& value, const QColor& color)
-{
-    return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value},
-            {QStringLiteral("color"), color}};
-}
-
 bool readsTable(const QString& table)
 {
     return table == QLatin1String("devices") || table == QLatin1String("device_payments")
@@ -38,6 +27,17 @@ bool readsTable(const QString& table)
 }
 
 } // namespace
+
+QColor technicianProfitColor(double amount)
+{
+    return amount >= 0 ? kProfitGreen : kLossRed;
+}
+
+QVariantMap technicianTile(const QString& icon, const QString& label, const QString& value, const QColor& color)
+{
+    return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value},
+            {QStringLiteral("color"), color}};
+}
 
 TechniciansPerformanceState::TechniciansPerformanceState(QObject* parent) : PageState(parent) {}
 
@@ -124,15 +124,15 @@ QVariantList TechniciansPerformanceState::overviewTiles() const
     }
     const double profit = centsToMoney(profitCents);
     QVariantList out{
-        tile(QStringLiteral("users"), tr(QStringLiteral("الفنيون"), QStringLiteral("Technicians")), QString::number(all.size()), kPaid),
-        tile(QStringLiteral("smartphone"), tr(QStringLiteral("الأجهزة المستلمة"), QStringLiteral("Received devices")),
+        technicianTile(QStringLiteral("users"), tr(QStringLiteral("الفنيون"), QStringLiteral("Technicians")), QString::number(all.size()), kPaid),
+        technicianTile(QStringLiteral("smartphone"), tr(QStringLiteral("الأجهزة المستلمة"), QStringLiteral("Received devices")),
              QString::number(received), kReceived),
-        tile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(active), kActive),
-        tile(QStringLiteral("trending-up"), tr(QStringLiteral("ربح المسلّم"), QStringLiteral("Delivered profit")), money(profit),
-             profitColor(profit)),
+        technicianTile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(active), kActive),
+        technicianTile(QStringLiteral("trending-up"), tr(QStringLiteral("ربح المسلّم"), QStringLiteral("Delivered profit")), money(profit),
+             technicianProfitColor(profit)),
     };
     if (overdue > 0)
-        out << tile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), QString::number(overdue), kLossRed);
+        out << technicianTile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), QString::number(overdue), kLossRed);
     return out;
 }
 
@@ -141,14 +141,14 @@ QVariantList TechniciansPerformanceState::cards() const
     QVariantList out;
     for (const TechnicianPerformanceSummary& s : summaries()) {
         QVariantList pills{
-            tile(QStringLiteral("smartphone"), tr(QStringLiteral("مستلم"), QStringLiteral("Received")),
+            technicianTile(QStringLiteral("smartphone"), tr(QStringLiteral("مستلم"), QStringLiteral("Received")),
                  QString::number(s.technicianDevices.size()), kReceived),
-            tile(QStringLiteral("badge-check"), tr(QStringLiteral("مُسلّم"), QStringLiteral("Delivered")),
+            technicianTile(QStringLiteral("badge-check"), tr(QStringLiteral("مُسلّم"), QStringLiteral("Delivered")),
                  QString::number(s.deliveredCount), kProfitGreen),
-            tile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(s.activeCount), kActive),
+            technicianTile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(s.activeCount), kActive),
         };
         if (s.overdueCount > 0)
-            pills << tile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")),
+            pills << technicianTile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")),
                           QString::number(s.overdueCount), kLossRed);
         const double rate = std::clamp(s.completionRate(), 0.0, 1.0);
         const QString phone = s.profile.phone.trimmed();
@@ -157,7 +157,7 @@ QVariantList TechniciansPerformanceState::cards() const
             {QStringLiteral("phoneText"), phone.isEmpty() ? tr(QStringLiteral("لا يوجد رقم هاتف"), QStringLiteral("No phone number")) : phone},
             {QStringLiteral("pills"), pills},
             {QStringLiteral("profitText"), money(s.deliveredProfit)},
-            {QStringLiteral("profitColor"), profitColor(s.deliveredProfit)},
+            {QStringLiteral("profitColor"), technicianProfitColor(s.deliveredProfit)},
             {QStringLiteral("paidText"), money(s.paidTotal)},
             {QStringLiteral("rateText"), QString::number(std::lround(std::clamp(s.completionRate() * 100, 0.0, 100.0))) + QLatin1Char('%')},
             {QStringLiteral("rate"), rate},
@@ -190,14 +190,14 @@ QVariantList TechniciansPerformanceState::sheetTiles() const
         return {};
     const TechnicianPerformanceSummary& s = *m_sheet;
     return {
-        tile(QStringLiteral("smartphone"), tr(QStringLiteral("مستلم"), QStringLiteral("Received")), QString::number(s.technicianDevices.size()), kReceived),
-        tile(QStringLiteral("badge-check"), tr(QStringLiteral("مُسلّم"), QStringLiteral("Delivered")), QString::number(s.deliveredCount), kProfitGreen),
-        tile(QStringLiteral("trending-up"), tr(QStringLiteral("صافي الربح"), QStringLiteral("Net profit")), money(s.deliveredProfit), profitColor(s.deliveredProfit)),
-        tile(QStringLiteral("wallet"), tr(QStringLiteral("المدفوع"), QStringLiteral("Paid")), money(s.paidTotal), kPaid),
-        tile(QStringLiteral("hand-coins"), tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")), money(s.remainingTotal), kActive),
-        tile(QStringLiteral("package"), tr(QStringLiteral("تكلفة القطع"), QStringLiteral("Parts cost")), money(s.partsCostTotal), kParts),
-        tile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(s.activeCount), kActive),
-        tile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), QString::number(s.overdueCount), kLossRed),
+        technicianTile(QStringLiteral("smartphone"), tr(QStringLiteral("مستلم"), QStringLiteral("Received")), QString::number(s.technicianDevices.size()), kReceived),
+        technicianTile(QStringLiteral("badge-check"), tr(QStringLiteral("مُسلّم"), QStringLiteral("Delivered")), QString::number(s.deliveredCount), kProfitGreen),
+        technicianTile(QStringLiteral("trending-up"), tr(QStringLiteral("صافي الربح"), QStringLiteral("Net profit")), money(s.deliveredProfit), technicianProfitColor(s.deliveredProfit)),
+        technicianTile(QStringLiteral("wallet"), tr(QStringLiteral("المدفوع"), QStringLiteral("Paid")), money(s.paidTotal), kPaid),
+        technicianTile(QStringLiteral("hand-coins"), tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")), money(s.remainingTotal), kActive),
+        technicianTile(QStringLiteral("package"), tr(QStringLiteral("تكلفة القطع"), QStringLiteral("Parts cost")), money(s.partsCostTotal), kParts),
+        technicianTile(QStringLiteral("wrench"), tr(QStringLiteral("نشط"), QStringLiteral("Active")), QString::number(s.activeCount), kActive),
+        technicianTile(QStringLiteral("clock"), tr(QStringLiteral("متأخر"), QStringLiteral("Overdue")), QString::number(s.overdueCount), kLossRed),
     };
 }
 
@@ -213,7 +213,7 @@ QVariantList TechniciansPerformanceState::sheetDevices() const
         badges << QVariantMap{{QStringLiteral("text"), money(totalPaidForDevice(d, payments))}, {QStringLiteral("color"), kReceived}};
         if (d.hasStatus(DeviceStatus::Delivered)) {
             const double net = deviceNetProfit(d, payments, m_index.damagesOf(d.id));
-            badges << QVariantMap{{QStringLiteral("text"), money(net)}, {QStringLiteral("color"), profitColor(net)}};
+            badges << QVariantMap{{QStringLiteral("text"), money(net)}, {QStringLiteral("color"), technicianProfitColor(net)}};
         }
         const double remaining = remainingForDevice(d, payments);
         if (remaining > 0.001)

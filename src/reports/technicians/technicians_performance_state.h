@@ -5,6 +5,8 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
+#include <QtCore/QVariantMap>
+#include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -81,3 +83,8 @@ private:
     mutable std::vector<TechnicianPerformanceSummary> m_summaries;
     std::optional<TechnicianPerformanceSummary> m_sheet;
 };
+
+// The technicians' figures as both their panes show them (this one and the settings'): a tile
+// (icon, label, value, colour) and the colour of a profit, green, or red for a loss.
+QVariantMap technicianTile(const QString& icon, const QString& label, const QString& value, const QColor& color);
+QColor technicianProfitColor(double amount);

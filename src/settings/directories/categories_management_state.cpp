@@ -61,11 +61,8 @@ CategoriesManagementState::CategoriesManagementState(QObject* parent) : PageStat
 
 void CategoriesManagementState::setOperations(CategoryOperations* operations)
 {
-    if (operations == m_operations)
+    if (!watchOperations(m_operations, operations, &CategoriesManagementState::operationsChanged))
         return;
-    m_operations = operations;
-    watchTables(operations ? &operations->workshop() : nullptr);
-    Q_EMIT operationsChanged();
     // The texts speak the operations' language.
     Q_EMIT textsChanged();
     rebuild();

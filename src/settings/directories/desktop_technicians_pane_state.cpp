@@ -8,22 +8,9 @@
 
 namespace {
 
-const QColor kProfitGreen(0x16, 0xA3, 0x4A);
-const QColor kLossRed(0xEF, 0x44, 0x44);
 const QColor kTechnicians(0x0E, 0xA5, 0xE9);
 const QColor kReceived(0x10, 0xB9, 0x81);
 const QColor kActive(0xF5, 0x9E, 0x0B);
-
-QColor profitColor(double amount)
-{
-    return amount >= 0 ? kProfitGreen : kLossRed;
-}
-
-QVariantMap tile(const QString& icon, const QString& label, const QString& value, const QColor& color)
-{
-    return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value},
-            {QStringLiteral("color"), color}};
-}
 
 } // namespace
 
@@ -75,15 +62,15 @@ void DesktopTechniciansPaneState::rebuild()
             {QStringLiteral("phoneText"), phone.isEmpty() ? noPhone : phone},
             {QStringLiteral("receivedText"), receivedLabel + QStringLiteral(": ") + QString::number(s.technicianDevices.size())},
             {QStringLiteral("profitText"), money(s.deliveredProfit)},
-            {QStringLiteral("profitColor"), profitColor(s.deliveredProfit)},
+            {QStringLiteral("profitColor"), technicianProfitColor(s.deliveredProfit)},
         });
     }
     const double profit = double(profitCents) / 100.0;
     m_tiles = {
-        tile(QStringLiteral("users"), tr(u"الفنيون", "Technicians"), QString::number(all.size()), kTechnicians),
-        tile(QStringLiteral("smartphone"), tr(u"أجهزة مستلمة", "Received devices"), QString::number(received), kReceived),
-        tile(QStringLiteral("wrench"), tr(u"قيد العمل", "Active"), QString::number(active), kActive),
-        tile(QStringLiteral("trending-up"), tr(u"ربح مسلّم", "Delivered profit"), money(profit), profitColor(profit)),
+        technicianTile(QStringLiteral("users"), tr(u"الفنيون", "Technicians"), QString::number(all.size()), kTechnicians),
+        technicianTile(QStringLiteral("smartphone"), tr(u"أجهزة مستلمة", "Received devices"), QString::number(received), kReceived),
+        technicianTile(QStringLiteral("wrench"), tr(u"قيد العمل", "Active"), QString::number(active), kActive),
+        technicianTile(QStringLiteral("trending-up"), tr(u"ربح مسلّم", "Delivered profit"), money(profit), technicianProfitColor(profit)),
     };
     m_rows = std::move(rows);
     m_emptyText = tr(u"لا يوجد فنيون محفوظون بعد", "No saved technicians yet");

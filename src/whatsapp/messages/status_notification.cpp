@@ -7,20 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-QString asciiDigits(const QString& text)
-{
-    QString digits;
-    for (const QChar c : text) {
-        if (c >= u'0' && c <= u'9')
-            digits.append(c);
-    }
-    return digits;
-}
-
-} // namespace
-
 QString whatsappCountryIsoCode(const WorkshopController& w)
 {
     return whatsappCountry(w.regionalSettings()).code;
