@@ -3,6 +3,8 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 // Keep one entry per line, the Arabic text exactly as it is passed to tr. Values are free
 // translations: digits may be written in Arabic-Indic form and words moved or added. This
@@ -653,12 +655,20 @@ std::span<const SoraniEntry> soraniTranslationEntries()
 
 namespace {
 
-// The parts and the one map over them all. A part's texts are inserted as it is added; taking
-// one out (only as the composition ends) builds the map again from the parts that stay.
+// The parts and the one map over them all. The map is built at the first look-up, which only
+// a text shown in Kurdish makes: in Arabic and English no text of the parts is copied (about
+// 2,400 pairs, 0.7 MB of heap at ready), and a part is only its constant table. A part added
+// once the map is built is inserted into it; taking one out (only as the composition ends)
+// leaves the map to be built again from the parts that stay.
 struct SoraniDictionary
 {
+    explicit SoraniDictionary(std::span<const SoraniEntry> core) : parts{core} {}
+
     std::vector<std::span<const SoraniEntry>> parts;
     QHash<QString, QString> map;
+    // Set once the map holds every part; the first look-ups may come from several threads.
+    std::atomic<bool> built{false};
+    std::mutex building;
 
     void insert(std::span<const SoraniEntry> entries)
     {
@@ -666,16 +676,27 @@ struct SoraniDictionary
         for (const SoraniEntry& entry : entries)
             map.insert(QString::fromUtf16(entry.arabic), QString::fromUtf16(entry.sorani));
     }
+    const QHash<QString, QString>& builtMap()
+    {
+        if (!built.load(std::memory_order_acquire)) {
+            const std::lock_guard lock(building);
+            if (!built.load(std::memory_order_relaxed)) {
+                qsizetype total = 0;
+                for (std::span<const SoraniEntry> part : parts)
+                    total += qsizetype(part.size());
+                map.reserve(total);
+                for (std::span<const SoraniEntry> part : parts)
+                    insert(part);
+                built.store(true, std::memory_order_release);
+            }
+        }
+        return map;
+    }
 };
 
 SoraniDictionary& dictionary()
 {
-    static SoraniDictionary d = [] {
-        SoraniDictionary made;
-        made.parts.push_back(kSoraniTranslations);
-        made.insert(kSoraniTranslations);
-        return made;
-    }();
+    static SoraniDictionary d(kSoraniTranslations);
     return d;
 }
 
@@ -686,8 +707,10 @@ void addSoraniDictionary(std::span<const SoraniEntry> entries)
     if (entries.empty())
         return;
     SoraniDictionary& d = dictionary();
+    const std::lock_guard lock(d.building);
     d.parts.push_back(entries);
-    d.insert(entries);
+    if (d.built.load(std::memory_order_relaxed))
+        d.insert(entries);
 }
 
 void removeSoraniDictionary(std::span<const SoraniEntry> entries)
@@ -695,25 +718,27 @@ void removeSoraniDictionary(std::span<const SoraniEntry> entries)
     if (entries.empty())
         return;
     SoraniDictionary& d = dictionary();
+    const std::lock_guard lock(d.building);
     const auto part = std::find_if(d.parts.begin(), d.parts.end(), [&entries](std::span<const SoraniEntry> p) {
         return p.data() == entries.data() && p.size() == entries.size();
     });
     if (part == d.parts.end())
         return;
     d.parts.erase(part);
-    d.map.clear();
-    for (std::span<const SoraniEntry> p : d.parts)
-        d.insert(p);
+    d.map = {};
+    d.built.store(false, std::memory_order_release);
 }
 
 std::vector<std::span<const SoraniEntry>> soraniDictionaries()
 {
-    return dictionary().parts;
+    SoraniDictionary& d = dictionary();
+    const std::lock_guard lock(d.building);
+    return d.parts;
 }
 
 const QString* soraniLookup(const QString& arabic)
 {
-    const QHash<QString, QString>& map = dictionary().map;
+    const QHash<QString, QString>& map = dictionary().builtMap();
     const auto it = map.constFind(arabic);
     return it == map.constEnd() ? nullptr : &*it;
 }

@@ -2,11 +2,11 @@
 
 #include "core/workshop_controller.h"
 #include "receivables/rules/debt_entries.h"
+#include "whatsapp/messages/reminder_texts.h"
 #include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/status_notification.h"
 #include "whatsapp/messages/whatsapp_templates.h"
-#include "whatsapp/reminder_texts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>

@@ -17,9 +17,9 @@
 #include "retail/retail_operations.h"
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
+#include "whatsapp/messages/reminder_texts.h"
 #include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
-#include "whatsapp/reminder_texts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "tickets/ticket_operations.h"
 #include "whatsapp/customer_status_message.h"
 #include "whatsapp/reminder_messages.h"
-#include "whatsapp/reminder_texts.h"
+#include "whatsapp/messages/reminder_texts.h"
 #include "whatsapp/messages/ticket_chats.h"
 #include "whatsapp/messages/whatsapp_service.h"
 #include "whatsapp/messages/whatsapp_templates.h"

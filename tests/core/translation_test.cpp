@@ -129,6 +129,38 @@ TEST(SoraniDictionary, KeysAreUniqueAndNoValueIsEmpty)
     }
 }
 
+// Parts come and go on both sides of a look-up: one added before any look-up since the last
+// removal, one added once the texts are being looked up, and one taken out again.
+TEST(SoraniDictionary, APartIsFoundWhetherAddedBeforeOrAfterALookUpAndNotOnceRemoved)
+{
+    static constexpr SoraniEntry kEarly[] = {{u"نص مضاف قبل البحث", u"دەقی پێش گەڕان"}};
+    static constexpr SoraniEntry kLate[] = {{u"نص مضاف بعد البحث", u"دەقی دوای گەڕان"}};
+    static constexpr SoraniEntry kPassing[] = {{u"نص عابر", u"دەقی تێپەڕ"}};
+    const QString core = QString::fromUtf16(soraniTranslationEntries().front().arabic);
+    const auto sorani = [](const char16_t* arabic) -> std::optional<QString> {
+        const QString* found = soraniLookup(QString::fromUtf16(arabic));
+        return found ? std::optional<QString>(*found) : std::nullopt;
+    };
+
+    // A removal leaves the texts to be gathered again at the next look-up.
+    addSoraniDictionary(kPassing);
+    ASSERT_EQ(sorani(kPassing[0].arabic), u"دەقی تێپەڕ"_s);
+    removeSoraniDictionary(kPassing);
+    addSoraniDictionary(kEarly);
+    EXPECT_EQ(sorani(kEarly[0].arabic), u"دەقی پێش گەڕان"_s);
+    addSoraniDictionary(kLate);
+    EXPECT_EQ(sorani(kLate[0].arabic), u"دەقی دوای گەڕان"_s);
+    EXPECT_EQ(sorani(kPassing[0].arabic), std::nullopt);
+
+    removeSoraniDictionary(kEarly);
+    EXPECT_EQ(sorani(kEarly[0].arabic), std::nullopt);
+    EXPECT_EQ(sorani(kLate[0].arabic), u"دەقی دوای گەڕان"_s);
+    EXPECT_NE(soraniLookup(core), nullptr);
+    removeSoraniDictionary(kLate);
+    EXPECT_EQ(sorani(kLate[0].arabic), std::nullopt);
+    EXPECT_EQ(soraniDictionaries().size(), 1u);
+}
+
 // The fixed text of a rule: the pattern without its anchors, groups and escapes.
 QString fixedText(QString pattern)
 {

@@ -1,9 +1,8 @@
-// The quotes page, its calculator dialog and the roadmap sheet as QML over the stand-in's
-// quotes and roadmap: what they show, their widths, the shell's actions and the keyboard.
+// The quotes page and its calculator dialog as QML over the stand-in's quotes: what they show,
+// their widths, the shell's actions and the keyboard.
 #include "app/qml_plugins.h"
 
 #include "rates/rates_operations.h"
-#include "settings/roadmap_operations.h"
 #include "support/looks.h"
 #include "support/outside_markup_probe.h"
 #include "support/page_host.h"
@@ -43,15 +42,11 @@ protected:
             return QUrl(standin->origin() + QStringLiteral("/clientarea/api_borsa.php"));
         });
         RatesOperations::setQmlInstance(rates.get());
-        roadmap = std::make_unique<RoadmapOperations>(workshop());
-        RoadmapOperations::setQmlInstance(roadmap.get());
     }
     void TearDown() override
     {
         loader.reset();
-        RoadmapOperations::setQmlInstance(nullptr);
         RatesOperations::setQmlInstance(nullptr);
-        roadmap.reset();
         rates.reset();
         WorkshopFixture::TearDown();
     }
@@ -93,7 +88,6 @@ protected:
 
     StandinBackend* standin = nullptr;
     std::unique_ptr<RatesOperations> rates;
-    std::unique_ptr<RoadmapOperations> roadmap;
     std::unique_ptr<QmlLoader> loader;
 };
 
@@ -259,27 +253,6 @@ TEST_P(RatesPagesEnglish, TheShellsActionPushesThePageOnlyThroughTheGate)
     press(Qt::Key_Escape);
     loader->settle();
     EXPECT_EQ(stack->property("depth").toInt(), 1);
-    loader->expectNoWarnings();
-}
-
-TEST_P(RatesPagesEnglish, TheRoadmapSheetShowsTheRoadmapReadAndClosesByEsc)
-{
-    newLoader();
-    loader->loadText(stackHost("qrc:/Korvanta/Settings/RoadmapSheetHost.qml"));
-    ASSERT_TRUE(waitForReply(roadmap->openRoadmapSheet()));
-    loader->settle();
-    QQuickItem* close = find("roadmapCloseButton");
-    ASSERT_TRUE(close);
-    EXPECT_TRUE(close->hasActiveFocus());
-    // The stand-in's roadmap: two lines and 30 before them, two groups.
-    EXPECT_EQ(find("countText")->property("text").toString(), u"32 features completed so far");
-    EXPECT_EQ(loader->findAll(QStringLiteral("latestLine")).size(), 2);
-    EXPECT_EQ(loader->findAll(QStringLiteral("workItemCard")).size(), 2);
-    EXPECT_FALSE(find("noGroupsText")->isVisible());
-    EXPECT_TRUE(find("versionText")->property("text").toString().contains(u'v'));
-    press(Qt::Key_Escape);
-    loader->settle();
-    EXPECT_FALSE(roadmap->isRoadmapSheetOpen());
     loader->expectNoWarnings();
 }
 

@@ -46,9 +46,9 @@
 #include "tickets/ticket_operations.h"
 #include "tickets/ticket_photos.h"
 #include "whatsapp/customer_status_message.h"
+#include "whatsapp/messages/reminder_texts.h"
 #include "whatsapp/messages/ticket_chats.h"
 #include "whatsapp/messages/whatsapp_service.h"
-#include "whatsapp/reminder_texts.h"
 #include "whatsapp/whatsapp_operations.h"
 
 #include <gtest/gtest.h>

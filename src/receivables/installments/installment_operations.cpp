@@ -12,7 +12,7 @@
 #include "printing/report_texts.h"
 #include "receivables/debt_messaging.h"
 #include "receivables/rules/debt_entries.h"
-#include "whatsapp/reminder_texts.h"
+#include "whatsapp/messages/reminder_texts.h"
 
 #include <QtCore/QDebug>
 #include <QtCore/QStringList>
