@@ -26,18 +26,18 @@ WhatsappPairing::WhatsappPairing(WhatsappOperations& operations) : QObject(&oper
 
 QString WhatsappPairing::countryIsoCode() const
 {
-    return whatsappCountry(m_operations.workshop().regionalSettings()).code;
+    return whatsappCountry(m_operations.workshop().regional()->settings()).code;
 }
 
 QString WhatsappPairing::countryFlag() const
 {
-    return whatsappCountry(m_operations.workshop().regionalSettings()).flag;
+    return whatsappCountry(m_operations.workshop().regional()->settings()).flag;
 }
 
 QString WhatsappPairing::dialCode() const
 {
     QString digits;
-    for (const QChar c : whatsappCountry(m_operations.workshop().regionalSettings()).callingCode) {
+    for (const QChar c : whatsappCountry(m_operations.workshop().regional()->settings()).callingCode) {
         if (c >= u'0' && c <= u'9')
             digits += c;
     }
@@ -71,7 +71,7 @@ QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
     }
     // The service would take any digits (a number 23 digits long) and give a code no phone can
     // use: the number must be one of the chosen country's own.
-    const CountryRecord& country = whatsappCountry(w.regionalSettings());
+    const CountryRecord& country = whatsappCountry(w.regional()->settings());
     if (!isValidPhoneOfCountry(number, country.code, dialCode())) {
         const QString dial = QChar(0x2066) + QStringLiteral("+") + dialCode() + QChar(0x2069);
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
