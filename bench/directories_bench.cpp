@@ -39,7 +39,7 @@ struct DirectoriesBench : BenchWorkshop
         for (const SqlRow& row : db.query(QStringLiteral("SELECT id FROM inventory_items WHERE id % 5 = 0 ORDER BY id")))
             partIds.push_back(row.value(0).integer());
         workshop = controllerOffDisk();
-        installTechnicianDirectoryCodec(workshop->settingCodecs(), [w = workshop.get()](const QString& p) { return w->normalizePhoneNumber(p); });
+        installTechnicianDirectoryCodec(workshop->settingCodecs(), [w = workshop.get()](const QString& p) { return w->regional()->normalizePhoneNumber(p); });
         // The shell's message host listens in the application.
         QObject::connect(workshop->feedback(), &WorkshopFeedback::snackRequested, workshop.get(),
                          [](const QString&, const QString&, bool, const QString&, bool) {});

@@ -37,8 +37,8 @@ struct Bench : BenchPlatform
         WorkshopController* w = workshop.get();
         ReportTexts t;
         t.tr = [w](const QString& ar, const QString& en) { return w->tr(ar, en); };
-        t.money = [w](double amount) { return w->formatMoney(amount); };
-        t.dateTime = [w](qint64 ms) { return w->formatDateTimeFromMillis(ms); };
+        t.money = [w](double amount) { return w->regional()->formatMoney(amount); };
+        t.dateTime = [w](qint64 ms) { return w->regional()->formatDateTimeFromMillis(ms); };
         t.monthLabel = [](qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy/MM")); };
         t.compact = [](double amount) { return compactNumber(amount, QStringLiteral("en_US")); };
         t.dayName = [](const QDate& d) { return shortDayName(d, QStringLiteral("en")); };
@@ -148,7 +148,7 @@ void BM_HeaderTilesLayoutPass(benchmark::State& state)
     ReportsFigures figures(*b.workshop);
     figures.desktop();
     WorkshopController* w = b.workshop.get();
-    const DesktopMetricTexts texts{[w](double amount) { return w->formatMoney(amount); },
+    const DesktopMetricTexts texts{[w](double amount) { return w->regional()->formatMoney(amount); },
                                    [w](const QString& ar, const QString& en) { return w->tr(ar, en); }};
     int index = 0;
     for (auto _ : state) {

@@ -126,7 +126,7 @@ void BM_TechnicianSummaries50(benchmark::State& state)
 {
     Bench& b = bench();
     WorkshopController& w = b.workshop();
-    const auto normalize = [&w](const QString& phone) { return w.normalizePhoneNumber(phone); };
+    const auto normalize = [&w](const QString& phone) { return w.regional()->normalizePhoneNumber(phone); };
     TechnicianPerformanceIndex index;
     QElapsedTimer rebuild;
     rebuild.start();

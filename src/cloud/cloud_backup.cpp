@@ -406,8 +406,8 @@ QCoro::Task<bool> CloudBackup::prepareImportLatestBackup()
     // Only the rows the import would write count, as the data-loss guard counts them.
     const long long records = text->facts.records;
     m_pendingImport = std::make_unique<PendingImport>(PendingImport{newest.absoluteFilePath(), std::move(text)});
-    const QString when = m_workshop.formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
-    const QString count = QLocale(numberFormattingLocale(m_workshop.regionalSettings())).toString(records);
+    const QString when = m_workshop.regional()->formatDateTimeWithClockFromMillis(newest.lastModified().toMSecsSinceEpoch());
+    const QString count = QLocale(numberFormattingLocale(m_workshop.regional()->settings())).toString(records);
     m_pendingImportText = tr(QStringLiteral("سيتم استبدال كل بيانات هذا الجهاز بالنسخة %1 (%2، %3 سجل). هل تريد المتابعة؟"),
                              QStringLiteral("All data on this device will be replaced by the backup %1 (%2, %3 records). Continue?"))
                               .arg(newest.fileName(), when, count);
@@ -582,7 +582,7 @@ QString CloudBackup::droppedMediaPathsText(int dropped) const
     return QStringLiteral("\n")
            + m_workshop.tr(QStringLiteral("أزيلت مسارات صور أو شعار تقع خارج مجلدات هذا الجهاز: %1"),
                            QStringLiteral("Photo or logo paths outside this computer's folders were cleared: %1"))
-                 .arg(QLocale(numberFormattingLocale(m_workshop.regionalSettings())).toString(dropped));
+                 .arg(QLocale(numberFormattingLocale(m_workshop.regional()->settings())).toString(dropped));
 }
 
 QCoro::Task<void> CloudBackup::readTablesOffThread()

@@ -51,7 +51,7 @@ QString CloudSectionLines::lastSyncLine() const
     if (w.lastCloudSyncAt() <= 0)
         return {};
     return tr(QStringLiteral("آخر مزامنة"), QStringLiteral("Last sync")) + QStringLiteral(": ")
-           + w.formatDateTimeWithClockFromMillis(w.lastCloudSyncAt());
+           + w.regional()->formatDateTimeWithClockFromMillis(w.lastCloudSyncAt());
 }
 
 QString CloudSectionLines::syncStatusLabel() const

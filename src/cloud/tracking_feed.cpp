@@ -61,7 +61,7 @@ ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, doubl
     QString currency = normalizeCurrencyCode(w.currencyCode());
     if (currency.isEmpty())
         currency = QStringLiteral("USD");
-    const QString phone = w.normalizePhoneNumber(device.customerPhone);
+    const QString phone = w.regional()->normalizePhoneNumber(device.customerPhone);
     ordered_json record = ordered_json::object();
     record["service"] = "tracking";
     record["action"] = "upsert";
@@ -86,7 +86,7 @@ ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, doubl
     record["note"] = text(device.note);
     record["workshopName"] = text(w.workshopName());
     record["workshopLogoDataUri"] = m_logo.dataUri(managedWorkshopLogoPath(w.workshopLogoPath(), m_documentsDirectory)).toStdString();
-    record["workshopPhone"] = text(w.normalizePhoneNumber(w.workshopPhone()));
+    record["workshopPhone"] = text(w.regional()->normalizePhoneNumber(w.workshopPhone()));
     record["workshopAddress"] = text(w.workshopAddress());
     record["trackingPagePrimaryColor"] = trackingPagePrimaryColorHex().toStdString();
     record["expectedDeliveryAtMs"] = device.expectedDeliveryAt ? *device.expectedDeliveryAt : qint64(0);

@@ -85,7 +85,7 @@ QString CompatibilitySummary::updatedLabelFor(qint64 ms, const QString& numberDa
 QString CompatibilitySummary::updatedLabel() const
 {
     const WorkshopController* controller = m_page.workshop();
-    const QString language = controller ? resolvedNumberDateLanguage(controller->regionalSettings()) : QStringLiteral("en");
+    const QString language = controller ? resolvedNumberDateLanguage(controller->regional()->settings()) : QStringLiteral("en");
     const QString label = updatedLabelFor(m_page.m_updatedAtMs, language);
     return label.isEmpty() ? tr(QStringLiteral("غير محدد"), QStringLiteral("Unknown")) : label;
 }

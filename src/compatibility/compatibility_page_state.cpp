@@ -279,7 +279,7 @@ QString CompatibilityPageState::recordSubCategoryLabel(const CompatibilityRecord
 QString CompatibilityPageState::formatCount(qint64 value) const
 {
     const WorkshopController* controller = workshop();
-    const bool arabic = controller && resolvedNumberDateLanguage(controller->regionalSettings()) == u"ar";
+    const bool arabic = controller && resolvedNumberDateLanguage(controller->regional()->settings()) == u"ar";
     return formatNumberPattern(arabic ? QStringLiteral("ar_IQ") : QStringLiteral("en"), QStringLiteral("#,##0"),
                                double(value), 0)
         .value_or(QString::number(value));

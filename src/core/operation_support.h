@@ -50,7 +50,7 @@ inline std::optional<QString> unstorableMoneyMessage(const WorkshopController& w
         return workshop.tr(QStringLiteral("المبلغ ليس رقماً صالحاً"), QStringLiteral("The amount is not a valid number"));
     return workshop.tr(QStringLiteral("المبلغ أكبر من أعلى مبلغ يمكن حفظه (%1)"),
                        QStringLiteral("The amount is larger than the largest amount that can be stored (%1)"))
-        .arg(workshop.formatMoney(kMaxMoneyAmount));
+        .arg(workshop.regional()->formatMoney(kMaxMoneyAmount));
 }
 
 // Every amount an operation stores, products of a price and a quantity taken after the

@@ -26,6 +26,10 @@ KORVANTA_PLAIN_SETTINGS(KORVANTA_PLAIN_SETTING_TAG)
 #undef KORVANTA_PLAIN_SETTING_TAG
 #undef KORVANTA_SETTING_TAG
 
+// The keys of the settings rows, in load order; `writtenBackOnly` leaves out the rows the
+// load reads but does not write back.
+QStringList keys(bool writtenBackOnly = false);
+
 } // namespace Setting
 
 // Which rows leave this computer. Only a list for now: the import and cloud sync read them.

@@ -55,7 +55,7 @@ const FeatureSettingCodecs& SettingsReading::codecs() const
 const RegionalSettings& SettingsReading::region()
 {
     if (!m_region)
-        m_region = readRegionalSettings(*this, m_workshop.regionalSettings(), m_workshop.device().localeName());
+        m_region = readRegionalSettings(*this, m_workshop.regional()->settings(), m_workshop.device().localeName());
     return *m_region;
 }
 

@@ -323,28 +323,3 @@ bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString
         showSnack(doneTitle(), tr(QStringLiteral("تم حفظ بيانات الورشة"), QStringLiteral("Workshop info saved")), false);
     return true;
 }
-
-bool WorkshopController::updateThemePreference(const QString& value)
-{
-    return saveSetting(Setting::themePreference, normalizeTheme(value));
-}
-
-QColor WorkshopController::trackingPagePrimaryColor() const
-{
-    return QColor::fromRgba(QRgb(quint32(m_trackingPagePrimaryColorValue)));
-}
-
-bool WorkshopController::updateTrackingPagePrimaryColorValue(qint64 argb)
-{
-    const qint64 color = normalizeColorValue(colorText(argb), kDefaultTrackingPageColor);
-    const bool changed = color != m_trackingPagePrimaryColorValue;
-    // Stored even when unchanged; only a change is pushed and announced.
-    if (!saveSetting(Setting::trackingPagePrimaryColorValue, color))
-        return false;
-    if (!changed)
-        return true;
-    m_hooks.trackingProfileChanged.notify();
-    showSnack(doneTitle(), tr(QStringLiteral("تم تحديث لون صفحة التتبع"), QStringLiteral("Tracking page color updated")),
-              false);
-    return true;
-}

@@ -8,10 +8,12 @@
 #include "core/number_date_format.h"
 #include "core/published_figures.h"
 #include "core/store_damage_notice.h"
+#include "core/workshop_appearance.h"
 #include "core/workshop_feedback.h"
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
 #include "core/workshop_list_reads.h"
+#include "core/workshop_regional.h"
 #include "data/records.h"
 #include "data/ticket_paid_sums.h"
 
@@ -34,7 +36,6 @@
 #include <vector>
 
 class AppDatabase;
-struct RegionalChange;
 class DeviceInfo;
 class KeyStore;
 class QJSEngine;
@@ -149,7 +150,11 @@ private:
     // Right to left in every language but English; also the Arabic-side wording and formats.
     Q_PROPERTY(bool isArabicLanguage READ isArabicLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
-    Q_PROPERTY(QColor trackingPagePrimaryColor READ trackingPagePrimaryColor NOTIFY trackingPagePrimaryColorValueChanged)
+    // The setters of the language, the number-and-date format, the country and the currency,
+    // and the money, dates and phone numbers said in them.
+    Q_PROPERTY(WorkshopRegional* regional READ regional CONSTANT)
+    // The setters of the theme and the tracking page's colour.
+    Q_PROPERTY(WorkshopAppearance* appearance READ appearance CONSTANT)
     // The messages the shell shows (see showSnack) and the pages ask for.
     Q_PROPERTY(WorkshopFeedback* feedback READ feedback CONSTANT)
     // The store's integrity check and the message of a damaged store.
@@ -221,9 +226,6 @@ public:
     // Every settings key into its field, normalised, and the normalised values written back
     // in one transaction. Store errors reach the caller.
     QCoro::Task<void> loadSettings();
-    // The keys of the settings rows, in load order; `writtenBackOnly` leaves out the rows the
-    // load reads but does not write back.
-    static QStringList settingKeys(bool writtenBackOnly = false);
 
     // --- settings writes: the one road -----------------------------------------------------
     // `saveSetting(Setting::homeProfitHidden, true)` stores the row first and only then shows
@@ -272,39 +274,18 @@ public:
     WorkshopFeedback* feedback() { return &m_feedback; }
     const WorkshopFeedback* feedback() const { return &m_feedback; }
 
-    // --- appearance and workshop identity -------------------------------------------------
-    // Each writes first and only then shows the new value; a failed write shows "Error",
-    // keeps the old values and returns false.
+    // --- workshop identity, appearance and region -----------------------------------------
+    // Writes first and only then shows the new values; a failed write shows "Error", keeps
+    // the old values and returns false.
     Q_INVOKABLE bool saveWorkshopIdentity(const QString& name, const QString& phone, const QString& address,
                                           const QString& storeSlug, bool showSuccessMessage = true);
-    Q_INVOKABLE bool updateThemePreference(const QString& value);
-    QColor trackingPagePrimaryColor() const;
-    Q_INVOKABLE bool updateTrackingPagePrimaryColorValue(qint64 argb);
-
-    // --- language, number-and-date format, country and currency ----------------------------
-    // Each stores every key it may have changed, in one transaction, before the new values
-    // show; a failed write shows "Error" and changes nothing.
-    Q_INVOKABLE bool updateAppLanguage(const QString& code);
-    Q_INVOKABLE bool updateNumberDateFormatPreference(const QString& value);
-    Q_INVOKABLE bool updateCountrySelection(const QString& code);
-    Q_INVOKABLE bool updateManualCurrencyEnabled(bool enabled);
-    // False (with "Invalid currency code") for a code the system does not know.
-    Q_INVOKABLE bool updateManualCurrencyCode(const QString& code);
-
-    // Texts and values in the workshop's language, currency, number locale and dial code.
-    Q_INVOKABLE QString appLanguageLabel(const QString& code) const;
-    Q_INVOKABLE QString formatMoney(double amount) const;
-    Q_INVOKABLE double roundMoney(double amount) const;
-    // Empty for a time stamp outside the platform's date range (QML cannot catch).
-    Q_INVOKABLE QString formatDateTimeFromMillis(qint64 ms) const;
-    Q_INVOKABLE QString formatDateTimeWithClockFromMillis(qint64 ms) const;
-    Q_INVOKABLE QString normalizePhoneNumber(const QString& phone) const;
-    Q_INVOKABLE QString phoneForReceipt(const QString& phone) const { return normalizePhoneNumber(phone); }
-    Q_INVOKABLE QString phoneForInternational(const QString& phone) const;
-
-    // The language, number-and-date preference, country and currency as one value: the
-    // number and date conventions follow from it (core/number_date_format.h).
-    RegionalSettings regionalSettings() const;
+    // The language, number-and-date format, country and currency: their setters, their one
+    // value (`regional()->settings()`) and the texts said in them (`regional()->formatMoney`).
+    WorkshopRegional* regional() { return &m_regional; }
+    const WorkshopRegional* regional() const { return &m_regional; }
+    // The theme and the tracking page's colour: their setters.
+    WorkshopAppearance* appearance() { return &m_appearance; }
+    const WorkshopAppearance* appearance() const { return &m_appearance; }
 
 Q_SIGNALS:
     KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
@@ -333,6 +314,8 @@ private:
     friend class LocalDataVersion;
     friend class StoreDamageNotice;
     friend class WorkshopListReads;
+    // The regional setters show the values they decided through the private setters.
+    friend class WorkshopRegional;
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
     static QStringList trackedTables();
     // A list read on its first use is read whole the first time anything asks for it.
@@ -355,8 +338,6 @@ private:
     QCoro::Task<void> finishDeferredBootstrap();
     void incrementAppLaunchCount();
     void applyFallbackAppearance();
-    void setRegionalSettings(const RegionalSettings& settings);
-    bool commitRegionalChange(const RegionalChange& change, std::vector<SettingChange> leadingChanges = {});
     std::vector<std::pair<QString, QString>> settingsWriteBack() const;
     // Writes settings rows in order inside one transaction; throws when the store refuses.
     void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);
@@ -371,6 +352,8 @@ private:
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     WorkshopFeedback m_feedback{*this, this};
+    WorkshopRegional m_regional{*this, this};
+    WorkshopAppearance m_appearance{*this, this};
     Plain m_plain;
     mutable std::optional<TicketPaidSums> m_ticketPaidSums;
     WorkshopListReads m_listReads{*this, trackedTables()};

@@ -1,5 +1,5 @@
 // Language, number-and-date format, country and currency: the settings load of the regional
-// values and the setters the settings page calls.
+// values (their setters are WorkshopRegional's).
 #include "core/workshop_controller.h"
 
 #include "core/countries.h"
@@ -13,34 +13,6 @@
 #include <QtCore/QDebug>
 
 using namespace SettingsValues;
-
-RegionalSettings WorkshopController::regionalSettings() const
-{
-    RegionalSettings s;
-    s.appLanguage = m_appLanguage;
-    s.numberDateFormatPreference = m_numberDateFormatPreference;
-    s.countryCode = m_countryCode;
-    s.defaultDialCode = m_defaultDialCode;
-    s.currencyCode = m_currencyCode;
-    s.currencyLocale = m_currencyLocale;
-    s.manualCurrencyEnabled = m_manualCurrencyEnabled;
-    s.manualCurrencyCode = m_manualCurrencyCode;
-    s.whatsappCountryCode = m_whatsappCountryCode;
-    return s;
-}
-
-void WorkshopController::setRegionalSettings(const RegionalSettings& s)
-{
-    setAppLanguage(s.appLanguage);
-    setNumberDateFormatPreference(s.numberDateFormatPreference);
-    setCountryCode(s.countryCode);
-    setDefaultDialCode(s.defaultDialCode);
-    setCurrencyCode(s.currencyCode);
-    setCurrencyLocale(s.currencyLocale);
-    setManualCurrencyEnabled(s.manualCurrencyEnabled);
-    setManualCurrencyCode(s.manualCurrencyCode);
-    setWhatsappCountryCode(s.whatsappCountryCode);
-}
 
 RegionalSettings readRegionalSettings(const SettingsReading& in, const RegionalSettings& current,
                                       const QString& deviceLocale)
@@ -82,56 +54,4 @@ QString WhatsappCountryCodec::read(SettingsReading& in, const char* key, const Q
 {
     const QString code = in.text(key).trimmed().toUpper();
     return code.isEmpty() ? in.region().countryCode : countryFromCode(code).code;
-}
-
-bool WorkshopController::commitRegionalChange(const RegionalChange& change, std::vector<SettingChange> changes)
-{
-    // Every row the change stores, in one transaction; the new values show once all are kept.
-    for (const auto& [key, value] : change.writes)
-        changes.push_back(SettingChange{key, [value] { return value; }, {}, false});
-    changes.push_back(SettingChange{QString(), {}, [this, settings = change.settings] { setRegionalSettings(settings); }, false});
-    if (!saveSettings(changes, {change.touchesData ? SettingSave::BumpAlways : SettingSave::KeepDataVersion}))
-        return false;
-    if (change.pushesTracking)
-        m_hooks.trackingProfileChanged.notify();
-    if (change.feedback) {
-        const RegionalFeedback& f = *change.feedback;
-        showSnack(tr(f.titleAr, f.titleEn), tr(f.messageAr, f.messageEn), f.isError);
-        if (f.isError)
-            return false;
-    }
-    return true;
-}
-
-bool WorkshopController::updateAppLanguage(const QString& code)
-{
-    const RegionalChange change = changeAppLanguage(regionalSettings(), code);
-    // A workshop without a name shows the default name, which is said in the new language.
-    std::vector<SettingChange> nameWrite;
-    if (m_workshopName.trimmed().isEmpty()) {
-        nameWrite.push_back(settingChange(Setting::workshopName,
-                                          translate(change.settings.appLanguage, QStringLiteral("كورفانتا"),
-                                                    QStringLiteral("Korvanta"), QStringLiteral("كورفانتا"))));
-    }
-    return commitRegionalChange(change, std::move(nameWrite));
-}
-
-bool WorkshopController::updateNumberDateFormatPreference(const QString& value)
-{
-    return saveSetting(Setting::numberDateFormatPreference, normalizeNumberDateFormatPreference(value));
-}
-
-bool WorkshopController::updateCountrySelection(const QString& code)
-{
-    return commitRegionalChange(changeCountrySelection(regionalSettings(), code));
-}
-
-bool WorkshopController::updateManualCurrencyEnabled(bool enabled)
-{
-    return commitRegionalChange(changeManualCurrencyEnabled(regionalSettings(), enabled));
-}
-
-bool WorkshopController::updateManualCurrencyCode(const QString& code)
-{
-    return commitRegionalChange(changeManualCurrencyCode(regionalSettings(), code));
 }

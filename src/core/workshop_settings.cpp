@@ -96,7 +96,7 @@ std::vector<std::pair<QString, QString>> WorkshopController::settingsWriteBack()
         keys.append(QString::fromLatin1(storedKey));
 #define KORVANTA_PLAIN_SETTING_KEY(T, name, init, storedKey, Codec) KORVANTA_SETTING_KEY(T, name, , init, storedKey, Codec)
 
-QStringList WorkshopController::settingKeys(bool writtenBackOnly)
+QStringList Setting::keys(bool writtenBackOnly)
 {
     QStringList keys;
     KORVANTA_SETTINGS(KORVANTA_SETTING_KEY)

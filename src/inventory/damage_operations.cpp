@@ -183,7 +183,7 @@ bool InventoryDamages::addInventoryDamage(qint64 damagedAt, std::optional<qint64
                                    .arg(count, quoted(damage.itemName))
                              : tr(QStringLiteral("تم تسجيل تلف %1 من %2 كخسارة على المركز بقيمة %3"),
                                   QStringLiteral("Recorded %1 damaged %2 as workshop loss of %3"))
-                                   .arg(count, quoted(damage.itemName), m_workshop.formatMoney(damage.totalCost));
+                                   .arg(count, quoted(damage.itemName), m_workshop.regional()->formatMoney(damage.totalCost));
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), text, false);
     return true;
 }
@@ -245,7 +245,7 @@ bool InventoryDamages::addManualDeviceDamage(qint64 damagedAt, std::optional<qin
                                    .arg(quoted(damage.itemName))
                              : tr(QStringLiteral("تم تسجيل تلف %1 كخسارة على المركز بقيمة %2"),
                                   QStringLiteral("Recorded damaged %1 as workshop loss of %2"))
-                                   .arg(quoted(damage.itemName), m_workshop.formatMoney(damage.totalCost));
+                                   .arg(quoted(damage.itemName), m_workshop.regional()->formatMoney(damage.totalCost));
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")), text, false);
     return true;
 }

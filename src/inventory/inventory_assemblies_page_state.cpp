@@ -24,12 +24,12 @@ void InventoryAssembliesPageState::setOperations(InventoryOperations* operations
 
 QString InventoryAssembliesPageState::costText() const
 {
-    return m_operations ? m_operations->workshop().formatMoney(m_cost) : QString::number(m_cost, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(m_cost) : QString::number(m_cost, 'f', 2);
 }
 
 QString InventoryAssembliesPageState::profitText() const
 {
-    return m_operations ? m_operations->workshop().formatMoney(m_profit) : QString::number(m_profit, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(m_profit) : QString::number(m_profit, 'f', 2);
 }
 
 void InventoryAssembliesPageState::reload()
@@ -53,7 +53,7 @@ void InventoryAssembliesPageState::rebuild()
     std::vector<QVariantMap> rows;
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
-        const auto money = [&w](double v) { return w.formatMoney(v); };
+        const auto money = [&w](double v) { return w.regional()->formatMoney(v); };
         QSet<qint64> finals;
         const std::vector<InventoryAssemblyModel> list = m_operations->assemblies().recentInventoryAssemblies();
         rows.reserve(list.size());
@@ -102,7 +102,7 @@ void InventoryAssembliesPageState::rebuild()
                 {QStringLiteral("chips"), chips},
                 {QStringLiteral("componentNames"), names},
                 {QStringLiteral("moreText"), more},
-                {QStringLiteral("dateText"), w.formatDateTimeFromMillis(a.assembledAt)},
+                {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(a.assembledAt)},
                 {QStringLiteral("note"), a.note.trimmed()},
             });
         }

@@ -41,7 +41,7 @@ void InventoryAssemblyFormState::retranslate()
 
 QString InventoryAssemblyFormState::money(double amount) const
 {
-    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 void InventoryAssemblyFormState::setOperations(InventoryOperations* operations)

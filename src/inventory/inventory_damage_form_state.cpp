@@ -89,7 +89,7 @@ QString InventoryDamageFormState::manualPartDetail() const
     const double cost = manualDeviceUnitCost();
     if (cost > 0 && m_operations)
         return tr(QStringLiteral("تكلفة الجهاز"), QStringLiteral("Device cost")) + QStringLiteral(": ")
-               + m_operations->workshop().formatMoney(cost) + QStringLiteral(" • ")
+               + m_operations->workshop().regional()->formatMoney(cost) + QStringLiteral(" • ")
                + tr(QStringLiteral("بدون خصم مخزون"), QStringLiteral("No stock deduction"));
     return tr(QStringLiteral("أدخل تكلفة التلف أدناه"), QStringLiteral("Enter the damage cost below"));
 }
@@ -231,7 +231,7 @@ double InventoryDamageFormState::effectiveUnitCost() const
 
 QString InventoryDamageFormState::totalText() const
 {
-    return m_operations ? m_operations->workshop().formatMoney(totalCost()) : QString::number(totalCost(), 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(totalCost()) : QString::number(totalCost(), 'f', 2);
 }
 
 bool InventoryDamageFormState::save()

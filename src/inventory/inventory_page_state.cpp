@@ -58,7 +58,7 @@ QVariant InventoryItemsModel::data(const QModelIndex& index, int role) const
     case MinTextRole:
         return tr(u"الحد الأدنى: ", u"Min: ") + QString::number(item.minQuantity);
     case ValueTextRole:
-        return w.formatMoney(double(item.quantity) * item.unitCost);
+        return w.regional()->formatMoney(double(item.quantity) * item.unitCost);
     case DetailTextRole: {
         QStringList parts;
         if (!item.category.trimmed().isEmpty())
@@ -68,7 +68,7 @@ QVariant InventoryItemsModel::data(const QModelIndex& index, int role) const
         return parts.join(QStringLiteral(" • "));
     }
     case DateTextRole:
-        return w.formatDateTimeFromMillis(item.updatedAt);
+        return w.regional()->formatDateTimeFromMillis(item.updatedAt);
     default:
         return {};
     }
@@ -154,8 +154,8 @@ void InventoryPageState::refresh()
     m_lowStockCount = 0;
     for (const InventoryItemModel& item : items)
         m_lowStockCount += SpareParts::isLow(item) ? 1 : 0;
-    m_stockValueText = w.formatMoney(SpareParts::stockValue(items));
-    m_damageLossText = w.formatMoney(m_operations->damages().totalInventoryDamageLoss());
+    m_stockValueText = w.regional()->formatMoney(SpareParts::stockValue(items));
+    m_damageLossText = w.regional()->formatMoney(m_operations->damages().totalInventoryDamageLoss());
     m_purchaseCount = int(w.inventoryPurchases().size());
     m_damageCount = int(w.inventoryDamages().size());
     m_saleCount = int(w.inventorySales().size());
@@ -170,8 +170,8 @@ void InventoryPageState::refresh()
                              {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
                              {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon
                                                                   + QString::number(p.quantity) + sep
-                                                                  + w.formatMoney(double(p.quantity) * p.unitCost)},
-                             {QStringLiteral("dateText"), w.formatDateTimeFromMillis(p.purchasedAt)}});
+                                                                  + w.regional()->formatMoney(double(p.quantity) * p.unitCost)},
+                             {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(p.purchasedAt)}});
     }
     m_purchases.setRows(std::move(purchases));
 
@@ -188,11 +188,11 @@ void InventoryPageState::refresh()
                            {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon
                                                                 + QString::number(d.quantity) + sep
                                                                 + tr(QStringLiteral("القيمة"), QStringLiteral("Value")) + colon
-                                                                + w.formatMoney(d.totalCost)},
-                           {QStringLiteral("dateText"), w.formatDateTimeFromMillis(d.damagedAt)},
+                                                                + w.regional()->formatMoney(d.totalCost)},
+                           {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(d.damagedAt)},
                            {QStringLiteral("endText"), isReturn ? tr(QStringLiteral("لا يخصم من الربح"), QStringLiteral("No profit deduction"))
                                                                 : tr(QStringLiteral("خسارة"), QStringLiteral("Loss")) + colon
-                                                                      + w.formatMoney(d.totalCost)}});
+                                                                      + w.regional()->formatMoney(d.totalCost)}});
     }
     m_damages.setRows(std::move(damages));
 
@@ -208,12 +208,12 @@ void InventoryPageState::refresh()
                                                               + QString::number(std::max<qint64>(0, s.quantity - returned))
                                                               + QStringLiteral("/") + QString::number(s.quantity) + sep
                                                               + tr(QStringLiteral("الصافي"), QStringLiteral("Net")) + colon
-                                                              + w.formatMoney(returns.netTotal(s))},
+                                                              + w.regional()->formatMoney(returns.netTotal(s))},
                          {QStringLiteral("returnedText"), returned > 0 ? tr(QStringLiteral("مرتجع"), QStringLiteral("Returned")) + colon
                                                                              + QString::number(returned)
                                                                        : QString()},
-                         {QStringLiteral("dateText"), w.formatDateTimeFromMillis(s.soldAt)},
-                         {QStringLiteral("profitText"), tr(QStringLiteral("الربح"), QStringLiteral("Profit")) + colon + w.formatMoney(profit)},
+                         {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(s.soldAt)},
+                         {QStringLiteral("profitText"), tr(QStringLiteral("الربح"), QStringLiteral("Profit")) + colon + w.regional()->formatMoney(profit)},
                          {QStringLiteral("profitNegative"), profit < 0},
                          {QStringLiteral("canReturn"), returns.returnableQuantity(s) > 0}});
     }
@@ -255,7 +255,7 @@ QString InventoryPageState::deleteQuestion(double itemId) const
         text += QStringLiteral("\n")
                 + tr(QStringLiteral("مبيعات هذه القطعة عليها %1 غير مسدد وسيُحذف معها"),
                      QStringLiteral("Its sales still owe %1; that debt is deleted with them"))
-                      .arg(m_operations->workshop().formatMoney(owed));
+                      .arg(m_operations->workshop().regional()->formatMoney(owed));
     }
     return text;
 }

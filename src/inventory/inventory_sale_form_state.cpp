@@ -134,7 +134,7 @@ double InventorySaleFormState::remainingCreditAmount() const
 
 QString InventorySaleFormState::money(double amount) const
 {
-    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 QString InventorySaleFormState::sellPriceText() const { return money(sellUnitPrice()); }

@@ -33,7 +33,7 @@ const InventorySaleModel* InventorySaleReturnState::sale() const
 
 QString InventorySaleReturnState::money(double amount) const
 {
-    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 QString InventorySaleReturnState::subtitle() const

@@ -37,7 +37,7 @@ QVariantMap productRow(const WorkshopController& w, const LocatedProduct& p)
     row.insert(QStringLiteral("barcodeText"), barcodeText(w, p.sku));
     row.insert(QStringLiteral("quantityText"), QString::number(p.quantity));
     row.insert(QStringLiteral("priceLabel"), priceLabel(w, p.isRetail));
-    row.insert(QStringLiteral("priceText"), w.formatMoney(p.price));
+    row.insert(QStringLiteral("priceText"), w.regional()->formatMoney(p.price));
     row.insert(QStringLiteral("hasLocation"), p.hasLocation);
     row.insert(QStringLiteral("locationId"), p.hasLocation ? double(*p.locationId) : 0.0);
     row.insert(QStringLiteral("locationLabel"), p.locationLabel);

@@ -103,14 +103,14 @@ QString PartFormState::itemDetail() const
     return QStringLiteral("SKU: ") + (sku.isEmpty() ? tr(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku) + separator
            + (category.isEmpty() ? tr(QStringLiteral("غير مصنف"), QStringLiteral("Uncategorized")) : category) + separator
            + tr(QStringLiteral("التكلفة"), QStringLiteral("Cost")) + QStringLiteral(": ")
-           + (item->unitCost > 0 ? m_operations->workshop().formatMoney(item->unitCost)
+           + (item->unitCost > 0 ? m_operations->workshop().regional()->formatMoney(item->unitCost)
                                  : tr(QStringLiteral("بدون سعر"), QStringLiteral("No price")));
 }
 
 QString PartFormState::dateText() const
 {
     const QDateTime at(m_day, QTime(12, 0));
-    return m_operations ? m_operations->workshop().formatDateTimeFromMillis(at.toMSecsSinceEpoch())
+    return m_operations ? m_operations->workshop().regional()->formatDateTimeFromMillis(at.toMSecsSinceEpoch())
                         : m_day.toString(QStringLiteral("yyyy/MM/dd"));
 }
 

@@ -271,7 +271,7 @@ bool InventoryPartSales::addInventorySale(const InventorySaleInput& input)
     sale.itemId = input.itemId;
     sale.itemName = item->name;
     sale.buyerName = buyer;
-    sale.buyerPhone = m_workshop.normalizePhoneNumber(input.buyerPhone);
+    sale.buyerPhone = m_workshop.regional()->normalizePhoneNumber(input.buyerPhone);
     sale.invoiceNo = input.invoiceNo.trimmed();
     sale.quantity = figures.quantity;
     sale.unitCost = figures.unitCost;
@@ -338,7 +338,7 @@ bool InventoryPartSales::addInventorySalePayment(const InventorySaleModel& sale,
     };
     const auto tooMuch = [this, &errorTitle](double remaining) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"), QStringLiteral("Amount is greater than remaining (%1)"))
-                                             .arg(m_workshop.formatMoney(remaining)));
+                                             .arg(m_workshop.regional()->formatMoney(remaining)));
     };
     // A first answer from the loaded lists; the stored rows have the last word below.
     const double remaining = saleReturns().remaining(sale);
@@ -441,9 +441,9 @@ bool InventoryPartSales::returnInventorySale(const InventorySaleModel& sale, qin
     m_workshop.showSnack(tr(QStringLiteral("تم المرتجع"), QStringLiteral("Return saved")),
                          stored.cashRefundAmount > 0
                              ? tr(QStringLiteral("تم إرجاع %1 • المبلغ المسترد %2"), QStringLiteral("Returned %1 • Cash refund %2"))
-                                   .arg(count, m_workshop.formatMoney(stored.cashRefundAmount))
+                                   .arg(count, m_workshop.regional()->formatMoney(stored.cashRefundAmount))
                              : tr(QStringLiteral("تم إرجاع %1 وخفض الدين %2"), QStringLiteral("Returned %1 and reduced debt by %2"))
-                                   .arg(count, m_workshop.formatMoney(stored.debtReductionAmount)),
+                                   .arg(count, m_workshop.regional()->formatMoney(stored.debtReductionAmount)),
                          false);
     return true;
 }

@@ -18,7 +18,7 @@ QVariantMap linkedRow(const WorkshopController& w, const QString& name, const QS
     row.insert(QStringLiteral("barcodeText"), LocationTexts::barcodeText(w, sku));
     row.insert(QStringLiteral("quantityText"), QString::number(quantity));
     row.insert(QStringLiteral("priceLabel"), LocationTexts::priceLabel(w, isRetail));
-    row.insert(QStringLiteral("priceText"), w.formatMoney(price));
+    row.insert(QStringLiteral("priceText"), w.regional()->formatMoney(price));
     return row;
 }
 

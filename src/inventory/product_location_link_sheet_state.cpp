@@ -187,7 +187,7 @@ QString ProductLocationLinkSheetState::priceText(const LocatedProduct& p) const
     if (!m_operations)
         return {};
     const WorkshopController& w = m_operations->workshop();
-    return LocationTexts::priceLabel(w, p.isRetail) + QStringLiteral(": ") + w.formatMoney(p.price);
+    return LocationTexts::priceLabel(w, p.isRetail) + QStringLiteral(": ") + w.regional()->formatMoney(p.price);
 }
 
 bool ProductLocationLinkSheetState::save()

@@ -288,7 +288,7 @@ bool InventorySpareParts::addInventorySupplierProfile(const QString& name, const
         return false;
     }
     return updateSupplier("Saving a supplier failed:", [&] {
-        SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.normalizePhoneNumber(phone), kInventoryScope);
+        SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.regional()->normalizePhoneNumber(phone), kInventoryScope);
     });
 }
 
@@ -302,7 +302,7 @@ bool InventorySpareParts::saveInventorySupplierProfile(const QString& newName, c
         return false;
     }
     return updateSupplier("Renaming a supplier failed:", [&] {
-        SparePartStore::renameInventorySupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(newPhone), currentName);
+        SparePartStore::renameInventorySupplier(m_workshop.db(), newName, m_workshop.regional()->normalizePhoneNumber(newPhone), currentName);
     });
 }
 

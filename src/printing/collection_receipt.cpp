@@ -20,7 +20,7 @@ QString buildCustomerCollectionReceiptMessage(const WorkshopController& workshop
         return workshop.tr(QString::fromUtf8(ar), QString::fromUtf8(en));
     };
     const auto row = [](const QString& label, const QString& value) { return label + QStringLiteral(": ") + value; };
-    const auto money = [&](double amount) { return workshop.formatMoney(amount); };
+    const auto money = [&](double amount) { return workshop.regional()->formatMoney(amount); };
 
     QStringList lines;
     const ReportWorkshopIdentity identity = reportWorkshopIdentity(workshop);
@@ -32,9 +32,9 @@ QString buildCustomerCollectionReceiptMessage(const WorkshopController& workshop
     lines << kReportSeparator;
     lines << tr("سند قبض", "Collection Receipt");
     lines << row(tr("رقم سند القبض", "Receipt no"), receipt.receiptNo);
-    lines << row(tr("التاريخ", "Date"), workshop.formatDateTimeWithClockFromMillis(receipt.createdAt));
+    lines << row(tr("التاريخ", "Date"), workshop.regional()->formatDateTimeWithClockFromMillis(receipt.createdAt));
     lines << row(tr("العميل", "Customer"), receipt.customerName);
-    lines << row(tr("الهاتف", "Phone"), workshop.phoneForReceipt(receipt.customerPhone));
+    lines << row(tr("الهاتف", "Phone"), workshop.regional()->normalizePhoneNumber(receipt.customerPhone));
     lines << row(tr("طريقة التوزيع", "Distribution method"), collectionMethodLabel(workshop, receipt.distributionMethod));
     lines << row(tr("المبلغ المقبوض", "Collected amount"), money(receipt.totalAmount));
     lines << row(tr("المتبقي قبل التسديد", "Remaining before payment"), money(receipt.remainingBefore));

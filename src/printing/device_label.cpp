@@ -50,7 +50,7 @@ DeviceLabelValues deviceLabelValues(const WorkshopController& workshop, const De
     };
     return {orElse(workshop.workshopName(), "مركز الصيانة", "Service Center"),
             orElse(ticket.customerName, "بدون اسم", "No name"),
-            orElse(workshop.normalizePhoneNumber(ticket.customerPhone), "بدون رقم", "No phone"),
+            orElse(workshop.regional()->normalizePhoneNumber(ticket.customerPhone), "بدون رقم", "No phone"),
             orElse(ticket.issue, "بدون عطل", "No issue"),
             ticket.ticketId.trimmed()};
 }

@@ -285,12 +285,12 @@ QString sampleReportText(const WorkshopController& w, ReportKind kind)
               << QStringLiteral("----------------") << row("العميل", "Customer", QStringLiteral("Sara Ahmed"))
               << row("الهاتف", "Phone", QStringLiteral("0770 123 4567")) << row("عدد الأجهزة", "Devices", QStringLiteral("3"))
               << QStringLiteral("----------------") << QStringLiteral("[48213067] iPhone 13 Pro")
-              << row("الحالة", "Status", tr("جاهز", "Ready")) << row("الإجمالي", "Total", w.formatMoney(85000))
-              << row("المدفوع", "Paid", w.formatMoney(50000)) << row("المتبقي", "Remaining", w.formatMoney(35000))
+              << row("الحالة", "Status", tr("جاهز", "Ready")) << row("الإجمالي", "Total", w.regional()->formatMoney(85000))
+              << row("المدفوع", "Paid", w.regional()->formatMoney(50000)) << row("المتبقي", "Remaining", w.regional()->formatMoney(35000))
               << QStringLiteral("----------------") << QStringLiteral("[48213101] Galaxy S22")
-              << row("الحالة", "Status", tr("قيد التصليح", "Repairing")) << row("المتبقي", "Remaining", w.formatMoney(20000))
-              << QStringLiteral("----------------") << row("المدفوع", "Paid", w.formatMoney(50000))
-              << row("الإجمالي النهائي", "Final total", w.formatMoney(105000));
+              << row("الحالة", "Status", tr("قيد التصليح", "Repairing")) << row("المتبقي", "Remaining", w.regional()->formatMoney(20000))
+              << QStringLiteral("----------------") << row("المدفوع", "Paid", w.regional()->formatMoney(50000))
+              << row("الإجمالي النهائي", "Final total", w.regional()->formatMoney(105000));
         break;
     case ReportKind::Statistics:
         lines << tr("تقرير الإحصائيات", "Statistics Report") << receiptPrintedAtLine(w);
@@ -298,7 +298,7 @@ QString sampleReportText(const WorkshopController& w, ReportKind kind)
             lines << QStringLiteral("----------------") << QStringLiteral("[%1 2026/%2]").arg(tr("شهر", "Month")).arg(month, 2, 10, QLatin1Char('0'))
                   << row("الأجهزة المستلمة", "Devices received", QString::number(40 + month * 3))
                   << row("الأجهزة المسلمة", "Devices delivered", QString::number(35 + month * 2))
-                  << row("إجمالي الإيرادات", "Total revenue", w.formatMoney(1'250'000 + month * 95'000));
+                  << row("إجمالي الإيرادات", "Total revenue", w.regional()->formatMoney(1'250'000 + month * 95'000));
         break;
     case ReportKind::Shortage:
         lines << tr("تقرير نواقص قطع الغيار", "Spare Parts Shortage Report") << receiptPrintedAtLine(w)

@@ -125,7 +125,7 @@ QString receiptThankYouLine(const WorkshopController& workshop)
 
 QString receiptPrintedAtLocale(const WorkshopController& workshop)
 {
-    const RegionalSettings region = workshop.regionalSettings();
+    const RegionalSettings region = workshop.regional()->settings();
     const QString best = bestLocaleForCountry(region, workshop.countryCode());
     const QString locale = localeWithNumberDateLanguage(best, resolvedNumberDateLanguage(region)).trimmed();
     return locale.isEmpty() ? QStringLiteral("en_US") : locale;

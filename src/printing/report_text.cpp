@@ -10,7 +10,7 @@ ReportWorkshopIdentity reportWorkshopIdentity(const WorkshopController& workshop
     identity.name = workshop.workshopName().trimmed();
     if (identity.name.isEmpty())
         identity.name = QStringLiteral("Korvanta");
-    identity.phone = workshop.phoneForReceipt(workshop.workshopPhone());
+    identity.phone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());
     identity.address = workshop.workshopAddress().trimmed();
     return identity;
 }

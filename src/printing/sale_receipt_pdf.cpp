@@ -68,7 +68,7 @@ public:
         const Entries invoice{{tr("رقم الوصل", "Receipt no"), sale.receiptNo},
                               {tr("التاريخ", "Date"), saleReceiptDateText(workshop, sale.createdAt)},
                               {tr("عدد العناصر", "Items count"), QString::number(sale.itemsCount)}};
-        const QString phone = workshop.phoneForReceipt(sale.customerPhone);
+        const QString phone = workshop.regional()->normalizePhoneNumber(sale.customerPhone);
         const Entries customer{
             {tr("العميل", "Customer"), sale.customerName.trimmed().isEmpty() ? tr("زبون نقدي", "Walk-in customer")
                                                                                : sale.customerName.trimmed()},
@@ -134,7 +134,7 @@ public:
             const RetailSaleReceiptLine& line = figures.lines[i];
             PdfTableRow row;
             row.background = i % 2 == 0 ? QColor(Qt::white) : kZebra;
-            row.cells = {cell(workshop.formatMoney(line.amount), false, Qt::AlignHCenter),
+            row.cells = {cell(workshop.regional()->formatMoney(line.amount), false, Qt::AlignHCenter),
                          cell(line.quantityText, false, Qt::AlignHCenter), cell(line.itemText, false, Qt::AlignRight),
                          cell(QString::number(line.number), false, Qt::AlignHCenter)};
             t.rows.push_back(std::move(row));
@@ -172,7 +172,7 @@ public:
     double summaryRowHeight(const SummaryRow& row, double width) const
     {
         const double label = doc.textHeight(row.label, width - 16, f.style(v(8, 9), true, kMuted));
-        const double amount = doc.textHeight(workshop.formatMoney(row.amount), width - 16,
+        const double amount = doc.textHeight(workshop.regional()->formatMoney(row.amount), width - 16,
                                              f.style(v(8.5, 10), true, kInk, Qt::AlignLeft));
         return std::max(label, amount) + 9;
     }
@@ -197,7 +197,7 @@ public:
             band.fill = r.total ? f.pale : QColor(Qt::white);
             band.radiusPt = 0;
             doc.box(QRectF(box.left(), y, width, rh), band);
-            const QString amount = workshop.formatMoney(r.amount);
+            const QString amount = workshop.regional()->formatMoney(r.amount);
             PdfTextStyle amountStyle = f.style(v(8.5, 10), true, r.total ? f.dark : kInk, Qt::AlignLeft);
             amountStyle.rightToLeft = false;
             const double amountW = std::min(doc.textWidth(amount, amountStyle) + 1, width - 16);

@@ -41,15 +41,15 @@ void appendMoneyTail(const WorkshopController& workshop, QStringList& out, doubl
                      double cashRefunded, double paid, double remaining, const QString& note)
 {
     if (receiptShowsReturns(returned)) {
-        out << row(tr(workshop, "قيمة المرتجع", "Returned value"), workshop.formatMoney(returned));
-        out << row(tr(workshop, "صافي الفاتورة", "Net invoice"), workshop.formatMoney(net));
-        out << row(tr(workshop, "المدفوع الصافي", "Net paid"), workshop.formatMoney(netPaid));
+        out << row(tr(workshop, "قيمة المرتجع", "Returned value"), workshop.regional()->formatMoney(returned));
+        out << row(tr(workshop, "صافي الفاتورة", "Net invoice"), workshop.regional()->formatMoney(net));
+        out << row(tr(workshop, "المدفوع الصافي", "Net paid"), workshop.regional()->formatMoney(netPaid));
         if (cashRefunded > 0.001)
-            out << row(tr(workshop, "مبلغ مسترد", "Cash refund"), workshop.formatMoney(cashRefunded));
+            out << row(tr(workshop, "مبلغ مسترد", "Cash refund"), workshop.regional()->formatMoney(cashRefunded));
     } else {
-        out << row(tr(workshop, "المدفوع", "Paid"), workshop.formatMoney(paid));
+        out << row(tr(workshop, "المدفوع", "Paid"), workshop.regional()->formatMoney(paid));
     }
-    out << row(tr(workshop, "المتبقي", "Remaining"), workshop.formatMoney(remaining));
+    out << row(tr(workshop, "المتبقي", "Remaining"), workshop.regional()->formatMoney(remaining));
     if (!note.trimmed().isEmpty())
         out << row(tr(workshop, "ملاحظة", "Note"), note.trimmed());
     out << tr(workshop, "شكراً لثقتكم، نرحب بكم دائماً", "Thank you for your trust, always welcome");
@@ -69,7 +69,7 @@ QString quantityText(qint64 quantity, qint64 returned)
 QString saleReceiptDateText(const WorkshopController& workshop, qint64 ms)
 {
     try {
-        return formatDateTimeWithClockFromMillis(ms, numberFormattingLocale(workshop.regionalSettings()));
+        return formatDateTimeWithClockFromMillis(ms, numberFormattingLocale(workshop.regional()->settings()));
     } catch (const std::out_of_range&) {
         return QString();
     }
@@ -122,7 +122,7 @@ QString buildRetailSaleReceiptMessage(const WorkshopController& workshop, const 
     out << row(tr(workshop, "التاريخ", "Date"), saleReceiptDateText(workshop, sale.createdAt));
     if (!sale.customerName.trimmed().isEmpty())
         out << row(tr(workshop, "العميل", "Customer"), sale.customerName.trimmed());
-    const QString phone = workshop.phoneForReceipt(sale.customerPhone);
+    const QString phone = workshop.regional()->normalizePhoneNumber(sale.customerPhone);
     if (!phone.isEmpty())
         out << row(tr(workshop, "الهاتف", "Phone"), phone);
     out << row(tr(workshop, "عدد العناصر", "Items count"), QString::number(sale.itemsCount));
@@ -131,13 +131,13 @@ QString buildRetailSaleReceiptMessage(const WorkshopController& workshop, const 
     const QString bar = QStringLiteral(" | ");
     for (const RetailSaleReceiptLine& line : f.lines)
         out << QString::number(line.number) + bar + line.itemText + bar + line.quantityText + bar
-                   + workshop.formatMoney(line.amount);
+                   + workshop.regional()->formatMoney(line.amount);
     if (f.lines.empty())
         out << tr(workshop, "لا توجد عناصر محفوظة لهذا الوصل", "No saved items for this receipt");
     out << kReportSeparator;
-    out << row(tr(workshop, "الإجمالي قبل الخصم", "Subtotal"), workshop.formatMoney(sale.subtotal));
-    out << row(tr(workshop, "الخصم", "Discount"), workshop.formatMoney(sale.discount));
-    out << row(tr(workshop, "الإجمالي النهائي", "Final total"), workshop.formatMoney(sale.total));
+    out << row(tr(workshop, "الإجمالي قبل الخصم", "Subtotal"), workshop.regional()->formatMoney(sale.subtotal));
+    out << row(tr(workshop, "الخصم", "Discount"), workshop.regional()->formatMoney(sale.discount));
+    out << row(tr(workshop, "الإجمالي النهائي", "Final total"), workshop.regional()->formatMoney(sale.total));
     appendMoneyTail(workshop, out, f.returnedAmount, f.netTotal, f.netPaid, f.cashRefunded, sale.paidAmount,
                     f.remaining, sale.note);
     return out.join(QLatin1Char('\n'));
@@ -159,15 +159,15 @@ QString buildInventorySaleReceiptMessage(const WorkshopController& workshop, con
     out << row(tr(workshop, "التاريخ", "Date"), saleReceiptDateText(workshop, sale.soldAt));
     out << row(tr(workshop, "القطعة", "Item"), sale.itemName);
     out << row(tr(workshop, "المشتري", "Buyer"), sale.buyerName);
-    const QString phone = workshop.phoneForReceipt(sale.buyerPhone);
+    const QString phone = workshop.regional()->normalizePhoneNumber(sale.buyerPhone);
     if (!phone.isEmpty())
         out << row(tr(workshop, "الهاتف", "Phone"), phone);
     if (!sale.invoiceNo.trimmed().isEmpty())
         out << row(tr(workshop, "مرجع الفاتورة", "Invoice ref"), sale.invoiceNo.trimmed());
     out << kReportSeparator;
     out << row(tr(workshop, "الكمية", "Qty"), quantityText(sale.quantity, returns.returnedQuantity(sale)));
-    out << row(tr(workshop, "سعر الوحدة", "Unit price"), workshop.formatMoney(sale.sellUnitPrice));
-    out << row(tr(workshop, "الإجمالي النهائي", "Final total"), workshop.formatMoney(sale.totalAmount));
+    out << row(tr(workshop, "سعر الوحدة", "Unit price"), workshop.regional()->formatMoney(sale.sellUnitPrice));
+    out << row(tr(workshop, "الإجمالي النهائي", "Final total"), workshop.regional()->formatMoney(sale.totalAmount));
     appendMoneyTail(workshop, out, returns.returnedAmount(sale), returns.netTotal(sale), returns.effectivePaid(sale),
                     returns.cashRefundedAmount(sale), sale.paidAmount, returns.remaining(sale), sale.note);
     return out.join(QLatin1Char('\n'));

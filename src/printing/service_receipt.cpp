@@ -89,12 +89,12 @@ ServiceReceiptValues serviceReceiptValues(const WorkshopController& workshop, co
     const auto& payments = workshop.devicePayments();
     ServiceReceiptValues v;
     v.workshopName = workshop.workshopName();
-    v.workshopPhone = workshop.normalizePhoneNumber(workshop.workshopPhone());
+    v.workshopPhone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());
     v.workshopAddress = workshop.workshopAddress();
     v.ticketId = ticket.ticketId;
-    v.intakeDate = workshop.formatDateTimeFromMillis(ticket.createdAt);
+    v.intakeDate = workshop.regional()->formatDateTimeFromMillis(ticket.createdAt);
     v.customerName = ticket.customerName;
-    v.customerPhone = workshop.normalizePhoneNumber(ticket.customerPhone);
+    v.customerPhone = workshop.regional()->normalizePhoneNumber(ticket.customerPhone);
     v.deviceModel = ticket.deviceModel;
     v.issue = ticket.issue;
     v.partName = ticket.partName.trimmed();
@@ -102,21 +102,21 @@ ServiceReceiptValues serviceReceiptValues(const WorkshopController& workshop, co
     v.technicianName = ticket.technicianName.trimmed();
     v.hasTechnicianSlot = ticket.technicianScheduledAt.has_value();
     if (ticket.technicianScheduledAt)
-        v.technicianSlot = workshop.formatDateTimeFromMillis(*ticket.technicianScheduledAt);
+        v.technicianSlot = workshop.regional()->formatDateTimeFromMillis(*ticket.technicianScheduledAt);
     v.hasWarranty = ticket.warrantyUntilAt.has_value();
     if (ticket.warrantyUntilAt)
-        v.warrantyEnd = workshop.formatDateTimeFromMillis(*ticket.warrantyUntilAt);
+        v.warrantyEnd = workshop.regional()->formatDateTimeFromMillis(*ticket.warrantyUntilAt);
     v.hasDeviceLock = ticket.hasDeviceLock;
     const TextPair lock = deviceLockTypeLabel(ticket.deviceLockType);
     v.lockType = workshop.tr(lock.ar, lock.en);
     v.lockCode = ticket.deviceLockCode.trimmed();
     v.hasAttachments = ticket.hasAttachments;
     v.attachments = ticket.attachments.join(QStringLiteral(" • "));
-    v.agreedPrice = workshop.formatMoney(ticket.estimatedCost);
-    v.deposit = workshop.formatMoney(ticket.paid);
-    v.extraPayments = workshop.formatMoney(paymentTotalForDevice(ticket.id, payments));
-    v.totalPaid = workshop.formatMoney(totalPaidForDevice(ticket, payments));
-    v.remaining = workshop.formatMoney(remainingForDevice(ticket, payments));
+    v.agreedPrice = workshop.regional()->formatMoney(ticket.estimatedCost);
+    v.deposit = workshop.regional()->formatMoney(ticket.paid);
+    v.extraPayments = workshop.regional()->formatMoney(paymentTotalForDevice(ticket.id, payments));
+    v.totalPaid = workshop.regional()->formatMoney(totalPaidForDevice(ticket, payments));
+    v.remaining = workshop.regional()->formatMoney(remainingForDevice(ticket, payments));
     v.note = ticket.note.trimmed();
     v.trackingLink = receiptTrackingLink(workshop, ticket.ticketId);
     v.receiptNote = workshop.printReceiptNote().trimmed();

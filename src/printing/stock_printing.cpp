@@ -190,7 +190,7 @@ void StockPrinting::openInventoryItemBarcodeSheet(double itemId)
     for (const InventoryItemModel& item : m_workshop.inventoryItems()) {
         if (item.id && *item.id == qint64(itemId)) {
             const InventoryItemModel copy = item;
-            openStockBarcodePrintSheet(item.sku, item.name, m_workshop.formatMoney(item.unitCost), item.quantity,
+            openStockBarcodePrintSheet(item.sku, item.name, m_workshop.regional()->formatMoney(item.unitCost), item.quantity,
                                        [this, copy](int count) { printInventoryItemBarcodeLabels(copy, count); });
             return;
         }
@@ -202,7 +202,7 @@ void StockPrinting::openRetailProductBarcodeSheet(double productId)
     for (const RetailProductModel& product : m_workshop.retailProducts()) {
         if (product.id && *product.id == qint64(productId)) {
             const RetailProductModel copy = product;
-            openStockBarcodePrintSheet(product.sku, product.name, m_workshop.formatMoney(product.sellPrice),
+            openStockBarcodePrintSheet(product.sku, product.name, m_workshop.regional()->formatMoney(product.sellPrice),
                                        product.quantity,
                                        [this, copy](int count) { printRetailProductBarcodeLabels(copy, count); });
             return;
@@ -214,12 +214,12 @@ void StockPrinting::openRetailProductBarcodeSheet(double productId)
 
 StockBarcodeLabelData StockPrinting::labelData(const InventoryItemModel& item) const
 {
-    return {item.name.trimmed(), item.sku.trimmed(), m_workshop.formatMoney(item.unitCost), trText("قطعة غيار", "Spare part")};
+    return {item.name.trimmed(), item.sku.trimmed(), m_workshop.regional()->formatMoney(item.unitCost), trText("قطعة غيار", "Spare part")};
 }
 
 StockBarcodeLabelData StockPrinting::labelData(const RetailProductModel& product) const
 {
-    return {product.name.trimmed(), product.sku.trimmed(), m_workshop.formatMoney(product.sellPrice), trText("منتج", "Product")};
+    return {product.name.trimmed(), product.sku.trimmed(), m_workshop.regional()->formatMoney(product.sellPrice), trText("منتج", "Product")};
 }
 
 QCoro::Task<void> StockPrinting::printInventoryItemBarcodeLabels(InventoryItemModel item, int count)

@@ -7,7 +7,7 @@
 QVariantMap couponDateTile(const WorkshopController& workshop, qint64 ms)
 {
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms);
-    const QLocale locale(numberFormattingLocale(workshop.regionalSettings()));
+    const QLocale locale(numberFormattingLocale(workshop.regional()->settings()));
     return {{QStringLiteral("text"), locale.toString(at, QStringLiteral("yyyy/MM/dd HH:mm"))},
             {QStringLiteral("iso"), at.date().toString(Qt::ISODate)},
             {QStringLiteral("hour"), at.time().hour()},

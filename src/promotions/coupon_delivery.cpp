@@ -24,11 +24,11 @@ nlohmann::ordered_json CouponDelivery::notificationBody(const DiscountCouponMode
 QString CouponDelivery::buildMessage(const DiscountCouponModel& coupon) const
 {
     const WorkshopController& w = m_promotions.workshop();
-    auto money = [&w](double amount) { return w.formatMoney(amount); };
+    auto money = [&w](double amount) { return w.regional()->formatMoney(amount); };
     const QString name = coupon.customerName.trimmed();
     const QString minimumLine = coupon.minAmount > 0
                                     ? m_promotions.tr(QStringLiteral("الحد الأدنى للعملية: "), QStringLiteral("Minimum transaction: "))
-                                          + w.formatMoney(coupon.minAmount)
+                                          + w.regional()->formatMoney(coupon.minAmount)
                                     : QString();
     return renderWhatsappMessageTemplate(
         w, QStringLiteral("discount_coupon"),
@@ -38,7 +38,7 @@ QString CouponDelivery::buildMessage(const DiscountCouponModel& coupon) const
          {QStringLiteral("couponCode"), coupon.code},
          {QStringLiteral("discountValue"), discountCouponValueLabel(coupon, money)},
          {QStringLiteral("minimumLine"), minimumLine},
-         {QStringLiteral("expiresAt"), w.formatDateTimeFromMillis(coupon.expiresAt)},
+         {QStringLiteral("expiresAt"), w.regional()->formatDateTimeFromMillis(coupon.expiresAt)},
          {QStringLiteral("supportLine"), whatsappSupportLine(w)}});
 }
 

@@ -74,7 +74,7 @@ DiscountCardsModel::Card DiscountsPageState::cardFor(const PromotionOperations& 
                                                      qint64 nowMs)
 {
     const WorkshopController& w = operations.workshop();
-    auto money = [&w](double amount) { return w.formatMoney(amount); };
+    auto money = [&w](double amount) { return w.regional()->formatMoney(amount); };
     DiscountCardsModel::Card card;
     card.couponId = coupon.id ? double(*coupon.id) : 0;
     card.title = coupon.displayTitle();
@@ -86,9 +86,9 @@ DiscountCardsModel::Card DiscountsPageState::cardFor(const PromotionOperations& 
     card.targetText = operations.tr(discountCouponTargetText(coupon.target));
     card.usesLeftText = operations.tr(QStringLiteral("متبقي %1"), QStringLiteral("%1 left")).arg(discountCouponUsesLeft(coupon));
     card.validText = operations.tr(QStringLiteral("صالح %1 - %2"), QStringLiteral("Valid %1 - %2"))
-                         .arg(w.formatDateTimeFromMillis(coupon.startsAt), w.formatDateTimeFromMillis(coupon.expiresAt));
+                         .arg(w.regional()->formatDateTimeFromMillis(coupon.startsAt), w.regional()->formatDateTimeFromMillis(coupon.expiresAt));
     if (coupon.minAmount > 0)
-        card.minimumText = operations.tr(QStringLiteral("الحد الأدنى: %1"), QStringLiteral("Minimum: %1")).arg(w.formatMoney(coupon.minAmount));
+        card.minimumText = operations.tr(QStringLiteral("الحد الأدنى: %1"), QStringLiteral("Minimum: %1")).arg(w.regional()->formatMoney(coupon.minAmount));
     card.note = coupon.note.trimmed();
     card.isUsable = coupon.isUsable(nowMs);
     card.isActive = coupon.isActive;

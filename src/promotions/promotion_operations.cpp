@@ -120,7 +120,7 @@ void PromotionOperations::reloadAfterWrite()
 
 bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
 {
-    const QString phone = m_workshop.normalizePhoneNumber(coupon.customerPhone);
+    const QString phone = m_workshop.regional()->normalizePhoneNumber(coupon.customerPhone);
     if (const std::optional<PromotionText> refusal = discountCouponSaveRefusal(coupon, phone, m_workshop.discountCoupons())) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), tr(*refusal));
         return false;
@@ -267,7 +267,7 @@ const EligibilityIndex& PromotionOperations::eligibilityIndex() const
     if (m_staleParts != 0 || !m_index.isBuilt()) {
         const WorkshopController& w = m_workshop;
         m_index.rebuild(EligibilitySources{w.devices(), w.devicePayments(), w.retailSales(), w.inventorySales(), w.customers()},
-                        [&w](const QString& phone) { return w.normalizePhoneNumber(phone); },
+                        [&w](const QString& phone) { return w.regional()->normalizePhoneNumber(phone); },
                         m_index.isBuilt() ? m_staleParts : unsigned(EligibilityIndex::Everything));
         m_staleParts = 0;
     }

@@ -135,7 +135,7 @@ void RaffleWheelState::rebuild()
         const QString detail = QChar(0x2066) + winner.customerPhone + QChar(0x2069) + QStringLiteral(" • ")
                                + ops->tr(QStringLiteral("المعاملات"), QStringLiteral("Transactions")) + QStringLiteral(": ")
                                + QString::number(winner.maintenanceVisits + winner.purchaseVisits) + QStringLiteral(" • ")
-                               + w.formatMoney(winner.maintenanceAmount + winner.purchaseAmount);
+                               + w.regional()->formatMoney(winner.maintenanceAmount + winner.purchaseAmount);
         m_winners << QVariantMap{{QStringLiteral("position"), ++position},
                                  {QStringLiteral("name"), winner.customerName},
                                  {QStringLiteral("detail"), detail}};

@@ -72,7 +72,7 @@ RaffleCardsModel::Card RafflesPageState::cardFor(const PromotionOperations& oper
                                                  qint64 nowMs)
 {
     const WorkshopController& w = operations.workshop();
-    auto money = [&w](double amount) { return w.formatMoney(amount); };
+    auto money = [&w](double amount) { return w.regional()->formatMoney(amount); };
     const RaffleStatus status = raffleCampaignStatus(campaign, nowMs);
     RaffleCardsModel::Card card;
     card.campaignId = campaign.id ? double(*campaign.id) : 0;
@@ -80,7 +80,7 @@ RaffleCardsModel::Card RafflesPageState::cardFor(const PromotionOperations& oper
     card.prize = campaign.prizeName.trimmed();
     card.statusText = operations.tr(raffleStatusText(status));
     card.statusColor = raffleStatusColor(status);
-    card.periodText = w.formatDateTimeFromMillis(campaign.startAt) + QStringLiteral(" - ") + w.formatDateTimeFromMillis(campaign.endAt);
+    card.periodText = w.regional()->formatDateTimeFromMillis(campaign.startAt) + QStringLiteral(" - ") + w.regional()->formatDateTimeFromMillis(campaign.endAt);
     card.eligibleText = operations.tr(QStringLiteral("%1 مؤهل"), QStringLiteral("%1 eligible"))
                             .arg(operations.raffles().raffleParticipantsFor(campaign).size());
     card.winnersCountText = operations.tr(QStringLiteral("%1 فائز"), QStringLiteral("%1 winners")).arg(campaign.winnersCount);

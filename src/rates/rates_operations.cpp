@@ -122,7 +122,7 @@ QString RatesOperations::formatTivranoPrice(double price) const
 {
     if (!(price > 0))
         return QStringLiteral("-");
-    const QString locale = resolvedNumberDateLanguage(m_workshop.regionalSettings()) == u"ar" ? QStringLiteral("ar_IQ")
+    const QString locale = resolvedNumberDateLanguage(m_workshop.regional()->settings()) == u"ar" ? QStringLiteral("ar_IQ")
                                                                            : QStringLiteral("en_IQ");
     return formatNumberPattern(locale, QStringLiteral("#,##0.##"), price)
         .value_or(formatNumberPattern(QStringLiteral("en_US"), QStringLiteral("#,##0.##"), price).value_or(QString::number(price)));

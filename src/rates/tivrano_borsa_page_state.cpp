@@ -91,7 +91,7 @@ QString TivranoBorsaPageState::headerSubtitle() const
 {
     const qint64 newest = latestQuoteDateMs(quotes());
     const QString time = newest < 1 || !m_rates ? tr(QStringLiteral("غير متاح"), QStringLiteral("Unavailable"))
-                                                : m_rates->workshop().formatDateTimeWithClockFromMillis(newest);
+                                                : m_rates->workshop().regional()->formatDateTimeWithClockFromMillis(newest);
     return tr(QStringLiteral("أسعار البورصة في العراق • آخر تحديث "), QStringLiteral("Iraq borsa prices • Updated ")) +
            time;
 }
@@ -216,7 +216,7 @@ QVariantList TivranoBorsaPageState::cards() const
         list.append(QVariantMap{
             {QStringLiteral("name"), quote.localizedName(arabic)},
             {QStringLiteral("dateText"),
-             date < 1 ? QStringLiteral("-") : workshop.formatDateTimeWithClockFromMillis(date)},
+             date < 1 ? QStringLiteral("-") : workshop.regional()->formatDateTimeWithClockFromMillis(date)},
             {QStringLiteral("isClosed"), quote.isClosed},
             {QStringLiteral("statusText"), quote.isClosed ? tr(QStringLiteral("مغلق"), QStringLiteral("Closed"))
                                                           : tr(QStringLiteral("مفتوح"), QStringLiteral("Open"))},

@@ -81,7 +81,7 @@ QString CustomerCollectionState::customerLine() const
 QString CustomerCollectionState::totalLine() const
 {
     return tr(QStringLiteral("إجمالي المتبقي"), QStringLiteral("Total remaining")) + QStringLiteral(": ")
-           + (m_operations ? m_operations->workshop().formatMoney(m_total) : QString::number(m_total));
+           + (m_operations ? m_operations->workshop().regional()->formatMoney(m_total) : QString::number(m_total));
 }
 
 void CustomerCollectionState::setAmountText(const QString& typed)
@@ -169,7 +169,7 @@ QVariantList CustomerCollectionState::rows() const
 {
     QVariantList out;
     const WorkshopController* w = m_operations ? &m_operations->workshop() : nullptr;
-    auto money = [w](double v) { return w ? w->formatMoney(v) : QString::number(v, 'f', 2); };
+    auto money = [w](double v) { return w ? w->regional()->formatMoney(v) : QString::number(v, 'f', 2); };
     const CollectionAllocations equal = equalAllocations(enteredAmount());
     for (const DeviceModel& d : m_pending) {
         if (!d.id)
@@ -191,7 +191,7 @@ QString CustomerCollectionState::enteredLine() const
 {
     const double v = enteredAmount();
     return tr(QStringLiteral("المبلغ المدخل"), QStringLiteral("Entered amount")) + QStringLiteral(": ")
-           + (m_operations ? m_operations->workshop().formatMoney(v) : QString::number(v));
+           + (m_operations ? m_operations->workshop().regional()->formatMoney(v) : QString::number(v));
 }
 
 QString CustomerCollectionState::distributedLine() const
@@ -199,7 +199,7 @@ QString CustomerCollectionState::distributedLine() const
     const double v = sumOf(m_method == CustomerCollectionDistributionMethod::Equal ? equalAllocations(enteredAmount())
                                                                                   : manualAllocations());
     return tr(QStringLiteral("المبلغ الموزع"), QStringLiteral("Distributed amount")) + QStringLiteral(": ")
-           + (m_operations ? m_operations->workshop().formatMoney(v) : QString::number(v));
+           + (m_operations ? m_operations->workshop().regional()->formatMoney(v) : QString::number(v));
 }
 
 bool CustomerCollectionState::isBalanced() const

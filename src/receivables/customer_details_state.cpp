@@ -80,27 +80,27 @@ void CustomerDetailsState::rebuild()
         purchases += s.total;
     m_ticketsCount = int(devices.size());
     m_purchasesCount = int(sales.size());
-    m_totalPaidText = w.formatMoney(totalPaidForCustomer(phone, lists));
-    m_totalPurchasesText = w.formatMoney(purchases);
-    m_remainingText = w.formatMoney(remaining);
+    m_totalPaidText = w.regional()->formatMoney(totalPaidForCustomer(phone, lists));
+    m_totalPurchasesText = w.regional()->formatMoney(purchases);
+    m_remainingText = w.regional()->formatMoney(remaining);
     m_isDue = remaining > kMoneyTolerance;
 
     for (const CustomerCollectionReceiptModel& r : collectionReceiptsForCustomer(phone, lists)) {
         const bool equal = r.distributionMethod == CustomerCollectionDistributionMethod::Equal;
         m_receipts.append(QVariantMap{
             {QStringLiteral("receiptNo"), r.receiptNo},
-            {QStringLiteral("dateText"), w.formatDateTimeFromMillis(r.createdAt)},
-            {QStringLiteral("amountText"), w.formatMoney(r.totalAmount)},
+            {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(r.createdAt)},
+            {QStringLiteral("amountText"), w.regional()->formatMoney(r.totalAmount)},
             {QStringLiteral("devicesCount"), int(r.items.size())},
             {QStringLiteral("methodText"), equal ? w.tr(QStringLiteral("توزيع بالتساوي"), QStringLiteral("Equal distribution"))
                                                  : w.tr(QStringLiteral("توزيع يدوي"), QStringLiteral("Manual distribution"))}});
     }
     for (const RetailSaleModel& s : sales) {
         m_sales.append(QVariantMap{{QStringLiteral("receiptNo"), s.receiptNo},
-                                   {QStringLiteral("dateText"), w.formatDateTimeFromMillis(s.createdAt)},
+                                   {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(s.createdAt)},
                                    {QStringLiteral("itemsCount"), int(s.itemsCount)},
-                                   {QStringLiteral("totalText"), w.formatMoney(s.total)},
-                                   {QStringLiteral("discountText"), w.formatMoney(s.discount)}});
+                                   {QStringLiteral("totalText"), w.regional()->formatMoney(s.total)},
+                                   {QStringLiteral("discountText"), w.regional()->formatMoney(s.discount)}});
     }
     for (const DeviceModel& d : devices)
         m_tickets.append(DevicesListModel::cardTexts(w, d, remainingForDevice(d, lists.payments)));

@@ -117,7 +117,7 @@ CustomerLists CustomerOperations::lists() const
                          m_workshop.retailSales(),
                          m_workshop.installmentPlans(),
                          m_workshop.externalDebts(),
-                         [w](const QString& phone) { return w->normalizePhoneNumber(phone); },
+                         [w](const QString& phone) { return w->regional()->normalizePhoneNumber(phone); },
                          [](double amount) { return ::roundMoney(amount); },
                          &m_workshop.ticketPaidSums()};
 }
@@ -127,8 +127,8 @@ CustomerLists CustomerOperations::lists() const
 bool CustomerOperations::saveCustomer(const QString& name, const std::optional<QString>& previousPhone, const QString& phone)
 {
     const QString trimmedName = name.trimmed();
-    const QString normalized = m_workshop.normalizePhoneNumber(phone);
-    const QString previous = m_workshop.normalizePhoneNumber(previousPhone ? *previousPhone : phone);
+    const QString normalized = m_workshop.regional()->normalizePhoneNumber(phone);
+    const QString previous = m_workshop.regional()->normalizePhoneNumber(previousPhone ? *previousPhone : phone);
     if (trimmedName.isEmpty() || normalized.isEmpty() || previous.isEmpty()) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                              tr(QStringLiteral("اسم العميل ورقم الهاتف مطلوبان"), QStringLiteral("Customer name and phone are required")));
@@ -184,7 +184,7 @@ QStringList phoneFormsOf(const WorkshopController& w, const CustomerModel& custo
     const QString raw = customer.phone.trimmed();
     if (!raw.isEmpty())
         forms << raw;
-    const QString normalized = w.normalizePhoneNumber(raw);
+    const QString normalized = w.regional()->normalizePhoneNumber(raw);
     if (!normalized.isEmpty() && !forms.contains(normalized))
         forms << normalized;
     return forms;
@@ -395,7 +395,7 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     if (amount > totalRemaining + kMoneyTolerance) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("المبلغ أكبر من إجمالي المتبقي (%1)"),
                                             QStringLiteral("Amount is greater than total remaining (%1)"))
-                                             .arg(m_workshop.formatMoney(totalRemaining)));
+                                             .arg(m_workshop.regional()->formatMoney(totalRemaining)));
         return std::nullopt;
     }
 
@@ -536,7 +536,7 @@ void CustomerOperations::showNotAvailableNotice() const
 
 void CustomerOperations::callCustomer(const QString& phone)
 {
-    const QString number = m_workshop.normalizePhoneNumber(phone);
+    const QString number = m_workshop.regional()->normalizePhoneNumber(phone);
     const QString errorTitle = tr(QStringLiteral("خطأ"), QStringLiteral("Error"));
     if (number.isEmpty()) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("رقم الهاتف غير صالح"), QStringLiteral("Invalid phone number")));

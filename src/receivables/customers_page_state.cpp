@@ -49,11 +49,11 @@ QVariant CustomersListModel::data(const QModelIndex& index, int role) const
     case ReceiptsCountRole:
         return f.receiptsCount;
     case PaidTextRole:
-        return w.formatMoney(f.totalPaid);
+        return w.regional()->formatMoney(f.totalPaid);
     case PurchasesTextRole:
-        return w.formatMoney(f.totalPurchases);
+        return w.regional()->formatMoney(f.totalPurchases);
     case RemainingTextRole:
-        return w.formatMoney(f.totalRemaining);
+        return w.regional()->formatMoney(f.totalRemaining);
     case IsDueRole:
         return f.totalRemaining > kMoneyTolerance;
     default:

@@ -102,7 +102,7 @@ QString DebtMessaging::buildDebtWhatsAppMessage(const DebtEntry& entry) const
     const QString source = debtSourceLabel(entry.sourceType, [&w](const QString& ar, const QString& en) { return w.tr(ar, en); });
     return w.tr(QStringLiteral("*%1*\n\nمرحباً %2،\nنذكّرك بالمبلغ المتبقي على %3 (%4).\nالمتبقي: %5"),
                 QStringLiteral("*%1*\n\nHello %2,\nThis is a reminder of the balance on your %3 (%4).\nRemaining: %5"))
-        .arg(customerWhatsappWorkshopName(w), name, source, entry.reference, w.formatMoney(entry.remainingAmount));
+        .arg(customerWhatsappWorkshopName(w), name, source, entry.reference, w.regional()->formatMoney(entry.remainingAmount));
 }
 
 QString DebtMessaging::buildDebtReminderTargetWhatsAppMessage(const DebtReminderTarget& target) const
@@ -126,7 +126,7 @@ QString DebtMessaging::buildDebtReminderTargetWhatsAppMessage(const DebtReminder
                 QStringLiteral("*%1*\n\nHello %2,\nYou have %3 unpaid transactions: %4\nTotal remaining: %5"))
         .arg(customerWhatsappWorkshopName(w), customerWhatsappName(w, target.customerName),
              QString::number(target.entries.size()), referenceList(references, w),
-             w.formatMoney(target.remainingAmount()));
+             w.regional()->formatMoney(target.remainingAmount()));
 }
 
 QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const InstallmentReminderTarget& target) const
@@ -141,7 +141,7 @@ QString DebtMessaging::buildInstallmentReminderTargetWhatsAppMessage(const Insta
                 QStringLiteral("*%1*\n\nHello %2,\nA reminder of your installments (%3): %4\nDue now: %5\nRemaining: %6"))
         .arg(customerWhatsappWorkshopName(w), customerWhatsappName(w, target.customerName),
              QString::number(target.progresses.size()), referenceList(references, w),
-             w.formatMoney(target.dueNowAmount()), w.formatMoney(target.remainingAmount()));
+             w.regional()->formatMoney(target.dueNowAmount()), w.regional()->formatMoney(target.remainingAmount()));
 }
 
 void DebtMessaging::contactCustomerWhatsApp(const QString& phone, const QString& message) const

@@ -304,7 +304,7 @@ bool DebtOperations::saveExternalDebt(const ExternalDebtModel& given)
     const qint64 now = Clock::instance().nowMs();
     ExternalDebtModel record = given;
     record.creditorName = name;
-    record.creditorPhone = m_workshop.normalizePhoneNumber(given.creditorPhone);
+    record.creditorPhone = m_workshop.regional()->normalizePhoneNumber(given.creditorPhone);
     record.title = given.title.trimmed().isEmpty() ? tr(QStringLiteral("دين خارجي"), QStringLiteral("External debt"))
                                                    : given.title.trimmed();
     record.totalAmount = amount;

@@ -345,8 +345,8 @@ QCoro::Task<bool> DebtReminders::sendDebtRemindersToAll(bool isAutomatic)
         n.eventKey = automatic ? QStringLiteral("debt_monthly_") + MonthlyReminderChecks::monthKey(now())
                                : QStringLiteral("debt_manual_") + QString::number(nowMs);
         n.customerName = target.customerName;
-        n.amountLabel = m_workshop.formatMoney(target.totalAmount());
-        n.remainingAmountLabel = m_workshop.formatMoney(target.remainingAmount());
+        n.amountLabel = m_workshop.regional()->formatMoney(target.totalAmount());
+        n.remainingAmountLabel = m_workshop.regional()->formatMoney(target.remainingAmount());
         n.updateTimestampMs = nowMs;
         n.message = messaging.buildDebtReminderTargetWhatsAppMessage(target);
         co_await messaging.sendStatusNotification(n);
@@ -388,8 +388,8 @@ QCoro::Task<bool> DebtReminders::sendInstallmentRemindersToAll(bool isAutomatic)
         n.eventKey = automatic ? QStringLiteral("installment_monthly_") + MonthlyReminderChecks::monthKey(now())
                                : QStringLiteral("installment_manual_") + QString::number(nowMs);
         n.customerName = target.customerName;
-        n.amountLabel = m_workshop.formatMoney(target.dueNowAmount());
-        n.remainingAmountLabel = m_workshop.formatMoney(target.remainingAmount());
+        n.amountLabel = m_workshop.regional()->formatMoney(target.dueNowAmount());
+        n.remainingAmountLabel = m_workshop.regional()->formatMoney(target.remainingAmount());
         n.updateTimestampMs = nowMs;
         n.message = messaging.buildInstallmentReminderTargetWhatsAppMessage(target);
         co_await messaging.sendStatusNotification(n);

@@ -104,7 +104,7 @@ void DebtsPageState::setSelectedSource(int source)
 
 QString DebtsPageState::money(double amount) const
 {
-    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 const DebtEntry* DebtsPageState::entryAt(int row) const
@@ -126,7 +126,7 @@ DebtCardsModel::Card DebtsPageState::cardFor(const DebtEntry& e) const
                   : e.sourceType == DebtSourceType::External
                       ? tr(QStringLiteral("جهة غير مسماة"), QStringLiteral("Unnamed party"))
                       : tr(QStringLiteral("عميل غير مسمى"), QStringLiteral("Unnamed customer"));
-    const QString date = w ? w->formatDateTimeFromMillis(e.dateMs) : QString();
+    const QString date = w ? w->regional()->formatDateTimeFromMillis(e.dateMs) : QString();
     c.metaLine = tr(look.labelAr, look.labelEn) + QStringLiteral(" • ") + e.reference + QStringLiteral(" • ") + date;
     c.title = e.title;
     c.subtitle = e.subtitle;

@@ -272,7 +272,7 @@ QString ExpenseOperations::expenseRecurrenceLabel(ExpenseRecurrenceUnit unit, qi
 
 QString ExpenseOperations::dateText(const QDate& date) const
 {
-    return QLocale(numberFormattingLocale(m_workshop.regionalSettings())).toString(date, QStringLiteral("yyyy/MM/dd"));
+    return QLocale(numberFormattingLocale(m_workshop.regional()->settings())).toString(date, QStringLiteral("yyyy/MM/dd"));
 }
 
 // --- categories -----------------------------------------------------------------------------

@@ -137,8 +137,8 @@ void ExpensesPageState::rebuild()
         return;
     const ExpenseOperations& ops = *m_operations;
     const WorkshopController& w = ops.workshop();
-    m_monthTotalText = w.formatMoney(ops.monthExpenseTotal());
-    m_todayTotalText = w.formatMoney(ops.todayExpenseTotal());
+    m_monthTotalText = w.regional()->formatMoney(ops.monthExpenseTotal());
+    m_todayTotalText = w.regional()->formatMoney(ops.todayExpenseTotal());
     m_activeCount = ops.activeExpenseCount();
     m_categoryCount = int(w.expenseCategories().size());
     m_upcomingCount = int(ops.upcomingExpenses().size());
@@ -175,7 +175,7 @@ void ExpensesPageState::rebuild()
         card.expenseId = double(e.id.value_or(0));
         card.heading = e.title.trimmed().isEmpty() ? e.categoryName : e.title;
         card.categoryName = e.categoryName;
-        card.amountText = w.formatMoney(e.amount);
+        card.amountText = w.regional()->formatMoney(e.amount);
         card.unitIcon = expenseUnitIcon(e.recurrenceUnit);
         card.recurrenceLabel = ops.expenseRecurrenceLabel(e.recurrenceUnit, e.recurrenceInterval);
         const std::optional<QDateTime> next = ops.nextDueForExpense(e);

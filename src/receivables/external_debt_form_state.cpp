@@ -29,12 +29,12 @@ void ExternalDebtFormState::load(double debtId)
     m_note = m_debt.note;
     if (m_operations && m_debt.id) {
         const WorkshopController& w = m_operations->workshop();
-        m_paidText = w.formatMoney(m_operations->paidForExternalDebt(m_debt));
-        m_remainingText = w.formatMoney(m_operations->remainingForExternalDebt(m_debt));
+        m_paidText = w.regional()->formatMoney(m_operations->paidForExternalDebt(m_debt));
+        m_remainingText = w.regional()->formatMoney(m_operations->remainingForExternalDebt(m_debt));
         const auto payments = m_operations->paymentsForExternalDebt(m_debt.id);
         for (size_t i = 0; i < payments.size() && i < 4; ++i)
-            m_payments.append(QVariantMap{{QStringLiteral("date"), w.formatDateTimeFromMillis(payments[i].createdAt)},
-                                          {QStringLiteral("amount"), w.formatMoney(payments[i].amount)}});
+            m_payments.append(QVariantMap{{QStringLiteral("date"), w.regional()->formatDateTimeFromMillis(payments[i].createdAt)},
+                                          {QStringLiteral("amount"), w.regional()->formatMoney(payments[i].amount)}});
     }
     Q_EMIT loaded();
 }

@@ -2,6 +2,7 @@
 // page with its forms, sheets and dialogs.
 #include "app/shots_support.h"
 
+#include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "receivables/customer_operations.h"
 #include "receivables/debt_operations.h"
@@ -104,7 +105,7 @@ void installmentsSample(WorkshopController& w)
         plan.principalAmount = r.principal;
         plan.amountPerBase = r.principal - r.base;
         plan.months = r.months;
-        plan.monthlyAmount = w.roundMoney(r.principal / double(r.months));
+        plan.monthlyAmount = roundMoney(r.principal / double(r.months));
         plan.firstDueAtMs = now - r.firstDueDaysAgo * kDay;
         plan.createdAtMs = plan.firstDueAtMs - 30 * kDay;
         plan.updatedAtMs = plan.createdAtMs;

@@ -104,7 +104,7 @@ void installFigures(AppContext& context)
     // section lays out what is there.
     context.setShellMetrics({[&workshop, &figures](int index) {
                                  const DesktopMetricTexts texts{
-                                     [&workshop](double amount) { return workshop.formatMoney(amount); },
+                                     [&workshop](double amount) { return workshop.regional()->formatMoney(amount); },
                                      [&workshop](const QString& ar, const QString& en) { return workshop.tr(ar, en); },
                                  };
                                  std::vector<ShellMetric> metrics;

@@ -62,13 +62,13 @@ void ReportsPageState::selectTab(int tab)
 ReportTexts ReportsPageState::texts() const
 {
     WorkshopController* w = m_workshop;
-    const RegionalSettings region = w->regionalSettings();
+    const RegionalSettings region = w->regional()->settings();
     const QString locale = numberFormattingLocale(region);
     const QString language = resolvedNumberDateLanguage(region);
     ReportTexts t;
     t.tr = [w](const QString& ar, const QString& en) { return w->tr(ar, en); };
-    t.money = [w](double amount) { return w->formatMoney(amount); };
-    t.dateTime = [w](qint64 ms) { return w->formatDateTimeFromMillis(ms); };
+    t.money = [w](double amount) { return w->regional()->formatMoney(amount); };
+    t.dateTime = [w](qint64 ms) { return w->regional()->formatDateTimeFromMillis(ms); };
     t.monthLabel = [locale](qint64 ms) {
         return withLocaleDigits(QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy/MM")), locale);
     };
@@ -117,7 +117,7 @@ void ReportsPageState::rebuild()
             Q_EMIT tabsChanged();
         }
         const QString updated = withLocaleDigits(Clock::instance().nowLocal().toString(QStringLiteral("yyyy/MM/dd - HH:mm")),
-                                                 numberFormattingLocale(m_workshop->regionalSettings()));
+                                                 numberFormattingLocale(m_workshop->regional()->settings()));
         m_header = reportHeaderCard(data, t, updated);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Reports page figures could not be built:" << e.what();

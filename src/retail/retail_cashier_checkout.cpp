@@ -136,7 +136,7 @@ QVariantMap RetailCashierCheckout::couponOffer() const
     const DiscountCouponOffer view{offer->coupon, offer->amount, offer->discount};
     return couponOfferView(view, offer->coupon.id && offer->coupon.id == m_appliedCouponId,
                            [&w](const QString& ar, const QString& en) { return w.tr(ar, en); },
-                           [&w](double amount) { return w.formatMoney(amount); });
+                           [&w](double amount) { return w.regional()->formatMoney(amount); });
 }
 
 void RetailCashierCheckout::applyCouponOffer()

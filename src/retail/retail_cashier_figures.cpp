@@ -30,7 +30,7 @@ RetailCashierFigures::RetailCashierFigures(RetailCashierState& cashier, QObject*
 
 QString RetailCashierFigures::money(double amount) const
 {
-    return m_cashier.operations() ? m_cashier.operations()->workshop().formatMoney(amount) : QString();
+    return m_cashier.operations() ? m_cashier.operations()->workshop().regional()->formatMoney(amount) : QString();
 }
 
 int RetailCashierFigures::cartItemsCount() const

@@ -47,7 +47,7 @@ QVariant RetailCashierProductsModel::data(const QModelIndex& index, int role) co
     case NameRole: return p.name;
     case StockTextRole:
         return m_workshop.tr(QStringLiteral("المتاح"), QStringLiteral("Stock")) + QStringLiteral(": ") + QString::number(p.quantity)
-               + QStringLiteral(" • ") + m_workshop.formatMoney(p.sellPrice);
+               + QStringLiteral(" • ") + m_workshop.regional()->formatMoney(p.sellPrice);
     case LocationTextRole: return locationMeta(m_workshop, m_operations, p.locationId);
     case HasLocationRole: return p.locationId.has_value();
     default: return {};
@@ -146,8 +146,8 @@ QVariant RetailCartModel::data(const QModelIndex& index, int role) const
     case ProductIdRole: return double(line.product.id.value_or(0));
     case NameRole: return line.product.name;
     case QuantityRole: return double(line.quantity);
-    case PriceTextRole: return m_workshop.formatMoney(line.product.sellPrice) + QStringLiteral(" × ") + QString::number(line.quantity);
-    case LineTotalTextRole: return m_workshop.formatMoney(line.product.sellPrice * double(line.quantity));
+    case PriceTextRole: return m_workshop.regional()->formatMoney(line.product.sellPrice) + QStringLiteral(" × ") + QString::number(line.quantity);
+    case LineTotalTextRole: return m_workshop.regional()->formatMoney(line.product.sellPrice * double(line.quantity));
     case LocationTextRole: return locationMeta(m_workshop, m_operations, line.product.locationId);
     case HasLocationRole: return line.product.locationId.has_value();
     default: return {};

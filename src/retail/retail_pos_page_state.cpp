@@ -55,21 +55,21 @@ QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
     case MinTextRole:
         return tr(u"الحد الأدنى: ", u"Min: ") + QString::number(p.minQuantity);
     case StockValueTextRole:
-        return w.formatMoney(double(p.quantity) * p.sellPrice);
+        return w.regional()->formatMoney(double(p.quantity) * p.sellPrice);
     case CostTextRole:
-        return tr(u"تكلفة", u"Cost") + colon + w.formatMoney(p.costPrice);
+        return tr(u"تكلفة", u"Cost") + colon + w.regional()->formatMoney(p.costPrice);
     case SellTextRole:
-        return tr(u"بيع", u"Sell") + colon + w.formatMoney(p.sellPrice);
+        return tr(u"بيع", u"Sell") + colon + w.regional()->formatMoney(p.sellPrice);
     case SoldTextRole:
         return tr(u"مباع", u"Sold") + colon + QString::number(m_operations->sales().soldUnitsForRetailProduct(p.id));
     case MarginTextRole:
-        return tr(u"ربح الوحدة", u"Unit margin") + colon + w.formatMoney(p.sellPrice - p.costPrice);
+        return tr(u"ربح الوحدة", u"Unit margin") + colon + w.regional()->formatMoney(p.sellPrice - p.costPrice);
     case MarginNegativeRole:
         return p.sellPrice - p.costPrice < 0;
     case NoteRole:
         return p.note.trimmed();
     case DateTextRole:
-        return w.formatDateTimeFromMillis(p.updatedAt);
+        return w.regional()->formatDateTimeFromMillis(p.updatedAt);
     default:
         return {};
     }
@@ -191,9 +191,9 @@ void RetailPosPageState::refresh(int parts)
     }
     if (parts & SalesPart) {
         m_figuresDay = Clock::instance().nowLocal().date();
-        m_todaySalesText = w.formatMoney(m_operations->sales().todayRetailRevenue());
+        m_todaySalesText = w.regional()->formatMoney(m_operations->sales().todayRetailRevenue());
         const double profit = m_operations->sales().todayRetailProfit();
-        m_todayProfitText = w.formatMoney(profit);
+        m_todayProfitText = w.regional()->formatMoney(profit);
         m_todayProfitNegative = profit < 0;
     }
     if (parts & PurchasesPart)
@@ -227,8 +227,8 @@ void RetailPosPageState::refreshPurchases()
                 {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
                 {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon
                                                      + QString::number(p.quantity) + QStringLiteral(" • ")
-                                                     + w.formatMoney(double(p.quantity) * p.unitCost)},
-                {QStringLiteral("dateText"), w.formatDateTimeFromMillis(p.purchasedAt)}};
+                                                     + w.regional()->formatMoney(double(p.quantity) * p.unitCost)},
+                {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(p.purchasedAt)}};
         }
         m_recentPurchases.append(row);
         shown.push_back({p.productName, p.supplierName, p.quantity, p.unitCost, p.purchasedAt, std::move(row)});

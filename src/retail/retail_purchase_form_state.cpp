@@ -186,7 +186,7 @@ void RetailPurchaseFormState::setUnitCostText(const QString& text)
 QString RetailPurchaseFormState::dateText() const
 {
     const QDateTime at(m_day, QTime(12, 0));
-    return m_operations ? m_operations->workshop().formatDateTimeFromMillis(at.toMSecsSinceEpoch())
+    return m_operations ? m_operations->workshop().regional()->formatDateTimeFromMillis(at.toMSecsSinceEpoch())
                         : m_day.toString(QStringLiteral("yyyy/MM/dd"));
 }
 

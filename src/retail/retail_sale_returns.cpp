@@ -540,9 +540,9 @@ bool RetailSales::returnRetailSale(const RetailSaleModel& sale, const RetailRetu
         m_workshop.showSnack(tr(QStringLiteral("تم المرتجع"), QStringLiteral("Return saved")),
                              row.cashRefundAmount > 0
                                  ? tr(QStringLiteral("تم تسجيل المرتجع • المبلغ المسترد "), QStringLiteral("Return saved • Cash refund "))
-                                       + m_workshop.formatMoney(row.cashRefundAmount)
+                                       + m_workshop.regional()->formatMoney(row.cashRefundAmount)
                                  : tr(QStringLiteral("تم تسجيل المرتجع وخفض الدين "), QStringLiteral("Return saved and debt reduced by "))
-                                       + m_workshop.formatMoney(row.debtReductionAmount),
+                                       + m_workshop.regional()->formatMoney(row.debtReductionAmount),
                              false);
         if (!reloadFailure.isEmpty())
             m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), reloadFailure);
@@ -568,7 +568,7 @@ bool RetailSales::addRetailSalePayment(const RetailSaleModel& sale, double amoun
     };
     const auto tooMuch = [this, &errorTitle](double remaining) {
         m_workshop.showSnack(errorTitle, tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"), QStringLiteral("Amount is greater than remaining (%1)"))
-                                             .arg(m_workshop.formatMoney(remaining)));
+                                             .arg(m_workshop.regional()->formatMoney(remaining)));
     };
     // A first answer from the loaded figures; the stored rows have the last word below.
     const double remaining = RetailSaleFigures::remaining(sale, returnSumsForSale(sale.id));

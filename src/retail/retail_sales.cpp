@@ -217,7 +217,7 @@ std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& cust
     const double total = totals.total;
     const double paid = totals.paid;
 
-    const QString phone = m_workshop.normalizePhoneNumber(customerPhone);
+    const QString phone = m_workshop.regional()->normalizePhoneNumber(customerPhone);
     QString name = customerName.trimmed();
     if (!phone.isEmpty() && name.isEmpty()) {
         for (const CustomerModel& c : m_workshop.customers()) {

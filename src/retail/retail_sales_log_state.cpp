@@ -67,20 +67,20 @@ QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
     case ReceiptTextRole:
         return tr(u"وصل", u"Receipt") + QStringLiteral(" #") + sale.receiptNo;
     case MetaTextRole:
-        return w.formatDateTimeFromMillis(sale.createdAt) + QStringLiteral(" • ") + tr(u"العناصر", u"Items") + colon
+        return w.regional()->formatDateTimeFromMillis(sale.createdAt) + QStringLiteral(" • ") + tr(u"العناصر", u"Items") + colon
                + QString::number(sale.itemsCount);
     case CustomerTextRole:
         return sale.customerName.trimmed().isEmpty() ? QString() : tr(u"العميل", u"Customer") + colon + sale.customerName.trimmed();
     case ReturnedTextRole:
-        return sums.refund > kShownAbove ? tr(u"مرتجع", u"Returned") + colon + w.formatMoney(sums.refund) : QString();
+        return sums.refund > kShownAbove ? tr(u"مرتجع", u"Returned") + colon + w.regional()->formatMoney(sums.refund) : QString();
     case NetTotalTextRole:
-        return w.formatMoney(RetailSaleFigures::netTotal(sale, sums));
+        return w.regional()->formatMoney(RetailSaleFigures::netTotal(sale, sums));
     case DebtTextRole: {
         const double remaining = RetailSaleFigures::remaining(sale, sums);
-        return remaining > kShownAbove ? tr(u"دين", u"Debt") + colon + w.formatMoney(remaining) : QString();
+        return remaining > kShownAbove ? tr(u"دين", u"Debt") + colon + w.regional()->formatMoney(remaining) : QString();
     }
     case ProfitTextRole:
-        return w.formatMoney(RetailSaleFigures::netProfit(sale, sums));
+        return w.regional()->formatMoney(RetailSaleFigures::netProfit(sale, sums));
     case ProfitNegativeRole:
         return RetailSaleFigures::netProfit(sale, sums) < 0;
     default:
@@ -127,10 +127,10 @@ void RetailSalesLogState::refresh()
     m_monthRevenue = RetailSaleFigures::retailRevenueBetween(monthSales, sums, month.fromMs, month.toMs);
     m_monthProfit = RetailSaleFigures::retailProfitBetween(monthSales, sums, month.fromMs, month.toMs);
     m_totalProfit = m_operations->sales().totalRetailProfit();
-    m_monthSalesText = w.formatMoney(m_monthRevenue);
-    m_monthProfitText = w.formatMoney(m_monthProfit);
+    m_monthSalesText = w.regional()->formatMoney(m_monthRevenue);
+    m_monthProfitText = w.regional()->formatMoney(m_monthProfit);
     m_monthProfitNegative = m_monthProfit < 0;
-    m_totalProfitText = w.formatMoney(m_totalProfit);
+    m_totalProfitText = w.regional()->formatMoney(m_totalProfit);
     Q_EMIT figuresChanged();
 }
 
@@ -191,19 +191,19 @@ void RetailSaleDetailsState::refresh()
                                          {QStringLiteral("tone"), QString::fromLatin1(tone)},
                                          {QStringLiteral("name"), QString::fromLatin1(name)}});
     };
-    row(tr(u"التاريخ", u"Date"), w.formatDateTimeFromMillis(m_sale.createdAt), "normal", "date");
+    row(tr(u"التاريخ", u"Date"), w.regional()->formatDateTimeFromMillis(m_sale.createdAt), "normal", "date");
     row(tr(u"عدد القطع", u"Items count"), QString::number(m_sale.itemsCount), "normal", "itemsCount");
-    row(tr(u"الإجمالي قبل الخصم", u"Subtotal"), w.formatMoney(m_sale.subtotal), "normal", "subtotal");
-    row(tr(u"الخصم", u"Discount"), w.formatMoney(m_sale.discount), "normal", "discount");
-    row(tr(u"الإجمالي النهائي", u"Total"), w.formatMoney(m_sale.total), "normal", "total");
+    row(tr(u"الإجمالي قبل الخصم", u"Subtotal"), w.regional()->formatMoney(m_sale.subtotal), "normal", "subtotal");
+    row(tr(u"الخصم", u"Discount"), w.regional()->formatMoney(m_sale.discount), "normal", "discount");
+    row(tr(u"الإجمالي النهائي", u"Total"), w.regional()->formatMoney(m_sale.total), "normal", "total");
     if (returned > kShownAbove)
-        row(tr(u"قيمة المرتجع", u"Returned value"), w.formatMoney(returned), "red", "returned");
-    row(tr(u"صافي الفاتورة", u"Net invoice"), w.formatMoney(RetailSaleFigures::netTotal(m_sale, sums)), "green", "netTotal");
-    row(tr(u"المدفوع الصافي", u"Net paid"), w.formatMoney(RetailSaleFigures::effectivePaid(m_sale, sums)), "normal", "netPaid");
+        row(tr(u"قيمة المرتجع", u"Returned value"), w.regional()->formatMoney(returned), "red", "returned");
+    row(tr(u"صافي الفاتورة", u"Net invoice"), w.regional()->formatMoney(RetailSaleFigures::netTotal(m_sale, sums)), "green", "netTotal");
+    row(tr(u"المدفوع الصافي", u"Net paid"), w.regional()->formatMoney(RetailSaleFigures::effectivePaid(m_sale, sums)), "normal", "netPaid");
     if (cash > kShownAbove)
-        row(tr(u"مبلغ مسترد", u"Cash refund"), w.formatMoney(cash), "blue", "cashRefund");
-    row(tr(u"المتبقي", u"Remaining"), w.formatMoney(remaining), remaining > kShownAbove ? "red" : "grey", "remaining");
-    row(tr(u"الربح الصافي", u"Net profit"), w.formatMoney(profit), profit < 0 ? "red" : "green", "netProfit");
+        row(tr(u"مبلغ مسترد", u"Cash refund"), w.regional()->formatMoney(cash), "blue", "cashRefund");
+    row(tr(u"المتبقي", u"Remaining"), w.regional()->formatMoney(remaining), remaining > kShownAbove ? "red" : "grey", "remaining");
+    row(tr(u"الربح الصافي", u"Net profit"), w.regional()->formatMoney(profit), profit < 0 ? "red" : "green", "netProfit");
 
     for (const RetailSaleItemModel& line : m_operations->sales().saleItemsForRetailSale(m_sale)) {
         const qint64 back = m_operations->sales().retailSaleItemReturnedQuantity(line);
@@ -213,17 +213,17 @@ void RetailSaleDetailsState::refresh()
             {QStringLiteral("name"), line.productName},
             {QStringLiteral("detail"), tr(u"صافي الكمية", u"Net qty") + colon + QString::number(net) + QStringLiteral("/")
                                            + QString::number(line.quantity) + QStringLiteral(" • ") + tr(u"سعر البيع", u"Sell")
-                                           + colon + w.formatMoney(line.sellPrice)},
+                                           + colon + w.regional()->formatMoney(line.sellPrice)},
             {QStringLiteral("returnedText"), back > 0 ? tr(u"مرتجع", u"Returned") + colon + QString::number(back) : QString()},
-            {QStringLiteral("valueText"), w.formatMoney(std::max(0.0, double(net) * line.sellPrice))}});
+            {QStringLiteral("valueText"), w.regional()->formatMoney(std::max(0.0, double(net) * line.sellPrice))}});
     }
 
     const auto latest = RetailSaleFigures::returnsForRetailSale(w.retailSaleReturns(), m_sale.id);
     for (size_t i = 0; i < latest.size() && i < kReturnRows; ++i) {
         const RetailSaleReturnModel& r = latest[i];
         const bool isCash = r.cashRefundAmount > kShownAbove;
-        m_returns.append(QVariantMap{{QStringLiteral("refundText"), w.formatMoney(r.refundAmount)},
-                                     {QStringLiteral("dateText"), w.formatDateTimeFromMillis(r.returnedAt)},
+        m_returns.append(QVariantMap{{QStringLiteral("refundText"), w.regional()->formatMoney(r.refundAmount)},
+                                     {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(r.returnedAt)},
                                      {QStringLiteral("tagText"), isCash ? tr(u"نقدي", u"Cash") : tr(u"خفض دين", u"Debt reduced")},
                                      {QStringLiteral("isCash"), isCash}});
     }
@@ -359,10 +359,10 @@ void RetailSaleReturnState::rebuild()
                                                    + QStringLiteral(" / ") + QString::number(line.quantity)},
             {QStringLiteral("alreadyText"), already > 0 ? tr(u"مرتجع سابقاً", u"Already returned") + colon + QString::number(already)
                                                         : QString()},
-            {QStringLiteral("priceText"), w.formatMoney(line.sellPrice)},
+            {QStringLiteral("priceText"), w.regional()->formatMoney(line.sellPrice)},
             {QStringLiteral("selected"), int(selected)},
             {QStringLiteral("returnable"), int(returnable)},
-            {QStringLiteral("refundText"), w.formatMoney(selected >= 1 ? refund : 0.0)}});
+            {QStringLiteral("refundText"), w.regional()->formatMoney(selected >= 1 ? refund : 0.0)}});
     }
     Q_EMIT changed();
 }
@@ -381,7 +381,7 @@ QString RetailSaleReturnState::subtitle() const
 
 QString RetailSaleReturnState::money(double amount) const
 {
-    return m_operations ? m_operations->workshop().formatMoney(amount) : QString::number(amount, 'f', 2);
+    return m_operations ? m_operations->workshop().regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 QString RetailSaleReturnState::refundText() const { return money(m_figures.refund); }

@@ -169,7 +169,7 @@ bool RetailSuppliers::addRetailSupplierProfile(const QString& name, const QStrin
     BusyScope busy(m_workshop);
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "a supplier change");
-        SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.normalizePhoneNumber(phone),
+        SparePartStore::upsertSupplierDirectory(m_workshop.db(), trimmed, m_workshop.regional()->normalizePhoneNumber(phone),
                                                 QStringLiteral("retail"));
         versioned.commit();
     } catch (const std::exception& e) {
@@ -196,7 +196,7 @@ bool RetailSuppliers::saveRetailSupplierProfile(const QString& newName, const QS
     qint64 changed = 0;
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, Clock::instance().nowMs(), "a supplier change");
-        changed = RetailStockStore::renameRetailSupplier(m_workshop.db(), newName, m_workshop.normalizePhoneNumber(phone), currentName);
+        changed = RetailStockStore::renameRetailSupplier(m_workshop.db(), newName, m_workshop.regional()->normalizePhoneNumber(phone), currentName);
         versioned.commit();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Renaming a retail supplier failed:" << describe(e);

@@ -159,7 +159,7 @@ QString SettingsOperations::tileSummary(const QString& key) const
                + (phone.isEmpty() ? tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone set")) : w.workshopPhone());
     }
     if (key == u"languageTheme")
-        return w.appLanguageLabel(w.appLanguage()) + kSep + themeLabel(w.themePreference()) + kSep
+        return w.regional()->appLanguageLabel(w.appLanguage()) + kSep + themeLabel(w.themePreference()) + kSep
                + numberDateFormatLabel(w.numberDateFormatPreference());
     if (key == u"countryCurrency") {
         QString line = localizedCountryName(w.appLanguage(), countryFromCode(w.countryCode())) + kSep + w.currencyCode();
@@ -279,7 +279,7 @@ QVariantList SettingsOperations::languageChoices() const
 {
     QVariantList out;
     for (const QString& code : {QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("ckb")})
-        out.append(choice(code, m_workshop.appLanguageLabel(code)));
+        out.append(choice(code, m_workshop.regional()->appLanguageLabel(code)));
     return out;
 }
 
@@ -316,7 +316,7 @@ QString SettingsOperations::trackingPageColorLabel(double argb) const
 
 QColor SettingsOperations::trackingColor() const
 {
-    return m_workshop.trackingPagePrimaryColor();
+    return m_workshop.appearance()->trackingPagePrimaryColor();
 }
 
 QString SettingsOperations::trackingColorName() const

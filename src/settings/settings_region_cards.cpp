@@ -48,5 +48,5 @@ QString SettingsRegionCards::currencyCardSubtitle() const
 QString SettingsRegionCards::currencyPreview() const
 {
     return m_workshop.tr(QStringLiteral("معاينة العملة"), QStringLiteral("Currency preview")) + QStringLiteral(": ")
-           + m_workshop.formatMoney(1234.56);
+           + m_workshop.regional()->formatMoney(1234.56);
 }

@@ -24,13 +24,13 @@ void workshopIdentity(WorkshopController& w)
     w.saveWorkshopIdentity(w.tr(QStringLiteral("مركز النور للصيانة"), QStringLiteral("Al Noor Repair Center")),
                            QStringLiteral("0770 123 4567"), w.tr(QStringLiteral("بغداد، الكرادة"), QStringLiteral("Baghdad, Karrada")),
                            QStringLiteral("al-noor"), false);
-    w.updateCountrySelection(QStringLiteral("IQ"));
+    w.regional()->updateCountrySelection(QStringLiteral("IQ"));
 }
 
 void manualCurrency(WorkshopController& w)
 {
     workshopIdentity(w);
-    w.updateManualCurrencyCode(QStringLiteral("USD"));
+    w.regional()->updateManualCurrencyCode(QStringLiteral("USD"));
 }
 
 // Runs the tile of `key` as a tap does.

@@ -483,10 +483,10 @@ void DesktopShellLayout::refreshDate()
     QString text;
     const QDate today = Clock::instance().nowLocal().date();
     if (m_workshop) {
-        const QString locale = numberFormattingLocale(m_workshop->regionalSettings());
+        const QString locale = numberFormattingLocale(m_workshop->regional()->settings());
         // The numeric form is written in the locale's digits, as every other date of the
         // application; the worded form takes the locale's month names.
-        text = isArabicNumberDateStyle(m_workshop->regionalSettings())
+        text = isArabicNumberDateStyle(m_workshop->regional()->settings())
                    ? withLocaleDigits(QLocale::c().toString(today, QStringLiteral("yyyy/MM/dd")), locale)
                    : QLocale(locale).toString(today, QStringLiteral("MMM d, yyyy"));
     } else {

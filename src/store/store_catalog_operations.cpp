@@ -353,7 +353,7 @@ QString OnlineStoreCatalogOperations::storeOrderMoney(const OnlineStoreOrderMode
     try {
         const std::optional<QString> formatted =
             std::isfinite(order.totalAmount)
-                ? formatNumberPattern(numberFormattingLocale(m_workshop.regionalSettings()), QStringLiteral("#,##0.###"),
+                ? formatNumberPattern(numberFormattingLocale(m_workshop.regional()->settings()), QStringLiteral("#,##0.###"),
                                       order.totalAmount)
                 : std::nullopt;
         if (formatted)
@@ -396,7 +396,7 @@ const RetailProductModel* OnlineStoreCatalogOperations::retailProductById(std::o
 QString OnlineStoreCatalogOperations::stockLine(const RetailProductModel& retail) const
 {
     return tr(QStringLiteral("%1 • المتوفر: %2 • %3"), QStringLiteral("%1 • Stock: %2 • %3"))
-        .arg(retail.name.trimmed(), QString::number(retail.quantity), m_workshop.formatMoney(retail.sellPrice));
+        .arg(retail.name.trimmed(), QString::number(retail.quantity), m_workshop.regional()->formatMoney(retail.sellPrice));
 }
 
 OnlineStoreCatalogOperations::ProductsContent OnlineStoreCatalogOperations::productsContent() const
@@ -450,7 +450,7 @@ void OnlineStoreCatalogOperations::rebuildCatalogRows()
         const QString detail = retail ? tr(QStringLiteral("%1 • المتوفر: %2 • %3"), QStringLiteral("%1 • Stock: %2 • %3"))
                                             .arg(catalog.productCategoryName(product),
                                                  QString::number(catalog.productQuantity(product)),
-                                                 m_workshop.formatMoney(catalog.productPrice(product)))
+                                                 m_workshop.regional()->formatMoney(catalog.productPrice(product)))
                                       : missing;
         products.append(QVariantMap{{QStringLiteral("id"), product.id},
                          {QStringLiteral("name"), name.isEmpty() ? unnamed : name},
@@ -489,7 +489,7 @@ void OnlineStoreCatalogOperations::rebuildOrderRows()
             lines.append(QVariantMap{{QStringLiteral("name"), name.isEmpty() ? lineFallback : name},
                                      {QStringLiteral("quantityText"), QStringLiteral("× %1").arg(item.quantity)}});
         }
-        const QString date = order.createdAtMs >= 1 ? m_workshop.formatDateTimeFromMillis(order.createdAtMs) : QString();
+        const QString date = order.createdAtMs >= 1 ? m_workshop.regional()->formatDateTimeFromMillis(order.createdAtMs) : QString();
         rows.append(QVariantMap{{QStringLiteral("orderId"), order.orderId.trimmed().isEmpty() ? storeOrder : order.orderId.trimmed()},
                      {QStringLiteral("dateText"), date.isEmpty() ? unknownTime : date},
                      {QStringLiteral("customerName"),

@@ -246,7 +246,7 @@ StoreProfileValues profileValues(const WorkshopController& workshop, QString ses
     values.installId = workshop.installId();
     values.storeSlug = std::move(storeSlug);
     values.shopName = std::move(shopName);
-    values.shopPhone = workshop.normalizePhoneNumber(workshop.workshopPhone());
+    values.shopPhone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());
     values.shopAddress = workshop.workshopAddress();
     values.primaryColor = workshop.onlineStorePrimaryColorValue();
     values.accentColor = workshop.onlineStoreAccentColorValue();

@@ -10,7 +10,7 @@ void TechniciansModule::prepare(AppContext& context)
     WorkshopController& workshop = context.workshop();
     context.addSettingCodec(QByteArray(Setting::technicianDirectory.key),
                             technicianDirectoryCodec([&workshop](const QString& phone) {
-                                return workshop.normalizePhoneNumber(phone);
+                                return workshop.regional()->normalizePhoneNumber(phone);
                             }));
 }
 

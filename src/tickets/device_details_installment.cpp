@@ -97,17 +97,17 @@ std::optional<InstallmentPlanDraft> DeviceDetailsInstallment::draft() const
 QString DeviceDetailsInstallment::previewInterest() const
 {
     const auto d = draft();
-    return d ? workshop()->formatMoney(d->totalAmount - d->baseAmount) : QString();
+    return d ? workshop()->regional()->formatMoney(d->totalAmount - d->baseAmount) : QString();
 }
 
 QString DeviceDetailsInstallment::previewTotal() const
 {
     const auto d = draft();
-    return d ? workshop()->formatMoney(d->totalAmount) : QString();
+    return d ? workshop()->regional()->formatMoney(d->totalAmount) : QString();
 }
 
 QString DeviceDetailsInstallment::previewMonthly() const
 {
     const auto d = draft();
-    return d ? workshop()->formatMoney(d->monthlyAmount) + QStringLiteral(" × ") + QString::number(d->months) : QString();
+    return d ? workshop()->regional()->formatMoney(d->monthlyAmount) + QStringLiteral(" × ") + QString::number(d->months) : QString();
 }

@@ -120,7 +120,7 @@ void DeviceDetailsState::closeDialog()
 QString DeviceDetailsState::dialogRemainingText() const
 {
     const WorkshopController* w = workshop();
-    return w ? w->formatMoney(m_dialogRemaining) : QString();
+    return w ? w->regional()->formatMoney(m_dialogRemaining) : QString();
 }
 
 void DeviceDetailsState::setPaymentAmountText(const QString& typed)

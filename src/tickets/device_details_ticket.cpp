@@ -114,7 +114,7 @@ QVariantList DeviceDetailsTicket::badges() const
               QStringLiteral("neutral"));
     if (d->technicianScheduledAt)
         badge(QStringLiteral("clock"), tr(QStringLiteral("موعد الفني"), QStringLiteral("Tech slot")) + QStringLiteral(": ")
-                                           + workshop()->formatDateTimeFromMillis(*d->technicianScheduledAt),
+                                           + workshop()->regional()->formatDateTimeFromMillis(*d->technicianScheduledAt),
               isTechnicianTaskOverdue(*d, now) ? QStringLiteral("danger") : QStringLiteral("info"));
     if (warranty) {
         if (isWarrantyExpired(*d, now)) {
@@ -150,19 +150,19 @@ QVariantList DeviceDetailsTicket::infoRows() const
 QString DeviceDetailsTicket::agreedText() const
 {
     const auto d = m_details.currentDevice();
-    return d ? workshop()->formatMoney(d->estimatedCost) : QString();
+    return d ? workshop()->regional()->formatMoney(d->estimatedCost) : QString();
 }
 
 QString DeviceDetailsTicket::depositText() const
 {
     const auto d = m_details.currentDevice();
-    return d ? workshop()->formatMoney(d->paid) : QString();
+    return d ? workshop()->regional()->formatMoney(d->paid) : QString();
 }
 
 QString DeviceDetailsTicket::dueText() const
 {
     const auto d = m_details.currentDevice();
-    return d ? workshop()->formatMoney(remaining(*d)) : QString();
+    return d ? workshop()->regional()->formatMoney(remaining(*d)) : QString();
 }
 
 bool DeviceDetailsTicket::canPay() const
@@ -174,7 +174,7 @@ bool DeviceDetailsTicket::canPay() const
 QString DeviceDetailsTicket::partCostText() const
 {
     const auto d = m_details.currentDevice();
-    return d ? workshop()->formatMoney(d->partCost.value_or(0.0)) : QString();
+    return d ? workshop()->regional()->formatMoney(d->partCost.value_or(0.0)) : QString();
 }
 
 bool DeviceDetailsTicket::profitIsLoss() const
@@ -197,7 +197,7 @@ QVariantList DeviceDetailsTicket::profitRows() const
     const double loss = deviceDamageLoss(*d, w->inventoryDamages());
     const double net = gross - loss;
     auto money = [&](const QString& ar, const QString& en, double value, const QString& tone, bool strong = false) {
-        QVariantMap m = row({}, tr(ar, en), w->formatMoney(value), tone);
+        QVariantMap m = row({}, tr(ar, en), w->regional()->formatMoney(value), tone);
         m.insert(QStringLiteral("strong"), strong);
         list << m;
     };
@@ -229,7 +229,7 @@ QVariantList DeviceDetailsTicket::damages() const
                                            + tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + QStringLiteral(": ")
                                            + QString::number(damage.quantity)},
             {QStringLiteral("amount"), returned ? tr(QStringLiteral("لا يخصم"), QStringLiteral("No deduction"))
-                                                : w->formatMoney(damage.totalCost)},
+                                                : w->regional()->formatMoney(damage.totalCost)},
             {QStringLiteral("tone"), returned ? QStringLiteral("success") : QStringLiteral("danger")},
         };
     }
@@ -244,7 +244,7 @@ QVariantList DeviceDetailsTicket::timelineRows() const
         return list;
     const WorkshopController* w = workshop();
     const qint64 now = Clock::instance().nowMs();
-    auto date = [&](qint64 ms) { return w->formatDateTimeFromMillis(ms); };
+    auto date = [&](qint64 ms) { return w->regional()->formatDateTimeFromMillis(ms); };
     list << row(QStringLiteral("calendar"), tr(QStringLiteral("تاريخ الاستلام"), QStringLiteral("Received")), date(d->createdAt));
     list << row(QStringLiteral("refresh"), tr(QStringLiteral("آخر تحديث"), QStringLiteral("Updated")), date(d->updatedAt));
     list << row(QStringLiteral("clock"), tr(QStringLiteral("التسليم المتوقع"), QStringLiteral("Expected")),
@@ -319,11 +319,11 @@ QVariantList DeviceDetailsTicket::payments() const
     const WorkshopController* w = workshop();
     for (const DevicePaymentModel& p : paymentsForDevice(d->id, w->devicePayments())) {
         const QString receipt = p.receiptNo.trimmed();
-        list << QVariantMap{{QStringLiteral("amount"), w->formatMoney(p.amount)},
+        list << QVariantMap{{QStringLiteral("amount"), w->regional()->formatMoney(p.amount)},
                             {QStringLiteral("receipt"), receipt.isEmpty() ? QString()
-                                                                          : tr(QStringLiteral("سند قبض"), QStringLiteral("Receipt"))
-                                                                                + QStringLiteral(": ") + receipt},
-                            {QStringLiteral("date"), w->formatDateTimeFromMillis(p.createdAt)}};
+                                                                                      : tr(QStringLiteral("سند قبض"), QStringLiteral("Receipt"))
+                                                                                            + QStringLiteral(": ") + receipt},
+                            {QStringLiteral("date"), w->regional()->formatDateTimeFromMillis(p.createdAt)}};
     }
     return list;
 }

@@ -29,9 +29,9 @@ QVariantMap DeviceFormCoupon::discountSummary() const
         return {{QStringLiteral("visible"), false}};
     const DeviceFormPricing& pricing = *form().pricing();
     return {{QStringLiteral("visible"), true},
-            {QStringLiteral("subtotalText"), w->formatMoney(pricing.maintenanceSubtotal())},
-            {QStringLiteral("discountText"), w->formatMoney(discount)},
-            {QStringLiteral("totalText"), w->formatMoney(pricing.maintenanceTotalAfterDiscount())}};
+            {QStringLiteral("subtotalText"), w->regional()->formatMoney(pricing.maintenanceSubtotal())},
+            {QStringLiteral("discountText"), w->regional()->formatMoney(discount)},
+            {QStringLiteral("totalText"), w->regional()->formatMoney(pricing.maintenanceTotalAfterDiscount())}};
 }
 
 std::optional<DiscountCouponOffer> DeviceFormCoupon::currentMaintenanceDiscountCouponOffer() const
@@ -39,7 +39,7 @@ std::optional<DiscountCouponOffer> DeviceFormCoupon::currentMaintenanceDiscountC
     const WorkshopController* w = workshop();
     if (!w)
         return std::nullopt;
-    auto normalize = [w](const QString& phone) { return w->normalizePhoneNumber(phone); };
+    auto normalize = [w](const QString& phone) { return w->regional()->normalizePhoneNumber(phone); };
     return bestDiscountCouponOffer(w->discountCoupons(), normalize(form().customer()->customerPhone()), m_dismissedCouponIds,
                                    QStringLiteral("maintenance"), form().pricing()->maintenanceSubtotal(),
                                    Clock::instance().nowMs(), normalize);
@@ -53,7 +53,7 @@ QVariantMap DeviceFormCoupon::couponOffer() const
         return {};
     const bool applied = offer->coupon.id && offer->coupon.id == m_appliedCouponId;
     return couponOfferView(*offer, applied, [w](const QString& ar, const QString& en) { return w->tr(ar, en); },
-                           [w](double amount) { return w->formatMoney(amount); });
+                           [w](double amount) { return w->regional()->formatMoney(amount); });
 }
 
 void DeviceFormCoupon::applyDiscountCouponOffer()

@@ -18,7 +18,7 @@ void DeviceFormCustomer::fillRecord(DeviceModel& d) const
 {
     const WorkshopController* w = workshop();
     d.customerName = m_customerName.trimmed();
-    d.customerPhone = w ? w->normalizePhoneNumber(m_customerPhone.trimmed()) : m_customerPhone.trimmed();
+    d.customerPhone = w ? w->regional()->normalizePhoneNumber(m_customerPhone.trimmed()) : m_customerPhone.trimmed();
 }
 
 void DeviceFormCustomer::setCustomerName(const QString& value)

@@ -68,7 +68,7 @@ QString DeviceFormDates::createdDateText() const
 {
     const WorkshopController* w = workshop();
     const QString text = localDayOf(m_createdAt).toString(QStringLiteral("yyyy/MM/dd"));
-    return w ? withLocaleDigits(text, numberFormattingLocale(w->regionalSettings())) : text;
+    return w ? withLocaleDigits(text, numberFormattingLocale(w->regional()->settings())) : text;
 }
 
 QString DeviceFormDates::expectedDateText() const
@@ -77,7 +77,7 @@ QString DeviceFormDates::expectedDateText() const
         return localized(QStringLiteral("غير محدد"), QStringLiteral("Not set"));
     const WorkshopController* w = workshop();
     const QString text = localDayOf(*m_expectedDeliveryAt).toString(QStringLiteral("yyyy/MM/dd"));
-    return w ? withLocaleDigits(text, numberFormattingLocale(w->regionalSettings())) : text;
+    return w ? withLocaleDigits(text, numberFormattingLocale(w->regional()->settings())) : text;
 }
 
 QString DeviceFormDates::createdPickerDay() const

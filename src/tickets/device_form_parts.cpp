@@ -194,7 +194,7 @@ QVariantList DeviceFormParts::selectedItems() const
             {QStringLiteral("title"), item.name + QStringLiteral(" • ") + (sku.isEmpty() ? localized(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku)},
             {QStringLiteral("stockText"), localized(QStringLiteral("متاح"), QStringLiteral("Stock")) + QStringLiteral(": ") + QString::number(item.quantity)},
             {QStringLiteral("outOfStock"), item.quantity < 1},
-            {QStringLiteral("costText"), item.unitCost > 0 ? w->formatMoney(item.unitCost) : localized(QStringLiteral("بدون سعر"), QStringLiteral("No price"))},
+            {QStringLiteral("costText"), item.unitCost > 0 ? w->regional()->formatMoney(item.unitCost) : localized(QStringLiteral("بدون سعر"), QStringLiteral("No price"))},
         };
     }
     return rows;

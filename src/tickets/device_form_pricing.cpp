@@ -83,5 +83,5 @@ QVariantMap DeviceFormPricing::profitPreview() const
             {QStringLiteral("title"), title},
             {QStringLiteral("tone"), tone},
             {QStringLiteral("profit"), profit},
-            {QStringLiteral("amountText"), w ? w->formatMoney(profit) : QString::number(profit)}};
+            {QStringLiteral("amountText"), w ? w->regional()->formatMoney(profit) : QString::number(profit)}};
 }

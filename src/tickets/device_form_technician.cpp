@@ -24,7 +24,7 @@ void DeviceFormTechnician::fillRecord(DeviceModel& d) const
         return;
     const WorkshopController* w = workshop();
     d.technicianName = m_technicianName.trimmed();
-    d.technicianPhone = w ? w->normalizePhoneNumber(m_technicianPhone.trimmed()) : m_technicianPhone.trimmed();
+    d.technicianPhone = w ? w->regional()->normalizePhoneNumber(m_technicianPhone.trimmed()) : m_technicianPhone.trimmed();
     d.technicianScheduledAt = startOfLocalDayMs(form().dates()->createdAtMs());
     d.technicianDurationMin = deriveTechnicianDurationMinutes();
     d.technicianNote = form().dates()->note().trimmed();
@@ -68,7 +68,7 @@ QVariantList DeviceFormTechnician::technicianProfiles() const
     const WorkshopController* w = workshop();
     if (!w)
         return {};
-    const auto normalize = [w](const QString& phone) { return w->normalizePhoneNumber(phone); };
+    const auto normalize = [w](const QString& phone) { return w->regional()->normalizePhoneNumber(phone); };
     return technicianProfilesToVariant(knownTechnicianProfiles(
         technicianProfilesFromVariant(w->technicianDirectory()), w->devices(), normalize));
 }

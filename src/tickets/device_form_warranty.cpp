@@ -77,5 +77,5 @@ QString DeviceFormWarranty::warrantyEndText() const
         return localized(QStringLiteral("سيتم حساب تاريخ نهاية الضمان تلقائياً"),
                   QStringLiteral("Warranty end date will be calculated automatically"));
     return localized(QStringLiteral("نهاية الضمان"), QStringLiteral("Warranty end")) + QStringLiteral(": ")
-           + w->formatDateTimeFromMillis(*end);
+           + w->regional()->formatDateTimeFromMillis(*end);
 }

@@ -98,7 +98,7 @@ QString DevicesCanvasState::countText() const
     const DevicesListModel* model = devices();
     if (!model)
         return QString();
-    return QLocale(numberFormattingLocale(workshop()->regionalSettings())).toString(model->count());
+    return QLocale(numberFormattingLocale(workshop()->regional()->settings())).toString(model->count());
 }
 
 void DevicesCanvasState::selectDate(int dateFilter)

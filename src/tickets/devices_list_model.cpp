@@ -435,7 +435,7 @@ QVariant DevicesListModel::cardValue(const WorkshopController& w, const DeviceMo
             list << badge(QStringLiteral("user"), d.technicianName.trimmed(), 0xFF10B981);
         if (d.technicianScheduledAt) {
             const QDate day = QDateTime::fromMSecsSinceEpoch(*d.technicianScheduledAt).date();
-            const QLocale locale(numberFormattingLocale(w.regionalSettings()));
+            const QLocale locale(numberFormattingLocale(w.regional()->settings()));
             const QString date = locale.toString(day, QStringLiteral("MM/dd"));
             list << badge(QStringLiteral("calendar"), tr(QStringLiteral("موعد"), QStringLiteral("Slot")) + QStringLiteral(": ") + date,
                           0xFF0EA5E9);
@@ -457,13 +457,13 @@ QVariant DevicesListModel::cardValue(const WorkshopController& w, const DeviceMo
         return list;
     }
     case AgreedRole:
-        return w.formatMoney(d.estimatedCost);
+        return w.regional()->formatMoney(d.estimatedCost);
     case DepositRole:
-        return w.formatMoney(d.paid);
+        return w.regional()->formatMoney(d.paid);
     case RemainingRole:
-        return w.formatMoney(remaining);
+        return w.regional()->formatMoney(remaining);
     case CreatedTextRole:
-        return w.formatDateTimeFromMillis(d.createdAt);
+        return w.regional()->formatDateTimeFromMillis(d.createdAt);
     case IdentityRole:
         return QStringLiteral("desktop-device-") + (d.id ? QString::number(*d.id) : d.ticketId.toString());
     default:

@@ -65,7 +65,7 @@ void TicketMigration::migrateExistingDataIfNeeded(WorkshopController& workshop)
     QStringList ticketPhones;
     for (DeviceModel& d : devices) {
         const QString candidate = d.ticketId.trimmed();
-        const QString phone = workshop.normalizePhoneNumber(d.customerPhone);
+        const QString phone = workshop.regional()->normalizePhoneNumber(d.customerPhone);
         QString id = candidate;
         bool idChanged = false;
         if (!isValidTicketId(candidate) || kept.contains(candidate)) {
@@ -103,7 +103,7 @@ void TicketMigration::migrateExistingDataIfNeeded(WorkshopController& workshop)
     std::stable_sort(others.begin(), others.end(),
                      [](const CustomerModel& a, const CustomerModel& b) { return a.id.value_or(0) < b.id.value_or(0); });
     for (const CustomerModel& c : others) {
-        QString phone = workshop.normalizePhoneNumber(c.phone).trimmed();
+        QString phone = workshop.regional()->normalizePhoneNumber(c.phone).trimmed();
         if (phone.isEmpty())
             phone = c.phone.trimmed();
         if (phones.contains(phone))

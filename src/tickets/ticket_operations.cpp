@@ -382,7 +382,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
         return false;
     }
     if (rounded > remaining + 0.001) {
-        const QString shown = w.formatMoney(remaining);
+        const QString shown = w.regional()->formatMoney(remaining);
         w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"),
                                      QStringLiteral("Amount is greater than remaining (%1)")).arg(shown));
         return false;
@@ -410,7 +410,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
             const std::optional<DeviceModel> stored = getDeviceById(device.id);
             const double left = stored ? roundMoney(remainingForDevice(*stored, w.devicePayments())) : 0.0;
             w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"),
-                                         QStringLiteral("Amount is greater than remaining (%1)")).arg(w.formatMoney(left)));
+                                         QStringLiteral("Amount is greater than remaining (%1)")).arg(w.regional()->formatMoney(left)));
         } else if (const std::optional<QString> message = OperationSupport::commonStoreRefusal(w, e.code())) {
             w.showSnack(errorTitle, *message);
         } else {

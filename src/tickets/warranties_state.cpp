@@ -68,7 +68,7 @@ QVariant WarrantyDevicesListModel::data(const QModelIndex& index, int role) cons
         return QColor::fromRgba(accentOf(d, now));
     case EndTextRole:
         return w.tr(QStringLiteral("ينتهي في"), QStringLiteral("Ends on")) + QStringLiteral(": ")
-               + (d.warrantyUntilAt ? w.formatDateTimeFromMillis(*d.warrantyUntilAt)
+               + (d.warrantyUntilAt ? w.regional()->formatDateTimeFromMillis(*d.warrantyUntilAt)
                                     : w.tr(QStringLiteral("غير محدد"), QStringLiteral("Unspecified")));
     case RemainingTextRole: {
         if (!d.hasStatus(DeviceStatus::Delivered))
@@ -154,7 +154,7 @@ void WarrantiesState::rebuild()
     m_keys.clear();
     m_keys.reserve(m_ordered.size());
     for (const DeviceModel& d : m_ordered)
-        m_keys.push_back(warrantySearchKey(d, now, w->formatDateTimeFromMillis(*d.warrantyUntilAt), workshopLabel, w));
+        m_keys.push_back(warrantySearchKey(d, now, w->regional()->formatDateTimeFromMillis(*d.warrantyUntilAt), workshopLabel, w));
     m_totalCount = warrantyTotalCount(all);
     m_activeCount = warrantyActiveCount(all, now);
     m_expiringSoonCount = warrantyExpiringSoonCount(all, now);

@@ -83,7 +83,7 @@ QString buildCustomerWhatsAppMessageForDevice(const WorkshopController& w, const
         {QStringLiteral("ticketId"), device.ticketId},
         {QStringLiteral("deviceName"), customerWhatsappDeviceName(w, device.deviceModel)},
         {QStringLiteral("statusLabel"), w.tr(label.ar, label.en)},
-        {QStringLiteral("updateTime"), w.formatDateTimeWithClockFromMillis(Clock::instance().nowMs())},
+        {QStringLiteral("updateTime"), w.regional()->formatDateTimeWithClockFromMillis(Clock::instance().nowMs())},
         {QStringLiteral("supportLine"), whatsappSupportLine(w)},
     };
     return renderWhatsappMessageTemplate(w, customerWhatsappTemplateId(device.status, isNewDevice), values);

@@ -72,11 +72,11 @@ QString buildInstallmentWhatsAppMessage(const WorkshopController& w, const Insta
         {QStringLiteral("referenceLine"),
          reference.isEmpty() ? QString() : w.tr(QStringLiteral("المرجع: %1"), QStringLiteral("Reference: %1")).arg(reference)},
         {QStringLiteral("dueLine"),
-         w.tr(QStringLiteral("المستحق الآن: %1"), QStringLiteral("Due now: %1")).arg(w.formatMoney(progress.dueNowAmount))},
+         w.tr(QStringLiteral("المستحق الآن: %1"), QStringLiteral("Due now: %1")).arg(w.regional()->formatMoney(progress.dueNowAmount))},
         {QStringLiteral("remainingLine"),
-         w.tr(QStringLiteral("المتبقي: %1"), QStringLiteral("Remaining: %1")).arg(w.formatMoney(progress.remainingAmount))},
+         w.tr(QStringLiteral("المتبقي: %1"), QStringLiteral("Remaining: %1")).arg(w.regional()->formatMoney(progress.remainingAmount))},
         {QStringLiteral("monthlyLine"),
-         w.tr(QStringLiteral("القسط الشهري: %1"), QStringLiteral("Monthly payment: %1")).arg(w.formatMoney(plan.monthlyAmount))},
+         w.tr(QStringLiteral("القسط الشهري: %1"), QStringLiteral("Monthly payment: %1")).arg(w.regional()->formatMoney(plan.monthlyAmount))},
         {QStringLiteral("paidLine"), w.tr(QStringLiteral("الأقساط المدفوعة: %1/%2"), QStringLiteral("Paid installments: %1/%2"))
                                          .arg(progress.paidMonths)
                                          .arg(plan.months)},
@@ -85,7 +85,7 @@ QString buildInstallmentWhatsAppMessage(const WorkshopController& w, const Insta
         {QStringLiteral("nextDueLine"),
          w.tr(QStringLiteral("الاستحقاق القادم: %1"), QStringLiteral("Next due: %1"))
              .arg(progress.nextDueAtMs < 1 ? w.tr(QStringLiteral("مكتملة"), QStringLiteral("Completed"))
-                                           : w.formatDateTimeFromMillis(progress.nextDueAtMs))},
+                                           : w.regional()->formatDateTimeFromMillis(progress.nextDueAtMs))},
         {QStringLiteral("supportLine"), whatsappSupportLine(w)},
     };
     return renderWhatsappMessageTemplate(w, QStringLiteral("installment_reminder"), values);
@@ -126,9 +126,9 @@ QString buildInstallmentReminderTargetWhatsAppMessage(const WorkshopController& 
         {QStringLiteral("referenceLine"),
          w.tr(QStringLiteral("المراجع: %1"), QStringLiteral("References: %1")).arg(referenceList(w, references, n))},
         {QStringLiteral("dueLine"),
-         w.tr(QStringLiteral("إجمالي المستحق الآن: %1"), QStringLiteral("Total due now: %1")).arg(w.formatMoney(dueSum))},
+         w.tr(QStringLiteral("إجمالي المستحق الآن: %1"), QStringLiteral("Total due now: %1")).arg(w.regional()->formatMoney(dueSum))},
         {QStringLiteral("remainingLine"),
-         w.tr(QStringLiteral("إجمالي المتبقي: %1"), QStringLiteral("Total remaining: %1")).arg(w.formatMoney(remainingSum))},
+         w.tr(QStringLiteral("إجمالي المتبقي: %1"), QStringLiteral("Total remaining: %1")).arg(w.regional()->formatMoney(remainingSum))},
         {QStringLiteral("monthlyLine"), QString()},
         {QStringLiteral("paidLine"), QString()},
         {QStringLiteral("paymentsLine"),
@@ -142,7 +142,7 @@ QString buildInstallmentReminderTargetWhatsAppMessage(const WorkshopController& 
 QString buildDebtWhatsAppMessage(const WorkshopController& w, const DebtEntry& entry)
 {
     const bool external = entry.sourceType == DebtSourceType::External;
-    const QString amount = w.formatMoney(entry.remainingAmount);
+    const QString amount = w.regional()->formatMoney(entry.remainingAmount);
     const TemplateValues values = {
         {QStringLiteral("workshop"), customerWhatsappWorkshopName(w)},
         {QStringLiteral("customerName"), nameOrDear(w, entry.partyName)},
@@ -185,7 +185,7 @@ QString buildDebtReminderTargetWhatsAppMessage(const WorkshopController& w, cons
         {QStringLiteral("referenceLine"),
          w.tr(QStringLiteral("الوصولات: %1"), QStringLiteral("Receipts: %1")).arg(referenceList(w, references, n))},
         {QStringLiteral("amountLine"), w.tr(QStringLiteral("إجمالي المتبقي: %1"), QStringLiteral("Total remaining: %1"))
-                                           .arg(w.formatMoney(target.remainingAmount()))},
+                                           .arg(w.regional()->formatMoney(target.remainingAmount()))},
         {QStringLiteral("supportLine"), whatsappSupportLine(w)},
     };
     return renderWhatsappMessageTemplate(w, QStringLiteral("debt_reminder"), values);

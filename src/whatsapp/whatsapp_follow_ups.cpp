@@ -170,7 +170,7 @@ QString WhatsappFollowUps::buildMessage(const DeviceModel& device) const
         {QStringLiteral("customerName"), customerWhatsappName(w, device.customerName)},
         {QStringLiteral("deviceName"), customerWhatsappDeviceName(w, device.deviceModel)},
         {QStringLiteral("ticketId"), device.ticketId.trimmed()},
-        {QStringLiteral("deliveredAt"), w.formatDateTimeFromMillis(device.updatedAt)},
+        {QStringLiteral("deliveredAt"), w.regional()->formatDateTimeFromMillis(device.updatedAt)},
         {QStringLiteral("supportLine"), whatsappSupportLine(w)},
     };
     return renderWhatsappMessageTemplate(w, QStringLiteral("device_follow_up"), values);

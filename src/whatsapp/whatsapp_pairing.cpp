@@ -32,7 +32,7 @@ QString WhatsappPairing::countryIsoCode() const
 
 QString WhatsappPairing::countryFlag() const
 {
-    return whatsappCountry(m_operations.workshop().regionalSettings()).flag;
+    return whatsappCountry(m_operations.workshop().regional()->settings()).flag;
 }
 
 QString WhatsappPairing::dialCode() const
@@ -80,7 +80,7 @@ QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
     }
     // The service would take any digits (a number 23 digits long) and give a code no phone can
     // use: the number must be one of the chosen country's own.
-    const CountryRecord& country = whatsappCountry(w.regionalSettings());
+    const CountryRecord& country = whatsappCountry(w.regional()->settings());
     if (!isValidPhoneOfCountry(number, country.code, dialCode())) {
         const QString dial = QChar(0x2066) + QStringLiteral("+") + dialCode() + QChar(0x2069);
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),

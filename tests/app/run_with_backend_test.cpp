@@ -199,7 +199,7 @@ TEST_F(RunWithBackend, SignInLinkWhatsAppAndReadTheQuotes)
     EXPECT_EQ(textOf(loader->find(QStringLiteral("accountLine"))), QStringLiteral("Account: ") + kEmail);
 
     // --- WhatsApp: a pairing code, typed on the phone's page --------------------------------
-    workshop().updateCountrySelection(QStringLiteral("IQ"));
+    workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
     WhatsappOperations& whatsapp = feature<WhatsappOperations>();
     ASSERT_TRUE(waitForReply(whatsapp.pairing()->requestCode(QStringLiteral("0770 123 4567"))))
         << snackMessages().join(u'\n').toStdString();

@@ -78,7 +78,7 @@ TEST_P(DamageAssemblyPages, StockDamageChecksOnSaveAndWritesOnce)
     EXPECT_EQ(text("quantityFieldError"), tr("الكمية أكبر من المتاح", "Quantity exceeds available stock"));
     type("quantityFieldInput", QStringLiteral("3"));
     type("unitCostFieldInput", QStringLiteral("12.5"));
-    EXPECT_EQ(text("summaryTotal"), workshop().formatMoney(37.5));
+    EXPECT_EQ(text("summaryTotal"), workshop().regional()->formatMoney(37.5));
     click("resolutionOption1");
     EXPECT_EQ(text("summaryImpact"), tr("تخصم من الربح", "Deducted from profit"));
     click("saveButton");

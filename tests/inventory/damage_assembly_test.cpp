@@ -93,7 +93,7 @@ TEST_F(DamageAssembly, StockedDamageDownToZeroThenOneMoreIsRefused)
     EXPECT_EQ(d.note, QStringLiteral("cracked"));
     EXPECT_EQ(d.damagedAt, clock.nowMs());
     EXPECT_EQ(ops().damages().totalInventoryDamageLoss(), 37.5);
-    EXPECT_TRUE(lastSnack().endsWith(workshop().formatMoney(37.5))) << lastSnack().toStdString();
+    EXPECT_TRUE(lastSnack().endsWith(workshop().regional()->formatMoney(37.5))) << lastSnack().toStdString();
 
     const QString before = snapshot();
     EXPECT_FALSE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QString(), 12.5, 1, InventoryDamageResolution::WorkshopLoss));

@@ -123,10 +123,10 @@ TEST_P(PartForms, SaleFormShowsItsFiguresLiveAndClosesOnceSold)
     loader->settle();
     type("profitFieldInput", QStringLiteral("2.5"));
     type("paidFieldInput", QStringLiteral("5"));
-    EXPECT_EQ(form()->property("totalText").toString(), workshop().formatMoney(25));
-    EXPECT_EQ(form()->property("remainingText").toString(), workshop().formatMoney(20));
+    EXPECT_EQ(form()->property("totalText").toString(), workshop().regional()->formatMoney(25));
+    EXPECT_EQ(form()->property("remainingText").toString(), workshop().regional()->formatMoney(20));
     EXPECT_TRUE(form()->property("remainingIsDebt").toBool());
-    EXPECT_EQ(form()->property("totalProfitText").toString(), workshop().formatMoney(5));
+    EXPECT_EQ(form()->property("totalProfitText").toString(), workshop().regional()->formatMoney(5));
 
     pressAgainWhileBusy();
     click("saveButton");
@@ -208,9 +208,9 @@ TEST_P(PartForms, ReturnSheetStepsTheQuantityAndClosesWhenStored)
     click("decreaseButton");
     click("decreaseButton");
     // Two of 100 with 80 paid: 20 against the debt, 20 back in cash.
-    EXPECT_EQ(text("refundTileValue"), workshop().formatMoney(40));
-    EXPECT_EQ(text("debtTileValue"), workshop().formatMoney(20));
-    EXPECT_EQ(text("cashTileValue"), workshop().formatMoney(20));
+    EXPECT_EQ(text("refundTileValue"), workshop().regional()->formatMoney(40));
+    EXPECT_EQ(text("debtTileValue"), workshop().regional()->formatMoney(20));
+    EXPECT_EQ(text("cashTileValue"), workshop().regional()->formatMoney(20));
 
     click("confirmReturnButton");
     QQuickItem* confirm = find("confirmReturnButton");

@@ -82,7 +82,7 @@ protected:
     QString money(const char* message, double amount)
     {
         const QString text = QString::fromUtf8(message);
-        return text.contains(QStringLiteral("%1")) ? text.arg(workshop().formatMoney(amount)) : text;
+        return text.contains(QStringLiteral("%1")) ? text.arg(workshop().regional()->formatMoney(amount)) : text;
     }
     bool purchase(qint64 itemId, qint64 quantity, double cost, const QString& supplier = QStringLiteral("Rafidain"),
                   const QString& phone = {})
@@ -298,7 +298,7 @@ TEST_F(PartSales, SaleTakesStockWritesItsReceiptAndOwesWhatIsNotPaid)
     const InventorySaleModel& sale = workshop().inventorySales().front();
     EXPECT_EQ(sale.receiptNo, QStringLiteral("00004321"));
     EXPECT_EQ(sale.buyerName, QStringLiteral("Hama"));
-    EXPECT_EQ(sale.buyerPhone, workshop().normalizePhoneNumber(QStringLiteral("0750 123 4567")));
+    EXPECT_EQ(sale.buyerPhone, workshop().regional()->normalizePhoneNumber(QStringLiteral("0750 123 4567")));
     EXPECT_EQ(sale.soldAt, 5000);
     EXPECT_DOUBLE_EQ(sale.totalAmount, 62.5);
     EXPECT_DOUBLE_EQ(ops().partSales().saleReturns().remaining(sale), 42.5);

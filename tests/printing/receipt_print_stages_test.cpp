@@ -208,9 +208,9 @@ TEST_F(ReceiptFixture, TestPrintUsesANewUnsavedSampleTicket)
     EXPECT_DOUBLE_EQ(sample.estimatedCost, 20000);
     EXPECT_DOUBLE_EQ(sample.paid, 5000);
     const ServiceReceiptValues values = serviceReceiptValues(workshop(), sample);
-    EXPECT_EQ(values.extraPayments, workshop().formatMoney(0));
-    EXPECT_EQ(values.totalPaid, workshop().formatMoney(5000));
-    EXPECT_EQ(values.remaining, workshop().formatMoney(15000));
+    EXPECT_EQ(values.extraPayments, workshop().regional()->formatMoney(0));
+    EXPECT_EQ(values.totalPaid, workshop().regional()->formatMoney(5000));
+    EXPECT_EQ(values.remaining, workshop().regional()->formatMoney(15000));
     const auto before = workshop().db().reads().getDevices().size();
     dialogs->choice = std::nullopt;
     QCoro::waitFor(receipts->printTest());

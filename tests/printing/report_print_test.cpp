@@ -179,7 +179,7 @@ TEST_F(ReportOutput, TheDocumentEmbedsBothFacesAndShowsItsHeadings)
     const QString text = QStringLiteral(
         "Fix Point\nWorkshop phone: %1\n[All Devices Report] 2024\n----------------\nDevices: 12\nReady: 3\n"
         "----------------\nTotals\nA: 1\n----------------\nA: 1\nPlain note line")
-                             .arg(workshop().phoneForReceipt(QStringLiteral("07701112233")));
+                             .arg(workshop().regional()->normalizePhoneNumber(QStringLiteral("07701112233")));
     const QString file = writePdf(reportPdf(text, 210), QStringLiteral("headings"));
     const QString fonts = QString::fromUtf8(runOnPdf(QStringLiteral("pdffonts"), {file}));
     QSet<QString> embedded;
@@ -585,16 +585,16 @@ TEST_F(ReportOutput, TheCollectionReceiptListsEveryTicketInItsOrder)
                      {2, QStringLiteral("10000002"), QStringLiteral("Galaxy S22"), 10000, 10000, 0},
                      {3, QStringLiteral("10000003"), QStringLiteral("Redmi 12"), 10000, 20000, 10000}};
     const QStringList lines = buildCustomerCollectionReceiptMessage(workshop(), receipt).split(QLatin1Char('\n'));
-    const auto money = [&](double v) { return workshop().formatMoney(v); };
+    const auto money = [&](double v) { return workshop().regional()->formatMoney(v); };
     QStringList expected{QStringLiteral("Fix Point"),
-                         QStringLiteral("Workshop phone: ") + workshop().phoneForReceipt(QStringLiteral("07701112233")),
+                         QStringLiteral("Workshop phone: ") + workshop().regional()->normalizePhoneNumber(QStringLiteral("07701112233")),
                          QStringLiteral("Erbil, 60m Street"),
                          QStringLiteral("----------------"),
                          QStringLiteral("Collection Receipt"),
                          QStringLiteral("Receipt no: 00451234"),
-                         QStringLiteral("Date: ") + workshop().formatDateTimeWithClockFromMillis(receipt.createdAt),
+                         QStringLiteral("Date: ") + workshop().regional()->formatDateTimeWithClockFromMillis(receipt.createdAt),
                          QStringLiteral("Customer: Sara Ali"),
-                         QStringLiteral("Phone: ") + workshop().phoneForReceipt(receipt.customerPhone),
+                         QStringLiteral("Phone: ") + workshop().regional()->normalizePhoneNumber(receipt.customerPhone),
                          QStringLiteral("Distribution method: Equal distribution"),
                          QStringLiteral("Collected amount: ") + money(30000),
                          QStringLiteral("Remaining before payment: ") + money(50000),

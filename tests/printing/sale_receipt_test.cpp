@@ -139,8 +139,8 @@ TEST_F(SaleReceipts, TheRetailReceiptTextIsExact)
 
     const QString text = buildRetailSaleReceiptMessage(workshop(), sale);
     const QStringList lines = text.split(QLatin1Char('\n'));
-    const QString phone = workshop().phoneForReceipt(sale.customerPhone);
-    const QString money = workshop().formatMoney(20000);
+    const QString phone = workshop().regional()->normalizePhoneNumber(sale.customerPhone);
+    const QString money = workshop().regional()->formatMoney(20000);
     const QStringList expected{
         QStringLiteral("Fix Point"),
         QStringLiteral("----------------"),
@@ -154,13 +154,13 @@ TEST_F(SaleReceipts, TheRetailReceiptTextIsExact)
         QStringLiteral("[Products details]"),
         QStringLiteral("1 | Cable - SKU: C-1 (Returned: 1) | 2/3 | ") + money,
         QStringLiteral("----------------"),
-        QStringLiteral("Subtotal: ") + workshop().formatMoney(30000),
-        QStringLiteral("Discount: ") + workshop().formatMoney(2000),
-        QStringLiteral("Final total: ") + workshop().formatMoney(28000),
-        QStringLiteral("Returned value: ") + workshop().formatMoney(10000),
-        QStringLiteral("Net invoice: ") + workshop().formatMoney(18000),
-        QStringLiteral("Net paid: ") + workshop().formatMoney(20000),
-        QStringLiteral("Remaining: ") + workshop().formatMoney(0),
+        QStringLiteral("Subtotal: ") + workshop().regional()->formatMoney(30000),
+        QStringLiteral("Discount: ") + workshop().regional()->formatMoney(2000),
+        QStringLiteral("Final total: ") + workshop().regional()->formatMoney(28000),
+        QStringLiteral("Returned value: ") + workshop().regional()->formatMoney(10000),
+        QStringLiteral("Net invoice: ") + workshop().regional()->formatMoney(18000),
+        QStringLiteral("Net paid: ") + workshop().regional()->formatMoney(20000),
+        QStringLiteral("Remaining: ") + workshop().regional()->formatMoney(0),
         QStringLiteral("Note: gift wrap"),
         QStringLiteral("Thank you for your trust, always welcome"),
         QStringLiteral("Printed at: 2025/12/15 12:01"),
@@ -221,7 +221,7 @@ TEST_P(RetailReceiptText, ShowsWhatTheSaleHolds)
         EXPECT_FALSE(text.contains(part)) << "unexpected " << part.toStdString() << " in\n" << text.toStdString();
     // The kept units alone are charged.
     const qint64 kept = std::max<qint64>(3 - c.returnedUnits, 0);
-    EXPECT_TRUE(text.contains(QStringLiteral(" | ") + workshop().formatMoney(10000.0 * double(kept)) + QLatin1Char('\n')));
+    EXPECT_TRUE(text.contains(QStringLiteral(" | ") + workshop().regional()->formatMoney(10000.0 * double(kept)) + QLatin1Char('\n')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RetailReceiptText, ::testing::ValuesIn(kRetailTexts), CaseName());
@@ -269,10 +269,10 @@ TEST_F(SaleReceipts, ThePartSaleReceiptTextIsExact)
     workshop().loadData();
     const QStringList lines = buildInventorySaleReceiptMessage(workshop(), sale).split(QLatin1Char('\n'));
     const QString date = saleReceiptDateText(workshop(), kSoldAt);
-    const auto money = [this](double v) { return workshop().formatMoney(v); };
+    const auto money = [this](double v) { return workshop().regional()->formatMoney(v); };
     const QStringList expected{
         QStringLiteral("Fix Point"),
-        u8("هاتف الورشة: ") + workshop().phoneForReceipt(QStringLiteral("07701112233")),
+        u8("هاتف الورشة: ") + workshop().regional()->normalizePhoneNumber(QStringLiteral("07701112233")),
         QStringLiteral("----------------"),
         u8("وصل بيع قطعة"),
         u8("رقم الوصل: P0000004"),
@@ -501,7 +501,7 @@ TEST_F(SaleReceiptPrints, AReprintAfterAStoredReturnShowsTheKeptUnits)
     const QString file = writePdf(job->bytes, QStringLiteral("reprint"));
     const QString text = pageText(file, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("Returned"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(workshop().formatMoney(20000))) << "the two kept units";
+    EXPECT_TRUE(text.contains(workshop().regional()->formatMoney(20000))) << "the two kept units";
     if (const QByteArray keep = qgetenv("KORVANTA_KEEP_PRINTS"); !keep.isEmpty())
         QFile::copy(file, QString::fromLocal8Bit(keep) + QStringLiteral("/reprint.pdf"));
 }

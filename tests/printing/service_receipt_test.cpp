@@ -37,7 +37,7 @@ protected:
         return t;
     }
     QStringList lines(const DeviceModel& ticket) { return buildReceiptMessage(workshop(), ticket).split('\n'); }
-    QString money(double amount) { return workshop().formatMoney(amount); }
+    QString money(double amount) { return workshop().regional()->formatMoney(amount); }
 };
 
 struct LineCase
@@ -144,16 +144,16 @@ TEST_F(ServiceReceiptFixture, PrintsEveryLineInOrderWithTheExactFooter)
         QStringLiteral("----------------"),
         QStringLiteral("Service Receipt"),
         QStringLiteral("Ticket ID: 48213067"),
-        QStringLiteral("Date: ") + w.formatDateTimeFromMillis(t.createdAt),
+        QStringLiteral("Date: ") + w.regional()->formatDateTimeFromMillis(t.createdAt),
         QStringLiteral("Customer: Sara Ahmed"),
-        QStringLiteral("Phone: ") + w.normalizePhoneNumber(t.customerPhone),
+        QStringLiteral("Phone: ") + w.regional()->normalizePhoneNumber(t.customerPhone),
         QStringLiteral("Device: Galaxy A54"),
         QStringLiteral("Issue: Broken screen"),
         QStringLiteral("Part: Screen"),
         QStringLiteral("Intake condition: Working"),
         QStringLiteral("Technician: Karwan"),
-        QStringLiteral("Tech slot: ") + w.formatDateTimeFromMillis(*t.technicianScheduledAt),
-        QStringLiteral("Warranty until: ") + w.formatDateTimeFromMillis(*t.warrantyUntilAt),
+        QStringLiteral("Tech slot: ") + w.regional()->formatDateTimeFromMillis(*t.technicianScheduledAt),
+        QStringLiteral("Warranty until: ") + w.regional()->formatDateTimeFromMillis(*t.warrantyUntilAt),
         QStringLiteral("Device lock: Pattern"),
         QStringLiteral("Lock data: L-shape"),
         QStringLiteral("Attachments: Case"),

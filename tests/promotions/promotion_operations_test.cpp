@@ -34,7 +34,7 @@ TEST_F(CouponSaves, StoresTheCodeTrimmedAndUpperCasedAndRefusesItForASecondCoupo
     ASSERT_EQ(workshop().discountCoupons().size(), 1u);
     const DiscountCouponModel saved = workshop().discountCoupons()[0];
     EXPECT_EQ(saved.code, QStringLiteral("KRV-EID26"));
-    EXPECT_EQ(saved.customerPhone, workshop().normalizePhoneNumber(QStringLiteral("07701234567")));
+    EXPECT_EQ(saved.customerPhone, workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567")));
     EXPECT_EQ(saved.createdAt, clock.nowMs());
     EXPECT_EQ(lastSnack(), QStringLiteral("Discount coupon saved"));
     EXPECT_FALSE(workshop().isBusy());

@@ -60,7 +60,7 @@ protected:
     void SetUp() override
     {
         PromotionsFixture::SetUp();
-        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         start = clock.nowMs() - 10 * kDay;
         end = clock.nowMs() - kDay;
         ticket(QStringLiteral("07701111111"), QStringLiteral("Ali"), start, 500, 200, 1);
@@ -461,7 +461,7 @@ TEST_F(RaffleFixture, ThePaneReadsEachCampaignsState)
     EXPECT_EQ(cards[1].statusText, QStringLiteral("Active"));
     EXPECT_EQ(cards[1].statusColor, QStringLiteral("#E11D48"));
     EXPECT_FALSE(cards[1].canOpenWheel);
-    EXPECT_EQ(cards[1].purchasesRule, QStringLiteral("Purchases: ") + workshop().formatMoney(250));
+    EXPECT_EQ(cards[1].purchasesRule, QStringLiteral("Purchases: ") + workshop().regional()->formatMoney(250));
     EXPECT_EQ(cards[2].statusText, QStringLiteral("Scheduled"));
     EXPECT_EQ(cards[2].statusColor, QStringLiteral("#64748B"));
     EXPECT_EQ(cards[2].title, QStringLiteral("Charger"));

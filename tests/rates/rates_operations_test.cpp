@@ -334,7 +334,7 @@ TEST_F(RatesLoad, PriceTextFollowsTheNumberLanguage)
     EXPECT_EQ(ops->formatTivranoPrice(0), u"-");
     EXPECT_EQ(ops->formatTivranoPrice(-3), u"-");
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
-    ASSERT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), u"ar");
+    ASSERT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), u"ar");
     // Digits and separators are those of the formatting library's Iraqi Arabic data.
     EXPECT_EQ(ops->formatTivranoPrice(1480.256), formatNumberPattern(QStringLiteral("ar_IQ"), QStringLiteral("#,##0.##"), 1480.256));
     EXPECT_EQ(ops->formatTivranoPrice(-1), u"-");

@@ -42,7 +42,7 @@ protected:
         OperationsFixture<CustomerOperations>::SetUp();
         SecureRandom::setInstance(&random);
         ops().setUrlOpener(&opener);
-        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         snacks->clear();
     }
     void TearDown() override

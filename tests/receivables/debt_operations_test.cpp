@@ -544,7 +544,7 @@ TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
             for (size_t row = 0; row < shown.size(); ++row)
                 EXPECT_EQ(page.entryAt(int(row)), shown[row]) << row;
             EXPECT_EQ(page.entryAt(int(shown.size())), nullptr);
-            EXPECT_TRUE(page.filteredRemainingText().endsWith(workshop().formatMoney(sum))) << page.filteredRemainingText().toStdString();
+            EXPECT_TRUE(page.filteredRemainingText().endsWith(workshop().regional()->formatMoney(sum))) << page.filteredRemainingText().toStdString();
             EXPECT_EQ(page.entryCount(), int(ops().debtEntries().size()));
         }
     }
@@ -587,7 +587,7 @@ protected:
         link = std::make_unique<WhatsappLink>(workshop());
         ops().messaging().setLink(link.get());
         link->saveConnectionStatus(QStringLiteral("open"));
-        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         snacks->clear();
     }
     void TearDown() override

@@ -27,8 +27,8 @@ protected:
                 return p;
         return {};
     }
-    QString money(double amount) { return workshop().formatMoney(amount); }
-    QString date(qint64 ms) { return workshop().formatDateTimeFromMillis(ms); }
+    QString money(double amount) { return workshop().regional()->formatMoney(amount); }
+    QString date(qint64 ms) { return workshop().regional()->formatDateTimeFromMillis(ms); }
 };
 
 struct CreationCase : NamedCase
@@ -102,7 +102,7 @@ TEST_F(InstallmentOps, TheCustomerIsFoundByTheNormalisedPhoneAndThePlanKeepsItsO
 {
     db().execute(QStringLiteral("UPDATE devices SET id = 9 WHERE id = ?"),
                  {addTicket(QStringLiteral("T-9"), QStringLiteral("Omar"), QStringLiteral("07701234567"), 400)});
-    store().tickets().upsertCustomer(QStringLiteral("Old name"), workshop().normalizePhoneNumber(QStringLiteral("07701234567")));
+    store().tickets().upsertCustomer(QStringLiteral("Old name"), workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567")));
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral(" Omar "), QStringLiteral(" 0770 123 4567 "), draftOf(400),
                                                QString(), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
     const std::vector<CustomerModel> customers = store().reads().getCustomers();
@@ -254,7 +254,7 @@ TEST_F(InstallmentOps, HistoryReportWithoutPaymentsAndABlankWorkshop)
         QStringLiteral("Korvanta"),
         QStringLiteral("----------------"),
         QStringLiteral("Installment History"),
-        QStringLiteral("Date: ") + workshop().formatDateTimeWithClockFromMillis(nowMs()),
+        QStringLiteral("Date: ") + workshop().regional()->formatDateTimeWithClockFromMillis(nowMs()),
         QStringLiteral("Customer: Omar"),
         QStringLiteral("Source: ") + ::debtSourceLabel(DebtSourceType::Device, [](const QString&, const QString& en) { return en; }),
         QStringLiteral("Reference: T-1"),
@@ -302,10 +302,10 @@ TEST_F(InstallmentOps, HistoryReportWithThreePaymentsOldestFirst)
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 30);
     EXPECT_EQ(lines[0], QStringLiteral("Fix Point"));
-    EXPECT_EQ(lines[1], QStringLiteral("Workshop phone: ") + workshop().phoneForReceipt(QStringLiteral("07501112222")));
+    EXPECT_EQ(lines[1], QStringLiteral("Workshop phone: ") + workshop().regional()->normalizePhoneNumber(QStringLiteral("07501112222")));
     EXPECT_EQ(lines[2], QStringLiteral("Erbil, 60m Street"));
     EXPECT_EQ(lines[3], QStringLiteral("----------------"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Phone: ") + workshop().phoneForReceipt(QStringLiteral("07701234567"))));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Phone: ") + workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567"))));
     EXPECT_TRUE(lines.contains(QStringLiteral("Base amount: ") + money(1000)));
     EXPECT_TRUE(lines.contains(QStringLiteral("Interest: ") + money(100)));
     EXPECT_TRUE(lines.contains(QStringLiteral("Due installments: 5/5")));

@@ -247,7 +247,7 @@ TEST_F(InstallmentDialog, ProductTitlesReferencesAndThePreview)
     ASSERT_TRUE(draft);
     EXPECT_DOUBLE_EQ(draft->increaseAmount, 5);
     EXPECT_DOUBLE_EQ(draft->ratePercent, 10);
-    EXPECT_EQ(dialog.preview()->monthly(), QStringLiteral("Monthly payment: ") + workshop().formatMoney(draft->monthlyAmount) + QStringLiteral(" × 3"));
+    EXPECT_EQ(dialog.preview()->monthly(), QStringLiteral("Monthly payment: ") + workshop().regional()->formatMoney(draft->monthlyAmount) + QStringLiteral(" × 3"));
     // A saved customer edited by hand becomes a manual entry.
     dialog.customer()->takeSaved(QStringLiteral("Omar"), QStringLiteral("0770"));
     EXPECT_TRUE(dialog.customer()->saved());

@@ -71,7 +71,7 @@ TEST_P(InstallmentPages, EmptyPageShowsZeroFigures)
     ASSERT_TRUE(empty && empty->isVisible());
     EXPECT_EQ(empty->property("message").toString(), text("لا توجد خطط تقسيط حالياً", "No installment plans yet"));
     EXPECT_EQ(find(QStringLiteral("bannerCount"))->property("text").toString(), QStringLiteral("0"));
-    EXPECT_EQ(find(QStringLiteral("bannerTotal"))->property("text").toString(), workshop().formatMoney(0));
+    EXPECT_EQ(find(QStringLiteral("bannerTotal"))->property("text").toString(), workshop().regional()->formatMoney(0));
     EXPECT_TRUE(find(QStringLiteral("titleBar"))->isVisible());
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
 }

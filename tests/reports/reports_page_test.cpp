@@ -93,13 +93,13 @@ TEST_F(ReportsFixture, DebtFiguresAreUnavailableUntilTheReceivablesProvideThem)
     r.debtEntries.push_back({ReportDebtSource::Device, QStringLiteral("Sara"), {}, QStringLiteral("12345678"), clock.nowMs(), 25.0});
     r.totalInstallmentRemainingAmount = 100;
     figures().setReceivablesProvider([r] { return std::optional<ReportReceivables>(r); });
-    EXPECT_EQ(headerFact(2).value(QStringLiteral("value")).toString(), workshop().formatMoney(65));
+    EXPECT_EQ(headerFact(2).value(QStringLiteral("value")).toString(), workshop().regional()->formatMoney(65));
     EXPECT_EQ(page.tabs().at(2).toMap().value(QStringLiteral("badge")).toString(), QStringLiteral("2"));
     // Pending collection counts the ticket balance once: the external debt and the plans are
     // added to the tickets' own balances, the ledger's total is not.
     const QVariantList finance = page.sectionAt(1)->rows();
     const QVariantList tiles = finance.at(0).toMap()["panels"].toList().at(0).toMap()["blocks"].toList().at(0).toMap()["tiles"].toList();
-    EXPECT_EQ(tiles.at(5).toMap()["value"].toString(), workshop().formatMoney(140));
+    EXPECT_EQ(tiles.at(5).toMap()["value"].toString(), workshop().regional()->formatMoney(140));
 }
 
 QByteArray host()
@@ -149,7 +149,7 @@ TEST_P(ReportsPage, TabsChangeByMouseAndKeyboard)
     EXPECT_EQ(selected(), 0);
     QQuickItem* profit = find(QStringLiteral("reportsMonthProfit"));
     ASSERT_TRUE(profit);
-    EXPECT_EQ(profit->property("text").toString(), workshop().formatMoney(15));
+    EXPECT_EQ(profit->property("text").toString(), workshop().regional()->formatMoney(15));
 
     QQuickItem* finance = find(QStringLiteral("reportsTab1"));
     ASSERT_TRUE(finance);
@@ -173,7 +173,7 @@ TEST_P(ReportsPage, TabsChangeByMouseAndKeyboard)
     addRetailSale(10, 5);
     workshop().loadData();
     loader->settle();
-    EXPECT_EQ(profit->property("text").toString(), workshop().formatMoney(20));
+    EXPECT_EQ(profit->property("text").toString(), workshop().regional()->formatMoney(20));
 }
 
 // A profit's dark green and the teal are deep tones: on the dark theme their figures are

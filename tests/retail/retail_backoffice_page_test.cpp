@@ -116,7 +116,7 @@ TEST_P(BackofficePage, ASaleRowOpensItsDetailsAndTheReturnSheetWorksByKeyboard)
     ASSERT_TRUE(receipt && receipt->isVisible());
     QQuickItem* remaining = find("summary_remainingValue");
     ASSERT_TRUE(remaining);
-    EXPECT_EQ(remaining->property("text").toString(), workshop().formatMoney(15));
+    EXPECT_EQ(remaining->property("text").toString(), workshop().regional()->formatMoney(15));
 
     click(find("returnButton"));
     QQuickItem* tile = find("returnTile0");
@@ -127,8 +127,8 @@ TEST_P(BackofficePage, ASaleRowOpensItsDetailsAndTheReturnSheetWorksByKeyboard)
     key(Qt::Key_Plus);  // held to the 2 units sold
     EXPECT_EQ(find("tileQuantity")->property("text").toString(), QStringLiteral("2"));
     key(Qt::Key_Minus);
-    EXPECT_EQ(find("refundTileValue")->property("text").toString(), workshop().formatMoney(10));
-    EXPECT_EQ(find("debtTileValue")->property("text").toString(), workshop().formatMoney(10));
+    EXPECT_EQ(find("refundTileValue")->property("text").toString(), workshop().regional()->formatMoney(10));
+    EXPECT_EQ(find("debtTileValue")->property("text").toString(), workshop().regional()->formatMoney(10));
     QQuickItem* confirm = find("confirmReturnButton");
     confirm->forceActiveFocus();
     key(Qt::Key_Return);
@@ -137,8 +137,8 @@ TEST_P(BackofficePage, ASaleRowOpensItsDetailsAndTheReturnSheetWorksByKeyboard)
     // The details followed the return without being opened again.
     QQuickItem* returned = find("summary_returnedValue");
     ASSERT_TRUE(returned && returned->isVisible());
-    EXPECT_EQ(returned->property("text").toString(), workshop().formatMoney(10));
-    EXPECT_EQ(find("summary_remainingValue")->property("text").toString(), workshop().formatMoney(5));
+    EXPECT_EQ(returned->property("text").toString(), workshop().regional()->formatMoney(10));
+    EXPECT_EQ(find("summary_remainingValue")->property("text").toString(), workshop().regional()->formatMoney(5));
     EXPECT_TRUE(find("returnTag")->isVisible());
     key(Qt::Key_Escape);
     EXPECT_FALSE(find("detailsReceipt") && find("detailsReceipt")->isVisible());

@@ -171,7 +171,7 @@ TEST_F(Backoffice, AddingAKnownNameInAnotherCaseKeepsOneEntryWithTheNewSpellingA
     ASSERT_TRUE(ops().suppliers().addRetailSupplierProfile(QStringLiteral(" Nour "), QStringLiteral("+964 750 123 4567")));
     ASSERT_EQ(workshop().retailSupplierDirectory().size(), 1u);
     EXPECT_EQ(workshop().retailSupplierDirectory().front().name, QStringLiteral("Nour"));
-    EXPECT_EQ(workshop().retailSupplierDirectory().front().phone, workshop().normalizePhoneNumber(QStringLiteral("+964 750 123 4567")));
+    EXPECT_EQ(workshop().retailSupplierDirectory().front().phone, workshop().regional()->normalizePhoneNumber(QStringLiteral("+964 750 123 4567")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Supplier profile updated successfully"));
 }
 
@@ -347,7 +347,7 @@ TEST_F(Backoffice, OnlyTheTwentyLatestPurchasesAreListed)
     page.setOperations(&ops());
     ASSERT_EQ(page.recentPurchases().size(), 20);
     EXPECT_EQ(page.recentPurchases().front().toMap().value(QStringLiteral("dateText")).toString(),
-              workshop().formatDateTimeFromMillis(1024));
+              workshop().regional()->formatDateTimeFromMillis(1024));
 }
 
 // The latest purchases take again the rows they showed before: after a new purchase (the
@@ -381,8 +381,8 @@ TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
              addPurchase(id, latest.supplierName, QString(), latest.purchasedAt, latest.quantity, latest.unitCost);
              workshop().loadData();
          }},
-        {"the language", [&] { ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar"))); }},
-        {"the money's format", [&] { ASSERT_TRUE(workshop().updateManualCurrencyEnabled(true)); }},
+        {"the language", [&] { ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("ar"))); }},
+        {"the money's format", [&] { ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(true)); }},
         {"a purchase in the new format", [&] { ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 2, 3.75, QStringLiteral("Gulf"), QString(), QString(), QString(), 0)); }},
     };
     for (const Write& write : writes) {

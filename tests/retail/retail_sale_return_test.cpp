@@ -79,7 +79,7 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     EXPECT_EQ(returns[0].receiptNo, sale.receiptNo);
     EXPECT_EQ(stockOf(caseId), 8);
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Return saved"));
-    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().formatMoney(5));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().regional()->formatMoney(5));
     EXPECT_EQ(storeSyncs, 1);
     EXPECT_FALSE(workshop().isBusy());
 
@@ -108,7 +108,7 @@ TEST_F(SaleReturns, NothingPaidReducesTheDebtOnly)
     EXPECT_DOUBLE_EQ(returns[0].refundAmount, 5.0);
     EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, 5.0);
     EXPECT_DOUBLE_EQ(returns[0].cashRefundAmount, 0.0);
-    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved and debt reduced by ") + workshop().formatMoney(5));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved and debt reduced by ") + workshop().regional()->formatMoney(5));
     EXPECT_EQ(count("retail_sale_return_items"), 1) << "entries of line 0 or quantity 0 are skipped";
 }
 
@@ -182,7 +182,7 @@ TEST_F(SaleReturns, TheSplitFollowsTheStoredSaleNotTheLoadedOne)
     ASSERT_EQ(returns.size(), 1u);
     EXPECT_DOUBLE_EQ(returns[0].debtReductionAmount, 0.0);
     EXPECT_DOUBLE_EQ(returns[0].cashRefundAmount, 45.0);
-    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().formatMoney(45));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().regional()->formatMoney(45));
 }
 
 TEST_F(SaleReturns, UnitsReturnedOneAtATimeNeverRefundMoreThanTheTotal)
@@ -285,7 +285,7 @@ TEST_F(SaleReturns, PaymentChecksAndMessages)
     for (const Case& c : std::vector<Case>{
              {noId, 10, QStringLiteral("Cannot record payment for this debt")},
              {sale, 0.004, QStringLiteral("Enter a valid amount greater than zero")},
-             {sale, 60.01, QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().formatMoney(60))}}) {
+             {sale, 60.01, QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().regional()->formatMoney(60))}}) {
         EXPECT_FALSE(ops().sales().addRetailSalePayment(c.sale, c.amount));
         EXPECT_EQ(lastSnack(), c.message);
     }
@@ -315,7 +315,7 @@ TEST_F(SaleReturns, AStaleRecordAddsToTheStoredPaidAmountOrIsRefused)
     ASSERT_TRUE(ops().sales().addRetailSalePayment(stale, 30));         // the debts page, a first time
     // A dialog left open with the old record (paid 40, owing 60) pays 50: the stored sale owes 30.
     EXPECT_FALSE(ops().sales().addRetailSalePayment(stale, 50));
-    EXPECT_EQ(lastSnack(), QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().formatMoney(30)));
+    EXPECT_EQ(lastSnack(), QStringLiteral("Amount is greater than remaining (%1)").arg(workshop().regional()->formatMoney(30)));
     EXPECT_DOUBLE_EQ(paidOf(*stale.id), 70.0);
     ASSERT_TRUE(ops().sales().addRetailSalePayment(stale, 20));
     EXPECT_DOUBLE_EQ(paidOf(*stale.id), 90.0) << "added to the stored 70, not to the stale 40";
@@ -403,14 +403,14 @@ TEST_F(SaleReturns, TheDetailsFollowAReturnWithoutReopening)
     EXPECT_TRUE(details.returns().isEmpty());
 
     ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, caseId), 2}}, QString()));
-    EXPECT_EQ(row(QStringLiteral("returned")).value(QStringLiteral("value")).toString(), workshop().formatMoney(50));
-    EXPECT_EQ(row(QStringLiteral("netTotal")).value(QStringLiteral("value")).toString(), workshop().formatMoney(0));
+    EXPECT_EQ(row(QStringLiteral("returned")).value(QStringLiteral("value")).toString(), workshop().regional()->formatMoney(50));
+    EXPECT_EQ(row(QStringLiteral("netTotal")).value(QStringLiteral("value")).toString(), workshop().regional()->formatMoney(0));
     EXPECT_EQ(row(QStringLiteral("remaining")).value(QStringLiteral("tone")).toString(), QStringLiteral("grey"));
     EXPECT_FALSE(details.returnable()) << "every unit is back";
     ASSERT_EQ(details.returns().size(), 1);
     EXPECT_EQ(details.returns().front().toMap().value(QStringLiteral("tagText")).toString(), QStringLiteral("Debt reduced"));
     EXPECT_EQ(details.items().front().toMap().value(QStringLiteral("detail")).toString(),
-              QStringLiteral("Net qty: 0/2 • Sell: ") + workshop().formatMoney(25));
+              QStringLiteral("Net qty: 0/2 • Sell: ") + workshop().regional()->formatMoney(25));
     snacks->clear();
     EXPECT_FALSE(details.canOpenReturn());
     EXPECT_EQ(lastSnack(), QStringLiteral("All items in this invoice have already been returned"));
@@ -427,15 +427,15 @@ TEST_F(SaleReturns, TheLogShowsEverySaleLatestFirstWithItsFigures)
     ASSERT_EQ(log.sales()->rowCount(), 2);
     const auto text = [&log](int row, int role) { return log.sales()->data(log.sales()->index(row), role).toString(); };
     EXPECT_EQ(text(0, RetailSalesLogModel::ReceiptTextRole), QStringLiteral("Receipt #") + second.receiptNo);
-    EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().formatMoney(60));
+    EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().regional()->formatMoney(60));
     EXPECT_TRUE(text(0, RetailSalesLogModel::DebtTextRole).isEmpty());
     EXPECT_TRUE(text(1, RetailSalesLogModel::ReturnedTextRole).isEmpty());
     EXPECT_DOUBLE_EQ(log.monthRevenue(), 105.0);
     EXPECT_DOUBLE_EQ(log.totalProfit(), 40.0 * 0.4 + 3.0);
 
     ASSERT_TRUE(ops().sales().returnRetailSale(first, {{lineOf(first, caseId), 1}}, QString()));
-    EXPECT_EQ(text(1, RetailSalesLogModel::ReturnedTextRole), QStringLiteral("Returned: ") + workshop().formatMoney(25));
-    EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().formatMoney(35));
+    EXPECT_EQ(text(1, RetailSalesLogModel::ReturnedTextRole), QStringLiteral("Returned: ") + workshop().regional()->formatMoney(25));
+    EXPECT_EQ(text(1, RetailSalesLogModel::DebtTextRole), QStringLiteral("Debt: ") + workshop().regional()->formatMoney(35));
     EXPECT_DOUBLE_EQ(log.monthRevenue(), 80.0);
 }
 

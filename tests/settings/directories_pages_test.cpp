@@ -34,7 +34,7 @@ protected:
     {
         useBasicStyle();
         OperationsFixture::SetUp();
-        installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+        installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().regional()->normalizePhoneNumber(p); });
         categories = std::make_unique<CategoryOperations>(workshop());
         CategoryOperations::setQmlInstance(categories.get());
         scanner = std::make_unique<ScannerSettingsOperations>(workshop());
@@ -290,7 +290,7 @@ TEST_P(TechniciansPaneBody, ShowsZeroTilesAndTheEmptyTextWithoutTechnicians)
     QObject* body = loader->loadText(paneBody(), {}, 1200, 800);
     ASSERT_TRUE(body) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     loader->settle();
-    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), workshop().formatMoney(0)}));
+    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), workshop().regional()->formatMoney(0)}));
     QQuickItem* empty = visible("techniciansPaneEmpty");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->property("message").toString(),
@@ -317,7 +317,7 @@ TEST_P(TechniciansPaneBody, RowsListTechniciansAndEditAndDeleteByKeyboard)
     ASSERT_TRUE(body) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     loader->settle();
 
-    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), workshop().formatMoney(-25)}));
+    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), workshop().regional()->formatMoney(-25)}));
     ASSERT_EQ(loader->findAll(QStringLiteral("technicianRow")).size(), 2);
     QQuickItem* rebin = rowOf(QStringLiteral("Rebin"));
     QQuickItem* karwan = rowOf(QStringLiteral("Karwan"));
@@ -364,7 +364,7 @@ TEST_P(TechniciansPaneBody, RowsListTechniciansAndEditAndDeleteByKeyboard)
     EXPECT_FALSE(rowOf(QStringLiteral("Rebin")));
     for (const DeviceModel& d : workshop().devices())
         EXPECT_TRUE(d.technicianName.isEmpty());
-    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), workshop().formatMoney(0)}));
+    EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), workshop().regional()->formatMoney(0)}));
     EXPECT_TRUE(button(rowOf(QStringLiteral("Karwan A")), "rowDeleteButton")->hasActiveFocus()) << "the nearest row left";
 
     // The last one: Escape keeps him, the confirmed Delete empties the pane.

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         OperationsFixture::SetUp();
-        installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+        installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().regional()->normalizePhoneNumber(p); });
     }
 
     qint64 addTicket(const QString& id, const QString& technician, qint64 status = 0)

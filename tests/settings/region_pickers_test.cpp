@@ -93,7 +93,7 @@ TEST_F(CountrySheet, EveryRowOfTheCurrentCodeIsMarked)
 
 TEST_F(CountrySheet, PickingALaterDominicanRowKeepsTheFirstDialCode)
 {
-    workshop().updateCountrySelection(QStringLiteral("DO"));
+    workshop().regional()->updateCountrySelection(QStringLiteral("DO"));
     EXPECT_EQ(workshop().countryCode(), QStringLiteral("DO"));
     EXPECT_EQ(storedSettings().value(QStringLiteral("countryCode")), QStringLiteral("DO"));
     EXPECT_EQ(countryFromCode(workshop().countryCode()).callingCode, QStringLiteral("+1809"));
@@ -111,7 +111,7 @@ TEST_F(CountrySheet, RowsFollowTheInterfaceLanguage)
         return QString();
     };
     EXPECT_EQ(nameOfIraq(), QStringLiteral("Iraq"));
-    workshop().updateAppLanguage(QStringLiteral("ar"));
+    workshop().regional()->updateAppLanguage(QStringLiteral("ar"));
     EXPECT_EQ(nameOfIraq(), QStringLiteral("العراق"));
 }
 

@@ -117,18 +117,18 @@ TEST_F(SettingsTiles, WorkshopSummaryNamesAMissingPhone)
 
 TEST_F(SettingsTiles, CountrySummaryMarksAManualCurrency)
 {
-    workshop().updateCountrySelection(QStringLiteral("IQ"));
+    workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
     EXPECT_EQ(summary("countryCurrency"), QStringLiteral("Iraq • IQD"));
-    workshop().updateManualCurrencyCode(QStringLiteral("USD"));
+    workshop().regional()->updateManualCurrencyCode(QStringLiteral("USD"));
     EXPECT_EQ(summary("countryCurrency"), QStringLiteral("Iraq • USD (Manual)"));
 }
 
 TEST_F(SettingsTiles, LanguageSummaryFollowsTheLanguage)
 {
-    workshop().updateThemePreference(QStringLiteral("dark"));
+    workshop().appearance()->updateThemePreference(QStringLiteral("dark"));
     EXPECT_EQ(summary("languageTheme"), QStringLiteral("English • Dark • Follow app language"));
     QSignalSpy tiles(settings.get(), &SettingsOperations::tilesChanged);
-    workshop().updateAppLanguage(QStringLiteral("ar"));
+    workshop().regional()->updateAppLanguage(QStringLiteral("ar"));
     EXPECT_GE(tiles.count(), 1);
     EXPECT_TRUE(summary("languageTheme").startsWith(QStringLiteral("العربية • داكن")));
 }
@@ -195,7 +195,7 @@ TEST_F(SettingsTiles, TrackingColourNamesAndSwatches)
 {
     EXPECT_EQ(settings->trackingPageColorLabel(double(0xFF2563EB)), QStringLiteral("Professional blue"));
     EXPECT_EQ(settings->trackingPageColorLabel(double(0xFF123456)), QStringLiteral("Korvanta green"));
-    workshop().updateTrackingPagePrimaryColorValue(0xFF7C3AED);
+    workshop().appearance()->updateTrackingPagePrimaryColorValue(0xFF7C3AED);
     const QVariantList swatches = settings->trackingColorSwatches();
     ASSERT_EQ(swatches.size(), 7);
     int selected = 0;
@@ -207,13 +207,13 @@ TEST_F(SettingsTiles, TrackingColourNamesAndSwatches)
 
 TEST_F(SettingsTiles, CurrencyCardAndPreviewFollowTheCurrency)
 {
-    workshop().updateCountrySelection(QStringLiteral("IQ"));
-    workshop().updateManualCurrencyEnabled(true);
+    workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
+    workshop().regional()->updateManualCurrencyEnabled(true);
     EXPECT_EQ(settings->region()->currencyCardTitle(), QStringLiteral("IQD"));
     EXPECT_TRUE(settings->region()->currencyCardSubtitle().startsWith(QStringLiteral("Iraqi Dinar • ")));
     EXPECT_EQ(settings->region()->countryLine(), QStringLiteral("+964 • IQD"));
     EXPECT_TRUE(settings->region()->currencyPreview().startsWith(QStringLiteral("Currency preview: ")));
-    EXPECT_TRUE(settings->region()->currencyPreview().endsWith(workshop().formatMoney(1234.56)));
+    EXPECT_TRUE(settings->region()->currencyPreview().endsWith(workshop().regional()->formatMoney(1234.56)));
 }
 
 } // namespace

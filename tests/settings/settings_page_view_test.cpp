@@ -1,4 +1,5 @@
 #include "settings_fixture.h"
+#include "core/settings_values.h"
 #include "platform/installer_launcher.h"
 #include "settings/update/desktop_update_operations.h"
 #include "support/named_case.h"
@@ -10,6 +11,7 @@
 #include <QtQuick/QQuickWindow>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -98,10 +100,10 @@ TEST_F(SettingsPageLanguage, LanguageSwitchFlipsTheMirroring)
     EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
     EXPECT_DOUBLE_EQ(loader.find(QStringLiteral("workshopTile"))->width(), 979 - 36);
 
-    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("en")));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("en")));
     loader.settle();
     EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignLeft));
-    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar")));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("ar")));
     loader.settle();
     EXPECT_EQ(summary->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
     loader.expectNoWarnings();
@@ -126,7 +128,7 @@ TEST_F(SettingsPageLanguage, AnOpenSheetsTitleFollowsALanguageSwitch)
     ASSERT_TRUE(title && title->isVisible());
     EXPECT_EQ(title->property("text").toString(), QStringLiteral("اللغة والمظهر"));
     for (const auto& [language, expected] : {std::pair{"en", "Language & Theme"}, std::pair{"ckb", ""}, std::pair{"ar", "اللغة والمظهر"}}) {
-        ASSERT_TRUE(workshop().updateAppLanguage(QString::fromLatin1(language)));
+        ASSERT_TRUE(workshop().regional()->updateAppLanguage(QString::fromLatin1(language)));
         loader.settle();
         const QString shown = title->property("text").toString();
         const QString want = *expected ? QString::fromUtf8(expected)
@@ -189,6 +191,72 @@ TEST_F(SettingsPageLanguage, HexFieldSetsTheColourAndApplyStoresIt)
     EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF1E90FF);
     loader.expectNoWarnings();
 }
+
+// Every control of the language, country and workshop sheets stores its choice through its
+// setter: a handler that reaches no setter shows the choice and stores nothing.
+struct SheetControlCase : NamedCase
+{
+    const char* tile;
+    const char* control;  // an object name, or the start of a QML type's class name
+    std::function<bool(QObject*)> choose;
+    const char* key;
+    std::function<QString()> stored;  // the row's text once stored
+};
+
+class SettingsSheetControl : public SettingsFixture, public ::testing::WithParamInterface<SheetControlCase>
+{
+protected:
+    QmlLoader loader;
+};
+
+TEST_P(SettingsSheetControl, StoresTheChoice)
+{
+    const SheetControlCase& c = GetParam();
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    loader.engine().addImportPath(QStringLiteral("qrc:/"));
+    QObject* page = loader.loadText("import QtQuick\nimport Korvanta.Settings\nSettingsPage { anchors.fill: parent }\n");
+    ASSERT_NE(page, nullptr);
+    loader.settle();
+    QMetaObject::invokeMethod(page, "openTile", Q_ARG(QVariant, QVariant(QString::fromLatin1(c.tile))));
+    loader.settle();
+    QObject* control = nullptr;
+    for (QObject* o : page->findChildren<QObject*>()) {
+        if (o->objectName() == QLatin1String(c.control) || QLatin1String(o->metaObject()->className()).startsWith(QLatin1String(c.control)))
+            control = o;
+    }
+    ASSERT_NE(control, nullptr) << c.control;
+    ASSERT_TRUE(c.choose(control));
+    loader.settle();
+    EXPECT_EQ(storedSettings().value(QString::fromLatin1(c.key)), c.stored());
+    loader.expectNoWarnings();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SettingsSheetControl, ::testing::Values(
+    SheetControlCase{{"Language"}, "languageTheme", "appLanguage",
+                     [](QObject* o) { return QMetaObject::invokeMethod(o, "chosen", Q_ARG(QString, QStringLiteral("ckb"))); },
+                     "appLanguage", [] { return QStringLiteral("ckb"); }},
+    SheetControlCase{{"Theme"}, "languageTheme", "themeMode",
+                     [](QObject* o) { return QMetaObject::invokeMethod(o, "chosen", Q_ARG(QString, QStringLiteral("dark"))); },
+                     "themePreference", [] { return QStringLiteral("dark"); }},
+    SheetControlCase{{"NumberDate"}, "languageTheme", "numberDate",
+                     [](QObject* o) { return QMetaObject::invokeMethod(o, "chosen", Q_ARG(QString, QStringLiteral("ar"))); },
+                     "numberDateFormatPreference", [] { return QStringLiteral("ar"); }},
+    SheetControlCase{{"Country"}, "countryCurrency", "CountryPickerSheet",
+                     [](QObject* o) {
+                         return QMetaObject::invokeMethod(o, "picked", Q_ARG(QString, QStringLiteral("IQ")),
+                                                          Q_ARG(QString, QStringLiteral("964")), Q_ARG(QString, QStringLiteral("IQD")));
+                     },
+                     "countryCode", [] { return QStringLiteral("IQ"); }},
+    SheetControlCase{{"ManualCurrency"}, "countryCurrency", "manualCurrencySwitch",
+                     [](QObject* o) { return QMetaObject::invokeMethod(o, "toggled", Q_ARG(bool, true)); },
+                     "manualCurrencyEnabled", [] { return QStringLiteral("1"); }},
+    SheetControlCase{{"Currency"}, "countryCurrency", "CurrencyPickerSheet",
+                     [](QObject* o) { return QMetaObject::invokeMethod(o, "picked", Q_ARG(QString, QStringLiteral("EUR"))); },
+                     "currencyCode", [] { return QStringLiteral("EUR"); }},
+    SheetControlCase{{"TrackingColour"}, "workshop", "trackingColourPicker",
+                     [](QObject* o) { return QMetaObject::invokeMethod(o, "picked", Q_ARG(double, double(0xFF1E90FFLL))); },
+                     "trackingPagePrimaryColorValue", [] { return SettingsValues::colorText(0xFF1E90FFLL); }}),
+    CaseName());
 
 // The workshop logo's "Add logo" opens Qt's own file dialog (the non-native one wherever the
 // platform offers none, as offscreen and many Linux desktops): the dialog and its file list

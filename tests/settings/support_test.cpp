@@ -28,7 +28,7 @@ protected:
     {
         WorkshopFixture::SetUp();
         startUp();
-        workshop().updateAppLanguage(QStringLiteral("en"));
+        workshop().regional()->updateAppLanguage(QStringLiteral("en"));
         make();
     }
     void TearDown() override
@@ -162,7 +162,7 @@ struct ChatCase : NamedCase
 class SupportChat : public SupportFixture, public ::testing::WithParamInterface<ChatCase> {};
 TEST_P(SupportChat, LinkCarriesTheEncodedText)
 {
-    workshop().updateAppLanguage(QString::fromUtf8(GetParam().language));
+    workshop().regional()->updateAppLanguage(QString::fromUtf8(GetParam().language));
     ASSERT_TRUE(support->contactSupportWhatsApp(QString::fromUtf8(GetParam().message)));
     ASSERT_EQ(opener.opened.size(), 1);
     const QString link = opener.opened.at(0).toString(QUrl::FullyEncoded);
@@ -256,7 +256,7 @@ TEST_F(FeedbackForm, MessageListsTheRequestAndTheWorkshopInEnglish)
 
 TEST_F(FeedbackForm, MessageInArabicWritesNotSetForBlankValues)
 {
-    workshop().updateAppLanguage(QStringLiteral("ar"));
+    workshop().regional()->updateAppLanguage(QStringLiteral("ar"));
     workshop().saveWorkshopIdentity(QString(), QString(), QString(), QString(), false);
     form->loadAppVersion(QStringLiteral("2.1.0"), QStringLiteral(" "));
     form->setTitle(QStringLiteral("طلب"));

@@ -356,7 +356,7 @@ public:
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().loadData();
         workshop().setInstallId(QString::fromLatin1(kInstallId));
-        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().plain().trackingApiUrl = site.origin() + QStringLiteral("/api/?service=tracking");
         workshop().plain().trackingApiToken = QString::fromLatin1(kBackendToken);

@@ -376,7 +376,7 @@ TEST_F(StoreCatalogEditing, AProductSheetOpensWithTheStockNameAndSavesItOnce)
     sheet.load(product.id);
     EXPECT_TRUE(sheet.isEdit());
     EXPECT_EQ(sheet.name(), QStringLiteral("USB-C cable"));
-    EXPECT_EQ(sheet.stockText(), QStringLiteral("USB-C cable • Stock: 20 • ") + workshop().formatMoney(5));
+    EXPECT_EQ(sheet.stockText(), QStringLiteral("USB-C cable • Stock: 20 • ") + workshop().regional()->formatMoney(5));
     QSignalSpy saved(&sheet, &OnlineStoreSheetBase::saved);
     ASSERT_TRUE(sheet.save());
     EXPECT_EQ(saved.count(), 1);
@@ -445,7 +445,7 @@ TEST_F(StoreCatalogEditing, TheProductsTabSaysTheStockIsEmptyBeforeAnythingElse)
     ASSERT_TRUE(catalog->saveOnlineStoreProduct(linked));
     const QVariantMap ready = catalog->productRows()->get(0);
     EXPECT_EQ(ready.value(QStringLiteral("detail")),
-              QStringLiteral("General • Stock: 20 • ") + workshop().formatMoney(5));
+              QStringLiteral("General • Stock: 20 • ") + workshop().regional()->formatMoney(5));
     EXPECT_EQ(ready.value(QStringLiteral("badgeText")), QStringLiteral("Ready"));
 }
 

@@ -30,7 +30,7 @@ protected:
         codecs.install(Setting::onlineStoreProducts, decodeOnlineStoreProductsSetting, encodeOnlineStoreProductsSetting);
         codecs.install(Setting::onlineStoreBanners, decodeOnlineStoreBannersSetting, encodeOnlineStoreBannersSetting);
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
-        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         store = std::make_unique<OnlineStoreOperations>(workshop(), &opener);
         store->setCloudSession(ops.get());
         snacks->clear();

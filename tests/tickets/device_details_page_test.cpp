@@ -180,7 +180,7 @@ TEST_F(DeviceDetailsPageKeys, EscapeInADialogCancelsItAndThePaymentIsTypedAndCon
     QTest::keyClick(loader.window(), Qt::Key_Return);
     loader.settle();
     EXPECT_TRUE(state->pendingDialog().isEmpty());
-    EXPECT_EQ(state->ticket()->dueText(), workshop().formatMoney(250 - 50 - 70 - 25));
+    EXPECT_EQ(state->ticket()->dueText(), workshop().regional()->formatMoney(250 - 50 - 70 - 25));
     loader.expectNoWarnings();
 }
 
@@ -231,7 +231,7 @@ TEST_F(DeviceDetailsPageKeys, ARefusedAmountKeepsTheFocusInTheAmount)
     QTest::keyClick(loader.window(), Qt::Key_Return);
     loader.settle();
     EXPECT_TRUE(state->pendingDialog().isEmpty());
-    EXPECT_EQ(state->ticket()->dueText(), workshop().formatMoney(250 - 50 - 70 - 25));
+    EXPECT_EQ(state->ticket()->dueText(), workshop().regional()->formatMoney(250 - 50 - 70 - 25));
     loader.expectNoWarnings();
 }
 

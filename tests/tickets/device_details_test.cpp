@@ -114,7 +114,7 @@ TEST_P(PaymentChecks, RoundsToCentsAndAllowsATenthOfACentOver)
     EXPECT_EQ(operations->addPayment(d, c.amount), c.stored);
 
     EXPECT_EQ(count(QStringLiteral("device_payments")), c.stored ? 1 : 0);
-    EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message).arg(workshop().formatMoney(balance)));
+    EXPECT_EQ(lastMessage(), QString::fromUtf8(c.message).arg(workshop().regional()->formatMoney(balance)));
     if (c.stored) {
         EXPECT_DOUBLE_EQ(paidRows(d), c.storedAmount);
         EXPECT_EQ(stored(d).updatedAt, clock.nowMs());
@@ -437,7 +437,7 @@ TEST_F(TicketWork, ThePaymentDialogStartsAtTheExactBalanceAndChecksOnConfirm)
     state->openPaymentDialog();
     ASSERT_EQ(state->pendingDialog(), QStringLiteral("payment"));
     EXPECT_EQ(state->paymentAmountText(), QStringLiteral("12,512.75"));
-    EXPECT_EQ(state->dialogRemainingText(), workshop().formatMoney(12512.75));
+    EXPECT_EQ(state->dialogRemainingText(), workshop().regional()->formatMoney(12512.75));
 
     state->setPaymentAmountText(QString());
     state->confirmPayment();
@@ -504,9 +504,9 @@ TEST_P(InstallmentPreview, FollowsTheModeAndItsLimits)
     ASSERT_EQ(state->installment()->hasDraft(), c.hasDraft);
     if (!c.hasDraft)
         return;
-    EXPECT_EQ(state->installment()->previewInterest(), workshop().formatMoney(c.interest));
-    EXPECT_EQ(state->installment()->previewTotal(), workshop().formatMoney(c.total));
-    EXPECT_EQ(state->installment()->previewMonthly(), workshop().formatMoney(c.monthly) + QStringLiteral(" × ") + QString::number(c.months));
+    EXPECT_EQ(state->installment()->previewInterest(), workshop().regional()->formatMoney(c.interest));
+    EXPECT_EQ(state->installment()->previewTotal(), workshop().regional()->formatMoney(c.total));
+    EXPECT_EQ(state->installment()->previewMonthly(), workshop().regional()->formatMoney(c.monthly) + QStringLiteral(" × ") + QString::number(c.months));
 }
 
 const PreviewCase kPreviews[] = {
@@ -570,7 +570,7 @@ TEST_F(TicketWork, APlainTicketShowsNoBadgesAndAnUnspecifiedIntakeRow)
     EXPECT_EQ(rowValue(state->ticket()->infoRows(), QStringLiteral("Before intake")), QStringLiteral("Unspecified"));
     EXPECT_EQ(rowValue(state->ticket()->timelineRows(), QStringLiteral("Attachments")), QStringLiteral("charger • case"));
     EXPECT_EQ(rowValue(state->ticket()->timelineRows(), QStringLiteral("Expected")), QStringLiteral("-"));
-    EXPECT_EQ(state->ticket()->partCostText(), workshop().formatMoney(0));
+    EXPECT_EQ(state->ticket()->partCostText(), workshop().regional()->formatMoney(0));
     EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Profit before damage")),
               rowValue(state->ticket()->profitRows(), QStringLiteral("Total paid")));
     EXPECT_EQ(state->ticket()->title(), QStringLiteral("Details 10000001"));
@@ -611,11 +611,11 @@ TEST_F(TicketWork, OnlyAWorkshopLossLowersTheNetProfit)
 
     const QVariantList lines = state->ticket()->damages();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(text(lines[0].toMap()["amount"]), workshop().formatMoney(20));
+    EXPECT_EQ(text(lines[0].toMap()["amount"]), workshop().regional()->formatMoney(20));
     EXPECT_EQ(text(lines[0].toMap()["detail"]), QStringLiteral("Workshop loss • Qty: 1"));
     EXPECT_EQ(text(lines[1].toMap()["amount"]), QStringLiteral("No deduction"));
-    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Damage losses")), workshop().formatMoney(20));
-    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Device net profit")), workshop().formatMoney(50));
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Damage losses")), workshop().regional()->formatMoney(20));
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Device net profit")), workshop().regional()->formatMoney(50));
     EXPECT_FALSE(state->ticket()->profitIsLoss());
 }
 
@@ -627,10 +627,10 @@ TEST_F(TicketWork, APaymentFromAnywhereRedrawsThePage)
     QObject::connect(state.get(), &DeviceDetailsState::changed, [&] { ++redraws; });
     ASSERT_TRUE(operations->addPayment(d, 25));
     EXPECT_GT(redraws, 0);
-    EXPECT_EQ(state->ticket()->dueText(), workshop().formatMoney(75));
+    EXPECT_EQ(state->ticket()->dueText(), workshop().regional()->formatMoney(75));
     ASSERT_EQ(state->ticket()->payments().size(), 1);
-    EXPECT_EQ(text(state->ticket()->payments().front().toMap()["amount"]), workshop().formatMoney(25));
-    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Total paid")), workshop().formatMoney(25));
+    EXPECT_EQ(text(state->ticket()->payments().front().toMap()["amount"]), workshop().regional()->formatMoney(25));
+    EXPECT_EQ(rowValue(state->ticket()->profitRows(), QStringLiteral("Total paid")), workshop().regional()->formatMoney(25));
 }
 
 TEST_F(TicketWork, AnUnreadablePhotoIsAPlaceholder)

@@ -112,7 +112,7 @@ TEST_P(DeviceFormPageView, MoneyFieldsCarryTheIconOfTheWorkshopsMoney)
 // and each dialog of the form opened over it.
 TEST_P(DeviceFormPageView, FullFormAndItsDialogsLoadWithoutWarnings)
 {
-    installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().normalizePhoneNumber(p); });
+    installTechnicianDirectoryCodec(workshop().settingCodecs(), [this](const QString& p) { return workshop().regional()->normalizePhoneNumber(p); });
     ASSERT_TRUE(workshop().saveSetting(Setting::technicianDirectory,
                                        technicianProfilesToVariant({{QStringLiteral("Hadi"), QStringLiteral("0770"), 0},
                                                                     {QStringLiteral("Omar"), QString(), 0}})));

@@ -57,7 +57,7 @@ public:
     {
         DiscountCouponModel c;
         c.code = QStringLiteral("SAVE%1").arg(value);
-        c.customerPhone = workshop().normalizePhoneNumber(QStringLiteral("07701234567"));
+        c.customerPhone = workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567"));
         c.target = QStringLiteral("maintenance");
         c.discountType = type;
         c.discountValue = value;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Submit, DeviceFormSubmit, ::testing::Values(
                [](const DeviceModel& d) {
                    EXPECT_EQ(d.paid, 0.0);
                    EXPECT_EQ(d.ticketId.size(), 8);
-                   EXPECT_EQ(d.customerPhone, WorkshopController::qmlInstance()->normalizePhoneNumber(QStringLiteral("07701234567")));
+                   EXPECT_EQ(d.customerPhone, WorkshopController::qmlInstance()->regional()->normalizePhoneNumber(QStringLiteral("07701234567")));
                }},
     SubmitCase{"PatternOfThreePoints",
                [](DeviceFormState& f, DeviceForm&) { lockPattern(f, QStringLiteral("1-2-3")); },
@@ -597,7 +597,7 @@ protected:
     {
         DeviceForm::SetUp();
         installTechnicianDirectoryCodec(workshop().settingCodecs(),
-                                        [this](const QString& phone) { return workshop().normalizePhoneNumber(phone); });
+                                        [this](const QString& phone) { return workshop().regional()->normalizePhoneNumber(phone); });
     }
     void saveDirectory(int count)
     {

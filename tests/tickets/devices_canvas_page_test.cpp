@@ -97,7 +97,7 @@ TEST_P(DevicesPages, SearchOpensWithTheStoredQueryAndANoMatchEmptiesTheGrid)
     EXPECT_EQ(operations->filters()->deviceSearchQuery(), u"4000000zz"_s);
     EXPECT_TRUE(shown(loader, u"devicesEmptyState"_s));
     EXPECT_EQ(loader.find(u"devicesCounterText"_s)->property("text").toString(),
-              QLocale(numberFormattingLocale(workshop().regionalSettings())).toString(0));
+              QLocale(numberFormattingLocale(workshop().regional()->settings())).toString(0));
 }
 
 // Typed a letter at a time, with the list redrawn between them as it is for a person

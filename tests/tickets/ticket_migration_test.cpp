@@ -22,7 +22,7 @@ protected:
     {
         TicketFixture::SetUp();
         // An Iraqi workshop: "+964 770 ..." and "0770 ..." are one local number.
-        ASSERT_TRUE(workshop().updateCountrySelection(u"IQ"_s));
+        ASSERT_TRUE(workshop().regional()->updateCountrySelection(u"IQ"_s));
         snacks.clear();
     }
     void insertTicket(const QString& ticketId, const QString& name, const QString& phone, qint64 ageDays)

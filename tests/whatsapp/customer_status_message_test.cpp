@@ -91,7 +91,7 @@ TEST_F(StatusMessage, ANewTicketSendsTheReceivedMessageWithItsKeysInOrder)
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied.front()["queued"], 3);
 
-    const QString support = QStringLiteral("📞 Questions: ") + workshop().phoneForReceipt(QStringLiteral("07701112222"));
+    const QString support = QStringLiteral("📞 Questions: ") + workshop().regional()->normalizePhoneNumber(QStringLiteral("07701112222"));
     const QString expected = QStringLiteral("🛠\uFE0F *Update from Fix Hub*\n\nHello Sara 👋\n\n✅ Device received\n"
                                             "Your service request has been created successfully.\nTicket: 10000001\n"
                                             "Device: iPhone 12\nStatus: Diagnosing\nUpdate time: 2026/03/10 09:05\n")

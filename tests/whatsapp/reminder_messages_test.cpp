@@ -124,7 +124,7 @@ TEST_F(ReminderTexts, GroupedDebtsSumEveryEntryButListOnlyOpenOnes)
     EXPECT_TRUE(lines.contains(QStringLiteral("Hello Dear customer 👋")));
     EXPECT_TRUE(lines.contains(QStringLiteral("You have 2 transactions with remaining balances.")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Receipts: 10000001, R-7")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Total remaining: ") + workshop().formatMoney(15.0005)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total remaining: ") + workshop().regional()->formatMoney(15.0005)));
 }
 
 TEST_F(ReminderTexts, RemindersFollowTheLanguageOfTheMoment)
@@ -132,7 +132,7 @@ TEST_F(ReminderTexts, RemindersFollowTheLanguageOfTheMoment)
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
     const QStringList lines = linesOf(buildDebtWhatsAppMessage(workshop(), debt("10000001", 10)));
     EXPECT_EQ(lines.front(), QStringLiteral("💳 *تذكير من Fix Hub*"));
-    EXPECT_TRUE(lines.contains(QStringLiteral("المتبقي: ") + workshop().formatMoney(10)));
+    EXPECT_TRUE(lines.contains(QStringLiteral("المتبقي: ") + workshop().regional()->formatMoney(10)));
 }
 
 // --- the chat link -------------------------------------------------------------------------------

@@ -36,7 +36,7 @@ protected:
         // The cloud session and account as the cloud module provides them.
         ops().setCloudSession(&cloud);
         workshop().setInstallId(kInstallId);
-        workshop().updateCountrySelection(QStringLiteral("IQ"));
+        workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         snacks->clear();
         KORVANTA_RESET_STANDIN(standin);

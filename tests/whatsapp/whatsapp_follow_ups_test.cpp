@@ -199,7 +199,7 @@ TEST_F(FollowUps, TheMessageGivesTheDeliveryDate)
     const QString text = ops().followUps().buildMessage(d);
     EXPECT_TRUE(text.contains(QStringLiteral("Hello Dear customer 👋"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Ticket: 10000001\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Delivered on: ") + workshop().formatDateTimeFromMillis(d.updatedAt)));
+    EXPECT_TRUE(text.contains(QStringLiteral("Delivered on: ") + workshop().regional()->formatDateTimeFromMillis(d.updatedAt)));
 }
 
 TEST_F(FollowUps, TheHourlyTimerFollowsTheSwitchAndStopsWithTheController)

@@ -163,7 +163,7 @@ QVariantList InventoryPartsPickerState::rows() const
              QStringLiteral("SKU: ") + (sku.isEmpty() ? tr(QStringLiteral("بدون SKU"), QStringLiteral("No SKU")) : sku)
                  + QStringLiteral(" • ") + (category.isEmpty() ? tr(QStringLiteral("غير مصنف"), QStringLiteral("Uncategorized")) : category)
                  + QStringLiteral("\n") + tr(QStringLiteral("التكلفة"), QStringLiteral("Cost")) + QStringLiteral(": ")
-                 + (item.unitCost > 0 && w ? w->formatMoney(item.unitCost) : tr(QStringLiteral("بدون سعر"), QStringLiteral("No price")))},
+                 + (item.unitCost > 0 && w ? w->regional()->formatMoney(item.unitCost) : tr(QStringLiteral("بدون سعر"), QStringLiteral("No price")))},
             {QStringLiteral("stockText"), tr(QStringLiteral("متاح"), QStringLiteral("Stock")) + QStringLiteral(": ") + QString::number(item.quantity)},
             {QStringLiteral("outOfStock"), item.quantity < 1},
             {QStringLiteral("selected"), m_selectedIds.contains(*item.id)},

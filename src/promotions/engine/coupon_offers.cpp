@@ -6,7 +6,7 @@
 std::optional<DiscountCouponOffer> LoadedCouponOffers::bestOffer(const QString& phone, const QSet<qint64>& ignoredIds,
                                                                  const QString& target, double amount) const
 {
-    const auto normalize = [this](const QString& p) { return m_workshop.normalizePhoneNumber(p); };
+    const auto normalize = [this](const QString& p) { return m_workshop.regional()->normalizePhoneNumber(p); };
     return bestDiscountCouponOffer(m_workshop.discountCoupons(), normalize(phone), ignoredIds, target, amount,
                                    Clock::instance().nowMs(), normalize);
 }

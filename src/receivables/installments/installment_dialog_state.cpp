@@ -36,7 +36,7 @@ WorkshopController* InstallmentDialogState::workshop() const
 QString InstallmentDialogState::money(double amount) const
 {
     const WorkshopController* w = workshop();
-    return w ? w->formatMoney(amount) : QString::number(amount, 'f', 2);
+    return w ? w->regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 bool InstallmentDialogState::open()

@@ -120,7 +120,7 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
     const QString completed = tr(QStringLiteral("هذه الخطة مكتملة."), QStringLiteral("This plan is completed."));
     auto exceeds = [this](double remaining) {
         return tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"), QStringLiteral("Amount is greater than remaining (%1)"))
-            .arg(m_workshop.formatMoney(remaining));
+            .arg(m_workshop.regional()->formatMoney(remaining));
     };
     if (!plan.id) {
         m_workshop.showSnack(error, tr(QStringLiteral("لا يمكن تسجيل دفعة لهذه الخطة."), QStringLiteral("Cannot record this payment.")));
@@ -269,8 +269,8 @@ QString InstallmentOperations::buildInstallmentHistoryReportMessage(const Instal
     const WorkshopController& w = m_workshop;
     const QString separator = QStringLiteral("----------------");
     const QString colon = QStringLiteral(": ");
-    auto money = [&w](double amount) { return w.formatMoney(amount); };
-    auto date = [&w](qint64 ms) { return w.formatDateTimeFromMillis(ms); };
+    auto money = [&w](double amount) { return w.regional()->formatMoney(amount); };
+    auto date = [&w](qint64 ms) { return w.regional()->formatDateTimeFromMillis(ms); };
     const InstallmentPlanProgress progress = installmentProgressForPlan(plan);
     std::vector<InstallmentPaymentModel> payments = installmentPaymentsForPlan(plan.id);
     std::reverse(payments.begin(), payments.end());
@@ -278,7 +278,7 @@ QString InstallmentOperations::buildInstallmentHistoryReportMessage(const Instal
     QStringList lines;
     const QString name = w.workshopName().trimmed();
     lines << (name.isEmpty() ? QStringLiteral("Korvanta") : name);
-    const QString workshopPhone = w.phoneForReceipt(w.workshopPhone());
+    const QString workshopPhone = w.regional()->normalizePhoneNumber(w.workshopPhone());
     if (!workshopPhone.isEmpty())
         lines << tr(QStringLiteral("هاتف الورشة"), QStringLiteral("Workshop phone")) + colon + workshopPhone;
     const QString address = w.workshopAddress().trimmed();
@@ -287,9 +287,9 @@ QString InstallmentOperations::buildInstallmentHistoryReportMessage(const Instal
     lines << separator;
     lines << tr(QStringLiteral("سجل التقسيط"), QStringLiteral("Installment History"));
     lines << tr(QStringLiteral("التاريخ"), QStringLiteral("Date")) + colon
-                 + w.formatDateTimeWithClockFromMillis(Clock::instance().nowMs());
+                 + w.regional()->formatDateTimeWithClockFromMillis(Clock::instance().nowMs());
     lines << tr(QStringLiteral("العميل"), QStringLiteral("Customer")) + colon + plan.customerName;
-    const QString phone = w.phoneForReceipt(plan.customerPhone);
+    const QString phone = w.regional()->normalizePhoneNumber(plan.customerPhone);
     if (!phone.isEmpty())
         lines << tr(QStringLiteral("الهاتف"), QStringLiteral("Phone")) + colon + phone;
     lines << tr(QStringLiteral("المصدر"), QStringLiteral("Source")) + colon

@@ -34,10 +34,10 @@ void InstallmentsPageState::rebuild()
     InstallmentOperations& ops = *m_operations;
     const WorkshopController& w = ops.workshop();
     m_progresses = ops.installmentPlanProgresses();
-    m_totalRemaining = w.formatMoney(totalInstallmentRemainingAmount(m_progresses));
+    m_totalRemaining = w.regional()->formatMoney(totalInstallmentRemainingAmount(m_progresses));
     m_activeCount = activeInstallmentPlanCount(m_progresses);
-    m_monthly = w.formatMoney(totalInstallmentMonthlyAmount(m_progresses));
-    m_dueNow = w.formatMoney(totalInstallmentDueNow(m_progresses));
+    m_monthly = w.regional()->formatMoney(totalInstallmentMonthlyAmount(m_progresses));
+    m_dueNow = w.regional()->formatMoney(totalInstallmentDueNow(m_progresses));
 
     // The payments counted per plan once.
     QHash<qint64, int> paymentCounts;
@@ -56,12 +56,12 @@ void InstallmentsPageState::rebuild()
         card.insert(QStringLiteral("termText"), QString::number(p.paidMonths) + months);
         card.insert(QStringLiteral("progress"), p.progress());
         card.insert(QStringLiteral("isDue"), p.dueNowAmount > 0.001);
-        card.insert(QStringLiteral("monthlyText"), w.formatMoney(plan.monthlyAmount));
-        card.insert(QStringLiteral("dueNowText"), w.formatMoney(p.dueNowAmount));
-        card.insert(QStringLiteral("remainingText"), w.formatMoney(p.remainingAmount));
+        card.insert(QStringLiteral("monthlyText"), w.regional()->formatMoney(plan.monthlyAmount));
+        card.insert(QStringLiteral("dueNowText"), w.regional()->formatMoney(p.dueNowAmount));
+        card.insert(QStringLiteral("remainingText"), w.regional()->formatMoney(p.remainingAmount));
         card.insert(QStringLiteral("nextDueLine"), tr(QStringLiteral("الاستحقاق القادم"), QStringLiteral("Next due")) + colon
                                                        + (p.nextDueAtMs < 1 ? tr(QStringLiteral("مكتملة"), QStringLiteral("Completed"))
-                                                                            : w.formatDateTimeFromMillis(p.nextDueAtMs)));
+                                                                            : w.regional()->formatDateTimeFromMillis(p.nextDueAtMs)));
         card.insert(QStringLiteral("paymentsLine"),
                     tr(QStringLiteral("الدفعات المسجلة"), QStringLiteral("Recorded payments")) + colon
                         + QString::number(plan.id ? paymentCounts.value(*plan.id, 0) : 0) + dot
@@ -88,7 +88,7 @@ QString InstallmentsPageState::remainingLine(double planId) const
     if (!p || !m_operations)
         return {};
     return tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")) + QStringLiteral(": ")
-           + m_operations->workshop().formatMoney(p->remainingAmount);
+           + m_operations->workshop().regional()->formatMoney(p->remainingAmount);
 }
 
 QString InstallmentsPageState::suggestedPaymentText(double planId) const
@@ -193,25 +193,25 @@ void InstallmentHistoryState::rebuild()
     const QString dot = QStringLiteral(" • ");
     const QString colon = QStringLiteral(": ");
     m_subtitle = ops.customerLabel(plan) + dot + ops.planTitleLabel(plan);
-    m_paid = w.formatMoney(p.paidAmount);
-    m_remaining = w.formatMoney(p.remainingAmount);
+    m_paid = w.regional()->formatMoney(p.paidAmount);
+    m_remaining = w.regional()->formatMoney(p.remainingAmount);
     m_isDue = p.dueNowAmount > 0.001;
     m_paidTerms = QString::number(p.paidMonths) + QStringLiteral("/") + QString::number(plan.months);
     m_paymentsCount = QString::number(payments.size());
-    m_dueNowLine = tr(u"المستحق الآن", u"Due now") + colon + w.formatMoney(p.dueNowAmount);
-    m_monthlyLine = tr(u"القسط الشهري", u"Monthly payment") + colon + w.formatMoney(plan.monthlyAmount) + dot
+    m_dueNowLine = tr(u"المستحق الآن", u"Due now") + colon + w.regional()->formatMoney(p.dueNowAmount);
+    m_monthlyLine = tr(u"القسط الشهري", u"Monthly payment") + colon + w.regional()->formatMoney(plan.monthlyAmount) + dot
                     + tr(u"القادم", u"Next") + colon
-                    + (p.nextDueAtMs > 0 ? w.formatDateTimeFromMillis(p.nextDueAtMs) : tr(u"مكتملة", u"Completed"));
+                    + (p.nextDueAtMs > 0 ? w.regional()->formatDateTimeFromMillis(p.nextDueAtMs) : tr(u"مكتملة", u"Completed"));
     const QString paymentWord = tr(u"دفعة", u"Payment");
     qsizetype number = qsizetype(payments.size());
     for (const InstallmentPaymentModel& payment : payments) {
         QVariantMap row;
         row.insert(QStringLiteral("title"), paymentWord + QStringLiteral(" #") + QString::number(number--));
-        QString line = w.formatDateTimeFromMillis(payment.createdAtMs);
+        QString line = w.regional()->formatDateTimeFromMillis(payment.createdAtMs);
         if (!payment.receiptNo.trimmed().isEmpty())
             line += dot + payment.receiptNo.trimmed();
         row.insert(QStringLiteral("subtitle"), line);
-        row.insert(QStringLiteral("amountText"), w.formatMoney(payment.amount));
+        row.insert(QStringLiteral("amountText"), w.regional()->formatMoney(payment.amount));
         m_payments.append(row);
     }
     Q_EMIT changed();

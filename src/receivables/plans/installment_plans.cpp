@@ -109,7 +109,7 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
             // it, so "0770 123 4567" and "07701234567" are one customer; the plan keeps the
             // phone as typed.
             if (!phone.isEmpty())
-                w.db().tickets().upsertCustomer(name, w.normalizePhoneNumber(phone));
+                w.db().tickets().upsertCustomer(name, w.regional()->normalizePhoneNumber(phone));
         });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Creating an installment plan failed:" << e.what();

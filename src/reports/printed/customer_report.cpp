@@ -44,7 +44,7 @@ public:
         : m_workshop(workshop), m_customer(customer), m_out(workshop), m_now(Clock::instance().nowLocal()),
           m_lists{workshop.devices(), workshop.devicePayments(), workshop.retailSales(), workshop.installmentPlans(),
                   workshop.externalDebts(),
-                  [&workshop](const QString& phone) { return workshop.normalizePhoneNumber(phone); },
+                  [&workshop](const QString& phone) { return workshop.regional()->normalizePhoneNumber(phone); },
                   [](double amount) { return ::roundMoney(amount); }}
     {
     }
@@ -140,7 +140,7 @@ QString CustomerReport::build()
     m_out.line(tr("تقرير العميل", "Customer Report"));
     field("التاريخ", "Date", m_out.nowText());
     field("الاسم", "Name", m_customer.name);
-    field("الهاتف", "Phone", m_workshop.phoneForReceipt(phone));
+    field("الهاتف", "Phone", m_workshop.regional()->normalizePhoneNumber(phone));
     field("عدد الأجهزة", "Devices count", ReportTextWriter::count(qint64(devices.size())));
     field("عدد مبيعات الكاشير", "Cashier sales count", ReportTextWriter::count(qint64(sales.size())));
     field("عدد خطط التقسيط", "Installment plans count", ReportTextWriter::count(qint64(plans.size())));

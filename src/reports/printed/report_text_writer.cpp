@@ -122,12 +122,12 @@ QString ReportTextWriter::text() const
 
 QString ReportTextWriter::money(double amount) const
 {
-    return m_workshop.formatMoney(amount);
+    return m_workshop.regional()->formatMoney(amount);
 }
 
 QString ReportTextWriter::moneyOfCents(qint64 cents) const
 {
-    return m_workshop.formatMoney(centsToMoney(cents));
+    return m_workshop.regional()->formatMoney(centsToMoney(cents));
 }
 
 QString ReportTextWriter::count(qint64 value)
@@ -137,17 +137,17 @@ QString ReportTextWriter::count(qint64 value)
 
 QString ReportTextWriter::nowText() const
 {
-    return m_workshop.formatDateTimeWithClockFromMillis(Clock::instance().nowMs());
+    return m_workshop.regional()->formatDateTimeWithClockFromMillis(Clock::instance().nowMs());
 }
 
 QString ReportTextWriter::dayText(const QDate& day) const
 {
-    return m_workshop.formatDateTimeFromMillis(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
+    return m_workshop.regional()->formatDateTimeFromMillis(QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch());
 }
 
 QString ReportTextWriter::date(qint64 ms) const
 {
-    return ms > 0 ? m_workshop.formatDateTimeFromMillis(ms) : tr("غير محدد", "Not set");
+    return ms > 0 ? m_workshop.regional()->formatDateTimeFromMillis(ms) : tr("غير محدد", "Not set");
 }
 
 QString ReportTextWriter::textOrNone(const QString& text) const
@@ -163,7 +163,7 @@ QString ReportTextWriter::dateOrNone(std::optional<qint64> ms) const
 
 QString ReportTextWriter::phoneOrNone(const QString& phone) const
 {
-    const QString shown = m_workshop.phoneForReceipt(phone);
+    const QString shown = m_workshop.regional()->normalizePhoneNumber(phone);
     return shown.isEmpty() ? none() : shown;
 }
 

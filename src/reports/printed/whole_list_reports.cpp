@@ -99,14 +99,14 @@ QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop
                                   workshop.retailSales(),
                                   workshop.installmentPlans(),
                                   workshop.externalDebts(),
-                                  [&workshop](const QString& phone) { return workshop.normalizePhoneNumber(phone); },
+                                  [&workshop](const QString& phone) { return workshop.regional()->normalizePhoneNumber(phone); },
                                   [](double amount) { return ::roundMoney(amount); }};
         own.emplace().rebuild(lists);
     }
     const CustomerFiguresIndex& figures = held ? *held : *own;
     QHash<QString, qint64> plansByPhone;
     for (const InstallmentPlanModel& p : workshop.installmentPlans()) {
-        const QString phone = workshop.normalizePhoneNumber(p.customerPhone);
+        const QString phone = workshop.regional()->normalizePhoneNumber(p.customerPhone);
         if (!phone.isEmpty())
             ++plansByPhone[phone];
     }
@@ -127,7 +127,7 @@ QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop
         paid += moneyCents(row.figures.totalPaid);
         remaining += moneyCents(row.figures.totalRemaining);
         receipts += row.figures.receiptsCount;
-        const QString phone = workshop.normalizePhoneNumber(c.phone);
+        const QString phone = workshop.regional()->normalizePhoneNumber(c.phone);
         plans += phone.isEmpty() ? 0 : plansByPhone.value(phone);
         rows.push_back(std::move(row));
     }

@@ -96,7 +96,7 @@ const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::su
             return m_summaries;
         const WorkshopController& w = *m_workshop;
         m_index.rebuild(w.devices(), w.devicePayments(), w.inventoryDamages());
-        const auto normalize = [&w](const QString& phone) { return w.normalizePhoneNumber(phone); };
+        const auto normalize = [&w](const QString& phone) { return w.regional()->normalizePhoneNumber(phone); };
         const std::vector<TechnicianProfile> known =
             knownTechnicianProfiles(technicianProfilesFromVariant(w.technicianDirectory()), w.devices(), normalize);
         m_summaries = m_index.summaries(known, Clock::instance().nowMs());
@@ -106,7 +106,7 @@ const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::su
 
 QString TechniciansPerformanceState::money(double amount) const
 {
-    return m_workshop ? m_workshop->formatMoney(amount) : QString::number(amount, 'f', 2);
+    return m_workshop ? m_workshop->regional()->formatMoney(amount) : QString::number(amount, 'f', 2);
 }
 
 QVariantList TechniciansPerformanceState::overviewTiles() const

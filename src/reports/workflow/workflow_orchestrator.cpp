@@ -131,7 +131,7 @@ WorkflowInput WorkflowOrchestrator::takeInput() const
                                             w.retailSales(), w.retailSaleReturns(), w.retailSaleItems());
     input.unassignedText = tr(QStringLiteral("غير مسند"), QStringLiteral("Unassigned"));
     input.nextAvailableText = tr(QStringLiteral("أقرب فني متاح"), QStringLiteral("Next available technician"));
-    input.formatMoney = [settings = w.regionalSettings()](double amount) { return formatMoney(settings, amount); };
+    input.formatMoney = [settings = w.regional()->settings()](double amount) { return formatMoney(settings, amount); };
     return input;
 }
 

@@ -161,7 +161,7 @@ QVariantList WorkflowViewState::chips() const
                     QStringLiteral("warning"), riskColor(top.riskPercent));
     }
     out << chip(tr(QStringLiteral("آخر تحديث"), QStringLiteral("Last update")) + QStringLiteral(": ")
-                    + m_workshop->formatDateTimeFromMillis(r.generatedAtMs),
+                    + m_workshop->regional()->formatDateTimeFromMillis(r.generatedAtMs),
                 QStringLiteral("calendar"), kGrey);
     return out;
 }
@@ -195,7 +195,7 @@ QString WorkflowViewState::lastAnalysisText() const
         return tr(QStringLiteral("لم يتم تنفيذ أي تحليل لسير العمل بعد."),
                   QStringLiteral("No workflow analysis has been executed yet."));
     return tr(QStringLiteral("آخر تحليل"), QStringLiteral("Last analysis")) + QStringLiteral(": ")
-           + m_workshop->formatDateTimeFromMillis(m_result->generatedAtMs);
+           + m_workshop->regional()->formatDateTimeFromMillis(m_result->generatedAtMs);
 }
 
 // --- the sheet ------------------------------------------------------------------------------
@@ -222,7 +222,7 @@ QString WorkflowViewState::sheetLastAnalysis() const
     if (!m_sheet || !m_workshop)
         return QString();
     return tr(QStringLiteral("آخر تحليل"), QStringLiteral("Last analysis")) + QStringLiteral(": ")
-           + m_workshop->formatDateTimeFromMillis(m_sheet->generatedAtMs);
+           + m_workshop->regional()->formatDateTimeFromMillis(m_sheet->generatedAtMs);
 }
 
 QString WorkflowViewState::sheetSummary() const

@@ -157,7 +157,7 @@ QVariantList RetailProductPickerState::rows() const
                  + (category.isEmpty() ? tr(QStringLiteral("غير مصنف"), QStringLiteral("Uncategorized")) : category)
                  + QStringLiteral("\n") + tr(QStringLiteral("المتوفر"), QStringLiteral("Stock")) + QStringLiteral(": ")
                  + QString::number(p.quantity) + QStringLiteral(" • ")
-                 + (w ? w->formatMoney(p.sellPrice) : QString::number(p.sellPrice, 'f', 2))},
+                 + (w ? w->regional()->formatMoney(p.sellPrice) : QString::number(p.sellPrice, 'f', 2))},
             {QStringLiteral("held"), held && p.id == held},
         };
     }

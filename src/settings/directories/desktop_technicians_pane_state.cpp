@@ -40,7 +40,7 @@ void DesktopTechniciansPaneState::rebuild()
         const QString english = QString::fromLatin1(en);
         return w ? w->tr(QString::fromUtf16(ar), english) : english;
     };
-    const auto money = [w](double amount) { return w ? w->formatMoney(amount) : QString::number(amount, 'f', 2); };
+    const auto money = [w](double amount) { return w ? w->regional()->formatMoney(amount) : QString::number(amount, 'f', 2); };
 
     static const std::vector<TechnicianPerformanceSummary> kNone;
     const std::vector<TechnicianPerformanceSummary>& all = m_performance ? m_performance->summaries() : kNone;

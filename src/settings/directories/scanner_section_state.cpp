@@ -98,7 +98,7 @@ QString ScannerSectionState::lastTestTime() const
     if (!m_operations)
         return {};
     const qint64 at = m_operations->workshop().desktopBarcodeScannerLastTestAtMs();
-    return at > 0 ? m_operations->workshop().formatDateTimeWithClockFromMillis(at) : QString();
+    return at > 0 ? m_operations->workshop().regional()->formatDateTimeWithClockFromMillis(at) : QString();
 }
 
 void ScannerSectionState::submitTest(const QString& text)

@@ -68,7 +68,7 @@ QString TechnicianOperations::tr(const QString& ar, const QString& en) const
 
 QString TechnicianOperations::normalizePhone(const QString& phone) const
 {
-    return m_workshop.normalizePhoneNumber(phone);
+    return m_workshop.regional()->normalizePhoneNumber(phone);
 }
 
 std::vector<TechnicianProfile> TechnicianOperations::directory() const

@@ -86,7 +86,7 @@ SettingsSectionCard {
               ? Tr.t("تم تفعيل العملة اليدوية وستبقى ثابتة عند تغيير الدولة", "Manual currency is active and stays fixed when country changes")
               : Tr.t("العملة الحالية تتبع الدولة المختارة", "Current currency follows selected country")
         checked: Workshop.manualCurrencyEnabled
-        onToggled: (on) => Workshop.updateManualCurrencyEnabled(on)
+        onToggled: (on) => Workshop.regional.updateManualCurrencyEnabled(on)
     }
     PickCard {
         objectName: "currencyCard"
@@ -134,11 +134,11 @@ SettingsSectionCard {
     CountryPickerSheet {
         id: countryPicker
         parent: Overlay.overlay
-        onPicked: (code) => Workshop.updateCountrySelection(code)
+        onPicked: (code) => Workshop.regional.updateCountrySelection(code)
     }
     CurrencyPickerSheet {
         id: currencyPicker
         parent: Overlay.overlay
-        onPicked: (code) => Workshop.updateManualCurrencyCode(code)
+        onPicked: (code) => Workshop.regional.updateManualCurrencyCode(code)
     }
 }

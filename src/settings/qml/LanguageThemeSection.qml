@@ -114,7 +114,7 @@ SettingsSectionCard {
         iconName: "globe"
         choices: SettingsOps.languageChoices
         current: Workshop.appLanguage
-        onChosen: (value) => Workshop.updateAppLanguage(value)
+        onChosen: (value) => Workshop.regional.updateAppLanguage(value)
     }
     Choice {
         objectName: "themeMode"
@@ -122,7 +122,7 @@ SettingsSectionCard {
         iconName: "moon"
         choices: SettingsOps.themeChoices
         current: Workshop.themePreference
-        onChosen: (value) => Workshop.updateThemePreference(value)
+        onChosen: (value) => Workshop.appearance.updateThemePreference(value)
     }
     Choice {
         objectName: "numberDate"
@@ -130,6 +130,6 @@ SettingsSectionCard {
         iconName: "hash"
         choices: SettingsOps.numberDateChoices
         current: Workshop.numberDateFormatPreference
-        onChosen: (value) => Workshop.updateNumberDateFormatPreference(value)
+        onChosen: (value) => Workshop.regional.updateNumberDateFormatPreference(value)
     }
 }

@@ -110,7 +110,7 @@ SettingsSectionCard {
         swatches: SettingsOps.trackingColorSwatches
         hint: Tr.t("يظهر هذا اللون في رابط تتبع العميل: الهيدر، البحث، الأزرار ومراحل الصيانة.",
                    "This color appears on the customer tracking link: header, search, buttons, and repair steps.")
-        onPicked: (value) => Workshop.updateTrackingPagePrimaryColorValue(value)
+        onPicked: (value) => Workshop.appearance.updateTrackingPagePrimaryColorValue(value)
         onCustomRequested: colourDialog.open()
     }
     CustomColorDialog {
@@ -119,7 +119,7 @@ SettingsSectionCard {
         parent: Overlay.overlay
         title: Tr.t("لون صفحة التتبع", "Tracking page color")
         initialColor: SettingsOps.trackingColor
-        onApplied: (argb) => Workshop.updateTrackingPagePrimaryColorValue(argb)
+        onApplied: (argb) => Workshop.appearance.updateTrackingPagePrimaryColorValue(argb)
     }
 
     RowLayout {

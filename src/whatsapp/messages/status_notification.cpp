@@ -9,17 +9,17 @@
 
 QString whatsappCountryIsoCode(const WorkshopController& w)
 {
-    return whatsappCountry(w.regionalSettings()).code;
+    return whatsappCountry(w.regional()->settings()).code;
 }
 
 QString whatsappDialCode(const WorkshopController& w)
 {
-    return asciiDigits(whatsappCountry(w.regionalSettings()).callingCode);
+    return asciiDigits(whatsappCountry(w.regional()->settings()).callingCode);
 }
 
 QString customerWhatsappNumber(const WorkshopController& w, const QString& phone)
 {
-    return asciiDigits(phoneForInternationalWithDial(phone, whatsappCountry(w.regionalSettings()).callingCode));
+    return asciiDigits(phoneForInternationalWithDial(phone, whatsappCountry(w.regional()->settings()).callingCode));
 }
 
 nlohmann::ordered_json statusNotificationBody(const WorkshopController& w, const StatusNotification& n)

@@ -352,7 +352,7 @@ QString customerWhatsappDeviceName(const WorkshopController& w, const QString& d
 
 QString whatsappSupportLine(const WorkshopController& w)
 {
-    const QString phone = w.phoneForReceipt(w.workshopPhone()).trimmed();
+    const QString phone = w.regional()->normalizePhoneNumber(w.workshopPhone()).trimmed();
     if (phone.isEmpty())
         return {};
     return w.tr(QStringLiteral("📞 للاستفسار: %1"), QStringLiteral("📞 Questions: %1")).arg(phone);

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(PageState, PageStateReload, ::testing::Values(
 TEST_F(PageStateWatch, LanguageChangeRetranslatesAndRebuilds)
 {
     state.watchTables(&workshop(), {u"debts"_s});
-    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(state.retranslations, 1);
     EXPECT_EQ(state.rebuilds, 1);
 }
@@ -107,7 +107,7 @@ TEST_F(PageStateWatch, AnotherWorkshopOrNoneEndsTheEarlierWatch)
 
     state.speakFor(&workshop());
     Q_EMIT workshop().tablesReloaded({u"customers"_s});
-    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(state.rebuilds, 1);
     EXPECT_EQ(state.retranslations, 0);
 
@@ -115,13 +115,13 @@ TEST_F(PageStateWatch, AnotherWorkshopOrNoneEndsTheEarlierWatch)
     state.watchLanguage(&workshop());
     Q_EMIT workshop().tablesReloaded({u"customers"_s});
     EXPECT_EQ(state.rebuilds, 1) << "a language watch must not keep the reload watch";
-    ASSERT_TRUE(workshop().updateAppLanguage(u"ar"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"ar"_s));
     EXPECT_EQ(state.retranslations, 1);
 
     state.watchTables(&workshop());
     state.watchTables(nullptr);
     Q_EMIT workshop().tablesReloaded({u"customers"_s});
-    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(state.rebuilds, 2);
     EXPECT_EQ(state.retranslations, 1);
 }
@@ -131,11 +131,11 @@ TEST_F(PageStateWatch, TrSpeaksTheWorkshopsLanguageAndEnglishWithout)
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s), u"Debt"_s);
     state.speakFor(&workshop());
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s), u"دين"_s);
-    ASSERT_TRUE(workshop().updateAppLanguage(u"ckb"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"ckb"_s));
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s, u"قەرز"_s), u"قەرز"_s);
     EXPECT_EQ(state.tr(u"دين", u"Debt", u"قەرز"), u"قەرز"_s);
     EXPECT_EQ(state.tr(u"دين", u"Debt"), state.tr(u"دين"_s, u"Debt"_s)) << "no Kurdish text: derived alike";
-    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s), u"Debt"_s);
 }
 

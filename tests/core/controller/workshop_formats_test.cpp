@@ -33,7 +33,7 @@ TEST_F(WorkshopRegional, ChoosingIraqSetsAndStoresEveryRegionalValue)
 {
     ASSERT_EQ(workshop().appLanguage(), u"ar"_s);
     clock.advance(1000);
-    ASSERT_TRUE(workshop().updateCountrySelection(u" iq"_s));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(u" iq"_s));
     EXPECT_EQ(workshop().countryCode(), u"IQ"_s);
     EXPECT_EQ(workshop().defaultDialCode(), u"964"_s);
     EXPECT_EQ(workshop().currencyCode(), u"IQD"_s);
@@ -45,19 +45,19 @@ TEST_F(WorkshopRegional, ChoosingIraqSetsAndStoresEveryRegionalValue)
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
     EXPECT_EQ(trackingPushes, 1);
     EXPECT_TRUE(shown->isEmpty());
-    EXPECT_EQ(workshop().formatMoney(1234.6), u"1,235 د.ع"_s);
-    EXPECT_EQ(workshop().normalizePhoneNumber(u"+964 770 123 4567"_s), u"07701234567"_s);
-    EXPECT_EQ(workshop().phoneForInternational(u"0770 123 4567"_s), u"+9647701234567"_s);
+    EXPECT_EQ(workshop().regional()->formatMoney(1234.6), u"1,235 د.ع"_s);
+    EXPECT_EQ(workshop().regional()->normalizePhoneNumber(u"+964 770 123 4567"_s), u"07701234567"_s);
+    EXPECT_EQ(workshop().regional()->phoneForInternational(u"0770 123 4567"_s), u"+9647701234567"_s);
 }
 
 TEST_F(WorkshopRegional, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
 {
-    ASSERT_TRUE(workshop().updateManualCurrencyCode(u"usd"_s));
+    ASSERT_TRUE(workshop().regional()->updateManualCurrencyCode(u"usd"_s));
     EXPECT_EQ(lastMessage(), u"تم تحديث العملة يدويًا"_s);
-    ASSERT_TRUE(workshop().updateCountrySelection(u"IQ"_s));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(u"IQ"_s));
     EXPECT_EQ(workshop().currencyCode(), u"USD"_s);
     EXPECT_EQ(setting("manualCurrencyEnabled"), u"1"_s);
-    ASSERT_TRUE(workshop().updateManualCurrencyEnabled(false));
+    ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(false));
     EXPECT_EQ(workshop().currencyCode(), u"IQD"_s);
     EXPECT_EQ(setting("manualCurrencyCode"), QString());
     EXPECT_EQ(lastMessage(), u"تم الرجوع لعملة الدولة"_s);
@@ -68,7 +68,7 @@ TEST_F(WorkshopRegional, UnknownManualCurrencyIsRefusedAndNothingIsStored)
     const QString before = setting("currencyCode");
     const qint64 version = workshop().localDataVersionMs();
     clock.advance(1000);
-    EXPECT_FALSE(workshop().updateManualCurrencyCode(u"ZWL"_s));
+    EXPECT_FALSE(workshop().regional()->updateManualCurrencyCode(u"ZWL"_s));
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->at(0).at(1).toString(), u"رمز العملة غير صالح"_s);
     EXPECT_TRUE(shown->at(0).at(2).toBool());
@@ -79,42 +79,42 @@ TEST_F(WorkshopRegional, UnknownManualCurrencyIsRefusedAndNothingIsStored)
 
 TEST_F(WorkshopRegional, LanguageChangeRecomputesTheLocaleAndSameLanguageTouchesNothing)
 {
-    ASSERT_TRUE(workshop().updateCountrySelection(u"GB"_s));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(u"GB"_s));
     EXPECT_EQ(workshop().currencyLocale(), u"ar"_s);
     clock.advance(1000);
     QSignalSpy formats(&workshop(), &WorkshopController::numberDateLocaleChanged);
-    ASSERT_TRUE(workshop().updateAppLanguage(u"EN_gb"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"EN_gb"_s));
     EXPECT_EQ(workshop().appLanguage(), u"en"_s);
     EXPECT_EQ(workshop().currencyLocale(), u"en_GB"_s);
     EXPECT_EQ(setting("currencyLocale"), u"en_GB"_s);
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
     EXPECT_GE(formats.count(), 1);
-    EXPECT_EQ(workshop().formatMoney(5), u"GBP5.00"_s);
+    EXPECT_EQ(workshop().regional()->formatMoney(5), u"GBP5.00"_s);
 
     const qint64 version = workshop().localDataVersionMs();
     clock.advance(1000);
     putSetting(u"appLanguage"_s, u"stale"_s);
-    ASSERT_TRUE(workshop().updateAppLanguage(u"en"_s));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(setting("appLanguage"), u"en"_s);
     EXPECT_EQ(workshop().localDataVersionMs(), version);
 }
 
 TEST_F(WorkshopRegional, NumberDateStyleFollowsItsOwnPreference)
 {
-    ASSERT_TRUE(workshop().updateCountrySelection(u"EG"_s));
-    EXPECT_EQ(numberFormattingLocale(workshop().regionalSettings()), u"ar_EG"_s);
-    ASSERT_TRUE(workshop().updateNumberDateFormatPreference(u" EN "_s));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(u"EG"_s));
+    EXPECT_EQ(numberFormattingLocale(workshop().regional()->settings()), u"ar_EG"_s);
+    ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(u" EN "_s));
     EXPECT_EQ(setting("numberDateFormatPreference"), u"en"_s);
-    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), u"en"_s);
+    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), u"en"_s);
     EXPECT_EQ(currentLocale(workshop().appLanguage()), u"ar"_s);
-    EXPECT_EQ(workshop().formatDateTimeFromMillis(1719791940000LL), u"2024/06/30"_s);
+    EXPECT_EQ(workshop().regional()->formatDateTimeFromMillis(1719791940000LL), u"2024/06/30"_s);
 }
 
 TEST_F(WorkshopRegional, FailedWriteKeepsTheShownCountry)
 {
     const QString before = workshop().countryCode();
     AppDatabase::instance().database().exec(u"DROP TABLE settings"_s);
-    EXPECT_FALSE(workshop().updateCountrySelection(u"SA"_s));
+    EXPECT_FALSE(workshop().regional()->updateCountrySelection(u"SA"_s));
     EXPECT_EQ(workshop().countryCode(), before);
     EXPECT_EQ(trackingPushes, 0);
     ASSERT_EQ(shown->count(), 1);

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(WorkshopRegion, ChoosingIraqSetsAndStoresEveryRegionalValue)
 {
-    ASSERT_TRUE(workshop().updateCountrySelection(QStringLiteral("IQ")));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(QStringLiteral("IQ")));
     EXPECT_EQ(workshop().countryCode(), QStringLiteral("IQ"));
     EXPECT_EQ(workshop().defaultDialCode(), QStringLiteral("964"));
     EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
@@ -45,14 +45,14 @@ TEST_F(WorkshopRegion, ChoosingIraqSetsAndStoresEveryRegionalValue)
 
 TEST_F(WorkshopRegion, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
 {
-    ASSERT_TRUE(workshop().updateManualCurrencyCode(QStringLiteral("usd")));
+    ASSERT_TRUE(workshop().regional()->updateManualCurrencyCode(QStringLiteral("usd")));
     EXPECT_EQ(setting("manualCurrencyCode"), QStringLiteral("USD"));
     EXPECT_EQ(lastMessage(), QStringLiteral("تم تحديث العملة يدويًا"));
 
-    ASSERT_TRUE(workshop().updateCountrySelection(QStringLiteral("IQ")));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(QStringLiteral("IQ")));
     EXPECT_EQ(workshop().currencyCode(), QStringLiteral("USD"));
 
-    ASSERT_TRUE(workshop().updateManualCurrencyEnabled(false));
+    ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(false));
     EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
     EXPECT_EQ(setting("manualCurrencyEnabled"), QStringLiteral("0"));
     EXPECT_EQ(lastMessage(), QStringLiteral("تم الرجوع لعملة الدولة"));
@@ -61,7 +61,7 @@ TEST_F(WorkshopRegion, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
 TEST_F(WorkshopRegion, UnknownCurrencyIsRefusedAndNothingIsStored)
 {
     const auto before = storedSettings();
-    EXPECT_FALSE(workshop().updateManualCurrencyCode(QStringLiteral("XYZ")));
+    EXPECT_FALSE(workshop().regional()->updateManualCurrencyCode(QStringLiteral("XYZ")));
     EXPECT_EQ(storedSettings(), before);
     EXPECT_FALSE(workshop().manualCurrencyEnabled());
     ASSERT_EQ(shown->count(), 1);
@@ -72,40 +72,40 @@ TEST_F(WorkshopRegion, UnknownCurrencyIsRefusedAndNothingIsStored)
 
 TEST_F(WorkshopRegion, LanguageChangeRecomputesTheLocaleAndOnlyAChangeBumpsTheVersion)
 {
-    ASSERT_TRUE(workshop().updateCountrySelection(QStringLiteral("GB")));
+    ASSERT_TRUE(workshop().regional()->updateCountrySelection(QStringLiteral("GB")));
     const qint64 version = workshop().localDataVersionMs();
     clock.advance(1000);
-    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("ar")));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("ar")));
     EXPECT_EQ(workshop().localDataVersionMs(), version);
 
     QSignalSpy locale(&workshop(), &WorkshopController::numberDateLocaleChanged);
-    ASSERT_TRUE(workshop().updateAppLanguage(QStringLiteral("EN")));
+    ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("EN")));
     EXPECT_EQ(workshop().appLanguage(), QStringLiteral("en"));
     EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("en_GB"));
     EXPECT_EQ(setting("currencyLocale"), QStringLiteral("en_GB"));
-    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), QStringLiteral("en"));
+    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), QStringLiteral("en"));
     EXPECT_GE(locale.count(), 1);
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(WorkshopRegion, NumberDatePreferenceIsNormalised)
 {
-    ASSERT_TRUE(workshop().updateNumberDateFormatPreference(QStringLiteral(" EN ")));
+    ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral(" EN ")));
     EXPECT_EQ(setting("numberDateFormatPreference"), QStringLiteral("en"));
-    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regionalSettings()), QStringLiteral("en"));
+    EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), QStringLiteral("en"));
     EXPECT_EQ(currentLocale(workshop().appLanguage()), QStringLiteral("ar"));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
-    ASSERT_TRUE(workshop().updateNumberDateFormatPreference(QStringLiteral("klingon")));
+    ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("klingon")));
     EXPECT_EQ(workshop().numberDateFormatPreference(), QStringLiteral("auto"));
 }
 
 TEST_F(WorkshopRegion, FailedWriteLeavesEveryRegionalValueAsItWas)
 {
-    const RegionalSettings before = workshop().regionalSettings();
+    const RegionalSettings before = workshop().regional()->settings();
     AppDatabase::instance().database().exec(QStringLiteral("DROP TABLE settings"));
-    EXPECT_FALSE(workshop().updateCountrySelection(QStringLiteral("IQ")));
-    EXPECT_FALSE(workshop().updateAppLanguage(QStringLiteral("en")));
-    EXPECT_TRUE(workshop().regionalSettings() == before);
+    EXPECT_FALSE(workshop().regional()->updateCountrySelection(QStringLiteral("IQ")));
+    EXPECT_FALSE(workshop().regional()->updateAppLanguage(QStringLiteral("en")));
+    EXPECT_TRUE(workshop().regional()->settings() == before);
     EXPECT_EQ(trackingPushes, 0);
     EXPECT_EQ(shown->count(), 2);
 }

@@ -79,35 +79,35 @@ TEST_F(WorkshopSetters, FailedIdentityWriteShowsErrorAndKeepsWhatWasShown)
 
 TEST_F(WorkshopSetters, ThemeIsNormalisedAndOnlyAChangeBumpsTheVersion)
 {
-    ASSERT_TRUE(workshop().updateThemePreference(QStringLiteral(" Dark ")));
+    ASSERT_TRUE(workshop().appearance()->updateThemePreference(QStringLiteral(" Dark ")));
     EXPECT_EQ(setting("themePreference"), QStringLiteral("dark"));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
 
     clock.advance(1000);
-    ASSERT_TRUE(workshop().updateThemePreference(QStringLiteral("dark")));
+    ASSERT_TRUE(workshop().appearance()->updateThemePreference(QStringLiteral("dark")));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs() - 1000);
 
-    ASSERT_TRUE(workshop().updateThemePreference(QStringLiteral("sepia")));
+    ASSERT_TRUE(workshop().appearance()->updateThemePreference(QStringLiteral("sepia")));
     EXPECT_EQ(workshop().themePreference(), QStringLiteral("system"));
     EXPECT_EQ(shown->count(), 0);
 
     breakSettingsTable();
-    EXPECT_FALSE(workshop().updateThemePreference(QStringLiteral("light")));
+    EXPECT_FALSE(workshop().appearance()->updateThemePreference(QStringLiteral("light")));
     EXPECT_EQ(workshop().themePreference(), QStringLiteral("system"));
     EXPECT_EQ(shown->count(), 1);
 }
 
 TEST_F(WorkshopSetters, TrackingColourIsStoredOpaqueAndARepeatPushesNothing)
 {
-    ASSERT_TRUE(workshop().updateTrackingPagePrimaryColorValue(0x8012AB34LL));
+    ASSERT_TRUE(workshop().appearance()->updateTrackingPagePrimaryColorValue(0x8012AB34LL));
     EXPECT_EQ(setting("trackingPagePrimaryColorValue"), QStringLiteral("ff12ab34"));
-    EXPECT_EQ(workshop().trackingPagePrimaryColor(), QColor(0x12, 0xAB, 0x34));
+    EXPECT_EQ(workshop().appearance()->trackingPagePrimaryColor(), QColor(0x12, 0xAB, 0x34));
     EXPECT_EQ(trackingPushes, 1);
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->at(0).at(1).toString(), QStringLiteral("Tracking page color updated"));
 
     putSetting(QStringLiteral("trackingPagePrimaryColorValue"), QStringLiteral("tampered"));
-    ASSERT_TRUE(workshop().updateTrackingPagePrimaryColorValue(0xFF12AB34LL));
+    ASSERT_TRUE(workshop().appearance()->updateTrackingPagePrimaryColorValue(0xFF12AB34LL));
     EXPECT_EQ(setting("trackingPagePrimaryColorValue"), QStringLiteral("ff12ab34"));
     EXPECT_EQ(trackingPushes, 1);
     EXPECT_EQ(shown->count(), 1);

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
 
 TEST(SettingRows, EveryKeyIsDeclaredOnce)
 {
-    const QStringList keys = WorkshopController::settingKeys();
+    const QStringList keys = Setting::keys();
     const QSet<QString> distinct(keys.cbegin(), keys.cend());
     EXPECT_EQ(distinct.size(), keys.size()) << keys.join(QLatin1Char(',')).toStdString();
 }
@@ -144,7 +144,7 @@ TEST_F(WorkshopFixture, WriteBackStoresExactlyTheRowsTheLoadReads)
     startUp();
     const auto stored = storedSettings();
     QSet<QString> expected;
-    for (const QString& key : WorkshopController::settingKeys(true))
+    for (const QString& key : Setting::keys(true))
         expected.insert(key);
     expected.insert(QStringLiteral("installId"));
     const QList<QString> storedKeys = stored.keys();

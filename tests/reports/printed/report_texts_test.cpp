@@ -139,8 +139,8 @@ protected:
     {
         workshop().saveSetting(Setting::appLanguage, QString::fromLatin1(code));
     }
-    QString money(double amount) { return workshop().formatMoney(amount); }
-    QString phone() { return workshop().phoneForReceipt(QStringLiteral("07701112233")); }
+    QString money(double amount) { return workshop().regional()->formatMoney(amount); }
+    QString phone() { return workshop().regional()->normalizePhoneNumber(QStringLiteral("07701112233")); }
     QStringList header()
     {
         return {QStringLiteral("Fix Point"), QStringLiteral("Workshop phone: ") + phone(), QStringLiteral("Erbil, 60m Street"),
@@ -165,9 +165,9 @@ TEST_F(ReportTexts, AnEmptyDayPrintsTheNoticeAndTheFooterInEnglishAndArabic)
     EXPECT_EQ(buildStatisticsRangeReportMessage(workshop(), day, u8("يومي"), day),
               (QStringList{QStringLiteral("Fix Point"), u8("هاتف الورشة: ") + phone(), QStringLiteral("Erbil, 60m Street"),
                            kReportSeparator, u8("تقرير الإحصائيات - يومي"),
-                           u8("الفترة: ") + workshop().formatDateTimeFromMillis(at(2026, 3, 14)) + QStringLiteral(" - ")
-                               + workshop().formatDateTimeFromMillis(at(2026, 3, 14)),
-                           u8("تاريخ الطباعة: ") + workshop().formatDateTimeWithClockFromMillis(clock.nowMs()), kReportSeparator,
+                           u8("الفترة: ") + workshop().regional()->formatDateTimeFromMillis(at(2026, 3, 14)) + QStringLiteral(" - ")
+                               + workshop().regional()->formatDateTimeFromMillis(at(2026, 3, 14)),
+                           u8("تاريخ الطباعة: ") + workshop().regional()->formatDateTimeWithClockFromMillis(clock.nowMs()), kReportSeparator,
                            u8("لا توجد بيانات ضمن الفترة المحددة"), kReportProductFooterAr})
                   .join(QLatin1Char('\n')));
 }
@@ -374,7 +374,7 @@ TEST_F(ReportTexts, ShortageSheetsListWhatIsMissingOrSayNothingIs)
     language("ar");
     EXPECT_EQ(buildCashierStockShortageReportMessage(workshop()),
               (QStringList{QStringLiteral("Korvanta"), kReportSeparator, u8("تقرير نواقص مخزون الكاشير"),
-                           u8("تاريخ الطباعة: ") + workshop().formatDateTimeWithClockFromMillis(clock.nowMs()), kReportSeparator,
+                           u8("تاريخ الطباعة: ") + workshop().regional()->formatDateTimeWithClockFromMillis(clock.nowMs()), kReportSeparator,
                            u8("لا توجد نواقص في مخزون الكاشير حالياً."), kReportProductFooterEn})
                   .join(QLatin1Char('\n')));
     language("en");
@@ -466,7 +466,7 @@ TEST_F(CustomerStatement, TheSummaryAndATicketReadAsWritten)
     const QStringList summary = lines.mid(4, 17);
     EXPECT_EQ(summary,
               (QStringList{QStringLiteral("Customer Report"), QStringLiteral("Date: ") + now(), QStringLiteral("Name: Sara"),
-                           QStringLiteral("Phone: ") + workshop().phoneForReceipt(QStringLiteral("07701234567")),
+                           QStringLiteral("Phone: ") + workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567")),
                            QStringLiteral("Devices count: 2"), QStringLiteral("Cashier sales count: 0"),
                            QStringLiteral("Installment plans count: 0"), QStringLiteral("Collection receipts count: 1"),
                            QStringLiteral("External debts count: 0"),

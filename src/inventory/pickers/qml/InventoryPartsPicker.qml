@@ -170,7 +170,7 @@ AppDialog {
                 textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: picker.selectedCount > 0
-                      ? Tr.t("المحدد: ", "Selected: ") + picker.selectedCount + " • " + Workshop.formatMoney(picker.selectedCostTotal)
+                      ? Tr.t("المحدد: ", "Selected: ") + picker.selectedCount + " • " + Workshop.regional.formatMoney(picker.selectedCostTotal)
                       : Tr.t("لم يتم اختيار قطع", "No parts selected")
                 color: Theme.textSecondary
                 elide: Text.ElideRight

@@ -1,0 +1,146 @@
+#include "core/workshop_regional.h"
+
+#include "core/countries.h"
+#include "core/money_format.h"
+#include "core/number_date_format.h"
+#include "core/phone_numbers.h"
+#include "core/setting_tags.h"
+#include "core/settings_values.h"
+#include "core/translation.h"
+#include "core/workshop_controller.h"
+
+#include <QtCore/QDebug>
+
+#include <exception>
+#include <utility>
+
+using namespace SettingsValues;
+
+WorkshopRegional::WorkshopRegional(WorkshopController& workshop, QObject* parent)
+    : QObject(parent), m_workshop(workshop)
+{
+}
+
+RegionalSettings WorkshopRegional::settings() const
+{
+    const WorkshopController& w = m_workshop;
+    RegionalSettings s;
+    s.appLanguage = w.appLanguage();
+    s.numberDateFormatPreference = w.numberDateFormatPreference();
+    s.countryCode = w.countryCode();
+    s.defaultDialCode = w.defaultDialCode();
+    s.currencyCode = w.currencyCode();
+    s.currencyLocale = w.currencyLocale();
+    s.manualCurrencyEnabled = w.manualCurrencyEnabled();
+    s.manualCurrencyCode = w.manualCurrencyCode();
+    s.whatsappCountryCode = w.whatsappCountryCode();
+    return s;
+}
+
+void WorkshopRegional::show(const RegionalSettings& s)
+{
+    WorkshopController& w = m_workshop;
+    w.setAppLanguage(s.appLanguage);
+    w.setNumberDateFormatPreference(s.numberDateFormatPreference);
+    w.setCountryCode(s.countryCode);
+    w.setDefaultDialCode(s.defaultDialCode);
+    w.setCurrencyCode(s.currencyCode);
+    w.setCurrencyLocale(s.currencyLocale);
+    w.setManualCurrencyEnabled(s.manualCurrencyEnabled);
+    w.setManualCurrencyCode(s.manualCurrencyCode);
+    w.setWhatsappCountryCode(s.whatsappCountryCode);
+}
+
+bool WorkshopRegional::commit(const RegionalChange& change, std::vector<SettingChange> changes)
+{
+    // Every row the change stores, in one transaction; the new values show once all are kept.
+    for (const auto& [key, value] : change.writes)
+        changes.push_back(SettingChange{key, [value] { return value; }, {}, false});
+    changes.push_back(SettingChange{QString(), {}, [this, values = change.settings] { show(values); }, false});
+    if (!m_workshop.saveSettings(changes, {change.touchesData ? SettingSave::BumpAlways : SettingSave::KeepDataVersion}))
+        return false;
+    if (change.pushesTracking)
+        m_workshop.hooks().trackingProfileChanged.notify();
+    if (change.feedback) {
+        const RegionalFeedback& f = *change.feedback;
+        m_workshop.showSnack(m_workshop.tr(f.titleAr, f.titleEn), m_workshop.tr(f.messageAr, f.messageEn), f.isError);
+        if (f.isError)
+            return false;
+    }
+    return true;
+}
+
+bool WorkshopRegional::updateAppLanguage(const QString& code)
+{
+    const RegionalChange change = changeAppLanguage(settings(), code);
+    // A workshop without a name shows the default name, which is said in the new language.
+    std::vector<SettingChange> nameWrite;
+    if (m_workshop.workshopName().trimmed().isEmpty()) {
+        nameWrite.push_back(m_workshop.settingChange(Setting::workshopName,
+                                                     translate(change.settings.appLanguage, QStringLiteral("كورفانتا"),
+                                                               QStringLiteral("Korvanta"), QStringLiteral("كورفانتا"))));
+    }
+    return commit(change, std::move(nameWrite));
+}
+
+bool WorkshopRegional::updateNumberDateFormatPreference(const QString& value)
+{
+    return m_workshop.saveSetting(Setting::numberDateFormatPreference, normalizeNumberDateFormatPreference(value));
+}
+
+bool WorkshopRegional::updateCountrySelection(const QString& code)
+{
+    return commit(changeCountrySelection(settings(), code), {});
+}
+
+bool WorkshopRegional::updateManualCurrencyEnabled(bool enabled)
+{
+    return commit(changeManualCurrencyEnabled(settings(), enabled), {});
+}
+
+bool WorkshopRegional::updateManualCurrencyCode(const QString& code)
+{
+    return commit(changeManualCurrencyCode(settings(), code), {});
+}
+
+// --- texts and values --------------------------------------------------------------------------
+
+QString WorkshopRegional::appLanguageLabel(const QString& code) const
+{
+    return ::appLanguageLabel(m_workshop.appLanguage(), code);
+}
+
+QString WorkshopRegional::formatMoney(double amount) const
+{
+    return ::formatMoney(settings(), amount);
+}
+
+QString WorkshopRegional::formatDateTimeFromMillis(qint64 ms) const
+{
+    try {
+        return ::formatDateTimeFromMillis(ms, ::numberFormattingLocale(settings()));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Date format error:" << e.what();
+        return QString();
+    }
+}
+
+QString WorkshopRegional::formatDateTimeWithClockFromMillis(qint64 ms) const
+{
+    try {
+        return ::formatDateTimeWithClockFromMillis(ms, ::numberFormattingLocale(settings()));
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Date format error:" << e.what();
+        return QString();
+    }
+}
+
+QString WorkshopRegional::normalizePhoneNumber(const QString& phone) const
+{
+    return ::normalizePhoneNumber(phone, m_workshop.defaultDialCode());
+}
+
+QString WorkshopRegional::phoneForInternational(const QString& phone) const
+{
+    return phoneForInternationalWithDial(phone, m_workshop.defaultDialCode());
+}
