@@ -500,7 +500,8 @@ TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould
 }
 
 // Entries that leave the list free their places for the next ones put in, and those may be
-// moved, paid off or merged with many others later: after each write every field of every
+// moved, paid off or merged with many others later; sales paid after returns of theirs owe
+// what is left after the returns: after each write every field of every
 // entry, read by position and by walking the list, must be the whole build's at that
 // position, the open page's rows must be the list's own, and the totals and counts must agree.
 TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildWould)
@@ -549,6 +550,20 @@ TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildW
         {"a new sale moved up past others", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = 0 WHERE id = 11")); }},
         {"a new sale moved to the bottom", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = 59 WHERE id = 11")); }},
         {"a new sale paid off", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 12")); }},
+        {"a return on a credit sale",
+         [&] {
+             sql(QStringLiteral("INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, "
+                                "createdAt) VALUES (10, 20, 20, 7000, 7000)"));
+         }},
+        {"a payment on the sale after its return",
+         [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 10 WHERE id = 10")); }},
+        {"a second return on it, and a return on another sale",
+         [&] {
+             sql(QStringLiteral("INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, "
+                                "createdAt) VALUES (10, 5, 5, 7100, 7100), (7, 15, 15, 7100, 7100)"));
+         }},
+        {"payments on both after their returns",
+         [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 3 WHERE id IN (7, 10)")); }},
         {"forty tickets delivered at once, merged over the places left",
          [&] {
              sql(QStringLiteral("WITH RECURSIVE n(value) AS (SELECT 10 UNION ALL SELECT value + 1 FROM n WHERE value < 49) "

@@ -85,6 +85,13 @@ struct CashierSaleSide
           subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
     {
     }
+    // Over sums kept from earlier (shared, not copied).
+    CashierSaleSide(const DebtSources& s, RetailSaleFigures::ReturnSumsBySale sums)
+        : returns(std::move(sums)),
+          title(s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"))),
+          subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
+    {
+    }
     std::optional<DebtEntry> entry(const RetailSaleModel& sale) const
     {
         static const RetailSaleFigures::ReturnSums none;
@@ -605,7 +612,30 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         break;
     }
     case 1: placeAll(PartSaleSide(s, &placed), s.inventorySales); break;
-    case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
+    case 2:
+        if (m_cashierReturns) {
+            // Only the sales a new return names are summed again, from their returns alone;
+            // the others' returns are as they were (a change or removal of a return builds
+            // the kind again).
+            if (!ids.empty()) {
+                std::vector<qint64> named = ids;
+                std::sort(named.begin(), named.end());
+                named.erase(std::unique(named.begin(), named.end()), named.end());
+                const RetailSaleFigures::ReturnSumsBySale fresh = RetailSaleFigures::returnSumsBySale(
+                    rowsOf(s.retailSaleReturns, &named, [](const RetailSaleReturnModel& r) { return r.saleId; }));
+                for (qint64 id : named) {
+                    const auto found = fresh.constFind(id);
+                    if (found == fresh.constEnd())
+                        m_cashierReturns->remove(id);
+                    else
+                        m_cashierReturns->insert(id, found.value());
+                }
+            }
+            placeAll(CashierSaleSide(s, *m_cashierReturns), s.retailSales);
+        } else {
+            placeAll(CashierSaleSide(s, &placed), s.retailSales);
+        }
+        break;
     default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
     }
     if (!many) {
@@ -787,7 +817,12 @@ void DebtLedger::rebuild(const DebtSources& sources, const std::array<bool, 4>& 
             switch (k) {
             case 0: appendDeviceEntries(sources, all); break;
             case 1: appendEntries(PartSaleSide(sources), sources.inventorySales, all); break;
-            case 2: appendEntries(CashierSaleSide(sources), sources.retailSales, all); break;
+            case 2: {
+                CashierSaleSide side(sources);
+                appendEntries(side, sources.retailSales, all);
+                m_cashierReturns = std::move(side.returns);
+                break;
+            }
             default: appendEntries(ExternalDebtSide(sources), sources.externalDebts, all); break;
             }
         }

@@ -212,6 +212,10 @@ private:
     };
     std::optional<DeviceSide> m_device;
     bool m_built = false;
+    // The cashier sales' returns summed per sale, from the last build of that kind and the
+    // patches since that named new returns: a patch of sales whose returns did not change (a
+    // payment, a new sale) reads their sums here rather than walking every return.
+    std::optional<RetailSaleFigures::ReturnSumsBySale> m_cashierReturns;
 
     // Tickets, part sales, cashier sales and external debts merged in the list's order.
     DebtList m_entries;
