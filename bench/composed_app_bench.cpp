@@ -50,6 +50,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <algorithm>
 #include <functional>
@@ -57,6 +58,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,7 +217,9 @@ private:
 };
 
 // Under KORVANTA_BENCH_PERF_CONTROL (a control fifo of `perf record --control`), a profile
-// that holds the timed actions alone.
+// that holds the timed actions alone. With KORVANTA_BENCH_PERF_ACK (its acknowledgement fifo)
+// each switch waits until perf has made it: perf reads its fifo between writes of its own, and
+// an action of a fraction of a millisecond is over long before.
 void profiling(bool on)
 {
     static FILE* control = qEnvironmentVariableIsSet("KORVANTA_BENCH_PERF_CONTROL")
@@ -223,8 +227,16 @@ void profiling(bool on)
                                : nullptr;
     if (!control)
         return;
+    static FILE* ack = qEnvironmentVariableIsSet("KORVANTA_BENCH_PERF_ACK")
+                           ? std::fopen(qgetenv("KORVANTA_BENCH_PERF_ACK").constData(), "r")
+                           : nullptr;
     std::fputs(on ? "enable\n" : "disable\n", control);
     std::fflush(control);
+    if (ack) {
+        char line[16];
+        if (!std::fgets(line, sizeof line, ack))
+            std::fclose(std::exchange(ack, nullptr));
+    }
 }
 
 // The application as main() composes it, over a copy of the reference workshop, started up,
@@ -337,8 +349,8 @@ struct ComposedApplication
         if (!cashier->confirmCheckout())
             std::fprintf(stderr, "The first checkout did not complete\n");
         settle();
-        profiling(false);
         firstCheckoutMs = double(timer.nsecsElapsed()) / 1e6;
+        profiling(false);
         firstCheckoutFloorMs = double(floor->run(recorder->take())) / 1e6;
     }
     ~ComposedApplication()

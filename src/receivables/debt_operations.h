@@ -65,7 +65,7 @@ public:
 
     // --- the list of the last reload -----------------------------------------------------------
     const DebtLedger& ledger() const { return m_ledger; }
-    const std::vector<DebtEntry>& debtEntries() const { return m_ledger.entries(); }
+    const DebtList& debtEntries() const { return m_ledger.entries(); }
     double totalDebtAmount() const { return m_ledger.totalDebtAmount(); }
     int debtsCount() const { return m_ledger.debtsCount(); }
     // The entry of a source, by kind and reference, in the current list.

@@ -155,8 +155,8 @@ DebtCardsModel::Card DebtsPageState::cardFor(const DebtEntry& e) const
 void DebtsPageState::rebuild()
 {
     m_rows.clear();
-    static const std::vector<DebtEntry> none;
-    const std::vector<DebtEntry>& entries = m_operations ? m_operations->debtEntries() : none;
+    static const DebtList none;
+    const DebtList& entries = m_operations ? m_operations->debtEntries() : none;
     double filteredTotal = 0.0;
     if (m_selected < 0) {
         // "All" shows the list as it stands, so its rows are the list's own and its sum the

@@ -205,6 +205,16 @@ std::vector<size_t> RetailCatalogue::filteredRetailProductPositions(const QStrin
     return out;
 }
 
+int RetailCatalogue::lowStockCount() const
+{
+    ensureCatalog();
+    const auto& products = m_workshop.retailProducts();
+    const std::vector<size_t>& order = m_catalog->backofficeOrder;
+    return int(std::partition_point(order.begin(), order.end(),
+                                    [&products](size_t position) { return RetailSaleFigures::isLowStock(products[position]); })
+               - order.begin());
+}
+
 const RetailProductModel* RetailCatalogue::retailProductById(std::optional<qint64> id) const
 {
     if (!id)

@@ -35,6 +35,9 @@ public:
     // first, then the most recently updated. Positions in retailProducts, from the order and
     // texts built once per reload.
     std::vector<size_t> filteredRetailProductPositions(const QString& query, bool lowOnly) const;
+    // The products whose stock is at or below their minimum, counted from the products tab's
+    // order (the low ones first) without reading every product.
+    int lowStockCount() const;
     const RetailProductModel* retailProductById(std::optional<qint64> id) const;
     // Brings the reads after a reload of the products (and of the locations when `locations`).
     void productsReloaded(bool locations);

@@ -183,11 +183,10 @@ void RetailPosPageState::refresh(int parts)
     const WorkshopController& w = m_operations->workshop();
     if (parts & ProductsPart) {
         refreshProducts();
-        const auto& products = w.retailProducts();
-        m_productCount = int(products.size());
-        m_lowStockCount = 0;
-        for (const RetailProductModel& p : products)
-            m_lowStockCount += RetailSaleFigures::isLowStock(p) ? 1 : 0;
+        m_productCount = int(w.retailProducts().size());
+        // Read from the products tab's order, which the catalogue keeps low first: a sale does
+        // not walk every product again for the count.
+        m_lowStockCount = m_operations->catalogue().lowStockCount();
     }
     if (parts & SalesPart) {
         m_figuresDay = Clock::instance().nowLocal().date();

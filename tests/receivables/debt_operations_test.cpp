@@ -291,7 +291,7 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
     const auto expectSame = [&](const char* step) {
         SCOPED_TRACE(step);
         const std::vector<DebtEntry> whole = wholeBuild();
-        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
@@ -411,7 +411,7 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
             sql(statement);
         workshop().loadData();
         const std::vector<DebtEntry> whole = wholeBuild();
-        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
@@ -485,7 +485,7 @@ TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould
             debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
                                     w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(), w.externalDebts(),
                                     w.externalDebtPayments(), [](const QString&, const QString& en) { return en; }});
-        const std::vector<DebtEntry>& listed = ops().debtEntries();
+        const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
@@ -497,6 +497,126 @@ TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould
         for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::RetailSale, DebtSourceType::External})
             EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
     }
+}
+
+// Entries that leave the list free their places for the next ones put in, and those may be
+// moved, paid off or merged with many others later; sales paid after returns of theirs owe
+// what is left after the returns: after each write every field of every
+// entry, read by position and by walking the list, must be the whole build's at that
+// position, the open page's rows must be the list's own, and the totals and counts must agree.
+TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildWould)
+{
+    const auto sql = [this](const QString& text) { db().exec(text); };
+    const auto sale = [&](int id, int owing, int total, qint64 at) {
+        sql(QStringLiteral("INSERT INTO retail_sales (id, receiptNo, customerName, customerPhone, itemsCount, total, "
+                           "paidAmount, createdAt) VALUES (%1, 'C%1', 'Buyer %1', '0770100%1', 1, %2, %3, %4)")
+                .arg(id)
+                .arg(total)
+                .arg(total - owing)
+                .arg(at));
+    };
+    const auto ticket = [&](int id, int status, int cost) {
+        sql(QStringLiteral("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                           "estimatedCost, paid, createdAt, updatedAt, note) "
+                           "VALUES (%1, 'T%1', 'Owner %1', '0770200%1', 'Model %1', 'Screen', %2, %3, 0, 1000, %4, '')")
+                .arg(id)
+                .arg(status)
+                .arg(cost)
+                .arg(4000 + id));
+    };
+    for (int i = 1; i <= 10; ++i)
+        sale(i, i * 10, i * 10 + 5, 5000 + i);
+    ticket(1, 3, 35);
+    ticket(2, 3, 65);
+    ticket(3, 2, 45);
+    addDebt(70);
+    workshop().loadData();
+    DebtsPageState page;
+    page.setOperations(&ops());
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"the last entries and two in the middle paid off",
+         [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id IN (1, 2, 5, 9)")); }},
+        {"two new sales in the places left",
+         [&] {
+             sale(11, 55, 60, 6000);
+             sale(12, 5, 25, 6100);
+         }},
+        {"a ticket delivered into a place left", [&] { sql(QStringLiteral("UPDATE devices SET status = 3 WHERE id = 3")); }},
+        {"a new sale moved up past others", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = 0 WHERE id = 11")); }},
+        {"a new sale moved to the bottom", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = 59 WHERE id = 11")); }},
+        {"a new sale paid off", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 12")); }},
+        {"a return on a credit sale",
+         [&] {
+             sql(QStringLiteral("INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, "
+                                "createdAt) VALUES (10, 20, 20, 7000, 7000)"));
+         }},
+        {"a payment on the sale after its return",
+         [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 10 WHERE id = 10")); }},
+        {"a second return on it, and a return on another sale",
+         [&] {
+             sql(QStringLiteral("INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, "
+                                "createdAt) VALUES (10, 5, 5, 7100, 7100), (7, 15, 15, 7100, 7100)"));
+         }},
+        {"payments on both after their returns",
+         [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 3 WHERE id IN (7, 10)")); }},
+        {"forty tickets delivered at once, merged over the places left",
+         [&] {
+             sql(QStringLiteral("WITH RECURSIVE n(value) AS (SELECT 10 UNION ALL SELECT value + 1 FROM n WHERE value < 49) "
+                                "INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                                "estimatedCost, paid, createdAt, updatedAt, note) SELECT value, 'T' || value, "
+                                "'Owner ' || value, '0770300' || value, 'Model ' || value, 'Screen', 3, 20 + value % 7 * 10, 0, "
+                                "1000, 4000 + value, '' FROM n"));
+         }},
+        {"a sale paid off after the merge", [&] { sql(QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 8")); }},
+        {"a new sale after the merge", [&] { sale(13, 40, 40, 6200); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        workshop().loadData();
+        const WorkshopController& w = workshop();
+        const std::vector<DebtEntry> whole =
+            debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
+                                    w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(), w.externalDebts(),
+                                    w.externalDebtPayments(), [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); }});
+        const DebtList& listed = ops().debtEntries();
+        ASSERT_EQ(listed.size(), whole.size());
+        size_t walked = 0;
+        for (const DebtEntry& e : listed) {
+            ASSERT_LT(walked, whole.size());
+            EXPECT_EQ(&e, &listed[walked]) << walked;
+            ++walked;
+        }
+        EXPECT_EQ(walked, whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            const DebtEntry& l = listed[i];
+            const DebtEntry& b = whole[i];
+            EXPECT_EQ(l.sourceType, b.sourceType) << i;
+            EXPECT_EQ(l.sourceId, b.sourceId) << i;
+            EXPECT_EQ(l.reference, b.reference) << i;
+            EXPECT_EQ(l.partyName, b.partyName) << i;
+            EXPECT_EQ(l.partyPhone, b.partyPhone) << i;
+            EXPECT_EQ(l.title, b.title) << i;
+            EXPECT_EQ(l.subtitle, b.subtitle) << i;
+            EXPECT_EQ(l.totalAmount, b.totalAmount) << i;
+            EXPECT_EQ(l.paidAmount, b.paidAmount) << i;
+            EXPECT_EQ(l.remainingAmount, b.remainingAmount) << i;
+            EXPECT_EQ(l.dateMs, b.dateMs) << i;
+        }
+        EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
+        for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::RetailSale, DebtSourceType::External})
+            EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
+        ASSERT_EQ(page.cards()->rowCount(), int(listed.size()));
+        for (size_t row = 0; row < listed.size(); ++row)
+            EXPECT_EQ(page.entryAt(int(row)), &listed[row]) << row;
+    }
+    EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
+    EXPECT_TRUE(workshop().devicesModel()->lastPatch());
 }
 
 // The debts page's cards and its remaining sum on every tab, "All" (which reads the list as it

@@ -294,6 +294,67 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
 
 // --- the products tab ---------------------------------------------------------------------
 
+// The page's low-stock count after each kind of write that moves a product across its minimum,
+// or adds or takes out a low one: it must be the number of stored products at or below their
+// minimum.
+TEST_F(Backoffice, TheLowStockCountFollowsEveryWriteThatMovesAProductAcrossItsMinimum)
+{
+    const qint64 a = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 5, 5.0, 2.0);
+    addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 3, 8.0, 4.0);
+    const qint64 c = addProduct(QStringLiteral("Case"), QStringLiteral("333"), 1, 3.0, 1.0);
+    db().execute(QStringLiteral("UPDATE retail_products SET minQuantity = 2"));
+    workshop().loadData();
+    RetailPosPageState page;
+    page.setOperations(&ops());
+    qint64 d = 0;
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+        int low;
+    };
+    const std::vector<Write> writes = {
+        {"nothing written yet", [] {}, 1},
+        {"a sale takes a product down to its minimum",
+         [&] { ASSERT_TRUE(ops().sales().createRetailSale(QString(), QString(), QString(), {{a, 3}}, 0, 15)); }, 2},
+        {"a purchase restocks a low product",
+         [&] {
+             ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(c, 10, 1.0, QStringLiteral("Gulf"), QString(), QString(),
+                                                                     QString(), 0));
+         },
+         1},
+        {"a new product with no stock",
+         [&] {
+             d = addProduct(QStringLiteral("Glass"), QStringLiteral("444"), 0, 2.0, 1.0);
+             db().execute(QStringLiteral("UPDATE retail_products SET minQuantity = 2 WHERE id = ?"), {d});
+             workshop().loadData();
+         },
+         2},
+        {"a low product's minimum lowered",
+         [&] {
+             db().execute(QStringLiteral("UPDATE retail_products SET minQuantity = 0 WHERE id = ?"), {a});
+             workshop().loadData();
+         },
+         1},
+        {"a low product deleted",
+         [&] {
+             db().execute(QStringLiteral("DELETE FROM retail_products WHERE id = ?"), {d});
+             workshop().loadData();
+         },
+         0},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        int walked = 0;
+        for (const RetailProductModel& p : workshop().retailProducts())
+            walked += p.quantity <= p.minQuantity ? 1 : 0;
+        EXPECT_EQ(walked, write.low);
+        EXPECT_EQ(page.lowStockCount(), walked);
+        EXPECT_EQ(page.productCount(), int(workshop().retailProducts().size()));
+    }
+}
+
 TEST_F(Backoffice, TheProductsTabFiltersLowFirstThenNewestAndCountsSoldUnits)
 {
     const qint64 a = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 9, 5.0, 2.0);

@@ -3,6 +3,7 @@
 #include "receivables/rules/customer_figures.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -80,6 +81,13 @@ struct CashierSaleSide
         : returns(only ? RetailSaleFigures::returnSumsBySale(
                              rowsOf(s.retailSaleReturns, only, [](const RetailSaleReturnModel& r) { return r.saleId; }))
                        : RetailSaleFigures::returnSumsBySale(s.retailSaleReturns)),
+          title(s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"))),
+          subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
+    {
+    }
+    // Over sums kept from earlier (shared, not copied).
+    CashierSaleSide(const DebtSources& s, RetailSaleFigures::ReturnSumsBySale sums)
+        : returns(std::move(sums)),
           title(s.tr(QStringLiteral("بيع كاشير"), QStringLiteral("Cashier sale"))),
           subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
     {
@@ -191,11 +199,79 @@ int partOf(DebtSourceType type)
 
 } // namespace
 
+void DebtList::assign(std::vector<DebtEntry> ordered)
+{
+    m_slots = std::move(ordered);
+    m_order.resize(m_slots.size());
+    std::iota(m_order.begin(), m_order.end(), quint32(0));
+    m_free.clear();
+}
+
+std::vector<DebtEntry> DebtList::take()
+{
+    std::vector<DebtEntry> out;
+    bool inPlace = m_free.empty();
+    for (size_t i = 0; inPlace && i < m_order.size(); ++i)
+        inPlace = m_order[i] == i;
+    if (inPlace) {
+        out = std::move(m_slots);
+    } else {
+        out.reserve(m_order.size());
+        for (quint32 slot : m_order)
+            out.push_back(std::move(m_slots[slot]));
+    }
+    clear();
+    return out;
+}
+
+void DebtList::insert(size_t at, DebtEntry entry)
+{
+    quint32 slot;
+    if (!m_free.empty()) {
+        slot = m_free.back();
+        m_free.pop_back();
+        m_slots[slot] = std::move(entry);
+    } else {
+        slot = quint32(m_slots.size());
+        m_slots.push_back(std::move(entry));
+    }
+    m_order.insert(m_order.begin() + std::ptrdiff_t(at), slot);
+}
+
+void DebtList::erase(size_t at)
+{
+    const quint32 slot = m_order[at];
+    m_order.erase(m_order.begin() + std::ptrdiff_t(at));
+    if (slot + 1 == m_slots.size()) {
+        m_slots.pop_back();
+    } else {
+        // The slot's texts are let go now; the slot itself waits for the next entry.
+        m_slots[slot] = DebtEntry();
+        m_free.push_back(slot);
+    }
+}
+
+void DebtList::move(size_t from, size_t to)
+{
+    const auto begin = m_order.begin();
+    if (to <= from)
+        std::rotate(begin + std::ptrdiff_t(to), begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1));
+    else
+        std::rotate(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1), begin + std::ptrdiff_t(to + 1));
+}
+
+void DebtList::clear()
+{
+    m_slots.clear();
+    m_order.clear();
+    m_free.clear();
+}
+
 std::vector<DebtEntry> debtEntries(const DebtSources& s)
 {
     DebtLedger ledger;
     ledger.rebuild(s);
-    return ledger.entries();
+    return ledger.entries().toVector();
 }
 
 double totalDebtAmount(const std::vector<DebtEntry>& entries)
@@ -404,7 +480,7 @@ void DebtLedger::eraseAt(size_t at)
     const DebtEntry& e = m_entries[at];
     m_where.remove(entryKey(partOf(e.sourceType), e.sourceId));
     --m_counts[size_t(e.sourceType)];
-    m_entries.erase(m_entries.begin() + std::ptrdiff_t(at));
+    m_entries.erase(at);
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
 }
 
@@ -421,7 +497,7 @@ void DebtLedger::dropVacant()
     if (m_vacant == kNoEntry)
         return;
     const size_t at = std::exchange(m_vacant, kNoEntry);
-    m_entries.erase(m_entries.begin() + std::ptrdiff_t(at));
+    m_entries.erase(at);
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
 }
 
@@ -434,21 +510,18 @@ void DebtLedger::insertAt(size_t at, DebtEntry entry)
         // entries between the two: a payment moves its entry a little way, where taking it out
         // and putting it back in would move every entry after either place twice.
         const size_t from = std::exchange(m_vacant, kNoEntry);
-        const auto moveSlot = [from, at](auto& list) {
-            const auto begin = list.begin();
-            if (at <= from)
-                std::rotate(begin + std::ptrdiff_t(at), begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1));
-            else
-                std::rotate(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1), begin + std::ptrdiff_t(at + 1));
-        };
-        moveSlot(m_entries);
-        moveSlot(m_amounts);
+        m_entries.move(from, at);
+        const auto begin = m_amounts.begin();
+        if (at <= from)
+            std::rotate(begin + std::ptrdiff_t(at), begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1));
+        else
+            std::rotate(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1), begin + std::ptrdiff_t(at + 1));
         m_amounts[at] = entry.remainingAmount;
-        m_entries[at] = std::move(entry);
+        m_entries.at(at) = std::move(entry);
         return;
     }
     m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
-    m_entries.insert(m_entries.begin() + std::ptrdiff_t(at), std::move(entry));
+    m_entries.insert(at, std::move(entry));
 }
 
 namespace {
@@ -495,8 +568,10 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
     // Many rows (a rename over thousands of tickets) are taken out in one pass and merged
     // back in one; a few are each found and moved on their own.
     const bool many = taken.size() > kManyRows;
+    std::vector<DebtEntry> kept;
     if (many) {
-        std::erase_if(m_entries, [&](const DebtEntry& e) {
+        kept = m_entries.take();
+        std::erase_if(kept, [&](const DebtEntry& e) {
             return partOf(e.sourceType) == kind && std::binary_search(taken.begin(), taken.end(), e.sourceId);
         });
     } else if (taken.size() == 1) {
@@ -537,7 +612,30 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         break;
     }
     case 1: placeAll(PartSaleSide(s, &placed), s.inventorySales); break;
-    case 2: placeAll(CashierSaleSide(s, &placed), s.retailSales); break;
+    case 2:
+        if (m_cashierReturns) {
+            // Only the sales a new return names are summed again, from their returns alone;
+            // the others' returns are as they were (a change or removal of a return builds
+            // the kind again).
+            if (!ids.empty()) {
+                std::vector<qint64> named = ids;
+                std::sort(named.begin(), named.end());
+                named.erase(std::unique(named.begin(), named.end()), named.end());
+                const RetailSaleFigures::ReturnSumsBySale fresh = RetailSaleFigures::returnSumsBySale(
+                    rowsOf(s.retailSaleReturns, &named, [](const RetailSaleReturnModel& r) { return r.saleId; }));
+                for (qint64 id : named) {
+                    const auto found = fresh.constFind(id);
+                    if (found == fresh.constEnd())
+                        m_cashierReturns->remove(id);
+                    else
+                        m_cashierReturns->insert(id, found.value());
+                }
+            }
+            placeAll(CashierSaleSide(s, *m_cashierReturns), s.retailSales);
+        } else {
+            placeAll(CashierSaleSide(s, &placed), s.retailSales);
+        }
+        break;
     default: placeAll(ExternalDebtSide(s, &placed), s.externalDebts); break;
     }
     if (!many) {
@@ -552,9 +650,9 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
         return !entryLess(b.first, a.first) && a.second < b.second;
     });
     std::vector<DebtEntry> merged;
-    merged.reserve(m_entries.size() + fresh.size());
+    merged.reserve(kept.size() + fresh.size());
     size_t j = 0;
-    for (DebtEntry& listed : m_entries) {
+    for (DebtEntry& listed : kept) {
         while (j < fresh.size()) {
             const DebtEntry& next = fresh[j].first;
             const bool listedFirst = entryLess(listed, next)
@@ -569,7 +667,8 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
     }
     for (; j < fresh.size(); ++j)
         merged.push_back(std::move(fresh[j].first));
-    m_entries = std::move(merged);
+    kept = {};
+    m_entries.assign(std::move(merged));
     countAndTotal();
 }
 
@@ -652,18 +751,21 @@ double DebtLedger::totalDebtAmount() const
 
 void DebtLedger::countAndTotal()
 {
-    m_total = ::totalDebtAmount(m_entries);
-    m_totalKnown = true;
     m_counts.fill(0);
     m_amounts.clear();
     m_amounts.reserve(m_entries.size());
     m_where.clear();
     m_where.reserve(qsizetype(m_entries.size()));
+    // Added up in the list's order, as totalDebtAmount() adds a list.
+    double total = 0.0;
     for (const DebtEntry& e : m_entries) {
+        total += e.remainingAmount;
         ++m_counts[size_t(e.sourceType)];
         m_amounts.push_back(e.remainingAmount);
         m_where.insert(entryKey(partOf(e.sourceType), e.sourceId), {e.remainingAmount, e.dateMs});
     }
+    m_total = total;
+    m_totalKnown = true;
 }
 
 void DebtLedger::rebuild(const DebtSources& sources)
@@ -702,26 +804,33 @@ void DebtLedger::rebuild(const DebtSources& sources, const std::array<bool, 4>& 
         room += fresh[k] ? records[k] : kept[k];
     std::vector<DebtEntry> all;
     all.reserve(room);
-    for (size_t k = 0; k < 4; ++k) {
-        if (!fresh[k]) {
-            // A kind kept comes back out of the list in its own order.
-            for (DebtEntry& e : m_entries)
-                if (size_t(partOf(e.sourceType)) == k)
-                    all.push_back(std::move(e));
-            continue;
-        }
-        switch (k) {
-        case 0: appendDeviceEntries(sources, all); break;
-        case 1: appendEntries(PartSaleSide(sources), sources.inventorySales, all); break;
-        case 2: appendEntries(CashierSaleSide(sources), sources.retailSales, all); break;
-        default: appendEntries(ExternalDebtSide(sources), sources.externalDebts, all); break;
+    {
+        std::vector<DebtEntry> old = m_entries.take();
+        for (size_t k = 0; k < 4; ++k) {
+            if (!fresh[k]) {
+                // A kind kept comes back out of the list in its own order.
+                for (DebtEntry& e : old)
+                    if (size_t(partOf(e.sourceType)) == k)
+                        all.push_back(std::move(e));
+                continue;
+            }
+            switch (k) {
+            case 0: appendDeviceEntries(sources, all); break;
+            case 1: appendEntries(PartSaleSide(sources), sources.inventorySales, all); break;
+            case 2: {
+                CashierSaleSide side(sources);
+                appendEntries(side, sources.retailSales, all);
+                m_cashierReturns = std::move(side.returns);
+                break;
+            }
+            default: appendEntries(ExternalDebtSide(sources), sources.externalDebts, all); break;
+            }
         }
     }
-    m_entries.clear();
     // Ties keep the order of `all`: each kind in its list's order, the kinds in the order
     // above.
     orderEntries(all);
-    m_entries = std::move(all);
+    m_entries.assign(std::move(all));
     m_built = m_built || std::find(fresh.begin(), fresh.end(), false) == fresh.end();
     countAndTotal();
 }

@@ -12,6 +12,8 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <compare>
+#include <iterator>
 #include <functional>
 #include <optional>
 #include <span>
@@ -81,6 +83,79 @@ struct DebtChanges
     bool plans = false;
 };
 
+// The entries of the debts list in its order. Each entry keeps its place in memory while the
+// list changes: an entry put in or taken out moves the positions after it (a number each), not
+// the entries themselves, each of which carries five texts. A slot an entry left is taken by
+// the next entry put in.
+class DebtList
+{
+public:
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = DebtEntry;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const DebtEntry*;
+        using reference = const DebtEntry&;
+
+        const_iterator() = default;
+        const_iterator(const DebtList* list, size_t at) : m_list(list), m_at(at) {}
+        reference operator*() const { return (*m_list)[m_at]; }
+        pointer operator->() const { return &(*m_list)[m_at]; }
+        reference operator[](difference_type n) const { return (*m_list)[size_t(difference_type(m_at) + n)]; }
+        const_iterator& operator++() { ++m_at; return *this; }
+        const_iterator operator++(int) { const_iterator was = *this; ++m_at; return was; }
+        const_iterator& operator--() { --m_at; return *this; }
+        const_iterator operator--(int) { const_iterator was = *this; --m_at; return was; }
+        const_iterator& operator+=(difference_type n) { m_at = size_t(difference_type(m_at) + n); return *this; }
+        const_iterator& operator-=(difference_type n) { m_at = size_t(difference_type(m_at) - n); return *this; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b)
+        {
+            return difference_type(a.m_at) - difference_type(b.m_at);
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_at == b.m_at; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.m_at <=> b.m_at; }
+
+    private:
+        const DebtList* m_list = nullptr;
+        size_t m_at = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = DebtEntry;
+    using size_type = size_t;
+
+    size_t size() const { return m_order.size(); }
+    bool empty() const { return m_order.empty(); }
+    const DebtEntry& operator[](size_t at) const { return m_slots[m_order[at]]; }
+    const DebtEntry& front() const { return (*this)[0]; }
+    const DebtEntry& back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+    std::vector<DebtEntry> toVector() const { return std::vector<DebtEntry>(begin(), end()); }
+
+    // Changing the list: for the ledger that owns it.
+    DebtEntry& at(size_t at) { return m_slots[m_order[at]]; }
+    // The list becomes `ordered`, its entries kept where they are (and the room it has).
+    void assign(std::vector<DebtEntry> ordered);
+    // The entries moved out in the list's order; the list is left empty.
+    std::vector<DebtEntry> take();
+    void insert(size_t at, DebtEntry entry);
+    void erase(size_t at);
+    // The entry at `from` goes to `to` (a position of the list after the move): only the
+    // positions between the two move.
+    void move(size_t from, size_t to);
+    void clear();
+
+private:
+    std::vector<DebtEntry> m_slots;
+    std::vector<quint32> m_order;  // the slot of each entry, in the list's order
+    std::vector<quint32> m_free;   // the slots no entry holds
+};
+
 // The debts list of the last reload with the figures read from it, so that a tab count, a
 // badge or a total never walks the lists again.
 class DebtLedger
@@ -96,7 +171,7 @@ public:
     // the list is then the one a whole build would give. False, with nothing changed, when it
     // cannot be followed so (no list built yet, rows it cannot find); a rebuild then follows.
     bool patch(const DebtSources& sources, const DebtChanges& changes);
-    const std::vector<DebtEntry>& entries() const { return m_entries; }
+    const DebtList& entries() const { return m_entries; }
     // Added up on the first read after a patch: a write that no page showing the total
     // follows does not walk every entry for it.
     double totalDebtAmount() const;
@@ -137,9 +212,13 @@ private:
     };
     std::optional<DeviceSide> m_device;
     bool m_built = false;
+    // The cashier sales' returns summed per sale, from the last build of that kind and the
+    // patches since that named new returns: a patch of sales whose returns did not change (a
+    // payment, a new sale) reads their sums here rather than walking every return.
+    std::optional<RetailSaleFigures::ReturnSumsBySale> m_cashierReturns;
 
     // Tickets, part sales, cashier sales and external debts merged in the list's order.
-    std::vector<DebtEntry> m_entries;
+    DebtList m_entries;
     mutable double m_total = 0.0;
     mutable bool m_totalKnown = true;
     std::array<int, 6> m_counts{};  // by DebtSourceType

@@ -1,6 +1,7 @@
 #include "receivables/rules/reminder_targets.h"
 
 #include "core/phone_numbers.h"
+#include "receivables/rules/debt_entries.h"
 
 #include <QtCore/QHash>
 
@@ -68,7 +69,10 @@ std::vector<InstallmentReminderTarget> installmentReminderTargets(const std::vec
     return out;
 }
 
-std::vector<DebtReminderTarget> debtReminderTargets(const std::vector<DebtEntry>& entries, const QString& dialCode)
+namespace {
+
+template <typename Entries>
+std::vector<DebtReminderTarget> debtReminderTargetsOf(const Entries& entries, const QString& dialCode)
 {
     std::vector<DebtEntry> owed;
     for (const DebtEntry& e : entries)
@@ -86,4 +90,16 @@ std::vector<DebtReminderTarget> debtReminderTargets(const std::vector<DebtEntry>
         return a.latestDateMs() > b.latestDateMs();
     });
     return out;
+}
+
+} // namespace
+
+std::vector<DebtReminderTarget> debtReminderTargets(const std::vector<DebtEntry>& entries, const QString& dialCode)
+{
+    return debtReminderTargetsOf(entries, dialCode);
+}
+
+std::vector<DebtReminderTarget> debtReminderTargets(const DebtList& entries, const QString& dialCode)
+{
+    return debtReminderTargetsOf(entries, dialCode);
 }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class DebtList;
+
 // Who a reminder batch writes to: one message per customer, grouped by the digits of the
 // international number made with the WhatsApp country's dial code. Numbers of fewer than 8 or
 // more than 16 digits cannot be a WhatsApp number and are left out.
@@ -22,3 +24,4 @@ std::vector<InstallmentReminderTarget> installmentReminderTargets(const std::vec
 // The debt entries but external debts (never reminded in a batch), grouped; each group's
 // entries newest first; groups by remaining, then newest entry.
 std::vector<DebtReminderTarget> debtReminderTargets(const std::vector<DebtEntry>& entries, const QString& dialCode);
+std::vector<DebtReminderTarget> debtReminderTargets(const DebtList& entries, const QString& dialCode);
