@@ -13,3 +13,8 @@
 // False, with the save's "Error" shown and nothing shown changed, when the store or the disk
 // refused.
 QCoro::Task<bool> saveSettingsAheadOfDisk(WorkshopController& workshop, std::vector<SettingChange> changes);
+
+// LocalDataVersion::derivedFromLists without reading a list that is read on its first use:
+// the stored rows of such a list not read yet are looked through on a worker, and the list
+// stays unread.
+QCoro::Task<qint64> newestRecordTimeOffThread(WorkshopController& workshop);
