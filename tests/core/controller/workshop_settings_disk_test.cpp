@@ -4,6 +4,7 @@
 
 #include "core/settings_ahead_of_disk.h"
 #include "data/sql_connection.h"
+#include "support/named_case.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,8 @@ protected:
 };
 
 // Whatever reaches the disk first, the last write made is the one stored and shown.
-struct FollowingWriteCase
+struct FollowingWriteCase : NamedCase
 {
-    const char* name;
     std::function<void(SettingsAheadOfDisk&, WorkshopController&)> follow;
     const char* status;
     qint64 at;
@@ -71,13 +71,13 @@ TEST_P(SettingsAheadOfDiskFollowed, TheLastWriteIsStoredAndShown)
 INSTANTIATE_TEST_SUITE_P(
     Writes, SettingsAheadOfDiskFollowed,
     ::testing::Values(
-        FollowingWriteCase{"Nothing", [](SettingsAheadOfDisk&, WorkshopController&) {}, "uploaded", 1'000},
-        FollowingWriteCase{"AnotherOneAheadOfTheDisk",
+        FollowingWriteCase{{"Nothing"}, [](SettingsAheadOfDisk&, WorkshopController&) {}, "uploaded", 1'000},
+        FollowingWriteCase{{"AnotherOneAheadOfTheDisk"},
                            [](SettingsAheadOfDisk& test, WorkshopController&) {
                                EXPECT_TRUE(QCoro::waitFor(test.saveStateLater(QStringLiteral("downloaded"), 2'000)));
                            },
                            "downloaded", 2'000},
-        FollowingWriteCase{"AnotherOneNotAwaitedFirst",
+        FollowingWriteCase{{"AnotherOneNotAwaitedFirst"},
                            [](SettingsAheadOfDisk& test, WorkshopController&) {
                                QCoro::Task<bool> second = test.saveStateLater(QStringLiteral("downloaded"), 2'000);
                                QCoro::Task<bool> third = test.saveStateLater(QStringLiteral("no_changes"), 3'000);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "no_changes", 3'000},
         // A write that waits for the disk itself, made while the first is on its way.
-        FollowingWriteCase{"AnOrdinarySaveOfTheSameSetting",
+        FollowingWriteCase{{"AnOrdinarySaveOfTheSameSetting"},
                            [](SettingsAheadOfDisk&, WorkshopController& workshop) {
                                EXPECT_TRUE(workshop.saveSetting(Setting::lastCloudSyncStatus, QStringLiteral("failed"),
                                                                 {SettingSave::KeepDataVersion}));
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "failed", 1'000},
         // A settings load meanwhile writes its values back: never the ones it read over a row
         // written after them.
-        FollowingWriteCase{"ASettingsLoadAndAnotherOneDuringIt",
+        FollowingWriteCase{{"ASettingsLoadAndAnotherOneDuringIt"},
                            [](SettingsAheadOfDisk& test, WorkshopController& workshop) {
                                QCoro::Task<void> loading = workshop.loadSettings();
                                QCoro::Task<bool> second = test.saveStateLater(QStringLiteral("downloaded"), 2'000);
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                EXPECT_TRUE(QCoro::waitFor(std::move(second)));
                            },
                            "downloaded", 2'000}),
-    [](const ::testing::TestParamInfo<FollowingWriteCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(SettingsAheadOfDisk, ARefusedWriteShowsErrorAndKeepsWhatWasShownAndStored)
 {

@@ -1,6 +1,7 @@
 #include "support/workshop_fixture.h"
 
 #include "data/sql_connection.h"
+#include "support/named_case.h"
 #include "support/records.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +53,8 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
 
 // The newest record may be a row of a list read on its first use: it is found in the store,
 // and the list stays unread until its own first use.
-struct NewestRecordCase
+struct NewestRecordCase : NamedCase
 {
-    const char* name;
     qint64 lineAt;
     qint64 purchaseAt;
     qint64 expected;
@@ -88,10 +88,10 @@ TEST_P(WorkshopTablesNewest, OldStoreFindsItsNewestRecordAmongTheListsNotReadYet
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, WorkshopTablesNewest,
-    ::testing::Values(NewestRecordCase{"ASaleLine", 1'700'000'900'000, 1'600'000'000'000, 1'700'000'900'000},
-                      NewestRecordCase{"APurchase", 1'600'000'000'000, 1'700'000'800'000, 1'700'000'800'000},
-                      NewestRecordCase{"TheTicket", 1'600'000'000'000, 1'600'000'000'000, 1'700'000'500'000}),
-    [](const ::testing::TestParamInfo<NewestRecordCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(NewestRecordCase{{"ASaleLine"}, 1'700'000'900'000, 1'600'000'000'000, 1'700'000'900'000},
+                      NewestRecordCase{{"APurchase"}, 1'600'000'000'000, 1'700'000'800'000, 1'700'000'800'000},
+                      NewestRecordCase{{"TheTicket"}, 1'600'000'000'000, 1'600'000'000'000, 1'700'000'500'000}),
+    CaseName());
 
 TEST_F(WorkshopTables, StoredVersionIsKeptAndAnEmptyStoreStaysAtZero)
 {
