@@ -12,6 +12,7 @@
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/sql_connection.h"
+#include "data/store_flush.h"
 #include "platform/clock.h"
 #include "platform/device_info.h"
 #include "platform/key_store.h"
@@ -255,11 +256,17 @@ QCoro::Task<void> CloudOperations::storeCloudSession(QString email, QString toke
 
 void CloudOperations::clearCloudSessionLocalFallback()
 {
-    std::vector<SettingChange> rows;
+    // In one commit, and without waiting for the disk here (a restore's reload runs it): rows
+    // that a power cut brings back are cleared again once the session is read from the key
+    // store.
+    std::vector<std::pair<QString, QString>> rows;
+    for (const CloudSessionKey& key : kSessionKeys)
+        rows.emplace_back(QString::fromLatin1(key.fallback), QString());
     try {
-        AppDatabase& db = m_workshop.db();
-        for (const CloudSessionKey& key : kSessionKeys)
-            db.saveSetting(QString::fromLatin1(key.fallback), QString());
+        StoreFlush::writeSettingRowsAheadOfDisk(m_workshop.db(), rows).then([](const QString& failure) {
+            if (!failure.isEmpty())
+                qWarning().noquote() << "Clearing the cloud session's fallback rows failed:" << failure;
+        });
     } catch (const std::exception& e) {
         qWarning().noquote() << "Clearing the cloud session's fallback rows failed:" << e.what();
     }
@@ -335,8 +342,16 @@ void CloudOperations::saveCloudServerRevision(qint64 revision)
         m_session.pendingRevision = 0;
     secureWrite(QString::fromLatin1(kSessionKeys[kRevision].secure), QString::number(m_session.serverRevision));
     if (m_session.usesLocalFallback) {
+        // The pass's bookkeeping, written before its state: the disk is not waited for here.
+        // A power cut that takes it back takes the state written after it too, and the next
+        // pass pulls from the older revision again.
         try {
-            m_workshop.db().saveSetting(QString::fromLatin1(kSessionKeys[kRevision].fallback), QString::number(m_session.serverRevision));
+            StoreFlush::writeSettingRowsAheadOfDisk(
+                m_workshop.db(), {{QString::fromLatin1(kSessionKeys[kRevision].fallback), QString::number(m_session.serverRevision)}})
+                .then([](const QString& failure) {
+                    if (!failure.isEmpty())
+                        qWarning().noquote() << "Saving the server revision failed:" << failure;
+                });
         } catch (const std::exception& e) {
             qWarning().noquote() << "Saving the server revision failed:" << e.what();
         }
@@ -480,7 +495,9 @@ QCoro::Task<bool> CloudOperations::completeCloudBootstrap(ordered_json reply, QS
         co_return false;
     setDriveSession(true, email, {token, workshopId, qint64(0)});
     const qint64 syncedAt = snapshot ? snapshot->localDataVersionMs : Clock::instance().nowMs();
-    m_sync->saveCloudSyncState(QStringLiteral("ready"), syncedAt);
+    co_await m_sync->saveCloudSyncState(QStringLiteral("ready"), syncedAt);
+    if (alive.expired())
+        co_return false;
     co_return true;
 }
 
@@ -569,7 +586,9 @@ QCoro::Task<void> CloudOperations::signOutFromGoogleDrive()
         if (alive.expired())
             co_return;
         m_sync->cancelAutoCloudSync();
-        m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        co_await m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        if (alive.expired())
+            co_return;
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم تسجيل الخروج من المزامنة"), QStringLiteral("Signed out from sync")), false);
     } catch (const std::exception& e) {
@@ -612,7 +631,9 @@ QCoro::Task<bool> CloudOperations::deleteCloudSyncAccount()
         if (alive.expired())
             co_return false;
         setDriveSession(false);
-        m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        co_await m_sync->saveCloudSyncState(QStringLiteral("signed_out"), Clock::instance().nowMs());
+        if (alive.expired())
+            co_return false;
         m_workshop.showSnack(tr(QStringLiteral("تم حذف الحساب"), QStringLiteral("Account deleted")),
                              tr(QStringLiteral("تم حذف حساب المزامنة وكل النسخ السحابية. تبقى بيانات الورشة المحلية على هذا الجهاز."),
                                 QStringLiteral("Your sync account and all cloud copies were deleted. Local workshop data remains on this device.")),

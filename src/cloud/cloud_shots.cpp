@@ -5,6 +5,8 @@
 #include "cloud/cloud_operations.h"
 #include "core/workshop_controller.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QtCore/QMetaObject>
 
 namespace {
@@ -23,7 +25,7 @@ void signedIn(WorkshopController& w)
     answered(w);
     if (CloudOperations* cloud = CloudOperations::qmlInstance()) {
         cloud->setDriveSession(true, QStringLiteral("owner@workshop.example"), {QStringLiteral("shots-session"), qint64(1001), qint64(4)});
-        cloud->sync().saveCloudSyncState(QStringLiteral("uploaded"), 1'773'484'200'000);
+        QCoro::waitFor(cloud->sync().saveCloudSyncState(QStringLiteral("uploaded"), 1'773'484'200'000));
     }
 }
 
@@ -32,7 +34,7 @@ void connectedWithoutEmail(WorkshopController& w)
     signedIn(w);
     if (CloudOperations* cloud = CloudOperations::qmlInstance()) {
         cloud->setDriveSession(true, QString());
-        cloud->sync().saveCloudSyncState(QStringLiteral("protected_local_data"), 1'773'484'200'000);
+        QCoro::waitFor(cloud->sync().saveCloudSyncState(QStringLiteral("protected_local_data"), 1'773'484'200'000));
     }
 }
 

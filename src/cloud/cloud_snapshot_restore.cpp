@@ -24,7 +24,10 @@ QCoro::Task<bool> CloudSyncPass::importBackupFromDriveInternal(CloudSnapshotPayl
         co_return false;
     }
     if (hasLocalCoreDataInMemory() && CloudSyncRules::cloudCoreDataCount(facts) == 0) {
-        saveCloudSyncState(QStringLiteral("protected_local_data"));
+        const std::weak_ptr<bool> alive = m_alive;
+        co_await saveCloudSyncState(QStringLiteral("protected_local_data"));
+        if (alive.expired())
+            co_return false;
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("تمت حماية البيانات"), QStringLiteral("Data protected")),
                                  tr(QStringLiteral("تم رفض الاستعادة لأن النسخة السحابية لا تحتوي على بيانات عمل بينما يحتوي هذا الجهاز على بيانات. لم يتم حذف أي سجل."),
@@ -77,7 +80,9 @@ QCoro::Task<bool> CloudSyncPass::importBackupFromDriveInternal(CloudSnapshotPayl
     // Before anything else runs: a write from here on is stamped beyond the restored version.
     m_cloud.saveCloudServerRevision(revision);
     m_workshop.dataVersion().noteExchanged(version);
-    saveCloudSyncState(QStringLiteral("downloaded"), version);
+    co_await saveCloudSyncState(QStringLiteral("downloaded"), version);
+    if (alive.expired())
+        co_return true;
     co_await m_workshop.loadSettings();
     if (alive.expired())
         co_return true;

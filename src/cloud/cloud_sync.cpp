@@ -15,6 +15,7 @@
 #include "cloud/sync_rules.h"
 #include "core/fire_and_log.h"
 #include "core/setting_tags.h"
+#include "core/settings_ahead_of_disk.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/json_stream.h"
@@ -395,7 +396,7 @@ void CloudSyncPass::markCloudSyncStarted()
         change.apply();
 }
 
-void CloudSyncPass::saveCloudSyncState(const QString& code, std::optional<qint64> atMs)
+QCoro::Task<bool> CloudSyncPass::saveCloudSyncState(QString code, std::optional<qint64> atMs)
 {
     if (code != u"failed" && code != u"syncing")
         resetCloudSyncBackoff();
@@ -406,10 +407,14 @@ void CloudSyncPass::saveCloudSyncState(const QString& code, std::optional<qint64
     if (code == u"failed" || code == u"signed_out" || code == u"protected_local_data" || (code == u"no_changes" && !atMs))
         time = m_workshop.lastCloudSyncAt();
     if (time == m_workshop.lastCloudSyncAt() && code == m_workshop.lastCloudSyncStatus())
-        return;
-    const std::vector<SettingChange> rows = {m_workshop.settingChange(Setting::lastCloudSyncStatus, code),
-                                             m_workshop.settingChange(Setting::lastCloudSyncAt, time)};
-    m_workshop.saveSettings(rows, SettingSave(SettingSave::KeepDataVersion));
+        co_return true;
+    // The new time is shown only once the disk has it: a local write meanwhile is stamped
+    // beyond it all the same, or it would look synced once the time is shown.
+    if (time > m_workshop.lastCloudSyncAt())
+        m_workshop.dataVersion().noteExchanged(time);
+    std::vector<SettingChange> rows = {m_workshop.settingChange(Setting::lastCloudSyncStatus, code),
+                                       m_workshop.settingChange(Setting::lastCloudSyncAt, time)};
+    co_return co_await saveSettingsAheadOfDisk(m_workshop, std::move(rows));
 }
 
 void CloudSyncPass::registerCloudSyncFailure()
@@ -558,10 +563,12 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool a
         if (!hasSession) {
             if (m_cloud.m_isCloudSignedIn) {
                 registerCloudSyncFailure();
-                saveCloudSyncState(QStringLiteral("failed"));
+                co_await saveCloudSyncState(QStringLiteral("failed"));
             } else {
-                saveCloudSyncState(QStringLiteral("signed_out"));
+                co_await saveCloudSyncState(QStringLiteral("signed_out"));
             }
+            if (alive.expired())
+                co_return;
             notice(QStringLiteral("تنبيه"), QStringLiteral("Notice"), QStringLiteral("يرجى تسجيل الدخول بحساب Google أولاً"),
                    QStringLiteral("Please sign in with Google first"), true);
             co_return;
@@ -582,7 +589,9 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool a
                 auto push = pushCloudSnapshotInternal(known, showFeedback);
                 co_await push;
             } else {
-                saveCloudSyncState(QStringLiteral("no_changes"));
+                co_await saveCloudSyncState(QStringLiteral("no_changes"));
+                if (alive.expired())
+                    co_return;
                 notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد بيانات للمزامنة"),
                        QStringLiteral("There is no data to sync"), false);
             }
@@ -619,7 +628,9 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool a
             co_await restore;
         } else if (remoteMeaningful) {
             m_cloud.saveCloudServerRevision(revision);
-            saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
+            co_await saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
+            if (alive.expired())
+                co_return;
             notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لا توجد تغييرات جديدة للمزامنة"),
                    QStringLiteral("No new changes to sync"), false);
         } else if (hasLocal && localVersion >= 1) {
@@ -627,7 +638,9 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool a
             co_await push;
         } else {
             m_cloud.saveCloudServerRevision(revision);
-            saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
+            co_await saveCloudSyncState(QStringLiteral("no_changes"), std::max(localVersion, remoteVersion));
+            if (alive.expired())
+                co_return;
             notice(QStringLiteral("معلومة"), QStringLiteral("Info"), QStringLiteral("لم يتم العثور على بيانات سحابية"),
                    QStringLiteral("No cloud data found"), false);
         }
@@ -672,7 +685,9 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPassSteps(bool showFeedback, bool a
         co_return;
     }
     registerCloudSyncFailure();
-    saveCloudSyncState(QStringLiteral("failed"));
+    co_await saveCloudSyncState(QStringLiteral("failed"));
+    if (alive.expired())
+        co_return;
     qWarning().noquote() << "Cloud sync failed:" << QString::fromStdString(errorText);
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
@@ -814,7 +829,9 @@ QCoro::Task<bool> CloudSyncPass::pushCloudSnapshotInternal(qint64 baseRevision, 
     const bool exportMeaningful = hasLocalCoreDataInMemory() || CloudSyncRules::hasSyncableCloudSettings(settings);
     const qint64 version = ensureCloudPushDataVersion(baseRevision < 1, effectiveLocalDataVersionForSync(), exportMeaningful);
     if (!exportMeaningful && version <= 0) {
-        saveCloudSyncState(QStringLiteral("no_changes"));
+        co_await saveCloudSyncState(QStringLiteral("no_changes"));
+        if (alive.expired())
+            co_return false;
         if (showFeedback)
             m_workshop.showSnack(tr(QStringLiteral("معلومة"), QStringLiteral("Info")),
                                  tr(QStringLiteral("لا توجد بيانات محلية للرفع إلى المزامنة السحابية"),
@@ -890,7 +907,9 @@ QCoro::Task<bool> CloudSyncPass::pushCloudSnapshotInternal(qint64 baseRevision, 
     const qint64 revision = readSyncIntWithin(accepted, "revision", kMaxSyncRevision);
     const qint64 createdAtMs = readSyncIntWithin(accepted, "createdAtMs", kMaxSyncTimeMs);
     m_cloud.saveCloudServerRevision(revision);
-    saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : createdAtMs);
+    co_await saveCloudSyncState(QStringLiteral("uploaded"), version >= 1 ? version : createdAtMs);
+    if (alive.expired())
+        co_return false;
     if (showFeedback)
         m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                              tr(QStringLiteral("تم رفع البيانات إلى المزامنة السحابية"), QStringLiteral("Data uploaded to cloud sync")),

@@ -52,8 +52,9 @@ public:
     // state but "failed" clears the back-off. "failed", "signed_out",
     // "protected_local_data" and a "no_changes" without a time (a pass that pulled nothing)
     // keep the time of the last sync that moved data, so that changes made before them still
-    // count as unsynced.
-    void saveCloudSyncState(const QString& code, std::optional<qint64> atMs = std::nullopt);
+    // count as unsynced. The state is written at once and shown once the disk has it; this
+    // thread never waits for the disk. False when the write failed (reported; nothing shown).
+    QCoro::Task<bool> saveCloudSyncState(QString code, std::optional<qint64> atMs = std::nullopt);
 
     // One pass: pull, decide by record counts and data versions, then push, restore or nothing.
     // Returns at once while another cloud command runs. Its own failures are recorded as the

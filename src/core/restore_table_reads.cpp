@@ -473,6 +473,7 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         co_return;
     std::vector<TableGroup> groups;
     StoreMoment began;
+    QSet<QString> firstUseRead;
     try {
         SqlConnection& main = AppDatabase::instance().database();
         if (main.inTransaction())
@@ -480,7 +481,6 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         began = momentOf(main);
         // The lists read on their first use that were read already follow the store as the
         // others do, through the same reads; the unread ones stay unread.
-        QSet<QString> firstUseRead;
 #define KORVANTA_FIRST_USE_READ(T, name, table, reader)                                          \
     if (kReadOnFirstUse<T> && workshop.listReads().isRead(table))                                          \
         firstUseRead.insert(QStringLiteral(table));
@@ -510,6 +510,23 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
     // Whether another reload took the place of this one (it read the store itself).
     const auto overtaken = [&workshop] {
         return workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    };
+    // A list first used while the groups ran was read from the store as they read it, when
+    // nothing was written since they began: noted as placed and told as the groups' lists are,
+    // so that the reload after them does not read it whole a second time.
+    const auto placeFirstUsedMeanwhile = [&workshop, &firstUseRead, &unchanged](QSet<QString>& placedLists) {
+        if (!unchanged())
+            return;
+        QStringList tables;
+#define KORVANTA_FIRST_USED_MEANWHILE(T, name, table, reader)                                     \
+    if (kReadOnFirstUse<T> && !firstUseRead.contains(QLatin1String(table)) && workshop.listReads().isRead(table)) { \
+        placedLists.insert(QStringLiteral(#name));                                                 \
+        tables.append(QStringLiteral(table));                                                      \
+    }
+        KORVANTA_TABLE_LISTS(KORVANTA_FIRST_USED_MEANWHILE)
+#undef KORVANTA_FIRST_USED_MEANWHILE
+        if (!tables.isEmpty())
+            Q_EMIT workshop.tablesReloaded(tables);
     };
     for (size_t group = 0; group < groups.size(); ++group) {
         // A group begun after a write would read the store as it is now, and the lists
@@ -612,6 +629,7 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
         if (group + 1 == groups.size()) {
             // The reload that follows reads what the groups leave (the directories) and
             // announces it; these reads tell it which lists are in place already.
+            placeFirstUsedMeanwhile(reads->m_placed);
             reads->setParent(&workshop);
             reads.release();
             co_return;
@@ -639,6 +657,7 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
     }
     if (!alive || overtaken())
         co_return;
+    placeFirstUsedMeanwhile(none->m_placed);
     none->setParent(&workshop);
     none.release();
 }

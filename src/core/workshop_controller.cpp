@@ -1,6 +1,7 @@
 #include "core/workshop_controller.h"
 
 #include "core/install_id.h"
+#include "core/settings_ahead_of_disk.h"
 #include "core/settings_values.h"
 #include "core/startup_table_reads.h"
 #include "core/translation.h"
@@ -209,8 +210,13 @@ QCoro::Task<void> WorkshopController::bootstrap()
         writeBackSettings();
         // A store filled before data versions existed gets the version of its newest record,
         // without a sync pass for it; a change during this start-up has bumped it already.
-        if (m_localDataVersionMs < 1 && hasMeaningfulLocalDataInMemory())
-            m_dataVersion.storeAsIs(m_dataVersion.derivedFromLists());
+        if (m_localDataVersionMs < 1 && hasMeaningfulLocalDataInMemory()) {
+            const qint64 derived = co_await newestRecordTimeOffThread(*this);
+            if (!self)
+                co_return;
+            if (m_localDataVersionMs < 1)
+                m_dataVersion.storeAsIs(derived);
+        }
         setIsBootstrapped(true);
         incrementAppLaunchCount();
         loaded = true;

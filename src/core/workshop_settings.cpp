@@ -4,13 +4,22 @@
 #include "core/workshop_controller.h"
 
 #include "core/install_id.h"
+#include "core/settings_ahead_of_disk.h"
 #include "core/settings_codecs.h"
 #include "core/settings_values.h"
 #include "data/app_database.h"
 #include "data/sql_connection.h"
+#include "data/store_flush.h"
 #include "platform/clock.h"
 #include "platform/device_info.h"
 #include "platform/key_store.h"
+
+#include <QCoro/QCoroFuture>
+
+#include <QtCore/QDebug>
+
+#include <algorithm>
+#include <stdexcept>
 
 using namespace SettingsValues;
 
@@ -18,6 +27,56 @@ namespace {
 
 // The id lives in the key store; its row is kept empty so that no copy travels in exports.
 constexpr const char* kInstallIdKey = "installId";
+
+// Which settings write each row saw last, and the rows on their way to the disk (committed,
+// not shown yet), beside the controller whose writes they are.
+class SettingWrites : public QObject
+{
+public:
+    static const SettingWrites* find(const WorkshopController& workshop)
+    {
+        for (QObject* child : workshop.children()) {
+            if (const auto* writes = dynamic_cast<const SettingWrites*>(child))
+                return writes;
+        }
+        return nullptr;
+    }
+    static SettingWrites& of(WorkshopController& workshop)
+    {
+        if (const SettingWrites* writes = find(workshop))
+            return *const_cast<SettingWrites*>(writes);
+        return *new SettingWrites(&workshop);
+    }
+
+    // A committed write of `rows`, shown now or once on the disk; its number.
+    quint64 noteWrite(const std::vector<std::pair<QString, QString>>& rows, bool onItsWay)
+    {
+        ++m_writes;
+        for (const auto& row : rows) {
+            m_last.insert(row.first, m_writes);
+            if (onItsWay)
+                ++m_onTheirWay[row.first];
+        }
+        return m_writes;
+    }
+    void noteOnDisk(const std::vector<std::pair<QString, QString>>& rows)
+    {
+        for (const auto& row : rows) {
+            const auto left = m_onTheirWay.find(row.first);
+            if (left != m_onTheirWay.end() && --left.value() <= 0)
+                m_onTheirWay.erase(left);
+        }
+    }
+    bool isLastWrite(const QString& key, quint64 write) const { return m_last.value(key) == write; }
+    bool isOnItsWay(const QString& key) const { return m_onTheirWay.contains(key); }
+
+private:
+    explicit SettingWrites(QObject* parent) : QObject(parent) {}
+
+    quint64 m_writes = 0;
+    QHash<QString, quint64> m_last;
+    QHash<QString, int> m_onTheirWay;
+};
 
 } // namespace
 
@@ -71,7 +130,14 @@ QCoro::Task<void> WorkshopController::readSettings()
 
 void WorkshopController::writeBackSettings()
 {
-    writeSettingRows(settingsWriteBack());
+    // The rows hold what is stored in its canonical form: should the disk lose them, the next
+    // load writes them again, so this thread does not wait for the disk (after a restore it
+    // would, with the restore's own pages still on their way there).
+    QFuture<QString> onDisk = StoreFlush::writeSettingRowsAheadOfDisk(db(), settingsWriteBack());
+    onDisk.then([](const QString& failure) {
+        if (!failure.isEmpty())
+            qWarning().noquote() << "The settings' write-back may not be on the disk:" << failure;
+    });
 }
 
 #define KORVANTA_WRITE_BACK_SETTING(T, name, Name, init, storedKey, Codec)                       \
@@ -88,6 +154,9 @@ std::vector<std::pair<QString, QString>> WorkshopController::settingsWriteBack()
     KORVANTA_SETTINGS(KORVANTA_WRITE_BACK_SETTING)
     KORVANTA_PLAIN_SETTINGS(KORVANTA_WRITE_BACK_PLAIN_SETTING)
     rows.emplace_back(QString::fromLatin1(kInstallIdKey), QString());
+    // A row on its way to the disk holds a newer value than the one shown.
+    if (const SettingWrites* writes = SettingWrites::find(*this))
+        std::erase_if(rows, [writes](const std::pair<QString, QString>& row) { return writes->isOnItsWay(row.first); });
     return rows;
 }
 
@@ -140,8 +209,8 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
     const bool bump = how.dataVersion == SettingSave::BumpAlways
                       || (how.dataVersion == SettingSave::BumpWhenChanged && changed);
     const qint64 stamp = Clock::instance().nowMs();
+    std::vector<std::pair<QString, QString>> rows;
     try {
-        std::vector<std::pair<QString, QString>> rows;
         for (const SettingChange& change : changes) {
             if (!change.key.isEmpty())
                 rows.emplace_back(change.key, change.text());
@@ -155,6 +224,8 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
         reportSaveFailure(e);
         return false;
     }
+    if (!rows.empty())
+        SettingWrites::of(*this).noteWrite(rows, false);
     for (const SettingChange& change : changes) {
         if (change.apply)
             change.apply();
@@ -164,6 +235,47 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
     if (!how.doneEn.isEmpty())
         showSnack(doneTitle(), tr(how.doneAr, how.doneEn), false);
     return true;
+}
+
+QCoro::Task<bool> saveSettingsAheadOfDisk(WorkshopController& workshop, std::vector<SettingChange> changes)
+{
+    const QPointer<WorkshopController> self(&workshop);
+    std::vector<std::pair<QString, QString>> rows;
+    QFuture<QString> onDisk;
+    const auto refused = [&workshop](const QString& why) {
+        qWarning().noquote() << "Settings write error:" << why;
+        workshop.showSnack(workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                           workshop.tr(QStringLiteral("تعذر حفظ الإعدادات"), QStringLiteral("Could not save settings"))
+                               + QStringLiteral(": ") + why);
+    };
+    try {
+        for (const SettingChange& change : changes) {
+            if (!change.key.isEmpty())
+                rows.emplace_back(change.key, change.text());
+        }
+        if (!rows.empty())
+            onDisk = StoreFlush::writeSettingRowsAheadOfDisk(workshop.db(), rows);
+    } catch (const std::exception& e) {
+        refused(QString::fromUtf8(e.what()));
+        co_return false;
+    }
+    const quint64 write = SettingWrites::of(workshop).noteWrite(rows, true);
+    QString failure;
+    if (!rows.empty())
+        failure = co_await onDisk;
+    if (!self)
+        co_return false;
+    SettingWrites& writes = SettingWrites::of(workshop);
+    writes.noteOnDisk(rows);
+    if (!failure.isEmpty()) {
+        refused(failure);
+        co_return false;
+    }
+    for (const SettingChange& change : changes) {
+        if (change.apply && (change.key.isEmpty() || writes.isLastWrite(change.key, write)))
+            change.apply();
+    }
+    co_return true;
 }
 
 void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, QString>>& rows)

@@ -1,18 +1,29 @@
 // The table reload: every table of the store into its list.
 #include "core/workshop_controller.h"
 
+#include "core/settings_ahead_of_disk.h"
 #include "core/startup_table_reads.h"
 
 #include "data/app_database.h"
 #include "data/table_reads.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QtCore/QDebug>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
+#include <QtCore/QPromise>
+#include <QtCore/QThreadPool>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <span>
 #include <type_traits>
 
@@ -67,6 +78,24 @@ qint64 newestIn(std::span<const T> records)
     qint64 result = 0;
     for (const T& record : records)
         result = std::max(result, eventTime(record));
+    return result;
+}
+
+// The same over a table's stored rows, each read as its list reads it and let go at once.
+template <typename T>
+qint64 newestStored(SqlConnection& db, const char* table)
+{
+    const TableOrder* order = findTableOrder(QString::fromLatin1(table));
+    if (!order)
+        throw std::runtime_error(std::string("no order for ") + table);
+    SqlStatement statement(db, order->selectAll());
+    std::optional<PositionalReader<T>> reader;
+    qint64 result = 0;
+    while (statement.step()) {
+        if (!reader)
+            reader.emplace(statement);
+        result = std::max(result, eventTime(reader->read(statement)));
+    }
     return result;
 }
 
@@ -210,6 +239,23 @@ bool takeEarlyRead(SqlConnection& db, RecordList<T>& list, std::optional<EarlyTa
 template <typename T>
 constexpr bool isDirectory = std::is_same_v<T, InventorySupplierProfile> || std::is_same_v<T, CategoryUsageProfile>;
 
+// One list's newest record time into `result`, or, for a list read on its first use and not
+// read yet, the read of its stored rows into `unread`.
+template <typename T, typename Listed>
+void takeNewest(const WorkshopController& workshop, const char* table, Listed listed, qint64& result,
+                std::vector<std::function<qint64(SqlConnection&)>>& unread)
+{
+    if constexpr (!isDirectory<T>) {
+        if constexpr (kReadOnFirstUse<T>) {
+            if (!workshop.listReads().isRead(table)) {
+                unread.emplace_back([table](SqlConnection& db) { return newestStored<T>(db, table); });
+                return;
+            }
+        }
+        result = std::max(result, newestIn<T>(listed()));
+    }
+}
+
 } // namespace
 
 QStringList WorkshopController::trackedTables()
@@ -333,6 +379,52 @@ bool WorkshopController::hasMeaningfulLocalDataInMemory() const
     KORVANTA_TABLE_LISTS(KORVANTA_ANY_RECORD)
 #undef KORVANTA_ANY_RECORD
     return any;
+}
+
+QCoro::Task<qint64> newestRecordTimeOffThread(WorkshopController& workshop)
+{
+    // The lists read already on this thread; the stored rows of each list read on its first
+    // use and not read yet on a worker, through a read-only connection of its own and one row
+    // at a time: reading such a list whole here (half a million sale lines) would hold this
+    // thread, and keep the rows, for a figure alone.
+    qint64 result = 0;
+    std::vector<std::function<qint64(SqlConnection&)>> unread;
+#define KORVANTA_NEWEST_HERE_OR_UNREAD(T, name, table, reader)                                    \
+    takeNewest<T>(workshop, table, [&workshop]() -> decltype(auto) { return workshop.name(); }, result, unread);
+    KORVANTA_TABLE_LISTS(KORVANTA_NEWEST_HERE_OR_UNREAD)
+#undef KORVANTA_NEWEST_HERE_OR_UNREAD
+    if (unread.empty())
+        co_return result;
+    QString path;
+    try {
+        path = workshop.db().database().path();
+    } catch (const std::exception&) {
+        co_return workshop.dataVersion().derivedFromLists();  // the store's failure is reported where it is read
+    }
+    auto promise = std::make_shared<QPromise<std::optional<qint64>>>();
+    QFuture<std::optional<qint64>> stored = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, path, reads = std::move(unread)] {
+        std::optional<qint64> newestOfAll;
+        try {
+            SqlConnection reader(path, SqlConnection::Mode::ReadOnly);
+            SqlTransaction snapshot(reader, SqlTransaction::Kind::Deferred);
+            qint64 newestRead = 0;
+            for (const auto& read : reads)
+                newestRead = std::max(newestRead, read(reader));
+            newestOfAll = newestRead;
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The newest stored record could not be read off the interface thread:" << e.what();
+        }
+        promise->addResult(newestOfAll);
+        promise->finish();
+    });
+    const QPointer<WorkshopController> self(&workshop);
+    const std::optional<qint64> newestStoredTime = co_await stored;
+    if (!self)
+        co_return result;
+    // A worker that could not read the store leaves the lists to be read here, as before.
+    co_return newestStoredTime ? std::max(result, *newestStoredTime) : workshop.dataVersion().derivedFromLists();
 }
 
 qint64 WorkshopController::newestRecordTime() const

@@ -67,12 +67,12 @@ TEST_P(BackupSyncSectionView, ShowsEachStatesLinesAndButtons)
     EXPECT_FALSE(visible("deleteAccountButton"));
     EXPECT_FALSE(visible("lastSyncLine"));
     EXPECT_EQ(text("backupPathLine"), tr("يتم حفظ النسخ داخل مجلد التطبيق المحلي.", "Backups saved in app local folder."));
-    ops->sync().saveCloudSyncState(QStringLiteral("downloaded"), 0);
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("downloaded"), 0));
     loader->settle();
     EXPECT_FALSE(visible("syncStatusLine"));  // a signed-in state code shows nothing signed out
 
     ops->setDriveSession(true, QString(), {QStringLiteral("tok"), qint64(3), qint64(0)});
-    ops->sync().saveCloudSyncState(QStringLiteral("downloaded"), clock.nowMs());
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("downloaded"), clock.nowMs()));
     loader->settle();
     EXPECT_EQ(text("accountLine"), tr("الحساب", "Account") + QStringLiteral(": ") + tr("متصل", "Connected"));
     EXPECT_EQ(text("syncStatusLine"), tr("تم تنزيل آخر تعديل من السحابة", "Downloaded latest change from cloud"));

@@ -170,7 +170,7 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     pushAsOtherInstallation({{"devices", devices}}, now + 50'000);
     addLocalTickets(1, now - 3'600'000);
     workshop().dataVersion().storeAsIs(now - 10'000);
-    ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000));
 
     pass();
 
@@ -203,7 +203,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
     addLocalTickets(1, now - 3'600'000);
     workshop().saveSetting(Setting::workshopName, QStringLiteral("Local workshop"));
     workshop().dataVersion().storeAsIs(now - 10'000);
-    ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000);
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("uploaded"), now - 10'000));
     const QHash<QString, QString> settingsBefore = storedSettings();
 
     pass();
@@ -480,7 +480,7 @@ TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 {
     addLocalTickets(1, now - 3'600'000);
     workshop().dataVersion().storeAsIs(now);
-    ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 60'000);
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 60'000));
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"status", 409},
                                  {"body", {{"ok", false}, {"error", "stale_revision"}}}}));
 
@@ -661,12 +661,26 @@ TEST_F(CloudSyncPass, UserStartedFailureSaysWhy)
 
 TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
 {
-    ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now);
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now));
     QSignalSpy changed(&workshop(), &WorkshopController::lastCloudSyncAtChanged);
     QSignalSpy status(&workshop(), &WorkshopController::lastCloudSyncStatusChanged);
-    ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now);
+    QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(status.count(), 0);
+}
+
+// The state is shown once the disk has it; a local change made before that is stamped beyond
+// its time all the same, or it would count as synced once the time is shown and never be pushed.
+TEST_F(CloudSyncPass, AChangeMadeWhileTheStateIsOnItsWayIsStampedBeyondIt)
+{
+    const qint64 synced = now + 120'000;  // the other installation's clock runs ahead
+    QCoro::Task<bool> saving = ops->sync().saveCloudSyncState(QStringLiteral("downloaded"), synced);
+    workshop().dataVersion().bump(now);
+    EXPECT_TRUE(QCoro::waitFor(std::move(saving)));
+    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_GT(workshop().localDataVersionMs(), synced + 1'500);
+    EXPECT_EQ(stored("localDataVersionMs"), workshop().localDataVersionMs());
+    EXPECT_TRUE(ops->sync().hasUnsyncedLocalChanges());
 }
 
 // --- the automatic pass ------------------------------------------------------------------------

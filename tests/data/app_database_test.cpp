@@ -1,5 +1,7 @@
 #include "data/app_database.h"
 #include "data/schema.h"
+#include "data/sql_connection.h"
+#include "data/store_flush.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
 
@@ -37,6 +39,59 @@ protected:
         return rows.empty() ? QString() : rows.front().value(0).toText();
     }
 };
+
+// Settings rows committed without waiting for the disk: every other connection reads them at
+// once, the commits after them wait for the disk as every commit does, and rows written inside
+// a caller's transaction go with it.
+TEST_F(AppDatabaseTest, SettingRowsAheadOfDiskAreReadAtOnceAndLaterCommitsStillWaitForTheDisk)
+{
+    SqlConnection& db = store().database();
+    QFuture<QString> onDisk = StoreFlush::writeSettingRowsAheadOfDisk(store(), {{QStringLiteral("lastCloudSyncStatus"), QStringLiteral("uploaded")},
+                                                                                {QStringLiteral("lastCloudSyncAt"), QStringLiteral("1000")}});
+    {
+        SqlConnection other(db.path(), SqlConnection::Mode::ReadOnly);
+        const auto rows = other.query(QStringLiteral("SELECT value FROM settings WHERE key = 'lastCloudSyncStatus'"));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows.front().value(0).toText(), QStringLiteral("uploaded"));
+    }
+    EXPECT_EQ(db.queryCount(QStringLiteral("PRAGMA synchronous")), 2);  // FULL
+    EXPECT_EQ(onDisk.result(), QString());
+
+    {
+        SqlTransaction transaction(db);
+        QFuture<QString> inside = StoreFlush::writeSettingRowsAheadOfDisk(store(), {{QStringLiteral("lastCloudSyncStatus"), QStringLiteral("failed")}});
+        EXPECT_TRUE(inside.isFinished());
+        EXPECT_EQ(inside.result(), QString());
+        transaction.rollback();
+    }
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("lastCloudSyncStatus")), QStringLiteral("uploaded"));
+
+    // Refused rows leave the connection syncing every commit.
+    db.refuseWrites(QStringLiteral("Restoring data, try again in a moment"));
+    EXPECT_THROW(StoreFlush::writeSettingRowsAheadOfDisk(store(), {{QStringLiteral("lastCloudSyncStatus"), QStringLiteral("failed")}}),
+                 std::exception);
+    db.allowWrites();
+    EXPECT_EQ(db.queryCount(QStringLiteral("PRAGMA synchronous")), 2);
+    EXPECT_EQ(store().getSettings().value(QStringLiteral("lastCloudSyncStatus")), QStringLiteral("uploaded"));
+}
+
+// The flush of a store's file: a file that is gone has nothing left to flush; one that cannot
+// be flushed says so.
+TEST_F(AppDatabaseTest, AFlushSaysWhenTheDiskRefused)
+{
+    const QString file = path(QStringLiteral("flushed.bin"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    ASSERT_EQ(written.write("written"), 7);
+    written.close();
+    EXPECT_EQ(StoreFlush::flushLater(file).result(), QString());
+    ASSERT_TRUE(QFile::remove(file));
+    EXPECT_EQ(StoreFlush::flushNow(file), QString());
+#if defined(__linux__)
+    // The kernel's own files take no flush.
+    EXPECT_FALSE(StoreFlush::flushNow(QStringLiteral("/proc/self/status")).isEmpty());
+#endif
+}
 
 TEST_F(AppDatabaseTest, OpensOnceAndKeepsTheConnection)
 {

@@ -1434,4 +1434,63 @@ INSTANTIATE_TEST_SUITE_P(
                       RestoreFirstUseCase{{"OtherLinesComparedAlone"}, 1, imported(replaceSaleLines), std::nullopt}),
     CaseName());
 
+// A list read on its first use that nothing read before the restore, first used while the
+// reads after it run (here once the first group is told): it is read then, as the store stands
+// after the restore, and the reload that follows neither reads it whole a second time nor
+// leaves it untold. The parameter is a group's share, as above.
+class ReloadAfterRestoreFirstUseMeanwhile : public WorkshopFixture, public ::testing::WithParamInterface<qint64>
+{
+};
+
+TEST_P(ReloadAfterRestoreFirstUseMeanwhile, TheListIsReadOnceAndTold)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    seed(db);
+    {
+        SqlTransaction transaction(db);
+        for (int i = 0; i < 40; ++i)
+            insertSaleLine(db, 1 + i / 4, QStringLiteral("Line %1").arg(i), 1'000 + i);
+        insertPurchase(db, 1, 2, 1'500);
+        transaction.commit();
+    }
+    putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
+    startUp();
+    ASSERT_FALSE(workshop().listReads().isRead("inventory_purchases"));
+    imported(replaceSaleLines)(db.path());
+
+    QHash<QString, int> announced;
+    QObject::connect(&workshop(), &WorkshopController::tablesReloaded, &workshop(), [&](const QStringList& tables) {
+        for (const QString& table : tables)
+            ++announced[table];
+        if (!workshop().listReads().isRead("inventory_purchases")) {
+            EXPECT_EQ(workshop().inventoryPurchases().size(), 1u);  // the restored purchase
+        }
+    });
+    startupReadsLog().clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("korvanta.startup.reads.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureStartupReads);
+    QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, GetParam()));
+    workshop().loadData();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    QStringList readOnTheInterfaceThread;
+    for (const QString& line : startupReadsLog()) {
+        if (line.endsWith(QLatin1String(" is read on the interface thread")))
+            readOnTheInterfaceThread.append(line.section(QLatin1Char(' '), 4, 4));
+    }
+    EXPECT_FALSE(readOnTheInterfaceThread.isEmpty()) << startupReadsLog().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(readOnTheInterfaceThread.contains(QLatin1String("inventory_purchases")))
+        << startupReadsLog().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(workshop().listReads().isRead("inventory_purchases"));
+    EXPECT_EQ(announced.value(QStringLiteral("inventory_purchases")), 1);
+    EXPECT_FALSE(announced.contains(QStringLiteral("retail_supplier_purchases")));
+    expectListsEqualTheStore(workshop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ReloadAfterRestoreFirstUseMeanwhile, ::testing::Values(qint64(0), qint64(1)),
+                         [](const ::testing::TestParamInfo<qint64>& info) {
+                             return info.param == 0 ? std::string("OneGroup") : std::string("EveryTableAlone");
+                         });
+
 } // namespace

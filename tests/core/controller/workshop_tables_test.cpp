@@ -1,6 +1,7 @@
 #include "support/workshop_fixture.h"
 
 #include "data/sql_connection.h"
+#include "support/named_case.h"
 #include "support/records.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,48 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QStringLiteral("1700000500000"));
     EXPECT_EQ(changesAnnounced.count(), 0);
 }
+
+// The newest record may be a row of a list read on its first use: it is found in the store,
+// and the list stays unread until its own first use.
+struct NewestRecordCase : NamedCase
+{
+    qint64 lineAt;
+    qint64 purchaseAt;
+    qint64 expected;
+};
+
+class WorkshopTablesNewest : public WorkshopTables, public ::testing::WithParamInterface<NewestRecordCase>
+{
+};
+
+TEST_P(WorkshopTablesNewest, OldStoreFindsItsNewestRecordAmongTheListsNotReadYet)
+{
+    const NewestRecordCase& c = GetParam();
+    store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'500'000));
+    SqlConnection& db = store().database();
+    db.execute(QStringLiteral("INSERT INTO retail_sale_items (saleId, productId, productName, productSku, quantity, "
+                              "costPrice, sellPrice, lineTotal, lineCost, lineProfit, createdAt) "
+                              "VALUES (1, 1, 'Cable', '', 2, 500, 750, 1500, 1000, 500, ?)"),
+               {c.lineAt});
+    db.execute(QStringLiteral("INSERT INTO inventory_purchases (itemId, supplierName, quantity, purchasedAt, createdAt) "
+                              "VALUES (1, 'Zain Parts', 2, ?, ?)"),
+               {c.purchaseAt, c.purchaseAt});
+    putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
+
+    startUp();
+    EXPECT_EQ(workshop().localDataVersionMs(), c.expected);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(c.expected));
+    EXPECT_FALSE(workshop().listReads().isRead("retail_sale_items"));
+    EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
+    EXPECT_EQ(workshop().retailSaleItems().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, WorkshopTablesNewest,
+    ::testing::Values(NewestRecordCase{{"ASaleLine"}, 1'700'000'900'000, 1'600'000'000'000, 1'700'000'900'000},
+                      NewestRecordCase{{"APurchase"}, 1'600'000'000'000, 1'700'000'800'000, 1'700'000'800'000},
+                      NewestRecordCase{{"TheTicket"}, 1'600'000'000'000, 1'600'000'000'000, 1'700'000'500'000}),
+    CaseName());
 
 TEST_F(WorkshopTables, StoredVersionIsKeptAndAnEmptyStoreStaysAtZero)
 {
