@@ -1,4 +1,4 @@
-// The quotes page, its calculator and the roadmap sheet, over quotes put on screen as a load
+// The quotes page and its calculator, over quotes put on screen as a load
 // would leave them. No picture reaches the quote service: the tool's quotes have no address,
 // so a load the page starts fails at once.
 #include "app/shots_support.h"
