@@ -47,21 +47,6 @@ const TileSpec kTiles[8] = {
     {"تنبيهات المخزون", "Stock Alerts", "package", 0xFF16A34A, TileTap::LowStockPane, ""},
 };
 
-RegionalSettings regionalSettingsOf(const WorkshopController& w)
-{
-    RegionalSettings s;
-    s.appLanguage = w.appLanguage();
-    s.numberDateFormatPreference = w.numberDateFormatPreference();
-    s.countryCode = w.countryCode();
-    s.defaultDialCode = w.defaultDialCode();
-    s.currencyCode = w.currencyCode();
-    s.currencyLocale = w.currencyLocale();
-    s.manualCurrencyEnabled = w.manualCurrencyEnabled();
-    s.manualCurrencyCode = w.manualCurrencyCode();
-    s.whatsappCountryCode = w.whatsappCountryCode();
-    return s;
-}
-
 // Colours go to QML as colour values, so views can tint them (alpha, lighter) directly.
 QColor colorOf(QRgb rgb)
 {
@@ -99,7 +84,7 @@ void HomeDashboardState::setWorkshop(WorkshopController* workshop)
 
 QString HomeDashboardState::money(double amount) const
 {
-    return m_workshop ? formatMoney(regionalSettingsOf(*m_workshop), amount) : formatMoneyWithoutSettings(amount);
+    return m_workshop ? formatMoney(m_workshop->regional()->settings(), amount) : formatMoneyWithoutSettings(amount);
 }
 
 QString HomeDashboardState::tr(const QString& ar, const QString& en) const
@@ -220,7 +205,7 @@ void HomeDashboardState::compute()
     try {
         const WorkshopController& w = *m_workshop;
         const ShellRegistry& shell = ShellRegistry::instance();
-        const QString dateLocale = dateFormattingLocale(regionalSettingsOf(w));
+        const QString dateLocale = dateFormattingLocale(w.regional()->settings());
 
         const QString name = w.workshopName().trimmed();
         m_workshopDisplayName = name.isEmpty() ? tr(QStringLiteral("ورشتك"), QStringLiteral("Your workshop")) : name;
