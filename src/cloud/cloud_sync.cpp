@@ -11,6 +11,7 @@
 #include "cloud/vendor_client/backend_post.h"
 #include "cloud/vendor_client/cloud_snapshot.h"
 #include "cloud/cloud_backup.h"
+#include "cloud/cloud_spool_writer.h"
 #include "cloud/left_over_files.h"
 #include "cloud/sync_rules.h"
 #include "core/fire_and_log.h"
@@ -32,15 +33,11 @@
 #include <QtCore/QDebug>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QFileDevice>
 #include <QtCore/QIODevice>
 #include <QtCore/QTemporaryFile>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 
 #if defined(Q_OS_UNIX)
 #include <unistd.h>
@@ -111,105 +108,6 @@ private:
     QIODevice& m_middle;
     QByteArray m_tail;
     qint64 m_position = 0;
-};
-
-// The pulled reply's way into its spool file: the interface thread queues the pieces as they
-// arrive and a worker writes them, so that a slow or busy disk never holds that thread
-// (outside the anonymous namespace: the pull's coroutine frame holds one).
-class CloudSpoolWriter final : public QIODevice
-{
-public:
-    explicit CloudSpoolWriter(QFileDevice& file) : m_file(file)
-    {
-        m_written = QtConcurrent::run([this] { return drain(); });
-    }
-    ~CloudSpoolWriter() override
-    {
-        // A pull given up: what is queued is dropped.
-        {
-            const std::lock_guard lock(m_mutex);
-            m_queue.clear();
-            m_queuedBytes = 0;
-            m_finished = true;
-        }
-        m_wake.notify_one();
-        m_written.waitForFinished();
-    }
-    bool isSequential() const override { return true; }
-    // What is queued and not yet in the file; the worker says bytesWritten() as it writes.
-    qint64 bytesToWrite() const override
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_queuedBytes;
-    }
-    // No more pieces: the worker writes what is queued and flushes the file; the future
-    // holds the error text, empty when every byte is in.
-    QFuture<std::string> finish()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_finished = true;
-        }
-        m_wake.notify_one();
-        return m_written;
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_failed)
-                return -1;
-            m_queue.emplace_back(data, size);
-            m_queuedBytes += size;
-        }
-        m_wake.notify_one();
-        return size;
-    }
-
-private:
-    std::string drain()
-    {
-        for (;;) {
-            std::deque<QByteArray> pieces;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_finished || !m_queue.empty(); });
-                if (m_queue.empty())
-                    break;
-                pieces.swap(m_queue);
-            }
-            qint64 written = 0;
-            for (const QByteArray& piece : pieces) {
-                if (m_file.write(piece) != piece.size()) {
-                    const std::lock_guard lock(m_mutex);
-                    m_failed = true;
-                    return m_file.errorString().toStdString();
-                }
-                written += piece.size();
-            }
-            {
-                const std::lock_guard lock(m_mutex);
-                m_queuedBytes -= written;
-            }
-            // Queued to the exchange, which gives no more while a backlog waits.
-            Q_EMIT bytesWritten(written);
-        }
-        if (!m_file.flush())
-            return m_file.errorString().toStdString();
-        return {};
-    }
-
-    QFileDevice& m_file;
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<QByteArray> m_queue;
-    qint64 m_queuedBytes = 0;
-    bool m_finished = false;
-    bool m_failed = false;
-    QFuture<std::string> m_written;
 };
 
 // A pulled reply read once on a worker (outside the anonymous namespace: the pull's coroutine
