@@ -9,6 +9,7 @@
 #include "core/fire_and_log.h"
 #include "core/qml_singleton.h"
 #include "core/setting_tags.h"
+#include "core/settings_ahead_of_disk.h"
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
 #include "data/sql_connection.h"
@@ -226,8 +227,15 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
         Q_EMIT isCloudSignedInChanged();
         Q_EMIT linesChanged();
     }
-    if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
-        m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
+    if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready") {
+        // Bookkeeping: the disk is not waited for here (a realtime error or a restore's reload
+        // signs out from the interface thread).
+        try {
+            storeSettingsAheadOfDisk(m_workshop, {m_workshop.settingChange(Setting::lastCloudSyncStatus, QString())});
+        } catch (const std::exception& e) {
+            showSettingsRefused(m_workshop, QString::fromUtf8(e.what()));
+        }
+    }
     refreshAutoSyncLifecycle(m_workshop, *m_sync, signedIn);
 }
 

@@ -1,6 +1,7 @@
 #include "core/local_data_version.h"
 
 #include "core/data_version.h"
+#include "core/settings_ahead_of_disk.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
@@ -44,9 +45,9 @@ void LocalDataVersion::noteExchanged(qint64 versionMs)
 
 void LocalDataVersion::storeAsIs(qint64 versionMs)
 {
-    const SettingChange version = m_workshop.settingChange(Setting::localDataVersionMs, versionMs);
-    m_workshop.writeSettingRows({{version.key, version.text()}});
-    m_workshop.setLocalDataVersionMs(versionMs);
+    // Not waiting for the disk: a power cut that takes the row back takes every commit after
+    // it too (the push's state among them), and the version is found again as it was found.
+    storeSettingsAheadOfDisk(m_workshop, {m_workshop.settingChange(Setting::localDataVersionMs, versionMs)});
 }
 
 qint64 LocalDataVersion::derivedFromLists() const

@@ -237,17 +237,19 @@ bool WorkshopController::saveSettings(const std::vector<SettingChange>& changes,
     return true;
 }
 
+void showSettingsRefused(WorkshopController& workshop, const QString& why)
+{
+    qWarning().noquote() << "Settings write error:" << why;
+    workshop.showSnack(workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
+                       workshop.tr(QStringLiteral("تعذر حفظ الإعدادات"), QStringLiteral("Could not save settings"))
+                           + QStringLiteral(": ") + why);
+}
+
 QCoro::Task<bool> saveSettingsAheadOfDisk(WorkshopController& workshop, std::vector<SettingChange> changes)
 {
     const QPointer<WorkshopController> self(&workshop);
     std::vector<std::pair<QString, QString>> rows;
     QFuture<QString> onDisk;
-    const auto refused = [&workshop](const QString& why) {
-        qWarning().noquote() << "Settings write error:" << why;
-        workshop.showSnack(workshop.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
-                           workshop.tr(QStringLiteral("تعذر حفظ الإعدادات"), QStringLiteral("Could not save settings"))
-                               + QStringLiteral(": ") + why);
-    };
     try {
         for (const SettingChange& change : changes) {
             if (!change.key.isEmpty())
@@ -256,7 +258,7 @@ QCoro::Task<bool> saveSettingsAheadOfDisk(WorkshopController& workshop, std::vec
         if (!rows.empty())
             onDisk = StoreFlush::writeSettingRowsAheadOfDisk(workshop.db(), rows);
     } catch (const std::exception& e) {
-        refused(QString::fromUtf8(e.what()));
+        showSettingsRefused(workshop, QString::fromUtf8(e.what()));
         co_return false;
     }
     const quint64 write = SettingWrites::of(workshop).noteWrite(rows, true);
@@ -268,7 +270,7 @@ QCoro::Task<bool> saveSettingsAheadOfDisk(WorkshopController& workshop, std::vec
     SettingWrites& writes = SettingWrites::of(workshop);
     writes.noteOnDisk(rows);
     if (!failure.isEmpty()) {
-        refused(failure);
+        showSettingsRefused(workshop, failure);
         co_return false;
     }
     for (const SettingChange& change : changes) {
@@ -293,8 +295,28 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
 void WorkshopController::incrementAppLaunchCount()
 {
     const qint64 next = std::clamp<qint64>(m_appLaunchCount + 1, 0, kMaxLaunchCount);
-    // Part of the start-up: a refused write reaches the start-up's own report.
-    const SettingChange change = settingChange(Setting::appLaunchCount, next);
-    writeSettingRows({{change.key, change.text()}});
-    change.apply();
+    // Part of the start-up: a refused write reaches the start-up's own report. A power cut
+    // may take the count back by one.
+    storeSettingsAheadOfDisk(*this, {settingChange(Setting::appLaunchCount, next)});
+}
+
+void storeSettingsAheadOfDisk(WorkshopController& workshop, const std::vector<SettingChange>& changes)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    for (const SettingChange& change : changes) {
+        if (!change.key.isEmpty())
+            rows.emplace_back(change.key, change.text());
+    }
+    if (!rows.empty()) {
+        StoreFlush::writeSettingRowsAheadOfDisk(workshop.db(), rows).then([](const QString& failure) {
+            if (!failure.isEmpty())
+                qWarning().noquote() << "Settings rows may not be on the disk:" << failure;
+        });
+        // Shown now: a write of the same setting still on its way no longer shows its value.
+        SettingWrites::of(workshop).noteWrite(rows, false);
+    }
+    for (const SettingChange& change : changes) {
+        if (change.apply)
+            change.apply();
+    }
 }

@@ -683,6 +683,20 @@ TEST_F(CloudSyncPass, AChangeMadeWhileTheStateIsOnItsWayIsStampedBeyondIt)
     EXPECT_TRUE(ops->sync().hasUnsyncedLocalChanges());
 }
 
+// Signed out while the next state is still on its way to the disk: the cleared status stands.
+TEST_F(CloudSyncPass, ASignOutClearsTheReadyStatusOverAStateStillOnItsWay)
+{
+    ASSERT_TRUE(QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 60'000)));
+    QCoro::Task<bool> saving = ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 30'000);
+    ops->setDriveSession(false);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"");
+    EXPECT_TRUE(QCoro::waitFor(std::move(saving)));
+
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"");
+    EXPECT_EQ(storedSettings().value(QStringLiteral("lastCloudSyncStatus")), u"");
+    EXPECT_EQ(workshop().lastCloudSyncAt(), now - 30'000);
+}
+
 // --- the automatic pass ------------------------------------------------------------------------
 
 TEST_F(CloudSyncPass, ABurstOfChangesGivesOnePassAfterTheLast)

@@ -2,8 +2,12 @@
 // what is shown stay in step with the writes around them, and a refused write shows nothing.
 #include "support/workshop_fixture.h"
 
+#include "core/local_data_version.h"
 #include "core/settings_ahead_of_disk.h"
+#include "data/app_database.h"
 #include "data/sql_connection.h"
+#include "data/store_flush.h"
+#include "platform/clock.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
                                QCoro::waitFor(std::move(loading));
                                EXPECT_TRUE(QCoro::waitFor(std::move(second)));
                            },
-                           "downloaded", 2'000}),
+                           "downloaded", 2'000},
+        // One shown at once while the first is on its way (a sign-out clears the status).
+        FollowingWriteCase{{"OneShownAtOnce"},
+                           [](SettingsAheadOfDisk&, WorkshopController& workshop) {
+                               storeSettingsAheadOfDisk(workshop, {workshop.settingChange(Setting::lastCloudSyncStatus, QString())});
+                               EXPECT_EQ(workshop.lastCloudSyncStatus(), QString());
+                           },
+                           "", 1'000}),
     CaseName());
 
 TEST_F(SettingsAheadOfDisk, ARefusedWriteShowsErrorAndKeepsWhatWasShownAndStored)
@@ -122,6 +133,40 @@ TEST_F(SettingsAheadOfDisk, ARefusedWriteShowsErrorAndKeepsWhatWasShownAndStored
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).toString(), QStringLiteral("Error"));
     EXPECT_TRUE(shown.at(0).at(2).toBool());
+}
+
+// A version a first push sends is stored as it is and used at once: a change made before the
+// disk has it is stamped beyond it, and that later version is the one kept.
+TEST_F(SettingsAheadOfDisk, AVersionStoredAsIsIsUsedAtOnceAndTheNextChangeStandsOverIt)
+{
+    // Records stamped by a clock an hour ahead of this one.
+    const qint64 asIs = Clock::instance().nowMs() + 3'600'000;
+    workshop().dataVersion().storeAsIs(asIs);
+    EXPECT_EQ(workshop().localDataVersionMs(), asIs);
+    EXPECT_EQ(stored("localDataVersionMs"), QString::number(asIs));
+
+    workshop().dataVersion().bump();
+    const qint64 changed = workshop().localDataVersionMs();
+    EXPECT_GT(changed, asIs);
+    // Flushes end in the order asked: once this one is done, the version's row is on the disk.
+    EXPECT_EQ(StoreFlush::flushLater(AppDatabase::instance().database().path()).result(), QString());
+    QCoro::waitFor(workshop().loadSettings());
+    EXPECT_EQ(workshop().localDataVersionMs(), changed);
+    EXPECT_EQ(stored("localDataVersionMs"), QString::number(changed));
+}
+
+TEST_F(SettingsAheadOfDisk, ARefusedVersionStoredAsIsChangesNothing)
+{
+    const qint64 before = workshop().localDataVersionMs();
+    const QString storedBefore = stored("localDataVersionMs");
+    QSignalSpy changed(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    AppDatabase::instance().database().refuseWrites(QStringLiteral("Restoring data, try again in a moment"));
+    EXPECT_THROW(workshop().dataVersion().storeAsIs(before + 10'000), std::exception);
+    AppDatabase::instance().database().allowWrites();
+
+    EXPECT_EQ(workshop().localDataVersionMs(), before);
+    EXPECT_EQ(stored("localDataVersionMs"), storedBefore);
+    EXPECT_EQ(changed.count(), 0);
 }
 
 } // namespace
