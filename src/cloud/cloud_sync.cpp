@@ -256,6 +256,8 @@ qint64 CloudSyncPass::effectiveLocalDataVersionForSync() const
         return m_workshop.localDataVersionMs();
     if (!hasSyncableLocalDataInMemory())
         return 0;
+    if (m_derivedVersionInPass)
+        return *m_derivedVersionInPass;
     return m_workshop.dataVersion().derivedFromLists();
 }
 
@@ -411,6 +413,13 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPass(bool showFeedback, bool allowI
     PassOutcome outcome;
     std::exception_ptr failure;
     try {
+        if (m_workshop.localDataVersionMs() < 1 && hasSyncableLocalDataInMemory()) {
+            auto newest = newestRecordTimeOffThread(m_workshop);
+            const qint64 derived = co_await newest;
+            if (alive.expired())
+                co_return;
+            m_derivedVersionInPass = derived;
+        }
         auto steps = runCloudSyncPassSteps(showFeedback, allowInteractiveSignIn, outcome);
         co_await steps;
     } catch (...) {
@@ -418,6 +427,7 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPass(bool showFeedback, bool allowI
     }
     if (alive.expired())
         co_return;
+    m_derivedVersionInPass.reset();
     // A pass that ended without a state of its own shows the stored one again.
     if (m_workshop.lastCloudSyncStatus() == u"syncing") {
         SettingChange back = m_workshop.settingChange(Setting::lastCloudSyncStatus, m_statusBeforePass);
@@ -711,7 +721,7 @@ qint64 CloudSyncPass::ensureCloudPushDataVersion(bool firstPush, qint64 effectiv
         return effectiveVersion;
     if (!exportMeaningful && !firstPush)
         return 0;
-    qint64 version = m_workshop.dataVersion().derivedFromLists();
+    qint64 version = m_derivedVersionInPass ? *m_derivedVersionInPass : m_workshop.dataVersion().derivedFromLists();
     if (version < 1)
         version = Clock::instance().nowMs();
     m_workshop.dataVersion().storeAsIs(version);

@@ -116,5 +116,10 @@ private:
     bool m_autoSyncDeferred = false;  // the timer fired while a pass ran, or a restore held it back
     bool m_closed = false;
     QString m_statusBeforePass;
+    // During a pass, the version the records imply for a store that stored none, found on a
+    // worker as the pass begins: LocalDataVersion::derivedFromLists would read every list read
+    // on its first use whole on this thread. A local change or a restore stores a version of
+    // its own, which is used from then on.
+    std::optional<qint64> m_derivedVersionInPass;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

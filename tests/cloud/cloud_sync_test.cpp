@@ -803,6 +803,26 @@ INSTANTIATE_TEST_SUITE_P(Names, WorkshopNames,
                                            NameCase{{"Typed"}, "Ahmed Phones", true}),
                          CaseName());
 
+// A store that never stored a data version pushes the version its newest record implies, found
+// without reading here a list read on its first use (the purchases, with the newest record).
+TEST_F(CloudSyncPass, AStoreWithoutAVersionPushesItsNewestRecordAndLeavesUnreadListsUnread)
+{
+    AppDatabase::instance().database().execute(
+        QStringLiteral("INSERT INTO inventory_purchases (itemId, supplierName, quantity, purchasedAt, createdAt) "
+                       "VALUES (1, 'Zain Parts', 2, ?, ?)"),
+        {now - 60'000, now - 60'000});
+    addLocalTickets(1, now - 3'600'000);
+    workshop().dataVersion().storeAsIs(0);
+    ASSERT_FALSE(workshop().listReads().isRead("inventory_purchases"));
+
+    pass();
+
+    ASSERT_EQ(pushes().size(), 1);
+    EXPECT_EQ(pushes().last().json().value("localDataVersionMs", qint64(0)), now - 60'000);
+    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
+}
+
 TEST_F(CloudSyncPass, EffectiveVersionIsZeroForSettingsAloneUntilOneIsStored)
 {
     workshop().dataVersion().storeAsIs(0);  // as a store that never stored one
