@@ -22,6 +22,7 @@
 #include <limits>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <cstring>
 #include <ctime>
@@ -85,6 +86,43 @@ std::vector<qint64> startupReadsPartBounds(SqlConnection& db, const TableOrder& 
 
 namespace {
 
+// A part of a newest-first table: its rows with a row id of at least the first bound value
+// (with `atLeast`) and below the next one (with `below`), from the highest row id down. The
+// table's name comes from the fixed list of readers.
+QString startupReadsRowIdRange(const TableOrder& order, bool atLeast, bool below)
+{
+    QStringList bounds;
+    if (atLeast)
+        bounds.append(QStringLiteral("rowid >= ?"));
+    if (below)
+        bounds.append(QStringLiteral("rowid < ?"));
+    return QStringLiteral(" FROM %1%2").arg(order.table, bounds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + bounds.join(QStringLiteral(" AND ")));
+}
+
+QString startupReadsSelectRowIdRange(const TableOrder& order, bool atLeast, bool below)
+{
+    return QStringLiteral("SELECT *") + startupReadsRowIdRange(order, atLeast, below) + QStringLiteral(" ORDER BY rowid DESC");
+}
+
+QString startupReadsCountRowIdRange(const TableOrder& order, bool atLeast, bool below)
+{
+    return QStringLiteral("SELECT count(*)") + startupReadsRowIdRange(order, atLeast, below);
+}
+
+// The row ids where `parts` parts of a table meet, highest first, distinct: evenly spaced over
+// its ids, which split a table with few deleted rows into parts of about equal size (and any
+// other table still correctly, if less evenly).
+std::vector<qint64> startupReadsRowIdBounds(StartupReadsRowIds ids, qint64 parts)
+{
+    std::vector<qint64> bounds;
+    for (qint64 part = parts - 1; part >= 1; --part) {
+        const qint64 bound = ids.low + ids.span / parts * part;
+        if (bounds.empty() || bounds.back() > bound)
+            bounds.push_back(bound);
+    }
+    return bounds;
+}
+
 // This thread's processor time in milliseconds, where the system keeps it per thread; -1
 // elsewhere.
 qint64 startupReadsThreadCpuMs()
@@ -128,15 +166,18 @@ void startupReadsYieldToTheWindow()
 #endif
 }
 
-// One table read in parts: part p holds the rows whose first order column is below bounds[p-1]
-// (but for the first part) and at least bounds[p] (but for the last). Every part builds its
+// One newest-first table read in parts: part p holds the rows whose row id is below
+// bounds[p-1] (but for the first part) and at least bounds[p] (but for the last), read from
+// its highest row id down, as readTableRows first reads the whole table. Every part builds its
 // rows in place, in its own stretch of the room of one block, the stretches in the parts'
-// order: the rows end where a read of the whole table puts them, and no row is moved.
+// order: where the rows follow the table's order from part to part, they end where a read of
+// the whole table puts them, and no row is moved. Where they do not, the parts are let go
+// and the whole table is read by its ordered query.
 template <typename T>
 struct StartupReadsParts
 {
     StartupReadsParts(std::vector<qint64> partBounds, qint64 rowSpan)
-        : bounds(std::move(partBounds)), counts(bounds.size() + 1), built(bounds.size() + 1, false),
+        : bounds(std::move(partBounds)), counts(bounds.size() + 1), built(bounds.size() + 1, 0),
           keys(bounds.size() + 1), maxIds(bounds.size() + 1, 0), starts(bounds.size() + 1, 0),
           remaining(bounds.size() + 1)
     {
@@ -147,15 +188,19 @@ struct StartupReadsParts
         room = whole.backRoom();
         adviseHugePages(whole.backRoomStart(), size_t(rowSpan) * sizeof(T));
     }
-    ~StartupReadsParts()
+    ~StartupReadsParts() { discard(); }
+
+    // Parts built but never joined (another part failed, or the rows were out of order): their
+    // rows end here, and their block with them.
+    void discard()
     {
-        // Parts built but never joined (another part failed): their rows end here.
-        if (!joined) {
-            for (size_t part = 0; part < built.size(); ++part) {
-                if (built[part])
-                    std::destroy_n(whole.backRoomStart() + starts[part], *counts[part]);
-            }
+        if (joined)
+            return;
+        for (size_t part = 0; part < built.size(); ++part) {
+            if (built[part] > 0)
+                std::destroy_n(whole.backRoomStart() + starts[part], std::exchange(built[part], 0));
         }
+        whole = RecordRows<T>();
     }
 
     const std::vector<qint64> bounds;
@@ -165,7 +210,8 @@ struct StartupReadsParts
     std::condition_variable counted;
     std::vector<std::optional<size_t>> counts;  // under the mutex
     bool failed = false;                        // under the mutex
-    std::vector<bool> built;                    // under the mutex
+    bool unordered = false;                     // under the mutex: a part's rows were out of order
+    std::vector<size_t> built;                  // under the mutex: the rows each part built
     // Each part's own, written by its thread alone before it counts down `remaining`.
     std::vector<std::optional<OrderKeys>> keys;
     std::vector<qint64> maxIds;
@@ -227,7 +273,7 @@ void startupReadsReadPart(SqlConnection& db, const TableOrder& order, StartupRea
             statement.bind(index, SqlValue(parts.bounds[part - 1]));
     };
     try {
-        SqlStatement count(db, order.countLeadingRange(atLeast, below));
+        SqlStatement count(db, startupReadsCountRowIdRange(order, atLeast, below));
         bind(count);
         const size_t rows = count.step() ? size_t(std::max<qint64>(0, count.columnInteger(0))) : 0;
         size_t start = 0;
@@ -253,15 +299,16 @@ void startupReadsReadPart(SqlConnection& db, const TableOrder& order, StartupRea
         StartupReadsStretch<T> stretch(parts.whole.backRoomStart() + start, rows);
         OrderKeys keys(&order);
         qint64 maxId = 0;
-        SqlStatement statement(db, order.selectLeadingRange(atLeast, below));
+        SqlStatement statement(db, startupReadsSelectRowIdRange(order, atLeast, below));
         bind(statement);
-        readRecordsInto<T>(stretch, statement, &keys, &maxId, parts.texts.get());
-        if (stretch.size() != rows)
+        const bool ordered = readRecordsInto<T>(stretch, statement, &keys, &maxId, parts.texts.get(), true);
+        if (ordered && stretch.size() != rows)
             throw std::runtime_error("a part of a table read held fewer rows than it counted");
         {
             std::lock_guard lock(parts.mutex);
             parts.starts[part] = start;
-            parts.built[part] = true;
+            parts.built[part] = stretch.size();
+            parts.unordered = parts.unordered || !ordered;
             stretch.keep();
         }
         parts.keys[part] = std::move(keys);
@@ -277,10 +324,19 @@ void startupReadsReadPart(SqlConnection& db, const TableOrder& order, StartupRea
 }
 
 // The parts' stretches taken in as the rows of one read of the whole table, their order keys
-// joined in order.
+// joined in order; or, where the rows are out of the table's order, the table read whole.
 template <typename T>
 EarlyTableRead<T> startupReadsJoinParts(SqlConnection& db, const TableOrder& order, StartupReadsParts<T>& parts)
 {
+    const auto readWhole = [&] {
+        parts.discard();
+        parts.texts.reset();
+        EarlyTableRead<T> read{{}, OrderKeys(&order), 0};
+        readTableRowsBy<T>(db, order, order.selectAll(), read.records, &read.keys, &read.maxId);
+        return read;
+    };
+    if (parts.unordered)
+        return readWhole();
     size_t total = 0;
     for (const std::optional<size_t>& count : parts.counts)
         total += *count;
@@ -295,11 +351,14 @@ EarlyTableRead<T> startupReadsJoinParts(SqlConnection& db, const TableOrder& ord
             [&](size_t i) { return fields.key(partRows[i]); });
         maxId = std::max(maxId, parts.maxIds[part]);
     }
+    // Each part in order, but one part's last row not before the next one's first.
+    if (!keys.isStrict())
+        return readWhole();
     parts.whole.takeBuiltRows(total);
     parts.joined = true;
     parts.texts.reset();
-    // Every row falls in exactly one part unless its first order column holds something the
-    // bounds do not place (a NULL): then the whole table is read again by the reload.
+    // Every row falls in exactly one part (its row id in one range); a count that differs is
+    // a fault, and the whole table is read again by the reload.
     if (qint64(total) != db.queryCount(order.countAll()))
         throw std::runtime_error("a table read in parts missed some of its rows");
     return EarlyTableRead<T>{std::move(parts.whole), std::move(keys), maxId};
@@ -330,7 +389,7 @@ void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRea
                              parts = std::min(parts, ids.span / kStartupReadsSmallestPart);
                              std::vector<qint64> bounds;
                              if (parts > 1 && order->isNewestFirstByColumn())
-                                 bounds = startupReadsPartBounds(main, *order, ids, parts);
+                                 bounds = startupReadsRowIdBounds(ids, parts);
                              if (bounds.empty()) {
                                  m_jobs.push_back({weight, [order, &slot](SqlConnection& db) {
                                                        EarlyTableRead<T> read{{}, OrderKeys(order), 0};

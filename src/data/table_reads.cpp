@@ -237,6 +237,11 @@ QString TableOrder::selectAll() const
     return QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, orderBy);
 }
 
+QString TableOrder::selectByRowIdDown() const
+{
+    return QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC").arg(table);
+}
+
 QString TableOrder::countAll() const
 {
     return QStringLiteral("SELECT count(*) FROM %1").arg(table);

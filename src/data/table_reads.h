@@ -63,6 +63,10 @@ struct TableOrder
     // highest down ("createdAt DESC, id DESC"): then the rows whose first column lies in one
     // range, read in the order, are one stretch of the whole read.
     bool isNewestFirstByColumn() const;
+    // Every column of the table from the highest row id down: a walk of the table alone, which
+    // for a newest-first table whose rows were added in time order is its order, without
+    // looking each row up again from the order's index.
+    QString selectByRowIdDown() const;
     // selectAll() kept to the rows whose first order column is at least the first bound value
     // (with `atLeast`) and below the next one (with `below`).
     QString selectLeadingRange(bool atLeast, bool below) const;
@@ -273,9 +277,11 @@ void adviseHugePages(void* block, size_t bytes);
 // Reads into `records` (empty), a vector or RecordRows of the record.
 // With `maxId`, also the largest id among the records (the smallest integer when none has one).
 // With `commonTexts`, the repeated texts are shared with the other reads of that set.
+// With `untilUnordered` (and `keys`), the read stops at the first row that does not come
+// strictly after the one before it under the keys' order, and says so with false.
 template <typename Record, typename Rows>
-void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr, qint64* maxId = nullptr,
-                     SqlTextCache::Common* commonTexts = nullptr)
+bool readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = nullptr, qint64* maxId = nullptr,
+                     SqlTextCache::Common* commonTexts = nullptr, bool untilUnordered = false)
 {
     if (maxId)
         *maxId = std::numeric_limits<qint64>::min();
@@ -300,8 +306,11 @@ void readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = n
             columns->readInto(statement, stored);
             const bool match = keys->isKept() || fields->matches(records.back(), stored.data());
             keys->append(stored.data(), match, [&](size_t i) { return fields->key(records[i]); });
+            if (untilUnordered && !keys->isStrict())
+                return false;
         }
     }
+    return true;
 }
 
 template <typename Record>
@@ -343,15 +352,14 @@ std::vector<Record> readTable(SqlConnection& db, const TableOrder& order, OrderK
     return readRecords<Record>(statement, keys, expected);
 }
 
-// The same as RecordRows, with room at its front as well for the rows a newest-first list
-// takes there.
+// The whole table as `sql` gives its rows (every column of it), into `records` (empty) with
+// the list's room at either end; the arguments as readRecordsInto takes them.
 template <typename Record>
-RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr,
-                                 qint64* maxId = nullptr)
+bool readTableRowsBy(SqlConnection& db, const TableOrder& order, const QString& sql, RecordRows<Record>& records,
+                     OrderKeys* keys, qint64* maxId, bool untilUnordered = false)
 {
     const size_t rows = storedTableRows(db, order);
     const size_t expected = expectedTableRows(rows);
-    RecordRows<Record> records;
     records.reserve(expected, RecordRows<Record>::spareFor(expected));
     // Huge pages for the rows this read fills, not for the room at either end: a huge page
     // is resident as a whole once touched, while the room's small pages stay out of memory
@@ -359,7 +367,33 @@ RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, Ord
     adviseHugePages(const_cast<Record*>(records.data()), rows * sizeof(Record));
     if (keys)
         keys->reserve(expected);
-    SqlStatement statement(db, order.selectAll());
-    readRecordsInto<Record>(records, statement, keys, maxId);
+    SqlStatement statement(db, sql);
+    return readRecordsInto<Record>(records, statement, keys, maxId, nullptr, untilUnordered);
+}
+
+// The whole table in its reader's order, as readTable reads it but into RecordRows, with room
+// at its front as well for the rows a newest-first list takes there.
+// A newest-first table (isNewestFirstByColumn) is first read from its highest row id down,
+// its order checked row by row: where each row comes strictly after the one before it under
+// the order (the rows were added in time order, as a workshop adds them), the rows are the
+// ones the ordered query gives, in its order, and each was found once instead of through the
+// order's index too. At the first row out of order that read ends and the ordered query reads
+// the table.
+template <typename Record>
+RecordRows<Record> readTableRows(SqlConnection& db, const TableOrder& order, OrderKeys* keys = nullptr,
+                                 qint64* maxId = nullptr)
+{
+    if (order.isNewestFirstByColumn()) {
+        OrderKeys checked(&order);
+        OrderKeys* const into = keys ? keys : &checked;
+        {
+            RecordRows<Record> records;
+            if (readTableRowsBy<Record>(db, order, order.selectByRowIdDown(), records, into, maxId, true))
+                return records;
+        }
+        *into = OrderKeys(into->order());
+    }
+    RecordRows<Record> records;
+    readTableRowsBy<Record>(db, order, order.selectAll(), records, keys, maxId);
     return records;
 }

@@ -1,4 +1,5 @@
 #include "data/app_database.h"
+#include "data/table_reads.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
 
@@ -201,6 +202,74 @@ INSTANTIATE_TEST_SUITE_P(Readers, DamagedRows, ::testing::Values(
                "VALUES ('device', 1, 'six', 0, 0, 0)",
                [](AppDatabase& s) { s.reads().getInstallmentPlans(); }, "InstallmentPlanModel", "months",
                "expected a number, found a text"}),
+    CaseName());
+
+// A newest-first table read whole as the start-up and the reloads read it gives the rows, the
+// order keys and the largest id the ordered query gives, wherever the times lie against the
+// row ids: a row out of the ids' order at either end of the table, runs of one time, a time
+// stored as a real beside the integers.
+struct NewestFirstCase : NamedCase
+{
+    std::function<SqlValue(int row)> createdAt;
+};
+
+class NewestFirstReads : public TableReadersTest, public ::testing::WithParamInterface<NewestFirstCase> {};
+
+TEST_P(NewestFirstReads, GiveTheRowsOfTheOrderedQuery)
+{
+    constexpr int kRows = 300;
+    SqlConnection& db = store().database();
+    {
+        SqlTransaction transaction(db);
+        for (int row = 0; row < kRows; ++row)
+            db.execute(QStringLiteral("INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (?, 10, ?)"),
+                       {qint64(row % 7 + 1), GetParam().createdAt(row)});
+        transaction.commit();
+    }
+    const TableOrder& order = tableOrder(QStringLiteral("device_payments"));
+    ASSERT_TRUE(order.isNewestFirstByColumn());
+    OrderKeys keys(&order);
+    qint64 maxId = 0;
+    const RecordRows<DevicePaymentModel> read = readTableRows<DevicePaymentModel>(db, order, &keys, &maxId);
+
+    std::vector<DevicePaymentModel> expected;
+    OrderKeys expectedKeys(&order);
+    qint64 expectedMaxId = 0;
+    SqlStatement ordered(db, order.selectAll());
+    readRecordsInto<DevicePaymentModel>(expected, ordered, &expectedKeys, &expectedMaxId);
+
+    ASSERT_EQ(read.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(read[i].id.value_or(-1), expected[i].id.value_or(-1)) << i;
+        EXPECT_EQ(read[i].createdAt, expected[i].createdAt) << i;
+    }
+    EXPECT_EQ(maxId, expectedMaxId);
+    EXPECT_EQ(keys.rows(), expectedKeys.rows());
+    EXPECT_EQ(keys.isStrict(), expectedKeys.isStrict());
+    ASSERT_EQ(keys.isKept(), expectedKeys.isKept());
+    if (keys.isKept()) {
+        for (size_t i = 0; i < keys.rows(); ++i)
+            ASSERT_EQ(order.compare(keys.row(i), expectedKeys.row(i)), 0) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, NewestFirstReads,
+    ::testing::Values(
+        NewestFirstCase{"InTheOrderOfTheirIds", [](int row) { return SqlValue(qint64(row) * 1'000); }},
+        NewestFirstCase{"InRunsOfOneTime", [](int row) { return SqlValue(qint64(row / 7) * 1'000); }},
+        NewestFirstCase{"AllAtOneTime", [](int) { return SqlValue(qint64(5'000)); }},
+        // The highest id holds the oldest time: out of order at the first row read.
+        NewestFirstCase{"OldestTimeOnTheHighestId",
+                        [](int row) { return SqlValue(row == 299 ? qint64(-1) : qint64(row) * 1'000); }},
+        // The lowest id holds the newest time: out of order only at the last row read.
+        NewestFirstCase{"NewestTimeOnTheLowestId",
+                        [](int row) { return SqlValue(row == 0 ? qint64(9'000'000) : qint64(row) * 1'000); }},
+        NewestFirstCase{"EveryTenthRowOlder",
+                        [](int row) { return SqlValue(row % 10 == 0 ? qint64(300 - row) : qint64(row) * 1'000); }},
+        // Equal as numbers, so the ids break the tie as between two integers.
+        NewestFirstCase{"ARealEqualToItsNeighboursTime",
+                        [](int row) { return row == 150 ? SqlValue(149'000.0) : SqlValue(qint64(row) * 1'000); }}),
     CaseName());
 
 } // namespace

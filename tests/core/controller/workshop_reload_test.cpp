@@ -714,6 +714,10 @@ INSTANTIATE_TEST_SUITE_P(
         PartedReadCase{"OutOfTheIdsOrder",
                        [](int row) { return row % 10 == 0 ? qint64(40'000 - row) * 1'000 : qint64(row) * 1'000; },
                        nullptr},
+        // The lower half of the ids newer than the upper half, each half in the ids' order: no
+        // part holds a row out of order, but two parts meet out of order.
+        PartedReadCase{"HalvesInTheWrongOrder",
+                       [](int row) { return qint64(row < 20'000 ? row + 40'000 : row - 20'000) * 1'000; }, nullptr},
         PartedReadCase{"WithDeletedIdsAndAStoredFraction", [](int row) { return qint64(row) * 1'000; },
                        [](SqlConnection& db) {
                            db.execute(QStringLiteral("DELETE FROM devices WHERE id BETWEEN 12000 AND 17000"));
