@@ -59,8 +59,10 @@ void DiscountsPageState::setOperations(PromotionOperations* operations)
 {
     if (m_operations == operations)
         return;
-    if (m_operations)
+    if (m_operations) {
         disconnect(m_operations, nullptr, this, nullptr);
+        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
+    }
     m_operations = operations;
     if (m_operations) {
         connect(m_operations, &PromotionOperations::couponsChanged, this, &DiscountsPageState::rebuild);
