@@ -17,6 +17,7 @@
 #include "printing/raster_text.h"
 #include "printing/receipt_printing.h"
 #include "printing/service_receipt.h"
+#include "support/records.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,11 +77,8 @@ struct Bench : BenchWorkshop
         printers = std::make_unique<PrinterSettingsOperations>(*workshop, *operations, service, bluetooth);
         receipts = std::make_unique<ReceiptPrinting>(*workshop, *operations, service, *printers, share,
                                                      folder.path() + QStringLiteral("/receipts"));
-        ticket.ticketId = QStringLiteral("12345678");
-        ticket.customerName = QStringLiteral("أحمد علي");
-        ticket.customerPhone = QStringLiteral("07701112233");
-        ticket.deviceModel = QStringLiteral("Samsung S24 Ultra");
-        ticket.issue = QStringLiteral("شاشة مكسورة مع خطوط");
+        ticket = records::device(QStringLiteral("12345678"), QStringLiteral("أحمد علي"), QStringLiteral("07701112233"),
+                                 QStringLiteral("Samsung S24 Ultra"), QStringLiteral("شاشة مكسورة مع خطوط"));
         ticket.estimatedCost = 120000;
         ticket.paid = 20000;
         ticket.createdAt = 1'765'000'000'000;

@@ -2,6 +2,7 @@
 
 #include "compatibility/compatibility_operations.h"
 #include "compatibility/rules/compatibility_vocabulary.h"
+#include "core/held_operations.h"
 #include "core/number_date_format.h"
 #include "core/workshop_controller.h"
 
@@ -39,13 +40,8 @@ QString CompatibilityPageState::tr(const QString& ar, const QString& en) const
 
 void CompatibilityPageState::setOperations(CompatibilityOperations* operations)
 {
-    if (operations == m_operations)
+    if (!holdOperations(*this, m_operations, operations))
         return;
-    if (m_operations) {
-        disconnect(m_operations, nullptr, this, nullptr);
-        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
-    }
-    m_operations = operations;
     if (m_operations) {
         m_lastSignedIn = m_operations->isCloudSignedIn();
         connect(m_operations, &CompatibilityOperations::isCloudSignedInChanged, this,

@@ -1,5 +1,6 @@
 #include "promotions/discounts_page_state.h"
 
+#include "core/held_operations.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
@@ -57,11 +58,8 @@ DiscountsPageState::DiscountsPageState(QObject* parent) : QObject(parent), m_car
 
 void DiscountsPageState::setOperations(PromotionOperations* operations)
 {
-    if (m_operations == operations)
+    if (!holdOperations(*this, m_operations, operations))
         return;
-    if (m_operations)
-        disconnect(m_operations, nullptr, this, nullptr);
-    m_operations = operations;
     if (m_operations) {
         connect(m_operations, &PromotionOperations::couponsChanged, this, &DiscountsPageState::rebuild);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &DiscountsPageState::rebuild);

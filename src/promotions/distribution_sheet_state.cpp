@@ -1,5 +1,6 @@
 #include "promotions/distribution_sheet_state.h"
 
+#include "core/held_operations.h"
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "data/record_codes.h"
@@ -28,13 +29,8 @@ DistributionSheetState::DistributionSheetState(QObject* parent) : QObject(parent
 
 void DistributionSheetState::setOperations(PromotionOperations* operations)
 {
-    if (m_operations == operations)
+    if (!holdOperations(*this, m_operations, operations))
         return;
-    if (m_operations) {
-        disconnect(m_operations, nullptr, this, nullptr);
-        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
-    }
-    m_operations = operations;
     if (m_operations) {
         connect(m_operations, &PromotionOperations::eligibilitySourcesChanged, this, &DistributionSheetState::refreshPreview);
         connect(m_operations, &PromotionOperations::isSendingCouponsChanged, this, &DistributionSheetState::isRunningChanged);

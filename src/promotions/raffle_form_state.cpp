@@ -1,5 +1,6 @@
 #include "promotions/raffle_form_state.h"
 
+#include "core/held_operations.h"
 #include "core/money_format.h"
 #include "core/workshop_controller.h"
 #include "data/record_codes.h"
@@ -16,13 +17,8 @@ RaffleFormState::RaffleFormState(QObject* parent) : QObject(parent)
 
 void RaffleFormState::setOperations(PromotionOperations* operations)
 {
-    if (m_operations == operations)
+    if (!holdOperations(*this, m_operations, operations))
         return;
-    if (m_operations) {
-        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
-        disconnect(m_operations, nullptr, this, nullptr);
-    }
-    m_operations = operations;
     if (m_operations) {
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleFormState::tilesChanged);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleFormState::whatsappHintChanged);

@@ -1,6 +1,7 @@
 #include "promotions/raffle_wheel_state.h"
 
 #include "core/app_info.h"
+#include "core/held_operations.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "platform/picture_address.h"
@@ -14,14 +15,8 @@ RaffleWheelState::RaffleWheelState(QObject* parent) : QObject(parent) {}
 
 void RaffleWheelState::setOperations(PromotionOperations* operations)
 {
-    if (m_operations == operations)
+    if (!holdOperations(*this, m_operations, operations, [](PromotionOperations& o) { return &o.raffles(); }))
         return;
-    if (m_operations) {
-        disconnect(m_operations, nullptr, this, nullptr);
-        disconnect(&m_operations->raffles(), nullptr, this, nullptr);
-        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
-    }
-    m_operations = operations;
     if (m_operations) {
         connect(&m_operations->raffles(), &RaffleOperations::rafflesChanged, this, &RaffleWheelState::rebuild);
         connect(&m_operations->raffles(), &RaffleOperations::raffleDrawingChanged, this, &RaffleWheelState::rebuild);

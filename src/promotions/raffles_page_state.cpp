@@ -1,5 +1,6 @@
 #include "promotions/raffles_page_state.h"
 
+#include "core/held_operations.h"
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 #include "promotions/rules/promotion_figures.h"
@@ -52,14 +53,8 @@ RafflesPageState::RafflesPageState(QObject* parent) : QObject(parent), m_cards(t
 
 void RafflesPageState::setOperations(PromotionOperations* operations)
 {
-    if (m_operations == operations)
+    if (!holdOperations(*this, m_operations, operations, [](PromotionOperations& o) { return &o.raffles(); }))
         return;
-    if (m_operations) {
-        disconnect(m_operations, nullptr, this, nullptr);
-        disconnect(&m_operations->raffles(), nullptr, this, nullptr);
-        disconnect(&m_operations->workshop(), nullptr, this, nullptr);
-    }
-    m_operations = operations;
     if (m_operations) {
         connect(&m_operations->raffles(), &RaffleOperations::rafflesChanged, this, &RafflesPageState::rebuild);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RafflesPageState::rebuild);

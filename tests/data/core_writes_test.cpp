@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 #include "data/store_error.h"
 #include "support/manual_clock.h"
+#include "support/records.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
 
@@ -19,12 +20,8 @@ protected:
 
     static DeviceModel ticket(const QString& ticketId, const QString& phone)
     {
-        DeviceModel d;
-        d.ticketId = ticketId;
-        d.customerName = QStringLiteral("Dilan");
-        d.customerPhone = phone;
-        d.deviceModel = QStringLiteral("iPhone 12");
-        d.issue = QStringLiteral("battery");
+        DeviceModel d = records::device(ticketId, QStringLiteral("Dilan"), phone,
+                                        QStringLiteral("iPhone 12"), QStringLiteral("battery"));
         d.estimatedCost = 60;
         d.createdAt = 1000;
         d.updatedAt = 1000;

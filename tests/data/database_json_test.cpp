@@ -1,6 +1,7 @@
 #include "data/app_database.h"
 #include "data/database_json.h"
 #include "support/manual_clock.h"
+#include "support/records.h"
 #include "support/temp_folder.h"
 #include "support/named_case.h"
 
@@ -33,12 +34,8 @@ protected:
     void fill()
     {
         run(QStringLiteral("INSERT INTO customers (id, name, phone) VALUES (3, 'ئاراس', '07501112233'), (8, 'Lana', '07709998877')"));
-        DeviceModel d;
-        d.ticketId = QStringLiteral("48213377");
-        d.customerName = QStringLiteral("ئاراس");
-        d.customerPhone = QStringLiteral("07501112233");
-        d.deviceModel = QStringLiteral("Redmi Note 11");
-        d.issue = QStringLiteral("لا يشحن");
+        DeviceModel d = records::device(QStringLiteral("48213377"), QStringLiteral("ئاراس"), QStringLiteral("07501112233"),
+                                        QStringLiteral("Redmi Note 11"), QStringLiteral("لا يشحن"));
         d.estimatedCost = 35000;
         d.paid = 10000.5;
         d.createdAt = 1700000000000;

@@ -43,9 +43,7 @@ protected:
         d.partName = partName;
         d.partCost = partCost;
         d.partFromInventory = fromInventory;
-        d.createdAt = 1000;
-        d.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"devices"), withoutId(d.toMap()));
+        return insertStamped(db(), u"devices", std::move(d));
     }
     qint64 stock(qint64 id) { return db().queryCount(QStringLiteral("SELECT quantity FROM inventory_items WHERE id = ?"), {id}); }
     qint64 rows(const char* table) { return db().queryCount(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))); }

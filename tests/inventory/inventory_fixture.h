@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "inventory/inventory_operations.h"
 #include "support/operations_fixture.h"
+#include "support/stamped_rows.h"
 
 #include <memory>
 
@@ -34,9 +35,7 @@ protected:
     // `item` written as it stands, created and last changed at 1000; its id.
     qint64 insertItem(InventoryItemModel item)
     {
-        item.createdAt = 1000;
-        item.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"inventory_items"), withoutId(item.toMap()));
+        return insertStamped(db(), u"inventory_items", std::move(item));
     }
     // A second connection to the store, writing behind the controller's back.
     std::unique_ptr<SqlConnection> other()
@@ -49,9 +48,7 @@ protected:
         p.name = name;
         p.sku = sku;
         p.locationId = locationId;
-        p.createdAt = 1000;
-        p.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"retail_products"), withoutId(p.toMap()));
+        return insertStamped(db(), u"retail_products", std::move(p));
     }
     // The location a row of `table` points to (0 for none).
     qint64 locationOf(const char* table, qint64 id)

@@ -3,6 +3,7 @@
 #include "printing/document_receipt_page.h"
 #include "printing/document_receipt_pdf.h"
 #include "printing/service_receipt.h"
+#include "support/records.h"
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -83,12 +84,8 @@ protected:
     }
     static DeviceModel ticket()
     {
-        DeviceModel t;
-        t.ticketId = QStringLiteral("48213067");
-        t.customerName = QStringLiteral("سارة أحمد");
-        t.customerPhone = QStringLiteral("07701234567");
-        t.deviceModel = QStringLiteral("Galaxy A54");
-        t.issue = QStringLiteral("شاشة مكسورة");
+        DeviceModel t = records::device(QStringLiteral("48213067"), QStringLiteral("سارة أحمد"), QStringLiteral("07701234567"),
+                                        QStringLiteral("Galaxy A54"), QStringLiteral("شاشة مكسورة"));
         t.estimatedCost = 50000;
         t.paid = 10000;
         t.createdAt = QDateTime(QDate(2026, 3, 12), QTime(9, 15)).toMSecsSinceEpoch();

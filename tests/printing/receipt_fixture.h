@@ -7,6 +7,7 @@
 #include "platform/share_sheet.h"
 #include "printing/printer_settings_operations.h"
 #include "printing/receipt_printing.h"
+#include "support/records.h"
 #include "tickets/rules/ticket_ids.h"
 
 #include <QtCore/QProcess>
@@ -45,12 +46,8 @@ protected:
 
     static DeviceModel ticket(const QString& id = QStringLiteral("12345678"))
     {
-        DeviceModel t;
-        t.ticketId = id;
-        t.customerName = QStringLiteral("Sara Ali");
-        t.customerPhone = QStringLiteral("07701234567");
-        t.deviceModel = QStringLiteral("iPhone 13");
-        t.issue = QStringLiteral("Broken screen");
+        DeviceModel t = records::device(id, QStringLiteral("Sara Ali"), QStringLiteral("07701234567"),
+                                        QStringLiteral("iPhone 13"), QStringLiteral("Broken screen"));
         t.estimatedCost = 45000;
         t.paid = 10000;
         t.createdAt = 1'765'000'000'000;

@@ -2,6 +2,7 @@
 
 #include "printing/receipt_pdf_helpers.h"
 #include "printing/service_receipt.h"
+#include "support/records.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,8 @@ protected:
     }
     static DeviceModel plainTicket()
     {
-        DeviceModel t;
-        t.ticketId = QStringLiteral("48213067");
-        t.customerName = QStringLiteral("Sara Ahmed");
-        t.customerPhone = QStringLiteral("07701234567");
-        t.deviceModel = QStringLiteral("Galaxy A54");
-        t.issue = QStringLiteral("Broken screen");
+        DeviceModel t = records::device(QStringLiteral("48213067"), QStringLiteral("Sara Ahmed"), QStringLiteral("07701234567"),
+                                        QStringLiteral("Galaxy A54"), QStringLiteral("Broken screen"));
         t.estimatedCost = 50000;
         t.paid = 10000;
         t.createdAt = QDateTime(QDate(2026, 3, 12), QTime(9, 15)).toMSecsSinceEpoch();
@@ -197,12 +194,8 @@ TEST_F(ServiceReceiptFixture, TestPrintTicketWithoutIdCountsOnlyTheDeposit)
     const qint64 id = AppDatabase::instance().tickets().insertDevice(saved);
     AppDatabase::instance().tickets().insertDevicePaymentsBatch({DevicePaymentModel{std::nullopt, id, 2500, 0, {}, {}}}, 0);
     workshop().loadData();
-    DeviceModel sample;
-    sample.ticketId = QStringLiteral("00000001");
-    sample.customerName = QStringLiteral("عميل تجريبي");
-    sample.customerPhone = QStringLiteral("07xxxxxxxxx");
-    sample.deviceModel = QStringLiteral("Samsung S24");
-    sample.issue = QStringLiteral("اختبار طباعة");
+    DeviceModel sample = records::device(QStringLiteral("00000001"), QStringLiteral("عميل تجريبي"), QStringLiteral("07xxxxxxxxx"),
+                                         QStringLiteral("Samsung S24"), QStringLiteral("اختبار طباعة"));
     sample.estimatedCost = 20000;
     sample.paid = 5000;
     sample.note = QStringLiteral("هذا وصل تجريبي");

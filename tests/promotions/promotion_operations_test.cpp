@@ -372,6 +372,21 @@ TEST_F(Distributions, PageCardsFollowTheCoupons)
     EXPECT_TRUE(page.deleteQuestion(double(id)).startsWith(QStringLiteral("Delete discount coupon \"")));
 }
 
+// A page handed other operations stops following the ones it had: a locale change of the
+// old workshop no longer builds its figures again.
+TEST_F(Distributions, PageLeavesTheOldWorkshopWhenItsOperationsChange)
+{
+    DiscountsPageState page;
+    page.setOperations(&ops());
+    QSignalSpy rebuilt(&page, &DiscountsPageState::figuresChanged);
+    ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("ar")));
+    EXPECT_EQ(rebuilt.count(), 1);
+    page.setOperations(nullptr);
+    rebuilt.clear();
+    ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("en")));
+    EXPECT_EQ(rebuilt.count(), 0);
+}
+
 // --- the writes and their data version --------------------------------------------------------
 
 // A coupon or prize-draw write refused by the store leaves the rows and the data version as they

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "retail/retail_operations.h"
 #include "support/operations_fixture.h"
+#include "support/stamped_rows.h"
 
 #include <memory>
 
@@ -23,9 +24,7 @@ protected:
         p.sellPrice = sell;
         p.costPrice = cost;
         p.locationId = locationId;
-        p.createdAt = 1000;
-        p.updatedAt = 1000;
-        return insertRow(db(), Schema::table(u"retail_products"), withoutId(p.toMap()));
+        return insertStamped(db(), u"retail_products", std::move(p));
     }
     qint64 stockOf(qint64 productId)
     {

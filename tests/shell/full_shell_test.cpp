@@ -8,6 +8,7 @@
 #include "promotions/promotions_module.h"
 #include "rates/rates_module.h"
 #include "settings/settings_module.h"
+#include "support/records.h"
 #include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/update/desktop_update_operations.h"
@@ -435,12 +436,8 @@ TEST_P(ShortcutsEverywhere, EveryShortcutDoesWhatTheTableSays)
 TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
 {
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
-    DeviceModel d;
-    d.ticketId = QStringLiteral("10000031");
-    d.customerName = QStringLiteral("Sara");
-    d.customerPhone = QStringLiteral("07701234567");
-    d.deviceModel = QStringLiteral("iPhone 12");
-    d.issue = QStringLiteral("Screen");
+    DeviceModel d = records::device(QStringLiteral("10000031"), QStringLiteral("Sara"), QStringLiteral("07701234567"),
+                                    QStringLiteral("iPhone 12"), QStringLiteral("Screen"));
     d.estimatedCost = 100;
     d.createdAt = clock.nowMs();
     d.updatedAt = clock.nowMs();
@@ -607,12 +604,8 @@ TEST_F(FullShell, SidebarEntriesStayWholeInEveryLanguage)
 TEST_F(FullShell, TicketCardAndPageCopyTheTrackingLink)
 {
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
-    DeviceModel d;
-    d.ticketId = QStringLiteral("10000042");
-    d.customerName = QStringLiteral("Sara");
-    d.customerPhone = QStringLiteral("07701234567");
-    d.deviceModel = QStringLiteral("iPhone 12");
-    d.issue = QStringLiteral("Screen");
+    DeviceModel d = records::device(QStringLiteral("10000042"), QStringLiteral("Sara"), QStringLiteral("07701234567"),
+                                    QStringLiteral("iPhone 12"), QStringLiteral("Screen"));
     d.createdAt = clock.nowMs();
     d.updatedAt = clock.nowMs();
     AppDatabase::instance().tickets().insertDevice(d);

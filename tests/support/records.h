@@ -14,15 +14,25 @@
 //     AppDatabase::instance().tickets().insertDevice(d);
 namespace records {
 
-// A ticket taken at `at` (created and last changed then): Sara's Galaxy A54, status received.
-inline DeviceModel ticket(const QString& ticketId, qint64 at = 1'700'000'000'000)
+// A device as the counter takes it in: its ticket, who brought it and what is wrong with it;
+// every other field of the ticket is left as the record has it.
+inline DeviceModel device(const QString& ticketId, const QString& customerName, const QString& customerPhone,
+                          const QString& deviceModel, const QString& issue)
 {
     DeviceModel d;
     d.ticketId = ticketId;
-    d.customerName = QStringLiteral("Sara");
-    d.customerPhone = QStringLiteral("07701234567");
-    d.deviceModel = QStringLiteral("Galaxy A54");
-    d.issue = QStringLiteral("Screen");
+    d.customerName = customerName;
+    d.customerPhone = customerPhone;
+    d.deviceModel = deviceModel;
+    d.issue = issue;
+    return d;
+}
+
+// A ticket taken at `at` (created and last changed then): Sara's Galaxy A54, status received.
+inline DeviceModel ticket(const QString& ticketId, qint64 at = 1'700'000'000'000)
+{
+    DeviceModel d = records::device(ticketId, QStringLiteral("Sara"), QStringLiteral("07701234567"),
+                                    QStringLiteral("Galaxy A54"), QStringLiteral("Screen"));
     d.createdAt = at;
     d.updatedAt = at;
     return d;

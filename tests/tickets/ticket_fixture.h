@@ -2,6 +2,7 @@
 
 #include "core/workshop_controller.h"
 #include "data/app_database.h"
+#include "support/records.h"
 #include "support/temp_folder.h"
 #include "support/test_platform.h"
 #include "tickets/ticket_operations.h"
@@ -84,12 +85,8 @@ protected:
     }
     DeviceModel ticket(const QString& ticketId, const QString& phone = QStringLiteral("07701234567"))
     {
-        DeviceModel d;
-        d.ticketId = ticketId;
-        d.customerName = QStringLiteral("Sara");
-        d.customerPhone = phone;
-        d.deviceModel = QStringLiteral("iPhone 12");
-        d.issue = QStringLiteral("Screen");
+        DeviceModel d = records::device(ticketId, QStringLiteral("Sara"), phone,
+                                        QStringLiteral("iPhone 12"), QStringLiteral("Screen"));
         d.estimatedCost = 100;
         d.createdAt = clock.nowMs();
         d.updatedAt = clock.nowMs();
