@@ -48,7 +48,7 @@ struct Bench : BenchWorkshop
         QObject::connect(workshop->feedback(), &WorkshopFeedback::snackRequested, workshop.get(),
                          [](const QString&, const QString&, bool, const QString&, bool) {});
         workshop->loadData();
-        for (const RetailProductModel& p : workshop->retailProducts())
+        for (const RetailProductModel& p : workshop->lists().retail().retailProducts())
             if (p.id && *p.id > kCheckoutProducts && p.quantity >= 1 && codes.size() < 100) {
                 codes.push_back(p.sku);
                 codeIds.push_back(*p.id);
@@ -134,7 +134,7 @@ void BM_CashierScanFloorHashLookup(benchmark::State& state)
 {
     Bench& b = bench();
     QHash<QString, qint64> codes;
-    for (const RetailProductModel& p : b.workshop->retailProducts())
+    for (const RetailProductModel& p : b.workshop->lists().retail().retailProducts())
         codes.insert(p.sku, p.id.value_or(0));
     int n = 0;
     for (auto _ : state)

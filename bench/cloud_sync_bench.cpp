@@ -373,7 +373,7 @@ static void syncBenchRestore(benchmark::State& state, SyncBench* bench)
             return;
         }
     }
-    state.counters["tickets"] = double(bench->workshop().devices().size());
+    state.counters["tickets"] = double(bench->workshop().lists().tickets().devices().size());
     syncBenchReport(state, watched.startKiB, watched.worstNs, syncBenchPayloadBytes(*bench), watched.held());
 }
 
@@ -457,7 +457,7 @@ static void BM_BackupFileImportLargeWorkshop(benchmark::State& state)
         state.SkipWithError("the backup file was not imported");
         return;
     }
-    state.counters["tickets"] = double(bench->workshop().devices().size());
+    state.counters["tickets"] = double(bench->workshop().lists().tickets().devices().size());
     syncBenchReport(state, watched.startKiB, watched.worstNs, QFileInfo(path).size(), watched.held());
 }
 BENCHMARK(BM_BackupFileImportLargeWorkshop)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -472,7 +472,7 @@ static void BM_CloudSyncRestoreWithSalesLogOpen(benchmark::State& state)
         state.SkipWithError("the sync benchmark could not be set up");
         return;
     }
-    state.counters["sale_lines"] = double(bench->workshop().retailSaleItems().size());
+    state.counters["sale_lines"] = double(bench->workshop().lists().retail().retailSaleItems().size());
     syncBenchRestore(state, bench);
 }
 BENCHMARK(BM_CloudSyncRestoreWithSalesLogOpen)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

@@ -449,7 +449,7 @@ Pages& pages()
 
 DeviceModel newTicket(ComposedApplication& a, int run)
 {
-    const CustomerModel& customer = a.workshop->customers()[size_t(run * 37) % a.workshop->customers().size()];
+    const CustomerModel& customer = a.workshop->lists().tickets().customers()[size_t(run * 37) % a.workshop->lists().tickets().customers().size()];
     DeviceModel d;
     TicketOperations* tickets = a.find<TicketOperations>();
     d.ticketId = tickets->drawTicketId().ticketId;
@@ -468,8 +468,8 @@ DeviceModel newTicket(ComposedApplication& a, int run)
 std::vector<qint64> ticketsOf(ComposedApplication& a, qint64 status, size_t wanted, double owingAbove = -1)
 {
     std::vector<qint64> out;
-    const auto& payments = a.workshop->ticketPaidSums();
-    for (const DeviceModel& d : a.workshop->devices()) {
+    const auto& payments = a.workshop->lists().tickets().paidSums();
+    for (const DeviceModel& d : a.workshop->lists().tickets().devices()) {
         if (d.status != status || !d.id)
             continue;
         if (owingAbove >= 0 && d.estimatedCost - d.paid - payments.of(d.id.toOptional()) <= owingAbove)
@@ -483,7 +483,7 @@ std::vector<qint64> ticketsOf(ComposedApplication& a, qint64 status, size_t want
 
 const DeviceModel* ticketById(ComposedApplication& a, qint64 id)
 {
-    for (const DeviceModel& d : a.workshop->devices())
+    for (const DeviceModel& d : a.workshop->lists().tickets().devices())
         if (d.id && *d.id == id)
             return &d;
     return nullptr;
@@ -528,7 +528,7 @@ const std::vector<Action>& actions()
         {"CouponOnTicket", kRuns, nullptr, nullptr,
          [](ComposedApplication& a, int run) {
              std::optional<DiscountCouponModel> coupon;
-             for (const DiscountCouponModel& c : a.workshop->discountCoupons())
+             for (const DiscountCouponModel& c : a.workshop->lists().promotions().discountCoupons())
                  if (c.code == QStringLiteral("BENCH5000"))
                      coupon = c;
              return coupon && a.find<TicketOperations>()->saveDevice(newTicket(a, run), {}, coupon);
@@ -545,7 +545,7 @@ const std::vector<Action>& actions()
              p.saleReturn->setOperations(a.retail());
              p.ids.clear();
              // Sales of two days ago and older, whose first line has a unit to give back.
-             for (const RetailSaleModel& sale : a.workshop->retailSales()) {
+             for (const RetailSaleModel& sale : a.workshop->lists().retail().retailSales()) {
                  const auto lines = a.retail()->sales().saleItemsForRetailSale(sale.id);
                  if (sale.id && *sale.id < 199000 && !lines.empty() && a.retail()->sales().retailSaleItemReturnableQuantity(lines.front()) >= 1)
                      p.ids.push_back(*sale.id);
@@ -592,11 +592,11 @@ const std::vector<Action>& actions()
          [](ComposedApplication& a) {
              pages().ids.clear();
              for (int i = 0; i < runsOf(kRuns); ++i)
-                 pages().ids.push_back(qint64(size_t(i * 401 + 7) % a.workshop->customers().size()));
+                 pages().ids.push_back(qint64(size_t(i * 401 + 7) % a.workshop->lists().tickets().customers().size()));
          },
          nullptr,
          [](ComposedApplication& a, int run) {
-             const CustomerModel c = a.workshop->customers()[size_t(pages().ids[size_t(run) % pages().ids.size()])];
+             const CustomerModel c = a.workshop->lists().tickets().customers()[size_t(pages().ids[size_t(run) % pages().ids.size()])];
              return a.find<CustomerOperations>()->saveCustomer(c.name + QStringLiteral(" ع"), c.phone, c.phone);
          },
          nullptr},
@@ -624,7 +624,7 @@ const std::vector<Action>& actions()
          [](ComposedApplication& a) {
              pages().ids.clear();
              InstallmentOperations* installments = a.find<InstallmentOperations>();
-             for (const InstallmentPlanModel& plan : a.workshop->installmentPlans())
+             for (const InstallmentPlanModel& plan : a.workshop->lists().money().installmentPlans())
                  if (plan.isActive && plan.id && installments->installmentProgressForPlan(plan).remainingAmount > 1000
                      && pages().ids.size() < size_t(runsOf(kRuns)))
                      pages().ids.push_back(*plan.id);
@@ -632,7 +632,7 @@ const std::vector<Action>& actions()
          [](ComposedApplication& a, int run) {
              const qint64 id = pages().ids[size_t(run) % pages().ids.size()];
              pages().plan.reset();
-             for (const InstallmentPlanModel& plan : a.workshop->installmentPlans())
+             for (const InstallmentPlanModel& plan : a.workshop->lists().money().installmentPlans())
                  if (plan.id && *plan.id == id)
                      pages().plan = plan;
          },
@@ -643,7 +643,7 @@ const std::vector<Action>& actions()
         {"Expense", kRuns, nullptr, nullptr,
          [](ComposedApplication& a, int run) {
              ExpenseModel e;
-             const ExpenseCategoryModel& category = a.workshop->expenseCategories().front();
+             const ExpenseCategoryModel& category = a.workshop->lists().money().expenseCategories().front();
              e.categoryId = category.id.value_or(0);
              e.categoryName = category.name;
              e.title = QStringLiteral("كهرباء %1").arg(run);
@@ -678,10 +678,10 @@ QMetaObject::Connection showReloads(ComposedApplication& a, const char* name)
     return QObject::connect(a.workshop.get(), &WorkshopController::tablesReloaded, a.workshop.get(),
                             [w = a.workshop.get(), name](const QStringList& tables) {
                                 QStringList shown;
-#define KORVANTA_SHOW_RELOAD(T, list, table, reader)                                            \
+#define KORVANTA_SHOW_RELOAD(area, T, list, table, reader)                                      \
     if (tables.contains(QLatin1String(table)))                                                   \
-        shown << QStringLiteral(table) + (w->list##Model()->lastPatch() ? QStringLiteral(" patched") : QStringLiteral(" WHOLE"));
-                                KORVANTA_TABLE_LISTS(KORVANTA_SHOW_RELOAD)
+        shown << QStringLiteral(table) + (w->lists().area().list##Model()->lastPatch() ? QStringLiteral(" patched") : QStringLiteral(" WHOLE"));
+                                KORVANTA_AREA_TABLE_LISTS(KORVANTA_SHOW_RELOAD)
 #undef KORVANTA_SHOW_RELOAD
                                 std::fprintf(stderr, "%s: reload: %s\n", name, qPrintable(shown.join(QStringLiteral(", "))));
                             });

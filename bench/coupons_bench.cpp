@@ -43,14 +43,14 @@ static void BM_CouponEligibleAfterReload(benchmark::State& state)
     size_t eligible = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Q_EMIT large.workshop->devicesModel()->contentChanged();  // as a reload of the tickets does
+        Q_EMIT large.workshop->lists().tickets().devicesModel()->contentChanged();  // as a reload of the tickets does
         state.ResumeTiming();
         eligible = operations.discountEligibleCustomersFor(everything()).size();
         benchmark::DoNotOptimize(eligible);
     }
     state.counters["eligible"] = double(eligible);
-    state.counters["transactions"] = double(large.workshop->devices().size() + large.workshop->retailSales().size()
-                                            + large.workshop->inventorySales().size());
+    state.counters["transactions"] = double(large.workshop->lists().tickets().devices().size() + large.workshop->lists().retail().retailSales().size()
+                                            + large.workshop->lists().stock().inventorySales().size());
 }
 BENCHMARK(BM_CouponEligibleAfterReload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -63,7 +63,7 @@ static void BM_CouponEligibleAfterCustomersReload(benchmark::State& state)
     size_t eligible = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Q_EMIT large.workshop->customersModel()->contentChanged();
+        Q_EMIT large.workshop->lists().tickets().customersModel()->contentChanged();
         state.ResumeTiming();
         eligible = operations.discountEligibleCustomersFor(everything()).size();
         benchmark::DoNotOptimize(eligible);
@@ -89,11 +89,11 @@ static void BM_CouponEligibleBareLoop(benchmark::State& state)
     const WorkshopController& w = *large.workshop;
     for (auto _ : state) {
         QHash<QString, double> tally;
-        for (const DeviceModel& d : w.devices())
+        for (const DeviceModel& d : w.lists().tickets().devices())
             tally[d.customerPhone] += d.estimatedCost;
-        for (const RetailSaleModel& s : w.retailSales())
+        for (const RetailSaleModel& s : w.lists().retail().retailSales())
             tally[s.customerPhone] += s.total;
-        for (const InventorySaleModel& s : w.inventorySales())
+        for (const InventorySaleModel& s : w.lists().stock().inventorySales())
             tally[s.buyerPhone] += s.totalAmount;
         benchmark::DoNotOptimize(tally.size());
     }

@@ -81,7 +81,7 @@ static void BM_DebtsListAfterOnePayment(benchmark::State& state)
         page.workshop->loadData();
         benchmark::DoNotOptimize(readFirstScreen(*page.page));
         whole.push_back(timer.nsecsElapsed());
-        patched += page.workshop->devicePaymentsModel()->lastPatch().has_value();
+        patched += page.workshop->lists().tickets().devicePaymentsModel()->lastPatch().has_value();
         timer.start();
         page.operations->rebuild();
         benchmark::DoNotOptimize(readFirstScreen(*page.page));

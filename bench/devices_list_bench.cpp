@@ -94,8 +94,8 @@ static void BM_DevicesSearchFloor_ContainsOverKeys(benchmark::State& state)
 {
     Section section;
     std::vector<QString> keys;
-    keys.reserve(section.workshop->devices().size());
-    for (const DeviceModel& d : section.workshop->devices()) {
+    keys.reserve(section.workshop->lists().tickets().devices().size());
+    for (const DeviceModel& d : section.workshop->lists().tickets().devices()) {
         keys.push_back(deviceSearchKey(
             d, [](const TextPair& l, const void* w) { return static_cast<const WorkshopController*>(w)->tr(l.ar, l.en); },
             section.workshop.get()));

@@ -125,7 +125,7 @@ void BM_PartSaleReturnEndToEnd(benchmark::State& state)
     std::vector<qint64> saleIds;
     for (int i = 0; i < 150; ++i) {
         b.operations->partSales().addInventorySale(b.sale());
-        saleIds.push_back(*b.workshop->inventorySales().front().id);
+        saleIds.push_back(*b.workshop->lists().stock().inventorySales().front().id);
     }
     static int serial = 0;
     const double floor = floorMs([&b, &saleIds](int i) { b.rawReturn(saleIds[size_t(i)], 2'000'000 + serial++); });

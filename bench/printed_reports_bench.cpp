@@ -65,10 +65,10 @@ const CustomerModel& busiestCustomer()
     static const CustomerModel customer = [] {
         const WorkshopController& w = *large().workshop;
         QHash<QString, int> tickets;
-        for (const DeviceModel& d : w.devices())
+        for (const DeviceModel& d : w.lists().tickets().devices())
             ++tickets[d.customerPhone];
-        const CustomerModel* best = &w.customers().front();
-        for (const CustomerModel& c : w.customers())
+        const CustomerModel* best = &w.lists().tickets().customers().front();
+        for (const CustomerModel& c : w.lists().tickets().customers())
             if (tickets.value(c.phone) > tickets.value(best->phone))
                 best = &c;
         return *best;

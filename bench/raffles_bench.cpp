@@ -27,7 +27,7 @@ std::vector<RaffleCampaignModel> thirtyCampaigns(const WorkshopController& w)
 {
     qint64 first = std::numeric_limits<qint64>::max();
     qint64 last = 0;
-    for (const DeviceModel& d : w.devices()) {
+    for (const DeviceModel& d : w.lists().tickets().devices()) {
         first = std::min(first, d.createdAt);
         last = std::max(last, d.createdAt);
     }
@@ -67,7 +67,7 @@ static void BM_RafflePaneParticipantsAfterReload(benchmark::State& state)
     size_t participants = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Q_EMIT large.workshop->devicesModel()->contentChanged();  // as a reload of the tickets does
+        Q_EMIT large.workshop->lists().tickets().devicesModel()->contentChanged();  // as a reload of the tickets does
         state.ResumeTiming();
         participants = 0;
         for (const RaffleCampaignModel& c : campaigns)
@@ -90,7 +90,7 @@ static void BM_RafflePaneParticipantsAfterCustomersReload(benchmark::State& stat
     size_t participants = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Q_EMIT large.workshop->customersModel()->contentChanged();
+        Q_EMIT large.workshop->lists().tickets().customersModel()->contentChanged();
         state.ResumeTiming();
         participants = 0;
         for (const RaffleCampaignModel& c : campaigns)
@@ -170,11 +170,11 @@ static void BM_RafflePaneBareLoop(benchmark::State& state)
     const WorkshopController& w = *large.workshop;
     for (auto _ : state) {
         QHash<QString, double> tally;
-        for (const DeviceModel& d : w.devices())
+        for (const DeviceModel& d : w.lists().tickets().devices())
             tally[d.customerPhone] += d.estimatedCost;
-        for (const RetailSaleModel& s : w.retailSales())
+        for (const RetailSaleModel& s : w.lists().retail().retailSales())
             tally[s.customerPhone] += s.total;
-        for (const InventorySaleModel& s : w.inventorySales())
+        for (const InventorySaleModel& s : w.lists().stock().inventorySales())
             tally[s.buyerPhone] += s.totalAmount;
         benchmark::DoNotOptimize(tally.size());
     }

@@ -50,7 +50,7 @@ Bench& bench()
 
 qint64 middleSaleId(Bench& b)
 {
-    const auto& sales = b.workshop->retailSales();
+    const auto& sales = b.workshop->lists().retail().retailSales();
     return sales[sales.size() / 2].id.value_or(0);
 }
 
@@ -116,7 +116,7 @@ BENCHMARK(BM_SalesLogSqliteFloor)->Unit(benchmark::kMillisecond);
 std::vector<qint64> returnableSales(Bench& b, size_t wanted)
 {
     std::vector<qint64> out;
-    for (const RetailSaleModel& sale : b.workshop->retailSales()) {
+    for (const RetailSaleModel& sale : b.workshop->lists().retail().retailSales()) {
         const auto lines = b.operations->sales().saleItemsForRetailSale(sale.id);
         if (!lines.empty() && b.operations->sales().retailSaleItemReturnableQuantity(lines.front()) >= 1)
             out.push_back(*sale.id);

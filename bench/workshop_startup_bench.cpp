@@ -174,7 +174,7 @@ static void BM_StartupToReadyLargeWorkshop(benchmark::State& state)
         if (!startUp(workshop))
             state.SkipWithError("start-up did not finish synchronously");
         elapsed += timer.nsecsElapsed();
-        benchmark::DoNotOptimize(workshop.devices().size());
+        benchmark::DoNotOptimize(workshop.lists().tickets().devices().size());
     }
     AppDatabase::resetForTests();
     state.counters["raw_ms"] = raw * 1e3;
@@ -203,7 +203,7 @@ static void BM_StartupToReadyLargeWorkshopReadEarly(benchmark::State& state)
         if (!workshop.isBootstrapped())
             QCoro::waitFor(qCoro(&workshop, &WorkshopController::isBootstrappedChanged));
         elapsed += timer.nsecsElapsed();
-        benchmark::DoNotOptimize(workshop.devices().size());
+        benchmark::DoNotOptimize(workshop.lists().tickets().devices().size());
     }
     AppDatabase::resetForTests();
     state.counters["raw_ms"] = raw * 1e3;

@@ -80,7 +80,7 @@ void traceSale(WorkshopController& workshop, AppComposition& composition)
     if (RetailOperations* retail = composition.context().find<RetailOperations>()) {
         RetailCashierState cashier;
         cashier.setOperations(retail);
-        for (const RetailProductModel& product : workshop.retailProducts()) {
+        for (const RetailProductModel& product : workshop.lists().retail().retailProducts()) {
             if (product.id && product.quantity >= 1) {
                 sold = cashier.addProduct(double(*product.id)) && cashier.confirmCheckout();
                 break;

@@ -125,7 +125,7 @@ Rectangle {
     }
     readonly property string dateText: Workshop.isArabicLanguage ? "2026/03/14" : "Mar 14, 2026"
     readonly property var metrics: [
-        { label: Tr.t("كل الأجهزة", "All devices"), value: String(Workshop.devices.count), icon: "smartphone", color: "#3B82F6" },
+        { label: Tr.t("كل الأجهزة", "All devices"), value: String(Workshop.lists.tickets.devices.count), icon: "smartphone", color: "#3B82F6" },
         { label: Tr.t("قيد التصليح", "In repair"), value: String(dashboard.inRepairCount), icon: "wrench", color: "#F59E0B" },
         { label: Tr.t("جاهز", "Ready"), value: String(dashboard.readyCount), icon: "badge-check", color: "#10B981" },
         { label: Tr.t("متأخر", "Overdue"), value: String(dashboard.overdueCount), icon: "clock", color: "#EF4444" }

@@ -189,14 +189,14 @@ long long CloudSyncPass::localCoreDataCountInMemory() const
 {
     const WorkshopController& w = m_workshop;
     const std::size_t sizes[] = {
-        w.devices().size(),          w.devicePayments().size(),      w.customers().size(),
-        w.productLocations().size(), w.inventoryItems().size(),      w.inventoryPurchases().size(),
-        w.inventorySales().size(),   w.inventorySaleReturns().size(), w.inventoryDamages().size(),
-        w.inventoryAssemblies().size(), w.retailProducts().size(),   w.retailSales().size(),
-        w.retailSaleItems().size(),  w.retailSaleReturns().size(),   w.retailSaleReturnItems().size(),
-        w.retailSupplierPurchases().size(), w.expenseCategories().size(), w.expenses().size(),
-        w.externalDebts().size(),    w.externalDebtPayments().size(), w.installmentPlans().size(),
-        w.installmentPayments().size(), w.raffleCampaigns().size(),  w.discountCoupons().size()};
+        w.lists().tickets().devices().size(),          w.lists().tickets().devicePayments().size(),      w.lists().tickets().customers().size(),
+        w.lists().stock().productLocations().size(), w.lists().stock().inventoryItems().size(),      w.lists().stock().inventoryPurchases().size(),
+        w.lists().stock().inventorySales().size(),   w.lists().stock().inventorySaleReturns().size(), w.lists().stock().inventoryDamages().size(),
+        w.lists().stock().inventoryAssemblies().size(), w.lists().retail().retailProducts().size(),   w.lists().retail().retailSales().size(),
+        w.lists().retail().retailSaleItems().size(),  w.lists().retail().retailSaleReturns().size(),   w.lists().retail().retailSaleReturnItems().size(),
+        w.lists().retail().retailSupplierPurchases().size(), w.lists().money().expenseCategories().size(), w.lists().money().expenses().size(),
+        w.lists().money().externalDebts().size(),    w.lists().money().externalDebtPayments().size(), w.lists().money().installmentPlans().size(),
+        w.lists().money().installmentPayments().size(), w.lists().promotions().raffleCampaigns().size(),  w.lists().promotions().discountCoupons().size()};
     long long total = 0;
     for (const std::size_t size : sizes)
         total += static_cast<long long>(size);
@@ -210,16 +210,16 @@ bool CloudSyncPass::hasLocalCoreDataInMemory() const
     // read on their first use (whole tables, on this thread), so they are asked for only when
     // nothing else holds a record, which leaves them small.
     const std::size_t sizes[] = {
-        w.devices().size(),          w.devicePayments().size(),      w.customers().size(),
-        w.productLocations().size(), w.inventoryItems().size(),      w.inventorySales().size(),
-        w.inventorySaleReturns().size(), w.inventoryDamages().size(), w.inventoryAssemblies().size(),
-        w.retailProducts().size(),   w.retailSales().size(),         w.retailSaleReturns().size(),
-        w.retailSaleReturnItems().size(), w.expenseCategories().size(), w.expenses().size(),
-        w.externalDebts().size(),    w.externalDebtPayments().size(), w.installmentPlans().size(),
-        w.installmentPayments().size(), w.raffleCampaigns().size(),  w.discountCoupons().size()};
+        w.lists().tickets().devices().size(),          w.lists().tickets().devicePayments().size(),      w.lists().tickets().customers().size(),
+        w.lists().stock().productLocations().size(), w.lists().stock().inventoryItems().size(),      w.lists().stock().inventorySales().size(),
+        w.lists().stock().inventorySaleReturns().size(), w.lists().stock().inventoryDamages().size(), w.lists().stock().inventoryAssemblies().size(),
+        w.lists().retail().retailProducts().size(),   w.lists().retail().retailSales().size(),         w.lists().retail().retailSaleReturns().size(),
+        w.lists().retail().retailSaleReturnItems().size(), w.lists().money().expenseCategories().size(), w.lists().money().expenses().size(),
+        w.lists().money().externalDebts().size(),    w.lists().money().externalDebtPayments().size(), w.lists().money().installmentPlans().size(),
+        w.lists().money().installmentPayments().size(), w.lists().promotions().raffleCampaigns().size(),  w.lists().promotions().discountCoupons().size()};
     if (std::any_of(std::begin(sizes), std::end(sizes), [](std::size_t size) { return size > 0; }))
         return true;
-    return !w.retailSaleItems().empty() || !w.inventoryPurchases().empty() || !w.retailSupplierPurchases().empty();
+    return !w.lists().retail().retailSaleItems().empty() || !w.lists().stock().inventoryPurchases().empty() || !w.lists().retail().retailSupplierPurchases().empty();
 }
 
 bool CloudSyncPass::hasUserSyncableLocalSettingsInMemory() const

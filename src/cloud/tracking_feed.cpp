@@ -116,7 +116,7 @@ QCoro::Task<void> TrackingFeed::syncDeviceToTracking(DeviceModel device)
     if (!canSend(device.ticketId))
         co_return;
     // The payments summed per ticket, as the lists hold them.
-    Request request{buildTrackingPayload(device, remainingFromSums(device, m_workshop.ticketPaidSums())), false};
+    Request request{buildTrackingPayload(device, remainingFromSums(device, m_workshop.lists().tickets().paidSums())), false};
     auto upsert = sendOrdered(device.ticketId.trimmed(), std::move(request));
     co_await upsert;
 }
@@ -132,7 +132,7 @@ QCoro::Task<void> TrackingFeed::deleteDeviceFromTracking(DeviceModel device)
 QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
 {
     if (m_workshop.plain().trackingApiUrl.trimmed().isEmpty() || m_workshop.installId().trimmed().isEmpty()
-        || m_workshop.devices().empty())
+        || m_workshop.lists().tickets().devices().empty())
         co_return;
     // The list may be reloaded while the pass awaits: each turn takes the ticket that follows
     // the last one taken in the list's order (latest first, then the higher id), as the list
@@ -142,7 +142,7 @@ QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
     const std::weak_ptr<bool> alive = m_alive;
     std::optional<std::pair<qint64, qint64>> taken;  // the last turn's creation time and row id
     for (;;) {
-        const auto& devices = m_workshop.devices();
+        const auto& devices = m_workshop.lists().tickets().devices();
         auto at = devices.begin();
         if (taken) {
             const auto [createdAt, id] = *taken;
@@ -155,7 +155,7 @@ QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
         taken.emplace(at->createdAt, at->id.value_or(0));
         if (!at->id || !canSend(at->ticketId))
             continue;
-        Request request{buildTrackingPayload(*at, remainingFromSums(*at, m_workshop.ticketPaidSums())), false};
+        Request request{buildTrackingPayload(*at, remainingFromSums(*at, m_workshop.lists().tickets().paidSums())), false};
         auto upsert = sendOrdered(at->ticketId.trimmed(), std::move(request));
         co_await upsert;
         if (alive.expired())

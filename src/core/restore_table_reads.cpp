@@ -545,10 +545,10 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
                 co_return;
             }
             bool stopped = false;
-#define KORVANTA_DIFF_LIST(T, name, table, reader)                                                \
+#define KORVANTA_DIFF_LIST(area, T, name, table, reader)                                          \
     if (!stopped) {                                                                                \
         const RestoreDiffOutcome outcome =                                                         \
-            co_await restoreDiffListOf<T>(alive, [&workshop] { return workshop.name##Model(); }, table, &wholeTables, path, \
+            co_await restoreDiffListOf<T>(alive, [&workshop] { return workshop.lists().area().name##Model(); }, table, &wholeTables, path, \
                                           threads > 0 ? threads : defaultThreads(), unchanged);                   \
         if (outcome == RestoreDiffOutcome::Stopped || !alive || overtaken()) {                     \
             stopped = true;                                                                        \
@@ -558,7 +558,7 @@ QCoro::Task<void> StartupTableReads::readInGroups(WorkshopController& workshop, 
             patched.append(QStringLiteral(table));                                                 \
         }                                                                                          \
     }
-            KORVANTA_TABLE_LISTS(KORVANTA_DIFF_LIST)
+            KORVANTA_AREA_TABLE_LISTS(KORVANTA_DIFF_LIST)
 #undef KORVANTA_DIFF_LIST
             // Told as a reload of these tables alone is told, once their lists hold the rows.
             if (alive && !patched.isEmpty())

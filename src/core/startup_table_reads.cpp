@@ -464,16 +464,16 @@ QStringList StartupTableReads::placeOn(WorkshopController& workshop, std::vector
     // Only lists these reads read, a list read on its first use only once it was read (asking
     // for it reads nothing then): the model is the controller's list of the record's kind.
     QStringList tables;
-#define KORVANTA_PLACE_READ(T, name, table, reader)                                              \
+#define KORVANTA_PLACE_READ(area, T, name, table, reader)                                        \
     if (std::optional<EarlyTableRead<T>> read = std::exchange(m_reads.name, std::nullopt)) {     \
         replaced.push_back(std::make_shared<typename RecordList<T>::Replaced>(                   \
-            static_cast<RecordList<T>*>(workshop.name##Model())                                  \
+            static_cast<RecordList<T>*>(workshop.lists().area().name##Model())                   \
                 ->exchange(std::move(read->records), std::move(read->keys), read->maxId)));      \
         m_placed.insert(QStringLiteral(#name));                                                  \
         if (!tables.contains(QLatin1String(table)))                                              \
             tables.append(QStringLiteral(table));                                                \
     }
-    KORVANTA_TABLE_LISTS(KORVANTA_PLACE_READ)
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_PLACE_READ)
 #undef KORVANTA_PLACE_READ
     return tables;
 }

@@ -13,6 +13,7 @@
 #include "core/workshop_fields.h"
 #include "core/workshop_hooks.h"
 #include "core/workshop_list_reads.h"
+#include "core/workshop_lists.h"
 #include "core/workshop_regional.h"
 #include "data/records.h"
 #include "data/ticket_paid_sums.h"
@@ -71,28 +72,7 @@ class TimerFactory;
     bool saveSetting(Setting::name##_t field, const T& value, const SettingSave& how = {});      \
     SettingChange settingChange(Setting::name##_t field, const T& value);
 #define KORVANTA_PLAIN_SETTING_SAVE(T, name, init, key, Codec) KORVANTA_SETTING_SAVE(T, name, , init, key, Codec)
-#define KORVANTA_TABLE_PROPERTY(T, name, table, reader) Q_PROPERTY(RecordListModel* name READ name##Model CONSTANT)
-#define KORVANTA_TABLE_ACCESSORS(T, name, table, reader)                                         \
-    const RecordRows<T>& name() const                                                            \
-    {                                                                                            \
-        readOnFirstUse(m_##name, table);                                                         \
-        return m_##name.records();                                                               \
-    }                                                                                            \
-    RecordListModel* name##Model()                                                               \
-    {                                                                                            \
-        readOnFirstUse(m_##name, table);                                                         \
-        return &m_##name;                                                                        \
-    }
 #define KORVANTA_TABLE_MEMBER(T, name, table, reader) RecordList<T> m_##name{this};
-
-// The lists read when first asked for rather than by the start-up's reload: large lists that
-// nothing the first frame shows reads. A cashier sale's lines are the largest list of a busy
-// workshop (half a million rows, some fifty megabytes), read by the cashier, the sales log,
-// returns, receipts and some reports; the purchases of parts and of cashier products only by
-// their own pages and suggestions. Once read, such a list follows its table as every other.
-template <typename T>
-inline constexpr bool kReadOnFirstUse = std::is_same_v<T, RetailSaleItemModel> || std::is_same_v<T, InventoryPurchaseModel>
-                                        || std::is_same_v<T, RetailSupplierPurchaseModel>;
 
 // What the controller uses of the platform. Null members take the process-wide real ones
 // (system key store, Qt timers, this computer).
@@ -146,7 +126,6 @@ private:
     KORVANTA_SETTINGS(KORVANTA_SETTING_PROPERTY)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_READ_PROPERTY)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_WRITE_PROPERTY)
-    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_PROPERTY)
     // Right to left in every language but English; also the Arabic-side wording and formats.
     Q_PROPERTY(bool isArabicLanguage READ isArabicLanguage NOTIFY appLanguageChanged)
     Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
@@ -159,6 +138,8 @@ private:
     Q_PROPERTY(WorkshopFeedback* feedback READ feedback CONSTANT)
     // The store's integrity check and the message of a damaged store.
     Q_PROPERTY(StoreDamageNotice* storeDamage READ storeDamage CONSTANT)
+    // One list per table, by area: `Workshop.lists.tickets.devices`.
+    Q_PROPERTY(WorkshopLists* lists READ listsObject CONSTANT)
 
 public:
     static constexpr qint64 kMaxLaunchCount = 9'999'999;
@@ -179,11 +160,6 @@ public:
     KORVANTA_SETTINGS(KORVANTA_SETTING_GETTER)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
-    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_ACCESSORS)
-
-    // The ticket payments summed per ticket, built on first use after each change of the
-    // payments list: the tickets list, the debts and the figures share this one table.
-    const TicketPaidSums& ticketPaidSums() const;
 
     // State that notifies nobody: guards, counters, caches, the backend configuration.
     struct Plain
@@ -245,6 +221,10 @@ public:
     const WorkshopListReads& listReads() const { return m_listReads; }
     // Whether any table list other than the four directories holds a record.
     bool hasMeaningfulLocalDataInMemory() const;
+    // One list per table, by area (tickets, stock, retail, money, promotions), each following
+    // its table: `lists().stock().inventoryItems()`.
+    WorkshopLists& lists() { return m_lists; }
+    const WorkshopLists& lists() const { return m_lists; }
 
     // --- changes --------------------------------------------------------------------------
     // The local data version: the stamp, the row and the announcement of a local change.
@@ -314,20 +294,20 @@ private:
     friend class LocalDataVersion;
     friend class StoreDamageNotice;
     friend class WorkshopListReads;
+    // The areas of the lists show the lists kept here and read them on their first use.
+    friend class WorkshopListArea;
+    friend class TicketLists;
+    friend class StockLists;
+    friend class RetailLists;
+    friend class MoneyLists;
+    friend class PromotionLists;
     // The regional setters show the values they decided through the private setters.
     friend class WorkshopRegional;
     KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
     static QStringList trackedTables();
-    // A list read on its first use is read whole the first time anything asks for it.
-    template <typename T>
-    void readOnFirstUse(const RecordList<T>& list, const char* table) const
-    {
-        if constexpr (kReadOnFirstUse<T>) {
-            if (!list.isRead())
-                const_cast<WorkshopController*>(this)->readUnreadList(table);
-        }
-    }
+    // Reads a list read on its first use (kReadOnFirstUse) whole.
     void readUnreadList(const char* table);
+    WorkshopLists* listsObject() { return &m_lists; }
     // The newest creation, update or event time among the records of every list but the
     // directories (0 when there is none): LocalDataVersion::derivedFromLists.
     qint64 newestRecordTime() const;
@@ -356,6 +336,7 @@ private:
     WorkshopAppearance m_appearance{*this, this};
     Plain m_plain;
     mutable std::optional<TicketPaidSums> m_ticketPaidSums;
+    WorkshopLists m_lists{*this, this};
     WorkshopListReads m_listReads{*this, trackedTables()};
     LocalDataVersion m_dataVersion{*this};
 

@@ -73,35 +73,54 @@
     X(bool, officialPagePromptShowing, false)
 
 // One observable list per table, in the order of a full reload. Rows are
-//   X(record type, list name, table, reader call on StoreReads)
-// and become the C++ getter `name()` (the records), the QML property `name` (a list model
-// over them) and the reload step of that table.
+//   Area(X, record type, list name, table, reader call on StoreReads)
+// and become the C++ getter `name()` (the records) and the QML property `name` (a list model
+// over them) of the controller's lists of that area (`workshop.lists().tickets().devices()`,
+// `Workshop.lists.tickets.devices`), and the reload step of that table. An area keeps its
+// rows in this order too; the directories of stock and retail interleave.
+#define KORVANTA_TABLE_LISTS_BY_AREA(X, Tickets, Stock, Retail, Money, Promotions)               \
+    Tickets(X, DeviceModel, devices, "devices", getDevices())                                    \
+    Tickets(X, CustomerModel, customers, "customers", getCustomers())                            \
+    Tickets(X, DevicePaymentModel, devicePayments, "device_payments", getDevicePayments())       \
+    Stock(X, ProductLocationModel, productLocations, "product_locations", getProductLocations()) \
+    Stock(X, InventoryItemModel, inventoryItems, "inventory_items", getInventoryItems())         \
+    Stock(X, InventoryPurchaseModel, inventoryPurchases, "inventory_purchases", getInventoryPurchases()) \
+    Stock(X, InventorySaleModel, inventorySales, "inventory_sales", getInventorySales())         \
+    Stock(X, InventorySaleReturnModel, inventorySaleReturns, "inventory_sale_returns", getInventorySaleReturns()) \
+    Stock(X, InventoryDamageModel, inventoryDamages, "inventory_damages", getInventoryDamages()) \
+    Stock(X, InventoryAssemblyModel, inventoryAssemblies, "inventory_assemblies", getInventoryAssemblies()) \
+    Retail(X, RetailProductModel, retailProducts, "retail_products", getRetailProducts())        \
+    Retail(X, RetailSaleModel, retailSales, "retail_sales", getRetailSales())                    \
+    Retail(X, RetailSaleItemModel, retailSaleItems, "retail_sale_items", getRetailSaleItems())   \
+    Retail(X, RetailSaleReturnModel, retailSaleReturns, "retail_sale_returns", getRetailSaleReturns()) \
+    Retail(X, RetailSaleReturnItemModel, retailSaleReturnItems, "retail_sale_return_items", getRetailSaleReturnItems()) \
+    Retail(X, RetailSupplierPurchaseModel, retailSupplierPurchases, "retail_supplier_purchases", getRetailSupplierPurchases()) \
+    Stock(X, InventorySupplierProfile, inventorySupplierDirectory, "supplier_directory", getSupplierDirectory(QStringLiteral("inventory"))) \
+    Retail(X, InventorySupplierProfile, retailSupplierDirectory, "supplier_directory", getSupplierDirectory(QStringLiteral("retail"))) \
+    Stock(X, CategoryUsageProfile, inventoryCategoryDirectory, "category_directory", getCategoryDirectory(QStringLiteral("inventory"))) \
+    Retail(X, CategoryUsageProfile, retailCategoryDirectory, "category_directory", getCategoryDirectory(QStringLiteral("retail"))) \
+    Money(X, ExpenseCategoryModel, expenseCategories, "expense_categories", getExpenseCategories()) \
+    Money(X, ExpenseModel, expenses, "expenses", getExpenses())                                  \
+    Money(X, ExternalDebtModel, externalDebts, "external_debts", getExternalDebts())             \
+    Money(X, ExternalDebtPaymentModel, externalDebtPayments, "external_debt_payments", getExternalDebtPayments()) \
+    Money(X, InstallmentPlanModel, installmentPlans, "installment_plans", getInstallmentPlans()) \
+    Money(X, InstallmentPaymentModel, installmentPayments, "installment_payments", getInstallmentPayments()) \
+    Promotions(X, RaffleCampaignModel, raffleCampaigns, "raffle_campaigns", getRaffleCampaigns()) \
+    Promotions(X, DiscountCouponModel, discountCoupons, "discount_coupons", getDiscountCoupons())
+
+#define KORVANTA_TABLE_ROW(X, ...) X(__VA_ARGS__)
+#define KORVANTA_NO_TABLE_ROW(X, ...)
+// Every list in reload order, as X(record type, list name, table, reader).
 #define KORVANTA_TABLE_LISTS(X)                                                                  \
-    X(DeviceModel, devices, "devices", getDevices())                                             \
-    X(CustomerModel, customers, "customers", getCustomers())                                     \
-    X(DevicePaymentModel, devicePayments, "device_payments", getDevicePayments())                \
-    X(ProductLocationModel, productLocations, "product_locations", getProductLocations())        \
-    X(InventoryItemModel, inventoryItems, "inventory_items", getInventoryItems())                \
-    X(InventoryPurchaseModel, inventoryPurchases, "inventory_purchases", getInventoryPurchases()) \
-    X(InventorySaleModel, inventorySales, "inventory_sales", getInventorySales())                \
-    X(InventorySaleReturnModel, inventorySaleReturns, "inventory_sale_returns", getInventorySaleReturns()) \
-    X(InventoryDamageModel, inventoryDamages, "inventory_damages", getInventoryDamages())         \
-    X(InventoryAssemblyModel, inventoryAssemblies, "inventory_assemblies", getInventoryAssemblies()) \
-    X(RetailProductModel, retailProducts, "retail_products", getRetailProducts())                \
-    X(RetailSaleModel, retailSales, "retail_sales", getRetailSales())                            \
-    X(RetailSaleItemModel, retailSaleItems, "retail_sale_items", getRetailSaleItems())           \
-    X(RetailSaleReturnModel, retailSaleReturns, "retail_sale_returns", getRetailSaleReturns())   \
-    X(RetailSaleReturnItemModel, retailSaleReturnItems, "retail_sale_return_items", getRetailSaleReturnItems()) \
-    X(RetailSupplierPurchaseModel, retailSupplierPurchases, "retail_supplier_purchases", getRetailSupplierPurchases()) \
-    X(InventorySupplierProfile, inventorySupplierDirectory, "supplier_directory", getSupplierDirectory(QStringLiteral("inventory"))) \
-    X(InventorySupplierProfile, retailSupplierDirectory, "supplier_directory", getSupplierDirectory(QStringLiteral("retail"))) \
-    X(CategoryUsageProfile, inventoryCategoryDirectory, "category_directory", getCategoryDirectory(QStringLiteral("inventory"))) \
-    X(CategoryUsageProfile, retailCategoryDirectory, "category_directory", getCategoryDirectory(QStringLiteral("retail"))) \
-    X(ExpenseCategoryModel, expenseCategories, "expense_categories", getExpenseCategories())     \
-    X(ExpenseModel, expenses, "expenses", getExpenses())                                         \
-    X(ExternalDebtModel, externalDebts, "external_debts", getExternalDebts())                    \
-    X(ExternalDebtPaymentModel, externalDebtPayments, "external_debt_payments", getExternalDebtPayments()) \
-    X(InstallmentPlanModel, installmentPlans, "installment_plans", getInstallmentPlans())        \
-    X(InstallmentPaymentModel, installmentPayments, "installment_payments", getInstallmentPayments()) \
-    X(RaffleCampaignModel, raffleCampaigns, "raffle_campaigns", getRaffleCampaigns())            \
-    X(DiscountCouponModel, discountCoupons, "discount_coupons", getDiscountCoupons())
+    KORVANTA_TABLE_LISTS_BY_AREA(X, KORVANTA_TABLE_ROW, KORVANTA_TABLE_ROW, KORVANTA_TABLE_ROW, KORVANTA_TABLE_ROW, \
+                                 KORVANTA_TABLE_ROW)
+// The same with the area first, X(area, record type, list name, table, reader), for code
+// over every list that reaches the lists themselves: `workshop.lists().area().name()`.
+#define KORVANTA_TICKETS_TABLE_ROW(X, ...) X(tickets, __VA_ARGS__)
+#define KORVANTA_STOCK_TABLE_ROW(X, ...) X(stock, __VA_ARGS__)
+#define KORVANTA_RETAIL_TABLE_ROW(X, ...) X(retail, __VA_ARGS__)
+#define KORVANTA_MONEY_TABLE_ROW(X, ...) X(money, __VA_ARGS__)
+#define KORVANTA_PROMOTIONS_TABLE_ROW(X, ...) X(promotions, __VA_ARGS__)
+#define KORVANTA_AREA_TABLE_LISTS(X)                                                             \
+    KORVANTA_TABLE_LISTS_BY_AREA(X, KORVANTA_TICKETS_TABLE_ROW, KORVANTA_STOCK_TABLE_ROW, KORVANTA_RETAIL_TABLE_ROW, \
+                                 KORVANTA_MONEY_TABLE_ROW, KORVANTA_PROMOTIONS_TABLE_ROW)

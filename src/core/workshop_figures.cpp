@@ -25,9 +25,10 @@ void WorkshopController::connectPaidSumsAndTivranoGate()
     });
 }
 
-const TicketPaidSums& WorkshopController::ticketPaidSums() const
+const TicketPaidSums& TicketLists::paidSums() const
 {
-    if (!m_ticketPaidSums)
-        m_ticketPaidSums.emplace(devicePayments());
-    return *m_ticketPaidSums;
+    std::optional<TicketPaidSums>& sums = m_workshop.m_ticketPaidSums;
+    if (!sums)
+        sums.emplace(devicePayments());
+    return *sums;
 }

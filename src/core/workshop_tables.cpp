@@ -373,10 +373,10 @@ void WorkshopController::readUnreadList(const char* table)
 bool WorkshopController::hasMeaningfulLocalDataInMemory() const
 {
     bool any = false;
-#define KORVANTA_ANY_RECORD(T, name, table, reader)                                              \
+#define KORVANTA_ANY_RECORD(area, T, name, table, reader)                                        \
     if constexpr (!isDirectory<T>)                                                               \
-        any = any || !name().empty();
-    KORVANTA_TABLE_LISTS(KORVANTA_ANY_RECORD)
+        any = any || !m_lists.area().name().empty();
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_ANY_RECORD)
 #undef KORVANTA_ANY_RECORD
     return any;
 }
@@ -389,9 +389,9 @@ QCoro::Task<qint64> newestRecordTimeOffThread(WorkshopController& workshop)
     // thread, and keep the rows, for a figure alone.
     qint64 result = 0;
     std::vector<std::function<qint64(SqlConnection&)>> unread;
-#define KORVANTA_NEWEST_HERE_OR_UNREAD(T, name, table, reader)                                    \
-    takeNewest<T>(workshop, table, [&workshop]() -> decltype(auto) { return workshop.name(); }, result, unread);
-    KORVANTA_TABLE_LISTS(KORVANTA_NEWEST_HERE_OR_UNREAD)
+#define KORVANTA_NEWEST_HERE_OR_UNREAD(area, T, name, table, reader)                              \
+    takeNewest<T>(workshop, table, [&workshop]() -> decltype(auto) { return workshop.lists().area().name(); }, result, unread);
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_NEWEST_HERE_OR_UNREAD)
 #undef KORVANTA_NEWEST_HERE_OR_UNREAD
     if (unread.empty())
         co_return result;
@@ -430,10 +430,10 @@ QCoro::Task<qint64> newestRecordTimeOffThread(WorkshopController& workshop)
 qint64 WorkshopController::newestRecordTime() const
 {
     qint64 result = 0;
-#define KORVANTA_NEWEST(T, name, table, reader)                                                  \
+#define KORVANTA_NEWEST(area, T, name, table, reader)                                            \
     if constexpr (!isDirectory<T>)                                                               \
-        result = std::max(result, newestIn<T>(name()));
-    KORVANTA_TABLE_LISTS(KORVANTA_NEWEST)
+        result = std::max(result, newestIn<T>(m_lists.area().name()));
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_NEWEST)
 #undef KORVANTA_NEWEST
     return result;
 }

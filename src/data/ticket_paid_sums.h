@@ -11,7 +11,7 @@
 // The payments after intake summed per ticket, as one sorted table: sixteen bytes for each
 // ticket that has a payment. The tickets list, the debts and the figures read the sum of a
 // ticket's payments for every delivered or shown ticket; the controller builds this once per
-// reload of the payments (WorkshopController::ticketPaidSums) so that they all read one table.
+// reload of the payments (TicketLists::paidSums) so that they all read one table.
 // Each sum adds its payments in the order of the list, as a walk over the list does.
 class TicketPaidSums
 {

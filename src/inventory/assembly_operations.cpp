@@ -63,7 +63,7 @@ std::optional<QString> assemblyRefusal(const WorkshopController& workshop, const
 
 const InventoryAssemblyModel* InventoryAssemblies::inventoryAssemblyById(qint64 id) const
 {
-    for (const InventoryAssemblyModel& a : m_workshop.inventoryAssemblies()) {
+    for (const InventoryAssemblyModel& a : m_workshop.lists().stock().inventoryAssemblies()) {
         if (a.id && *a.id == id)
             return &a;
     }
@@ -72,7 +72,7 @@ const InventoryAssemblyModel* InventoryAssemblies::inventoryAssemblyById(qint64 
 
 const RetailProductModel* InventoryAssemblies::retailProductById(qint64 id) const
 {
-    for (const RetailProductModel& p : m_workshop.retailProducts()) {
+    for (const RetailProductModel& p : m_workshop.lists().retail().retailProducts()) {
         if (p.id && *p.id == id)
             return &p;
     }
@@ -81,12 +81,12 @@ const RetailProductModel* InventoryAssemblies::retailProductById(qint64 id) cons
 
 std::vector<InventoryAssemblyModel> InventoryAssemblies::recentInventoryAssemblies() const
 {
-    return SpareParts::recentAssemblies(m_workshop.inventoryAssemblies());
+    return SpareParts::recentAssemblies(m_workshop.lists().stock().inventoryAssemblies());
 }
 
 bool InventoryOperations::canOpenAssemblyForm() const
 {
-    if (!m_workshop.inventoryItems().empty())
+    if (!m_workshop.lists().stock().inventoryItems().empty())
         return true;
     m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                          tr(QStringLiteral("أضف قطع غيار للمخزون أولاً قبل إنشاء تجميع"),
@@ -100,7 +100,7 @@ const RetailProductModel* InventoryAssemblies::findAssemblyFinalRetailProduct(st
 {
     if (finalProductId)
         return retailProductById(*finalProductId);
-    const auto& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     const QString code = folded(sku);
     if (!code.isEmpty()) {
         for (const RetailProductModel& p : products) {
@@ -130,8 +130,8 @@ QString InventoryAssemblies::resolveRetailProductSkuForSave(const QString& sku, 
     if (!own && existingProduct)
         own = existingProduct->id;
     const qint64 stored = StockCodes::parseCounter(m_workshop.db().getSettings().value(StockCodes::kRetailSequenceKey));
-    const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.inventoryItems(),
-                                                    m_workshop.retailProducts(), std::nullopt, own);
+    const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.lists().stock().inventoryItems(),
+                                                    m_workshop.lists().retail().retailProducts(), std::nullopt, own);
     // Stored before the assembly's transaction, so a failed write never hands the same code
     // out twice.
     m_workshop.db().saveSetting(StockCodes::kRetailSequenceKey, QString::number(drawn.number));

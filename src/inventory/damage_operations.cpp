@@ -46,7 +46,7 @@ InventoryDamageModel damageRow(qint64 damagedAt, qint64 now, const QString& tick
 
 const DeviceModel* InventoryDamages::deviceById(qint64 rowId) const
 {
-    for (const DeviceModel& device : m_workshop.devices()) {
+    for (const DeviceModel& device : m_workshop.lists().tickets().devices()) {
         if (device.id && *device.id == rowId)
             return &device;
     }
@@ -62,7 +62,7 @@ const InventoryItemModel* InventoryDamages::matchDevicePart(const DeviceModel& d
 {
     if (!device.partFromInventory)
         return nullptr;
-    const auto& items = m_workshop.inventoryItems();
+    const auto& items = m_workshop.lists().stock().inventoryItems();
     const int at = SpareParts::matchTicketPart(items, device.partName);
     return at >= 0 ? &items[size_t(at)] : nullptr;
 }
@@ -70,7 +70,7 @@ const InventoryItemModel* InventoryDamages::matchDevicePart(const DeviceModel& d
 bool InventoryDamages::canOpenDamageForm(const DeviceModel* relatedDevice) const
 {
     const bool manual = relatedDevice && canUseManualDevicePart(*relatedDevice);
-    const auto& items = m_workshop.inventoryItems();
+    const auto& items = m_workshop.lists().stock().inventoryItems();
     const QString notice = tr(QStringLiteral("تنبيه"), QStringLiteral("Notice"));
     if (items.empty() && !manual) {
         m_workshop.showSnack(notice, tr(QStringLiteral("أضف قطعة للمخزون أولاً قبل تسجيل التلف"),
@@ -259,5 +259,5 @@ QString InventoryDamages::inventoryDamageResolutionLabel(InventoryDamageResoluti
 
 double InventoryDamages::totalInventoryDamageLoss() const
 {
-    return SpareParts::damageLoss(m_workshop.inventoryDamages());
+    return SpareParts::damageLoss(m_workshop.lists().stock().inventoryDamages());
 }

@@ -196,7 +196,7 @@ QVariantList InventoryAssemblyComponents::componentRows() const
 bool InventoryAssemblyComponents::canPickComponent() const
 {
     if (m_form.m_operations) {
-        const auto& items = m_form.m_operations->workshop().inventoryItems();
+        const auto& items = m_form.m_operations->workshop().lists().stock().inventoryItems();
         if (std::any_of(items.begin(), items.end(), [](const InventoryItemModel& i) { return i.id.has_value(); }))
             return true;
         m_form.m_operations->workshop().showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),

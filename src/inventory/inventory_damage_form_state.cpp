@@ -66,7 +66,7 @@ bool InventoryDamageFormState::canUseStock() const
 {
     if (!m_operations)
         return false;
-    const auto& items = m_operations->workshop().inventoryItems();
+    const auto& items = m_operations->workshop().lists().stock().inventoryItems();
     return std::any_of(items.begin(), items.end(), [](const InventoryItemModel& i) { return i.id && i.quantity >= 1; });
 }
 
@@ -117,7 +117,7 @@ QString InventoryDamageFormState::availableText() const
 
 const InventoryItemModel* InventoryDamageFormState::firstStockedOrAny() const
 {
-    const auto& items = m_operations->workshop().inventoryItems();
+    const auto& items = m_operations->workshop().lists().stock().inventoryItems();
     for (const InventoryItemModel& i : items) {
         if (i.id && i.quantity > 0)
             return &i;
@@ -131,7 +131,7 @@ const InventoryItemModel* InventoryDamageFormState::firstStockedOrAny() const
 
 const InventoryItemModel* InventoryDamageFormState::initialItem(double initialItemId) const
 {
-    const auto& items = m_operations->workshop().inventoryItems();
+    const auto& items = m_operations->workshop().lists().stock().inventoryItems();
     if (items.empty())
         return nullptr;
     if (initialItemId >= 1) {

@@ -28,7 +28,7 @@ void InventoryItemFormState::load(double itemId)
 {
     m_item = InventoryItemModel{};
     if (m_operations && itemId >= 1) {
-        for (const InventoryItemModel& item : m_operations->workshop().inventoryItems()) {
+        for (const InventoryItemModel& item : m_operations->workshop().lists().stock().inventoryItems()) {
             if (item.id == qint64(itemId)) {
                 m_item = item;
                 break;

@@ -25,7 +25,7 @@ bool InventoryLocations::saveProductLocation(const ProductLocationModel& given)
     }
     // Against the loaded list only: stored files and synced peers may already hold equal
     // codes, so the table carries no unique index that would refuse them.
-    if (isLocationCodeTaken(m_workshop.productLocations(), code, given.id)) {
+    if (isLocationCodeTaken(m_workshop.lists().stock().productLocations(), code, given.id)) {
         m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                              tr(QStringLiteral("كود الموقع مستخدم مسبقاً"), QStringLiteral("Location code is already used")));
         return false;
@@ -143,7 +143,7 @@ void InventoryLocations::printProductLocationLabel(const ProductLocationModel& l
 
 const ProductLocationModel* InventoryLocations::productLocationById(std::optional<qint64> id) const
 {
-    return ::productLocationById(m_workshop.productLocations(), id);
+    return ::productLocationById(m_workshop.lists().stock().productLocations(), id);
 }
 
 QString InventoryLocations::noLocationText() const
@@ -153,41 +153,41 @@ QString InventoryLocations::noLocationText() const
 
 QString InventoryLocations::productLocationLabel(std::optional<qint64> id) const
 {
-    return ::productLocationLabel(m_workshop.productLocations(), id, noLocationText());
+    return ::productLocationLabel(m_workshop.lists().stock().productLocations(), id, noLocationText());
 }
 
 int InventoryLocations::productLocationLinkedCount(std::optional<qint64> id) const
 {
-    return ::productLocationLinkedCount(m_workshop.inventoryItems(), m_workshop.retailProducts(), id);
+    return ::productLocationLinkedCount(m_workshop.lists().stock().inventoryItems(), m_workshop.lists().retail().retailProducts(), id);
 }
 
 std::vector<InventoryItemModel> InventoryLocations::inventoryItemsForLocation(std::optional<qint64> id) const
 {
-    return ::inventoryItemsForLocation(m_workshop.inventoryItems(), id);
+    return ::inventoryItemsForLocation(m_workshop.lists().stock().inventoryItems(), id);
 }
 
 std::vector<RetailProductModel> InventoryLocations::retailProductsForLocation(std::optional<qint64> id) const
 {
-    return ::retailProductsForLocation(m_workshop.retailProducts(), id);
+    return ::retailProductsForLocation(m_workshop.lists().retail().retailProducts(), id);
 }
 
 int InventoryLocations::activeProductLocationCount() const
 {
-    return ::activeProductLocationCount(m_workshop.productLocations());
+    return ::activeProductLocationCount(m_workshop.lists().stock().productLocations());
 }
 
 int InventoryLocations::productsWithoutLocationCount() const
 {
-    return ::productsWithoutLocationCount(m_workshop.inventoryItems(), m_workshop.retailProducts(),
-                                          m_workshop.productLocations());
+    return ::productsWithoutLocationCount(m_workshop.lists().stock().inventoryItems(), m_workshop.lists().retail().retailProducts(),
+                                          m_workshop.lists().stock().productLocations());
 }
 
 int InventoryLocations::linkedProductsCount() const
 {
-    return ::linkedProductsCount(m_workshop.inventoryItems(), m_workshop.retailProducts(), m_workshop.productLocations());
+    return ::linkedProductsCount(m_workshop.lists().stock().inventoryItems(), m_workshop.lists().retail().retailProducts(), m_workshop.lists().stock().productLocations());
 }
 
 std::vector<ProductLocationModel> InventoryLocations::filteredProductLocations() const
 {
-    return ::filteredProductLocations(m_workshop.productLocations(), m_operations.productLocationSearchQuery());
+    return ::filteredProductLocations(m_workshop.lists().stock().productLocations(), m_operations.productLocationSearchQuery());
 }

@@ -32,9 +32,9 @@ private:
 // The home canvas's stock figures, from the lists as they stand.
 HomeStockFigures homeStockFigures(const WorkshopController& workshop, size_t lowest)
 {
-    const auto& items = workshop.inventoryItems();
+    const auto& items = workshop.lists().stock().inventoryItems();
     HomeStockFigures out;
-    out.alertCount = int(lowStockAlertCount(items, workshop.retailProducts()));
+    out.alertCount = int(lowStockAlertCount(items, workshop.lists().retail().retailProducts()));
     for (const InventoryItemModel& item : SpareParts::lowStockItems(items, lowest))
         out.lowest.push_back({item.name, item.quantity, item.minQuantity});
     for (const InventoryItemModel& item : items)
@@ -46,7 +46,7 @@ HomeStockFigures homeStockFigures(const WorkshopController& workshop, size_t low
 std::vector<HomeStockAlert> homeStockAlerts(const WorkshopController& workshop)
 {
     std::vector<HomeStockAlert> out;
-    for (const LowStockAlertModel& a : lowStockAlerts(workshop.inventoryItems(), workshop.retailProducts()))
+    for (const LowStockAlertModel& a : lowStockAlerts(workshop.lists().stock().inventoryItems(), workshop.lists().retail().retailProducts()))
         out.push_back({a.name, a.sku.trimmed(), a.quantity, a.minQuantity, a.isRetailProduct});
     return out;
 }
@@ -100,7 +100,7 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
     // The header's alerts chip: the spare parts alone that run low. It is read again with the
     // shell's entries, which the stock alerts entry has read again after every reload of the
     // parts (a follower of its own would read everything twice).
-    context.setShellAlertCount({[&workshop] { return qint64(SpareParts::lowStockItemCount(workshop.inventoryItems())); }, {}});
+    context.setShellAlertCount({[&workshop] { return qint64(SpareParts::lowStockItemCount(workshop.lists().stock().inventoryItems())); }, {}});
     context.setHomeStock({[&workshop](size_t lowest) { return homeStockFigures(workshop, lowest); },
                           [&workshop] { return homeStockAlerts(workshop); }});
 
@@ -125,13 +125,13 @@ void InventoryModule::connect(AppContext& context, InventoryOperations& operatio
 InventoryModule::BadgeCounts InventoryModule::badgeCounts(InventoryOperations& operations)
 {
     WorkshopController& workshop = operations.workshop();
-    return {[&workshop] { return qint64(lowStockAlertCount(workshop.inventoryItems(), workshop.retailProducts())); },
-            [&workshop] { return qint64(workshop.inventoryAssemblies().size()); },
+    return {[&workshop] { return qint64(lowStockAlertCount(workshop.lists().stock().inventoryItems(), workshop.lists().retail().retailProducts())); },
+            [&workshop] { return qint64(workshop.lists().stock().inventoryAssemblies().size()); },
             [&operations] { return qint64(operations.locations().productsWithoutLocationCount()); },
-            [&workshop] { return qint64(lowRetailStockCount(workshop.retailProducts())); },
+            [&workshop] { return qint64(lowRetailStockCount(workshop.lists().retail().retailProducts())); },
             [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                for (RecordListModel* list : {workshop.inventoryItemsModel(), workshop.retailProductsModel(),
-                                              workshop.productLocationsModel(), workshop.inventoryAssembliesModel()})
+                for (RecordListModel* list : {workshop.lists().stock().inventoryItemsModel(), workshop.lists().retail().retailProductsModel(),
+                                              workshop.lists().stock().productLocationsModel(), workshop.lists().stock().inventoryAssembliesModel()})
                     QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
             }};
 }

@@ -149,22 +149,22 @@ void InventoryPageState::refresh()
         return;
     const WorkshopController& w = m_operations->workshop();
     refreshParts();
-    const auto& items = w.inventoryItems();
+    const auto& items = w.lists().stock().inventoryItems();
     m_itemCount = int(items.size());
     m_lowStockCount = 0;
     for (const InventoryItemModel& item : items)
         m_lowStockCount += SpareParts::isLow(item) ? 1 : 0;
     m_stockValueText = w.regional()->formatMoney(SpareParts::stockValue(items));
     m_damageLossText = w.regional()->formatMoney(m_operations->damages().totalInventoryDamageLoss());
-    m_purchaseCount = int(w.inventoryPurchases().size());
-    m_damageCount = int(w.inventoryDamages().size());
-    m_saleCount = int(w.inventorySales().size());
-    m_alertCount = int(lowStockAlertCount(items, w.retailProducts()));
+    m_purchaseCount = int(w.lists().stock().inventoryPurchases().size());
+    m_damageCount = int(w.lists().stock().inventoryDamages().size());
+    m_saleCount = int(w.lists().stock().inventorySales().size());
+    m_alertCount = int(lowStockAlertCount(items, w.lists().retail().retailProducts()));
 
     const QString sep = QStringLiteral(" • ");
     const QString colon = QStringLiteral(": ");
     std::vector<QVariantMap> purchases;
-    for (const InventoryPurchaseModel& p : SpareParts::recentPurchases(w.inventoryPurchases(), kLogRows)) {
+    for (const InventoryPurchaseModel& p : SpareParts::recentPurchases(w.lists().stock().inventoryPurchases(), kLogRows)) {
         purchases.push_back({{QStringLiteral("rowId"), double(p.id.value_or(0))},
                              {QStringLiteral("name"), p.itemName},
                              {QStringLiteral("supplierLine"), tr(QStringLiteral("المورد"), QStringLiteral("Supplier")) + colon + p.supplierName},
@@ -176,7 +176,7 @@ void InventoryPageState::refresh()
     m_purchases.setRows(std::move(purchases));
 
     std::vector<QVariantMap> damages;
-    for (const InventoryDamageModel& d : SpareParts::recentDamages(w.inventoryDamages(), kLogRows)) {
+    for (const InventoryDamageModel& d : SpareParts::recentDamages(w.lists().stock().inventoryDamages(), kLogRows)) {
         const bool isReturn = d.resolution == InventoryDamageResolution::ReturnToSupplier;
         QString resolution = m_operations->damages().inventoryDamageResolutionLabel(d.resolution);
         if (!d.deviceTicketId.trimmed().isEmpty())
@@ -198,7 +198,7 @@ void InventoryPageState::refresh()
 
     const SaleReturnsIndex& returns = m_operations->partSales().saleReturns();
     std::vector<QVariantMap> sales;
-    for (const InventorySaleModel& s : SpareParts::recentSales(w.inventorySales(), kLogRows)) {
+    for (const InventorySaleModel& s : SpareParts::recentSales(w.lists().stock().inventorySales(), kLogRows)) {
         const qint64 returned = returns.returnedQuantity(s);
         const double profit = returns.netProfit(s);
         sales.push_back({{QStringLiteral("rowId"), double(s.id.value_or(0))},
@@ -235,7 +235,7 @@ const InventoryItemModel* InventoryPageState::itemById(qint64 id) const
 {
     if (!m_operations)
         return nullptr;
-    for (const InventoryItemModel& item : m_operations->workshop().inventoryItems()) {
+    for (const InventoryItemModel& item : m_operations->workshop().lists().stock().inventoryItems()) {
         if (item.id == id)
             return &item;
     }
@@ -273,7 +273,7 @@ void InventoryPageState::printSaleReceipt(double saleId)
 {
     if (!m_operations)
         return;
-    for (const InventorySaleModel& sale : m_operations->workshop().inventorySales()) {
+    for (const InventorySaleModel& sale : m_operations->workshop().lists().stock().inventorySales()) {
         if (sale.id == qint64(saleId)) {
             const InventorySaleModel copy = sale;
             m_operations->partSales().printInventorySaleReceipt(copy);

@@ -20,7 +20,7 @@ const char* const kTicketFormPage = "qrc:/Korvanta/Tickets/DeviceFormPage.qml";
 // The first shelf location of the sample workshop, for the pages that show one location.
 double firstLocationId()
 {
-    const auto& locations = WorkshopController::qmlInstance()->productLocations();
+    const auto& locations = WorkshopController::qmlInstance()->lists().stock().productLocations();
     return locations.empty() ? 0.0 : double(locations.front().id.value_or(0));
 }
 
@@ -74,7 +74,7 @@ void openInventoryPopup(QObject& root, const char* name)
 
 void loadFirstPart(QObject& root)
 {
-    const auto& items = WorkshopController::qmlInstance()->inventoryItems();
+    const auto& items = WorkshopController::qmlInstance()->lists().stock().inventoryItems();
     if (QObject* state = root.findChild<QObject*>(QStringLiteral("formState")); state && !items.empty())
         QMetaObject::invokeMethod(state, "load", Q_ARG(double, double(items.front().id.value_or(0))));
 }
@@ -103,7 +103,7 @@ void openSaleReturn(QObject& root)
                                                                           : root.findChild<QObject*>(QStringLiteral("inventoryPage"));
     if (!page)
         return;
-    const auto& sales = WorkshopController::qmlInstance()->inventorySales();
+    const auto& sales = WorkshopController::qmlInstance()->lists().stock().inventorySales();
     const InventoryOperations* ops = InventoryOperations::qmlInstance();
     for (const InventorySaleModel& sale : sales) {
         if (sale.id && ops && ops->partSales().saleReturns().returnableQuantity(sale) > 1) {
@@ -118,7 +118,7 @@ void openPartPicker(QObject& root)
 {
     loadFirstPart(root);
     if (QObject* picker = root.findChild<QObject*>(QStringLiteral("partPicker")))
-        QMetaObject::invokeMethod(picker, "openWith", Q_ARG(QVariant, double(WorkshopController::qmlInstance()->inventoryItems().front().id.value_or(0))));
+        QMetaObject::invokeMethod(picker, "openWith", Q_ARG(QVariant, double(WorkshopController::qmlInstance()->lists().stock().inventoryItems().front().id.value_or(0))));
 }
 // Damaged parts and assemblies over the sample workshop: two assemblies of sample parts,
 // and a third whose output was partly sold, so its edit is refused.
@@ -129,10 +129,10 @@ void withAssemblies(WorkshopController& w)
 {
     answered(w);
     InventoryOperations* ops = InventoryOperations::qmlInstance();
-    if (!ops || !w.inventoryAssemblies().empty())
+    if (!ops || !w.lists().stock().inventoryAssemblies().empty())
         return;
     std::vector<InventoryItemModel> stocked;
-    for (const InventoryItemModel& item : w.inventoryItems()) {
+    for (const InventoryItemModel& item : w.lists().stock().inventoryItems()) {
         if (item.id && item.quantity >= 2 && stocked.size() < 3)
             stocked.push_back(item);
     }
@@ -178,7 +178,7 @@ void openRetailPicker(QObject& root)
 void withManualPartTicket(WorkshopController& w)
 {
     answered(w);
-    for (const DeviceModel& d : w.devices()) {
+    for (const DeviceModel& d : w.lists().tickets().devices()) {
         if (d.ticketId == u"48213390")
             return;
     }
@@ -204,13 +204,13 @@ std::function<void(QObject&)> loadDamage(bool forTicket)
         if (!state || !w)
             return;
         double deviceId = 0;
-        for (const DeviceModel& d : w->devices()) {
+        for (const DeviceModel& d : w->lists().tickets().devices()) {
             if (forTicket && d.id && !d.partFromInventory && InventoryDamages::canUseManualDevicePart(d)) {
                 deviceId = double(*d.id);
                 break;
             }
         }
-        const double itemId = forTicket || w->inventoryItems().empty() ? 0 : double(w->inventoryItems().front().id.value_or(0));
+        const double itemId = forTicket || w->lists().stock().inventoryItems().empty() ? 0 : double(w->lists().stock().inventoryItems().front().id.value_or(0));
         QMetaObject::invokeMethod(state, "loadFor", Q_ARG(double, itemId), Q_ARG(double, deviceId));
     };
 }

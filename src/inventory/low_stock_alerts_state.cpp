@@ -20,7 +20,7 @@ void LowStockAlertsState::rebuild()
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
         const QString sep = QStringLiteral(" • ");
-        for (const LowStockAlertModel& a : lowStockAlerts(w.inventoryItems(), w.retailProducts())) {
+        for (const LowStockAlertModel& a : lowStockAlerts(w.lists().stock().inventoryItems(), w.lists().retail().retailProducts())) {
             const QString left = tr(QStringLiteral("المتبقي: "), QStringLiteral("Left: ")) + QString::number(a.quantity);
             const QString min = tr(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min: ")) + QString::number(a.minQuantity);
             const QString line = (a.sku.trimmed().isEmpty() ? QString() : a.sku + sep) + left + sep + min;

@@ -58,7 +58,7 @@ void PartFormState::load(double initialItemId)
 
 const InventoryItemModel* PartFormState::initialItem(double initialItemId) const
 {
-    const auto& items = m_operations->workshop().inventoryItems();
+    const auto& items = m_operations->workshop().lists().stock().inventoryItems();
     const InventoryItemModel* initial = initialItemId >= 1 ? m_operations->spareParts().inventoryItemById(qint64(initialItemId)) : nullptr;
     // The list is ordered by last update, newest first.
     for (size_t i = 0; !initial && i < items.size(); ++i) {
@@ -76,7 +76,7 @@ void PartFormState::setSelectedItemId(std::optional<qint64> id)
 
 bool PartFormState::hasItems() const
 {
-    return m_operations && !m_operations->workshop().inventoryItems().empty();
+    return m_operations && !m_operations->workshop().lists().stock().inventoryItems().empty();
 }
 
 const InventoryItemModel* PartFormState::selectedItem() const

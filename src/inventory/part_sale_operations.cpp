@@ -41,7 +41,7 @@ QString InventoryPartSales::saleGone() const
 
 const InventorySaleModel* InventoryPartSales::inventorySaleById(qint64 id) const
 {
-    for (const InventorySaleModel& sale : m_workshop.inventorySales()) {
+    for (const InventorySaleModel& sale : m_workshop.lists().stock().inventorySales()) {
         if (sale.id && *sale.id == id)
             return &sale;
     }
@@ -50,7 +50,7 @@ const InventorySaleModel* InventoryPartSales::inventorySaleById(qint64 id) const
 
 bool InventoryOperations::canOpenPurchaseForm() const
 {
-    if (!m_workshop.inventoryItems().empty())
+    if (!m_workshop.lists().stock().inventoryItems().empty())
         return true;
     m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                          tr(QStringLiteral("أضف قطعة للمخزون أولاً قبل تسجيل شراء من المورد"),
@@ -61,7 +61,7 @@ bool InventoryOperations::canOpenPurchaseForm() const
 
 bool InventoryOperations::canOpenSaleForm() const
 {
-    if (!m_workshop.inventoryItems().empty())
+    if (!m_workshop.lists().stock().inventoryItems().empty())
         return true;
     m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                          tr(QStringLiteral("أضف قطعة للمخزون أولاً قبل تسجيل بيع"),
@@ -171,8 +171,8 @@ QString InventoryPartSales::drawInventorySaleReceiptNo(std::optional<qint64>& co
 {
     if (!m_saleReceiptNos) {
         QSet<QString> taken;
-        taken.reserve(qsizetype(m_workshop.inventorySales().size()));
-        for (const InventorySaleModel& sale : m_workshop.inventorySales()) {
+        taken.reserve(qsizetype(m_workshop.lists().stock().inventorySales().size()));
+        for (const InventorySaleModel& sale : m_workshop.lists().stock().inventorySales()) {
             const QString no = sale.receiptNo.trimmed();
             if (!no.isEmpty())
                 taken.insert(no);
@@ -314,7 +314,7 @@ bool InventoryPartSales::addInventorySale(const InventorySaleInput& input)
     if (receipts)
         receipts->insert(sale.receiptNo);
     reloadAfterWrite();
-    if (receipts && m_workshop.inventorySales().size() == size_t(receipts->size()))
+    if (receipts && m_workshop.lists().stock().inventorySales().size() == size_t(receipts->size()))
         m_saleReceiptNos = std::move(receipts);
     m_workshop.showSnack(tr(QStringLiteral("تم"), QStringLiteral("Done")),
                          tr(QStringLiteral("تم تسجيل بيع %1 من %2 • رقم الوصل: %3"), QStringLiteral("Sold %1 of %2 • Receipt: %3"))
@@ -451,7 +451,7 @@ bool InventoryPartSales::returnInventorySale(const InventorySaleModel& sale, qin
 const SaleReturnsIndex& InventoryPartSales::saleReturns() const
 {
     if (!m_saleReturns)
-        m_saleReturns.emplace(m_workshop.inventorySaleReturns());
+        m_saleReturns.emplace(m_workshop.lists().stock().inventorySaleReturns());
     return *m_saleReturns;
 }
 

@@ -77,11 +77,11 @@ void ProductLocationLinkSheetState::load(double locationId)
             m_location = *stored;
     }
     if (m_operations && m_location.id) {
-        for (const InventoryItemModel& i : m_operations->workshop().inventoryItems()) {
+        for (const InventoryItemModel& i : m_operations->workshop().lists().stock().inventoryItems()) {
             if (i.id && i.locationId == m_location.id)
                 m_choice.items.insert(*i.id);
         }
-        for (const RetailProductModel& p : m_operations->workshop().retailProducts()) {
+        for (const RetailProductModel& p : m_operations->workshop().lists().retail().retailProducts()) {
             if (p.id && p.locationId == m_location.id)
                 m_choice.products.insert(*p.id);
         }
@@ -124,7 +124,7 @@ void ProductLocationLinkSheetState::rebuild()
         return;
     const WorkshopController& w = m_operations->workshop();
     // The lower-cased search keys are built here, once per reload; a keystroke only compares.
-    m_products = locatedProducts(w.inventoryItems(), w.retailProducts(), w.productLocations(), m_operations->locations().noLocationText());
+    m_products = locatedProducts(w.lists().stock().inventoryItems(), w.lists().retail().retailProducts(), w.lists().stock().productLocations(), m_operations->locations().noLocationText());
     rebuildRows();
 }
 

@@ -56,13 +56,13 @@ void ProductLocationsPageState::rebuild()
     if (!m_operations)
         return;
     const WorkshopController& w = m_operations->workshop();
-    m_allCount = int(w.productLocations().size());
+    m_allCount = int(w.lists().stock().productLocations().size());
     m_activeCount = m_operations->locations().activeProductLocationCount();
     m_linkedCount = m_operations->locations().linkedProductsCount();
     m_withoutCount = m_operations->locations().productsWithoutLocationCount();
     Q_EMIT figuresChanged();
     // The lower-cased search texts are made here, once per reload, never per keystroke.
-    m_products = locatedProducts(w.inventoryItems(), w.retailProducts(), w.productLocations(), m_operations->locations().noLocationText());
+    m_products = locatedProducts(w.lists().stock().inventoryItems(), w.lists().retail().retailProducts(), w.lists().stock().productLocations(), m_operations->locations().noLocationText());
     rebuildLocations();
     rebuildFinder();
 }

@@ -79,8 +79,8 @@ bool InventorySpareParts::saveInventoryItem(const InventoryItemModel& given, std
         if (record.sku.isEmpty()) {
             const qint64 stored = StockCodes::parseCounter(
                 m_workshop.db().getSettings().value(StockCodes::kInventorySequenceKey));
-            const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kInventoryPrefix, stored, m_workshop.inventoryItems(),
-                                                            m_workshop.retailProducts(), given.id);
+            const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kInventoryPrefix, stored, m_workshop.lists().stock().inventoryItems(),
+                                                            m_workshop.lists().retail().retailProducts(), given.id);
             record.sku = drawn.code;
             counter.counters.emplace_back(StockCodes::kInventorySequenceKey, QString::number(drawn.number));
         }
@@ -145,7 +145,7 @@ double InventorySpareParts::outstandingCreditForItem(qint64 itemId) const
 {
     const SaleReturnsIndex& returns = m_operations.partSales().saleReturns();
     double owed = 0.0;
-    for (const InventorySaleModel& sale : m_workshop.inventorySales()) {
+    for (const InventorySaleModel& sale : m_workshop.lists().stock().inventorySales()) {
         if (sale.itemId == itemId && returns.isCreditSale(sale))
             owed += returns.remaining(sale);
     }
@@ -192,9 +192,9 @@ void InventorySpareParts::noteRowsToCode(const QStringList& tables)
             rows->push_back(patch->positionAfter(before));
     };
     if (tables.contains(QStringLiteral("inventory_items")))
-        note(m_workshop.inventoryItemsModel(), m_itemRowsToCode);
+        note(m_workshop.lists().stock().inventoryItemsModel(), m_itemRowsToCode);
     if (tables.contains(QStringLiteral("retail_products")))
-        note(m_workshop.retailProductsModel(), m_productRowsToCode);
+        note(m_workshop.lists().retail().retailProductsModel(), m_productRowsToCode);
 }
 
 void InventorySpareParts::ensureStockCodesForExistingItems()
@@ -205,8 +205,8 @@ void InventorySpareParts::ensureStockCodesForExistingItems()
 void InventorySpareParts::ensureStockCodes(const std::optional<std::vector<size_t>>& itemRows,
                                            const std::optional<std::vector<size_t>>& productRows)
 {
-    const auto& items = m_workshop.inventoryItems();
-    const auto& products = m_workshop.retailProducts();
+    const auto& items = m_workshop.lists().stock().inventoryItems();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     std::vector<size_t> missingItems;
     std::vector<size_t> missingProducts;
     // The rows to look at (none given: every row), in list order, each once.
@@ -270,13 +270,13 @@ void InventorySpareParts::ensureStockCodes(const std::optional<std::vector<size_
 
 std::vector<InventorySupplierProfile> InventorySpareParts::knownInventorySuppliers() const
 {
-    return SpareParts::knownSuppliers(m_workshop.inventorySupplierDirectory(), m_workshop.inventoryItems(),
-                                      m_workshop.inventoryPurchases());
+    return SpareParts::knownSuppliers(m_workshop.lists().stock().inventorySupplierDirectory(), m_workshop.lists().stock().inventoryItems(),
+                                      m_workshop.lists().stock().inventoryPurchases());
 }
 
 std::vector<CategoryUsageProfile> InventorySpareParts::knownInventoryCategories() const
 {
-    return SpareParts::knownCategories(m_workshop.inventoryCategoryDirectory(), m_workshop.inventoryItems());
+    return SpareParts::knownCategories(m_workshop.lists().stock().inventoryCategoryDirectory(), m_workshop.lists().stock().inventoryItems());
 }
 
 bool InventorySpareParts::addInventorySupplierProfile(const QString& name, const QString& phone)
@@ -358,7 +358,7 @@ bool InventorySpareParts::deleteInventorySupplierProfile(const QString& name)
 
 std::vector<size_t> InventorySpareParts::filteredInventoryItemPositions() const
 {
-    const auto& items = m_workshop.inventoryItems();
+    const auto& items = m_workshop.lists().stock().inventoryItems();
     if (!m_searchTexts || m_searchTexts->size() != items.size()) {
         std::vector<QString> texts;
         texts.reserve(items.size());
@@ -373,7 +373,7 @@ std::vector<InventoryItemModel> InventorySpareParts::filteredInventoryItems() co
 {
     std::vector<InventoryItemModel> result;
     for (size_t i : filteredInventoryItemPositions())
-        result.push_back(m_workshop.inventoryItems()[i]);
+        result.push_back(m_workshop.lists().stock().inventoryItems()[i]);
     return result;
 }
 
@@ -394,7 +394,7 @@ void InventorySpareParts::printInventoryItemBarcodeLabels(const InventoryItemMod
 
 const InventoryItemModel* InventorySpareParts::inventoryItemById(qint64 id) const
 {
-    for (const InventoryItemModel& item : m_workshop.inventoryItems()) {
+    for (const InventoryItemModel& item : m_workshop.lists().stock().inventoryItems()) {
         if (item.id && *item.id == id)
             return &item;
     }

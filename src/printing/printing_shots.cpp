@@ -165,7 +165,7 @@ bool renderReceipt(WorkshopController& workshop, PrintService& service, const Re
     workshop.saveSetting(Setting::printReceiptNote,
                          shot.full ? QString::fromUtf8("الأجهزة غير المستلمة خلال 30 يوماً لا يتحمل المحل مسؤوليتها.")
                                    : QString());
-    const auto& devices = workshop.devices();
+    const auto& devices = workshop.lists().tickets().devices();
     if (devices.empty())
         return false;
     // The full receipt shows a ticket with a warranty date and notes; the plain one a ticket
@@ -226,7 +226,7 @@ bool renderPaper(WorkshopController& workshop, const PaperShot& shot, const QStr
     workshop.saveSetting(Setting::appLanguage, lang);
     workshop.saveSetting(Setting::printReceiptNote,
                          workshop.tr(QStringLiteral("شكراً لثقتكم بنا"), QStringLiteral("Thank you for your trust")));
-    const auto& devices = workshop.devices();
+    const auto& devices = workshop.lists().tickets().devices();
     if (devices.empty())
         return false;
     DeviceModel ticket = devices.front();

@@ -80,7 +80,7 @@ RetailSaleReceiptFigures retailSaleReceiptFigures(const WorkshopController& work
     RetailSaleReceiptFigures f;
     RetailSaleFigures::ReturnSums sums;
     if (sale.id) {
-        for (const RetailSaleReturnModel& r : workshop.retailSaleReturns())
+        for (const RetailSaleReturnModel& r : workshop.lists().retail().retailSaleReturns())
             if (r.saleId == *sale.id) {
                 sums.refund += r.refundAmount;
                 sums.cashRefund += r.cashRefundAmount;
@@ -92,13 +92,13 @@ RetailSaleReceiptFigures retailSaleReceiptFigures(const WorkshopController& work
     f.netPaid = RetailSaleFigures::effectivePaid(sale, sums);
     f.remaining = RetailSaleFigures::remaining(sale, sums);
 
-    const std::vector<RetailSaleItemModel> items = RetailSaleFigures::saleItemsForRetailSale(workshop.retailSaleItems(), sale.id);
+    const std::vector<RetailSaleItemModel> items = RetailSaleFigures::saleItemsForRetailSale(workshop.lists().retail().retailSaleItems(), sale.id);
     const QString returnedWord = tr(workshop, "مرتجع", "Returned");
     int number = 0;
     for (const RetailSaleItemModel& item : items) {
         RetailSaleReceiptLine line;
         line.number = ++number;
-        line.returned = RetailSaleFigures::retailSaleItemReturnedQuantity(workshop.retailSaleReturnItems(), item);
+        line.returned = RetailSaleFigures::retailSaleItemReturnedQuantity(workshop.lists().retail().retailSaleReturnItems(), item);
         line.kept = std::max<qint64>(item.quantity - line.returned, 0);
         line.itemText = item.productName;
         if (!item.productSku.trimmed().isEmpty())
@@ -148,7 +148,7 @@ QString buildInventorySaleReceiptMessage(const WorkshopController& workshop, con
     // Only this sale's returns are summed: the receipt needs nothing of the others.
     std::vector<InventorySaleReturnModel> own;
     if (sale.id)
-        for (const InventorySaleReturnModel& r : workshop.inventorySaleReturns())
+        for (const InventorySaleReturnModel& r : workshop.lists().stock().inventorySaleReturns())
             if (r.saleId == *sale.id)
                 own.push_back(r);
     const SaleReturnsIndex returns(own);

@@ -86,7 +86,7 @@ QString receiptTrackingLink(const WorkshopController& workshop, const QString& t
 
 ServiceReceiptValues serviceReceiptValues(const WorkshopController& workshop, const DeviceModel& ticket)
 {
-    const auto& payments = workshop.devicePayments();
+    const auto& payments = workshop.lists().tickets().devicePayments();
     ServiceReceiptValues v;
     v.workshopName = workshop.workshopName();
     v.workshopPhone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());

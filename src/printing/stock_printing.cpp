@@ -148,7 +148,7 @@ QCoro::Task<void> StockPrinting::printCashierStockShortageReport()
     job.usbFailed = {utf8("فشلت طباعة تقرير نواقص مخزون الكاشير عبر USB"),
                      utf8("Failed to print cashier stock shortage report via USB")};
     job.printFailed = {utf8("فشلت طباعة تقرير نواقص مخزون الكاشير"), utf8("Failed to print cashier stock shortage report")};
-    job.hasSomethingToPrint = !lowRetailStockItems(m_workshop.retailProducts()).empty();
+    job.hasSomethingToPrint = !lowRetailStockItems(m_workshop.lists().retail().retailProducts()).empty();
     job.nothingToPrint = {utf8("لا توجد نواقص في مخزون الكاشير حالياً"), utf8("There are no cashier stock shortages right now")};
     job.printed = {utf8("تمت طباعة تقرير نواقص مخزون الكاشير"), utf8("Cashier stock shortage report printed")};
     job.done = {utf8("تمت طباعة تقرير نواقص مخزون الكاشير عبر USB"), utf8("Cashier stock shortage report printed via USB")};
@@ -187,7 +187,7 @@ StockBarcodePrintSheetState* StockPrinting::openStockBarcodePrintSheet(const QSt
 
 void StockPrinting::openInventoryItemBarcodeSheet(double itemId)
 {
-    for (const InventoryItemModel& item : m_workshop.inventoryItems()) {
+    for (const InventoryItemModel& item : m_workshop.lists().stock().inventoryItems()) {
         if (item.id && *item.id == qint64(itemId)) {
             const InventoryItemModel copy = item;
             openStockBarcodePrintSheet(item.sku, item.name, m_workshop.regional()->formatMoney(item.unitCost), item.quantity,
@@ -199,7 +199,7 @@ void StockPrinting::openInventoryItemBarcodeSheet(double itemId)
 
 void StockPrinting::openRetailProductBarcodeSheet(double productId)
 {
-    for (const RetailProductModel& product : m_workshop.retailProducts()) {
+    for (const RetailProductModel& product : m_workshop.lists().retail().retailProducts()) {
         if (product.id && *product.id == qint64(productId)) {
             const RetailProductModel copy = product;
             openStockBarcodePrintSheet(product.sku, product.name, m_workshop.regional()->formatMoney(product.sellPrice),

@@ -32,5 +32,5 @@ void CouponFormCustomer::pick(const QString& name, const QString& phone)
 
 bool CouponFormCustomer::hasSaved() const
 {
-    return m_operations && !m_operations->workshop().customers().empty();
+    return m_operations && !m_operations->workshop().lists().tickets().customers().empty();
 }

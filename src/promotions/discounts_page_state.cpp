@@ -98,7 +98,7 @@ void DiscountsPageState::rebuild()
     std::vector<DiscountCardsModel::Card> cards;
     if (m_operations) {
         const qint64 now = Clock::instance().nowMs();
-        const auto& coupons = m_operations->workshop().discountCoupons();
+        const auto& coupons = m_operations->workshop().lists().promotions().discountCoupons();
         cards.reserve(coupons.size());
         for (const DiscountCouponModel& c : coupons)
             cards.push_back(cardFor(*m_operations, c, now));

@@ -35,16 +35,16 @@ using OperationSupport::describe;
 PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop)
 {
-    connect(m_workshop.discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
+    connect(m_workshop.lists().promotions().discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
     connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::couponsChanged);
     // The index of the eligibility lists is read again only after one of them changed, and
     // then only the part that list feeds.
     const std::pair<RecordListModel*, unsigned> feeds[] = {
-        {m_workshop.devicesModel(), EligibilityIndex::Repairs},
-        {m_workshop.devicePaymentsModel(), EligibilityIndex::Repairs},
-        {m_workshop.retailSalesModel(), EligibilityIndex::RetailSales},
-        {m_workshop.inventorySalesModel(), EligibilityIndex::PartSales},
-        {m_workshop.customersModel(), EligibilityIndex::Customers},
+        {m_workshop.lists().tickets().devicesModel(), EligibilityIndex::Repairs},
+        {m_workshop.lists().tickets().devicePaymentsModel(), EligibilityIndex::Repairs},
+        {m_workshop.lists().retail().retailSalesModel(), EligibilityIndex::RetailSales},
+        {m_workshop.lists().stock().inventorySalesModel(), EligibilityIndex::PartSales},
+        {m_workshop.lists().tickets().customersModel(), EligibilityIndex::Customers},
     };
     for (const auto& [list, parts] : feeds)
         connect(list, &RecordListModel::contentChanged, this, [this, parts = parts] { markEligibilityStale(parts); });
@@ -121,7 +121,7 @@ void PromotionOperations::reloadAfterWrite()
 bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
 {
     const QString phone = m_workshop.regional()->normalizePhoneNumber(coupon.customerPhone);
-    if (const std::optional<PromotionText> refusal = discountCouponSaveRefusal(coupon, phone, m_workshop.discountCoupons())) {
+    if (const std::optional<PromotionText> refusal = discountCouponSaveRefusal(coupon, phone, m_workshop.lists().promotions().discountCoupons())) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")), tr(*refusal));
         return false;
     }
@@ -142,7 +142,7 @@ bool PromotionOperations::saveDiscountCoupon(const DiscountCouponModel& coupon)
 
 QString PromotionOperations::generateDiscountCouponCode() const
 {
-    return CouponCodeSet(m_workshop.discountCoupons()).nextSingle(SecureRandom::instance(), Clock::instance().nowMs());
+    return CouponCodeSet(m_workshop.lists().promotions().discountCoupons()).nextSingle(SecureRandom::instance(), Clock::instance().nowMs());
 }
 
 bool PromotionOperations::deleteDiscountCoupon(const DiscountCouponModel& coupon)
@@ -181,7 +181,7 @@ bool PromotionOperations::toggleDiscountCouponActive(const DiscountCouponModel& 
 
 const DiscountCouponModel* PromotionOperations::discountCouponById(qint64 id) const
 {
-    for (const DiscountCouponModel& c : m_workshop.discountCoupons())
+    for (const DiscountCouponModel& c : m_workshop.lists().promotions().discountCoupons())
         if (c.id && *c.id == id)
             return &c;
     return nullptr;
@@ -242,22 +242,22 @@ void PromotionOperations::reload()
 
 int PromotionOperations::allDiscountCouponCount() const
 {
-    return int(m_workshop.discountCoupons().size());
+    return int(m_workshop.lists().promotions().discountCoupons().size());
 }
 
 int PromotionOperations::activeDiscountCouponCount() const
 {
-    return ::activeDiscountCouponCount(m_workshop.discountCoupons(), Clock::instance().nowMs());
+    return ::activeDiscountCouponCount(m_workshop.lists().promotions().discountCoupons(), Clock::instance().nowMs());
 }
 
 int PromotionOperations::usedDiscountCouponCount() const
 {
-    return ::usedDiscountCouponCount(m_workshop.discountCoupons());
+    return ::usedDiscountCouponCount(m_workshop.lists().promotions().discountCoupons());
 }
 
 int PromotionOperations::expiredDiscountCouponCount() const
 {
-    return ::expiredDiscountCouponCount(m_workshop.discountCoupons(), Clock::instance().nowMs());
+    return ::expiredDiscountCouponCount(m_workshop.lists().promotions().discountCoupons(), Clock::instance().nowMs());
 }
 
 // --- distribution ------------------------------------------------------------------------------
@@ -266,7 +266,7 @@ const EligibilityIndex& PromotionOperations::eligibilityIndex() const
 {
     if (m_staleParts != 0 || !m_index.isBuilt()) {
         const WorkshopController& w = m_workshop;
-        m_index.rebuild(EligibilitySources{w.devices(), w.devicePayments(), w.retailSales(), w.inventorySales(), w.customers()},
+        m_index.rebuild(EligibilitySources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().retail().retailSales(), w.lists().stock().inventorySales(), w.lists().tickets().customers()},
                         [&w](const QString& phone) { return w.regional()->normalizePhoneNumber(phone); },
                         m_index.isBuilt() ? m_staleParts : unsigned(EligibilityIndex::Everything));
         m_staleParts = 0;
@@ -354,7 +354,7 @@ QCoro::Task<int> PromotionOperations::distributeDiscountCoupons(CouponDistributi
     std::vector<DiscountCouponModel> coupons;
     {
         BusyScope busy(m_workshop);
-        CouponCodeSet codes(m_workshop.discountCoupons());
+        CouponCodeSet codes(m_workshop.lists().promotions().discountCoupons());
         SecureRandom& random = SecureRandom::instance();
         const QString title = c.title.trimmed().isEmpty()
                                   ? tr(QStringLiteral("خصم للعملاء المؤهلين"), QStringLiteral("Discount for eligible customers"))

@@ -28,7 +28,7 @@ void PromotionsModule::connect(AppContext& context)
     const BadgeCounts counts{[&promotions] { return qint64(promotions.endedRaffleCampaignCount()); },
                              [&promotions] { return qint64(promotions.activeDiscountCouponCount()); },
                              [&workshop](QObject* receiver, const std::function<void()>& changed) {
-                                 for (RecordListModel* list : {workshop.raffleCampaignsModel(), workshop.discountCouponsModel()})
+                                 for (RecordListModel* list : {workshop.lists().promotions().raffleCampaignsModel(), workshop.lists().promotions().discountCouponsModel()})
                                      QObject::connect(list, &RecordListModel::contentChanged, receiver, changed);
                              }};
     for (ShellEntry pane : shellPanes(counts)) {

@@ -98,14 +98,14 @@ std::function<void(QObject&)> sheetWith(std::function<void(QObject&)> change)
 void loadNewestCoupon(QObject& root)
 {
     QObject* form = root.findChild<QObject*>(QStringLiteral("couponForm"));
-    const auto& coupons = WorkshopController::qmlInstance()->discountCoupons();
+    const auto& coupons = WorkshopController::qmlInstance()->lists().promotions().discountCoupons();
     if (form && !coupons.empty())
         QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(coupons.front().id.value_or(0))));
 }
 
 void askDelete(QObject& root)
 {
-    const auto& coupons = WorkshopController::qmlInstance()->discountCoupons();
+    const auto& coupons = WorkshopController::qmlInstance()->lists().promotions().discountCoupons();
     if (QObject* page = findNamed(&root, u"discountsPage"); page && !coupons.empty())
         QMetaObject::invokeMethod(page, "confirmDelete", Q_ARG(QVariant, double(coupons.front().id.value_or(0))));
 }
@@ -131,7 +131,7 @@ qint64 wheelCampaign(const char* title, int daysAgo, int participants, bool send
 {
     SqlConnection& db = AppDatabase::instance().database();
     const QString name = QString::fromUtf8(title);
-    for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->raffleCampaigns())
+    for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->lists().promotions().raffleCampaigns())
         if (c.title == name && c.id)
             return *c.id;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -220,7 +220,7 @@ void wheelPrepared(WorkshopController& w)
 void spinPrepared(WorkshopController& w)
 {
     wheelPrepared(w);
-    for (const RaffleCampaignModel& c : w.raffleCampaigns()) {
+    for (const RaffleCampaignModel& c : w.lists().promotions().raffleCampaigns()) {
         if (c.title != QStringLiteral("Spring draw"))
             continue;
         RaffleCampaignModel copy = c;
@@ -239,7 +239,7 @@ std::function<void(QObject&)> wheelOf(const char* title, bool spin = false)
         const QString name = QString::fromUtf8(title);
         QObject* page = findNamed(&root, u"raffleWheelPage");
         qint64 newest = 0;
-        for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->raffleCampaigns())
+        for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->lists().promotions().raffleCampaigns())
             if (c.title == name && c.id)
                 newest = std::max(newest, *c.id);
         if (page && newest > 0)
@@ -254,7 +254,7 @@ std::function<void(QObject&)> wheelOf(const char* title, bool spin = false)
 void drawnWheel(QObject& root)
 {
     QObject* page = findNamed(&root, u"raffleWheelPage");
-    for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->raffleCampaigns())
+    for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->lists().promotions().raffleCampaigns())
         if (page && c.isDrawn() && c.id)
             page->setProperty("campaignId", double(*c.id));
 }
@@ -262,14 +262,14 @@ void drawnWheel(QObject& root)
 void loadEditedRaffle(QObject& root)
 {
     QObject* form = root.findChild<QObject*>(QStringLiteral("raffleForm"));
-    for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->raffleCampaigns())
+    for (const RaffleCampaignModel& c : WorkshopController::qmlInstance()->lists().promotions().raffleCampaigns())
         if (form && c.title == QStringLiteral("Eid al-Adha gift") && c.id)
             QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(*c.id)));
 }
 
 void askDeleteRaffle(QObject& root)
 {
-    const auto& campaigns = WorkshopController::qmlInstance()->raffleCampaigns();
+    const auto& campaigns = WorkshopController::qmlInstance()->lists().promotions().raffleCampaigns();
     if (QObject* page = findNamed(&root, u"rafflesPage"); page && !campaigns.empty())
         QMetaObject::invokeMethod(page, "confirmDelete", Q_ARG(QVariant, double(campaigns.front().id.value_or(0))));
 }

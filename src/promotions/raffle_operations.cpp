@@ -127,7 +127,7 @@ const RaffleCampaignModel* RaffleOperations::raffleCampaignById(std::optional<qi
 {
     if (!id)
         return nullptr;
-    for (const RaffleCampaignModel& c : m_workshop.raffleCampaigns())
+    for (const RaffleCampaignModel& c : m_workshop.lists().promotions().raffleCampaigns())
         if (c.id && *c.id == *id)
             return &c;
     return nullptr;
@@ -154,22 +154,22 @@ bool RaffleOperations::isDrawingRaffle(std::optional<qint64> campaignId) const
 
 int RaffleOperations::allRaffleCampaignCount() const
 {
-    return int(m_workshop.raffleCampaigns().size());
+    return int(m_workshop.lists().promotions().raffleCampaigns().size());
 }
 
 int RaffleOperations::activeRaffleCampaignCount() const
 {
-    return ::activeRaffleCampaignCount(m_workshop.raffleCampaigns(), Clock::instance().nowMs());
+    return ::activeRaffleCampaignCount(m_workshop.lists().promotions().raffleCampaigns(), Clock::instance().nowMs());
 }
 
 int RaffleOperations::endedRaffleCampaignCount() const
 {
-    return ::endedRaffleCampaignCount(m_workshop.raffleCampaigns(), Clock::instance().nowMs());
+    return ::endedRaffleCampaignCount(m_workshop.lists().promotions().raffleCampaigns(), Clock::instance().nowMs());
 }
 
 int RaffleOperations::completedRaffleCampaignCount() const
 {
-    return ::completedRaffleCampaignCount(m_workshop.raffleCampaigns());
+    return ::completedRaffleCampaignCount(m_workshop.lists().promotions().raffleCampaigns());
 }
 
 QCoro::Task<std::vector<RaffleWinnerModel>> RaffleOperations::drawRaffleWinners(RaffleCampaignModel given)

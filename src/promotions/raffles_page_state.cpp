@@ -96,7 +96,7 @@ void RafflesPageState::rebuild()
     std::vector<RaffleCardsModel::Card> cards;
     if (m_operations) {
         const qint64 now = Clock::instance().nowMs();
-        const auto& campaigns = m_operations->workshop().raffleCampaigns();
+        const auto& campaigns = m_operations->workshop().lists().promotions().raffleCampaigns();
         cards.reserve(campaigns.size());
         for (const RaffleCampaignModel& c : campaigns)
             cards.push_back(cardFor(*m_operations, c, now));

@@ -48,7 +48,7 @@ void CustomerCollectionState::openWith(const QString& customerName, std::vector<
 
 double CustomerCollectionState::remainingOf(const DeviceModel& d) const
 {
-    return m_operations ? remainingFromSums(d, m_operations->workshop().ticketPaidSums()) : std::max(0.0, d.estimatedCost - d.paid);
+    return m_operations ? remainingFromSums(d, m_operations->workshop().lists().tickets().paidSums()) : std::max(0.0, d.estimatedCost - d.paid);
 }
 
 QString CustomerCollectionState::inputMoneyText(double amount)
@@ -131,7 +131,7 @@ CollectionAllocations CustomerCollectionState::equalAllocations(double amount) c
     if (!(amount > 0))
         return {};
     return suggestEqualCollectionAllocations(m_pending, std::min(amount, m_total),
-                                             m_operations ? RecordSpan<DevicePaymentModel>(m_operations->workshop().devicePayments())
+                                             m_operations ? RecordSpan<DevicePaymentModel>(m_operations->workshop().lists().tickets().devicePayments())
                                                           : RecordSpan<DevicePaymentModel>());
 }
 

@@ -63,7 +63,7 @@ void CustomerDetailsState::rebuild()
         }
     }
     if (!found) {
-        for (const CustomerModel& c : w.customers()) {
+        for (const CustomerModel& c : w.lists().tickets().customers()) {
             if (c.phone == m_opened.phone) {
                 m_live = c;
                 break;

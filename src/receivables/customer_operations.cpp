@@ -112,14 +112,14 @@ bool CustomerOperations::reloadAfterWrite()
 CustomerLists CustomerOperations::lists() const
 {
     const WorkshopController* w = &m_workshop;
-    return CustomerLists{m_workshop.devices(),
-                         m_workshop.devicePayments(),
-                         m_workshop.retailSales(),
-                         m_workshop.installmentPlans(),
-                         m_workshop.externalDebts(),
+    return CustomerLists{m_workshop.lists().tickets().devices(),
+                         m_workshop.lists().tickets().devicePayments(),
+                         m_workshop.lists().retail().retailSales(),
+                         m_workshop.lists().money().installmentPlans(),
+                         m_workshop.lists().money().externalDebts(),
                          [w](const QString& phone) { return w->regional()->normalizePhoneNumber(phone); },
                          [](double amount) { return ::roundMoney(amount); },
-                         &m_workshop.ticketPaidSums()};
+                         &m_workshop.lists().tickets().paidSums()};
 }
 
 // --- writes -----------------------------------------------------------------------------------
@@ -208,7 +208,7 @@ int CustomerOperations::ticketsRemovedWithCustomer(const CustomerModel& customer
         exact = phoneFormsOf(m_workshop, customer);
     }
     int count = 0;
-    for (const DeviceModel& d : m_workshop.devices()) {
+    for (const DeviceModel& d : m_workshop.lists().tickets().devices()) {
         if (byId ? (!trimmedStored.isEmpty() && d.customerPhone.trimmed() == trimmedStored) : exact.contains(d.customerPhone))
             ++count;
     }
@@ -222,7 +222,7 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
         return false;
     // What the tickets were before the rows go: their photos and tracking entries follow them.
     std::vector<DeviceModel> before;
-    for (const DeviceModel& d : m_workshop.devices())
+    for (const DeviceModel& d : m_workshop.lists().tickets().devices())
         if (d.id)
             before.push_back(d);
 
@@ -263,7 +263,7 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
         }
         if (!reloaded)
             return true;
-        const bool remains = std::any_of(m_workshop.customers().begin(), m_workshop.customers().end(),
+        const bool remains = std::any_of(m_workshop.lists().tickets().customers().begin(), m_workshop.lists().tickets().customers().end(),
                                          [&](const CustomerModel& c) {
                                              return customer.id ? c.id == customer.id : forms.contains(c.phone.trimmed());
                                          });
@@ -284,12 +284,12 @@ bool CustomerOperations::deleteCustomer(const CustomerModel& customer)
 
 std::vector<CustomerModel> CustomerOperations::filteredCustomers() const
 {
-    return filterCustomers(m_workshop.customers(), m_customerSearchQuery);
+    return filterCustomers(m_workshop.lists().tickets().customers(), m_customerSearchQuery);
 }
 
 std::optional<CustomerModel> CustomerOperations::customerById(qint64 id) const
 {
-    for (const CustomerModel& c : m_workshop.customers())
+    for (const CustomerModel& c : m_workshop.lists().tickets().customers())
         if (c.id == id)
             return c;
     return std::nullopt;
@@ -314,7 +314,7 @@ std::vector<DeviceModel> CustomerOperations::customerPendingDevices(const QStrin
 CollectionAllocations CustomerOperations::suggestEqualCollectionAllocations(RecordSpan<DeviceModel> tickets,
                                                                            double amount) const
 {
-    return ::suggestEqualCollectionAllocations(tickets, amount, m_workshop.devicePayments());
+    return ::suggestEqualCollectionAllocations(tickets, amount, m_workshop.lists().tickets().devicePayments());
 }
 
 std::vector<CustomerCollectionReceiptModel> CustomerOperations::collectionReceiptsForCustomer(const QString& phone) const
@@ -334,7 +334,7 @@ QString CustomerOperations::generateCollectionReceiptNo()
 QString CustomerOperations::drawCollectionReceiptNo(std::optional<qint64>& counter) const
 {
     QSet<QString> taken;
-    for (const DevicePaymentModel& p : m_workshop.devicePayments()) {
+    for (const DevicePaymentModel& p : m_workshop.lists().tickets().devicePayments()) {
         const QString no = p.receiptNo.trimmed();
         if (!no.isEmpty())
             taken.insert(no);
@@ -505,7 +505,7 @@ std::optional<CustomerCollectionReceiptModel> CustomerOperations::createCustomer
     const bool reloaded = reloadAfterWrite();
     if (m_ticketEvents && !m_ticketEvents->saved.isEmpty()) {
         for (const DevicePaymentModel& p : payments) {
-            for (const DeviceModel& d : m_workshop.devices()) {
+            for (const DeviceModel& d : m_workshop.lists().tickets().devices()) {
                 if (d.id == p.deviceId) {
                     // A copy: a listener may reload the lists it comes from.
                     const DeviceModel paid = d;

@@ -77,7 +77,7 @@ QHash<int, QByteArray> CustomersListModel::roleNames() const
 
 void CustomersListModel::reload()
 {
-    m_sorted = m_operations ? m_operations->workshop().customers().toVector() : std::vector<CustomerModel>{};
+    m_sorted = m_operations ? m_operations->workshop().lists().tickets().customers().toVector() : std::vector<CustomerModel>{};
     std::stable_sort(m_sorted.begin(), m_sorted.end(), customerNameLess);
     m_keys.clear();
     m_keys.reserve(m_sorted.size());

@@ -146,11 +146,11 @@ void DebtOperations::rebuild(const QStringList& tables)
 {
     const WorkshopController& w = m_workshop;
     try {
-        const DebtSources sources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
-                                  w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
-                                  w.externalDebts(), w.externalDebtPayments(),
+        const DebtSources sources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                  w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
+                                  w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
                                   [this](const QString& ar, const QString& en) { return tr(ar, en); },
-                                  &w.ticketPaidSums()};
+                                  &w.lists().tickets().paidSums()};
         // A reload names its tables and its lists name the rows it read again: only the
         // entries of those rows are worked out again and moved to their places. A list read
         // whole builds the kinds of entry it feeds again.
@@ -160,27 +160,27 @@ void DebtOperations::rebuild(const QStringList& tables)
             DebtChanges changes;
             for (const QString& t : tables) {
                 if (t == QLatin1String("devices"))
-                    changes.whole[0] |= !addListChanges(*m_workshop.devicesModel(), 0, changes);
+                    changes.whole[0] |= !addListChanges(*m_workshop.lists().tickets().devicesModel(), 0, changes);
                 else if (t == QLatin1String("device_payments"))
-                    changes.whole[0] |= !addOwners(*m_workshop.devicePaymentsModel(), w.devicePayments(),
+                    changes.whole[0] |= !addOwners(*m_workshop.lists().tickets().devicePaymentsModel(), w.lists().tickets().devicePayments(),
                                                    [](const DevicePaymentModel& p) { return p.deviceId; }, changes.ids[0],
                                                    &changes.newPayments);
                 else if (t == QLatin1String("installment_plans"))
                     changes.plans = true;
                 else if (t == QLatin1String("inventory_sales"))
-                    changes.whole[1] |= !addListChanges(*m_workshop.inventorySalesModel(), 1, changes);
+                    changes.whole[1] |= !addListChanges(*m_workshop.lists().stock().inventorySalesModel(), 1, changes);
                 else if (t == QLatin1String("inventory_sale_returns"))
-                    changes.whole[1] |= !addOwners(*m_workshop.inventorySaleReturnsModel(), w.inventorySaleReturns(),
+                    changes.whole[1] |= !addOwners(*m_workshop.lists().stock().inventorySaleReturnsModel(), w.lists().stock().inventorySaleReturns(),
                                                    [](const InventorySaleReturnModel& r) { return r.saleId; }, changes.ids[1]);
                 else if (t == QLatin1String("retail_sales"))
-                    changes.whole[2] |= !addListChanges(*m_workshop.retailSalesModel(), 2, changes);
+                    changes.whole[2] |= !addListChanges(*m_workshop.lists().retail().retailSalesModel(), 2, changes);
                 else if (t == QLatin1String("retail_sale_returns"))
-                    changes.whole[2] |= !addOwners(*m_workshop.retailSaleReturnsModel(), w.retailSaleReturns(),
+                    changes.whole[2] |= !addOwners(*m_workshop.lists().retail().retailSaleReturnsModel(), w.lists().retail().retailSaleReturns(),
                                                    [](const RetailSaleReturnModel& r) { return r.saleId; }, changes.ids[2]);
                 else if (t == QLatin1String("external_debts"))
-                    changes.whole[3] |= !addListChanges(*m_workshop.externalDebtsModel(), 3, changes);
+                    changes.whole[3] |= !addListChanges(*m_workshop.lists().money().externalDebtsModel(), 3, changes);
                 else if (t == QLatin1String("external_debt_payments"))
-                    changes.whole[3] |= !addOwners(*m_workshop.externalDebtPaymentsModel(), w.externalDebtPayments(),
+                    changes.whole[3] |= !addOwners(*m_workshop.lists().money().externalDebtPaymentsModel(), w.lists().money().externalDebtPayments(),
                                                    [](const ExternalDebtPaymentModel& p) { return p.externalDebtId; },
                                                    changes.ids[3]);
             }
@@ -211,34 +211,34 @@ QString DebtOperations::debtSourceLabel(DebtSourceType type) const
 
 double DebtOperations::paidForExternalDebt(const ExternalDebtModel& debt) const
 {
-    return ::paidForExternalDebt(debt, m_workshop.externalDebtPayments());
+    return ::paidForExternalDebt(debt, m_workshop.lists().money().externalDebtPayments());
 }
 
 double DebtOperations::remainingForExternalDebt(const ExternalDebtModel& debt) const
 {
-    return ::remainingForExternalDebt(debt, m_workshop.externalDebtPayments());
+    return ::remainingForExternalDebt(debt, m_workshop.lists().money().externalDebtPayments());
 }
 
 std::vector<ExternalDebtPaymentModel> DebtOperations::paymentsForExternalDebt(std::optional<qint64> debtId) const
 {
-    return ::paymentsForExternalDebt(debtId, m_workshop.externalDebtPayments());
+    return ::paymentsForExternalDebt(debtId, m_workshop.lists().money().externalDebtPayments());
 }
 
 const ExternalDebtModel* DebtOperations::externalDebtById(qint64 id) const
 {
-    return recordById<ExternalDebtModel>(m_workshop.externalDebts(), id);
+    return recordById<ExternalDebtModel>(m_workshop.lists().money().externalDebts(), id);
 }
 
 const DeviceModel* DebtOperations::deviceOf(const DebtEntry& entry) const
 {
-    return entry.sourceType == DebtSourceType::Device ? recordById<DeviceModel>(m_workshop.devices(), entry.sourceId) : nullptr;
+    return entry.sourceType == DebtSourceType::Device ? recordById<DeviceModel>(m_workshop.lists().tickets().devices(), entry.sourceId) : nullptr;
 }
 
 const InventorySaleModel* DebtOperations::inventorySaleOf(const DebtEntry& entry) const
 {
     if (entry.sourceType != DebtSourceType::InventorySale)
         return nullptr;
-    return recordByTime<InventorySaleModel>(m_workshop.inventorySales(), [](const InventorySaleModel& s) { return s.soldAt; },
+    return recordByTime<InventorySaleModel>(m_workshop.lists().stock().inventorySales(), [](const InventorySaleModel& s) { return s.soldAt; },
                                             entry.dateMs, entry.sourceId);
 }
 
@@ -246,7 +246,7 @@ const RetailSaleModel* DebtOperations::retailSaleOf(const DebtEntry& entry) cons
 {
     if (entry.sourceType != DebtSourceType::RetailSale)
         return nullptr;
-    return recordByTime<RetailSaleModel>(m_workshop.retailSales(), [](const RetailSaleModel& s) { return s.createdAt; },
+    return recordByTime<RetailSaleModel>(m_workshop.lists().retail().retailSales(), [](const RetailSaleModel& s) { return s.createdAt; },
                                          entry.dateMs, entry.sourceId);
 }
 
@@ -259,7 +259,7 @@ const InstallmentPlanModel* DebtOperations::installmentPlanOf(const DebtEntry& e
 {
     if (entry.sourceType != DebtSourceType::RetailProduct && entry.sourceType != DebtSourceType::Standalone)
         return nullptr;
-    for (const InstallmentPlanModel& plan : m_workshop.installmentPlans())
+    for (const InstallmentPlanModel& plan : m_workshop.lists().money().installmentPlans())
         if (plan.isActive && plan.sourceType == entry.sourceType && plan.sourceId == entry.sourceId
             && plan.referenceNo == entry.reference)
             return &plan;

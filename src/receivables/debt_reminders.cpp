@@ -73,7 +73,7 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
         return kMinDelaySeconds + std::uniform_int_distribution<int>(0, kMaxDelaySeconds - kMinDelaySeconds)(generator);
     };
     connect(&m_debts, &DebtOperations::debtsChanged, this, &DebtReminders::targetsChanged);
-    for (RecordListModel* list : {m_workshop.installmentPlansModel(), m_workshop.installmentPaymentsModel()})
+    for (RecordListModel* list : {m_workshop.lists().money().installmentPlansModel(), m_workshop.lists().money().installmentPaymentsModel()})
         connect(list, &RecordListModel::contentChanged, this, &DebtReminders::targetsChanged);
     connect(&m_workshop, &WorkshopController::whatsappCountryCodeChanged, this, &DebtReminders::targetsChanged);
     connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &DebtReminders::targetsChanged);
@@ -152,7 +152,7 @@ std::vector<DebtReminderTarget> DebtReminders::debtReminderTargets() const
 std::vector<InstallmentReminderTarget> DebtReminders::installmentReminderTargets() const
 {
     return ::installmentReminderTargets(
-        installmentPlanProgresses(m_workshop.installmentPlans(), m_workshop.installmentPayments(), now()),
+        installmentPlanProgresses(m_workshop.lists().money().installmentPlans(), m_workshop.lists().money().installmentPayments(), now()),
         m_debts.messaging().dialCode());
 }
 

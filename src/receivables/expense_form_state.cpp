@@ -48,7 +48,7 @@ bool ExpenseFormState::load(double expenseId)
     if (!m_operations)
         return false;
     m_categories.clear();
-    for (const ExpenseCategoryModel& c : m_operations->workshop().expenseCategories()) {
+    for (const ExpenseCategoryModel& c : m_operations->workshop().lists().money().expenseCategories()) {
         if (c.id)
             m_categories.push_back(c);
     }

@@ -34,8 +34,8 @@ struct RowGone : std::exception
 ExpenseOperations::ExpenseOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop)
 {
-    connect(m_workshop.expensesModel(), &RecordListModel::contentChanged, this, &ExpenseOperations::expensesChanged);
-    connect(m_workshop.expenseCategoriesModel(), &RecordListModel::contentChanged, this,
+    connect(m_workshop.lists().money().expensesModel(), &RecordListModel::contentChanged, this, &ExpenseOperations::expensesChanged);
+    connect(m_workshop.lists().money().expenseCategoriesModel(), &RecordListModel::contentChanged, this,
             &ExpenseOperations::expensesChanged);
     connect(this, &ExpenseOperations::expenseSearchQueryChanged, this, &ExpenseOperations::expensesChanged);
     connect(this, &ExpenseOperations::expenseCategoryFilterChanged, this, &ExpenseOperations::expensesChanged);
@@ -192,7 +192,7 @@ QString ExpenseOperations::expenseCategoryName(qint64 categoryId) const
 
 const ExpenseCategoryModel* ExpenseOperations::expenseCategoryById(qint64 categoryId) const
 {
-    for (const ExpenseCategoryModel& c : m_workshop.expenseCategories()) {
+    for (const ExpenseCategoryModel& c : m_workshop.lists().money().expenseCategories()) {
         if (c.id && *c.id == categoryId)
             return &c;
     }
@@ -201,7 +201,7 @@ const ExpenseCategoryModel* ExpenseOperations::expenseCategoryById(qint64 catego
 
 const ExpenseModel* ExpenseOperations::expenseById(qint64 id) const
 {
-    for (const ExpenseModel& e : m_workshop.expenses()) {
+    for (const ExpenseModel& e : m_workshop.lists().money().expenses()) {
         if (e.id && *e.id == id)
             return &e;
     }
@@ -210,7 +210,7 @@ const ExpenseModel* ExpenseOperations::expenseById(qint64 id) const
 
 std::vector<ExpenseModel> ExpenseOperations::sortedExpenses() const
 {
-    return ::sortedExpenses(m_workshop.expenses(), now());
+    return ::sortedExpenses(m_workshop.lists().money().expenses(), now());
 }
 
 std::vector<ExpenseModel> ExpenseOperations::filteredExpenses() const
@@ -240,23 +240,23 @@ QDateTime ExpenseOperations::now() const
 
 double ExpenseOperations::monthExpenseTotal() const
 {
-    return ::monthExpenseTotal(m_workshop.expenses(), now());
+    return ::monthExpenseTotal(m_workshop.lists().money().expenses(), now());
 }
 
 double ExpenseOperations::todayExpenseTotal() const
 {
-    return ::todayExpenseTotal(m_workshop.expenses(), now());
+    return ::todayExpenseTotal(m_workshop.lists().money().expenses(), now());
 }
 
 int ExpenseOperations::activeExpenseCount() const
 {
-    return int(std::count_if(m_workshop.expenses().begin(), m_workshop.expenses().end(),
+    return int(std::count_if(m_workshop.lists().money().expenses().begin(), m_workshop.lists().money().expenses().end(),
                              [](const ExpenseModel& e) { return e.isActive; }));
 }
 
 std::vector<ExpenseModel> ExpenseOperations::upcomingExpenses() const
 {
-    return ::upcomingExpenses(m_workshop.expenses(), now());
+    return ::upcomingExpenses(m_workshop.lists().money().expenses(), now());
 }
 
 std::optional<QDateTime> ExpenseOperations::nextDueForExpense(const ExpenseModel& expense) const
@@ -346,6 +346,6 @@ bool ExpenseOperations::deleteExpenseCategory(const ExpenseCategoryModel& catego
 
 int ExpenseOperations::expenseCountForCategory(qint64 categoryId) const
 {
-    return int(std::count_if(m_workshop.expenses().begin(), m_workshop.expenses().end(),
+    return int(std::count_if(m_workshop.lists().money().expenses().begin(), m_workshop.lists().money().expenses().end(),
                              [categoryId](const ExpenseModel& e) { return e.categoryId == categoryId; }));
 }

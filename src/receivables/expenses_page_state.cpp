@@ -140,21 +140,21 @@ void ExpensesPageState::rebuild()
     m_monthTotalText = w.regional()->formatMoney(ops.monthExpenseTotal());
     m_todayTotalText = w.regional()->formatMoney(ops.todayExpenseTotal());
     m_activeCount = ops.activeExpenseCount();
-    m_categoryCount = int(w.expenseCategories().size());
+    m_categoryCount = int(w.lists().money().expenseCategories().size());
     m_upcomingCount = int(ops.upcomingExpenses().size());
 
     // One pass over the expenses for every chip's count; the counts ignore the search.
     QHash<qint64, int> perCategory;
-    for (const ExpenseModel& e : w.expenses())
+    for (const ExpenseModel& e : w.lists().money().expenses())
         ++perCategory[e.categoryId];
     const qint64 filter = ops.expenseCategoryFilter();
     m_categoryChips.clear();
     m_categoryRows.clear();
     m_categoryChips.append(QVariantMap{{QStringLiteral("categoryId"), 0.0},
                                        {QStringLiteral("label"), tr(u"الكل", u"All")},
-                                       {QStringLiteral("count"), int(w.expenses().size())},
+                                       {QStringLiteral("count"), int(w.lists().money().expenses().size())},
                                        {QStringLiteral("selected"), filter < 1}});
-    for (const ExpenseCategoryModel& c : w.expenseCategories()) {
+    for (const ExpenseCategoryModel& c : w.lists().money().expenseCategories()) {
         const qint64 id = c.id.value_or(0);
         const int count = c.id ? perCategory.value(id) : 0;
         m_categoryChips.append(QVariantMap{{QStringLiteral("categoryId"), double(id)},
@@ -187,8 +187,8 @@ void ExpensesPageState::rebuild()
         card.note = e.note.trimmed();
         cards.push_back(std::move(card));
     }
-    m_emptyText = w.expenses().empty() ? tr(u"لا توجد مصاريف مسجلة", u"No expenses recorded")
-                                       : tr(u"لا توجد نتائج مطابقة", u"No matching results");
+    m_emptyText = w.lists().money().expenses().empty() ? tr(u"لا توجد مصاريف مسجلة", u"No expenses recorded")
+                                                       : tr(u"لا توجد نتائج مطابقة", u"No matching results");
     m_cards.reset(std::move(cards));
     Q_EMIT figuresChanged();
 }

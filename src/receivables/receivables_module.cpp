@@ -123,12 +123,12 @@ ReceivablesModule::BadgeCounts badgeCounts(WorkshopController& workshop, DebtOpe
                 QObject::connect(&debts, &DebtOperations::debtsChanged, receiver, changed);
             },
             [&workshop] {
-                return qint64(::activeInstallmentPlanCount(workshop.installmentPlans(), workshop.installmentPayments(),
+                return qint64(::activeInstallmentPlanCount(workshop.lists().money().installmentPlans(), workshop.lists().money().installmentPayments(),
                                                            [](double amount) { return ::roundMoney(amount); }));
             },
-            afterReloadOf({workshop.installmentPlansModel(), workshop.installmentPaymentsModel()}),
-            [&workshop] { return qint64(::activeExpenseCount(workshop.expenses())); },
-            afterReloadOf({workshop.expensesModel()})};
+            afterReloadOf({workshop.lists().money().installmentPlansModel(), workshop.lists().money().installmentPaymentsModel()}),
+            [&workshop] { return qint64(::activeExpenseCount(workshop.lists().money().expenses())); },
+            afterReloadOf({workshop.lists().money().expensesModel()})};
 }
 
 } // namespace

@@ -26,7 +26,7 @@ const char* const kExpenseForm = "qrc:/Korvanta/Receivables/ExpenseFormPage.qml"
 void loadMonthlyExpense(QObject& root)
 {
     QObject* form = root.findChild<QObject*>(QStringLiteral("expenseForm"));
-    for (const ExpenseModel& e : WorkshopController::qmlInstance()->expenses()) {
+    for (const ExpenseModel& e : WorkshopController::qmlInstance()->lists().money().expenses()) {
         if (form && e.recurrenceUnit == ExpenseRecurrenceUnit::Month) {
             QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(e.id.value_or(0))));
             return;
@@ -46,7 +46,7 @@ void openDebtPayment(QObject& root)
 
 void loadFirstExternalDebt(QObject& root)
 {
-    const auto& debts = WorkshopController::qmlInstance()->externalDebts();
+    const auto& debts = WorkshopController::qmlInstance()->lists().money().externalDebts();
     QObject* form = root.findChild<QObject*>(QStringLiteral("externalDebtForm"));
     if (form && !debts.empty())
         QMetaObject::invokeMethod(form, "load", Q_ARG(double, double(debts.front().id.value_or(0))));
@@ -54,7 +54,7 @@ void loadFirstExternalDebt(QObject& root)
 
 void askExpenseDelete(QObject& root)
 {
-    const auto& expenses = WorkshopController::qmlInstance()->expenses();
+    const auto& expenses = WorkshopController::qmlInstance()->lists().money().expenses();
     if (!expenses.empty())
         QMetaObject::invokeMethod(&root, "confirmDeleteExpense", Q_ARG(QVariant, double(expenses.front().id.value_or(0))));
 }
@@ -159,7 +159,7 @@ void openInstallmentDialog(QObject& root, int picker)
     QObject* selection = qvariant_cast<QObject*>(form->property("selection"));
     if (!customer || !selection)
         return;
-    const auto& products = WorkshopController::qmlInstance()->retailProducts();
+    const auto& products = WorkshopController::qmlInstance()->lists().retail().retailProducts();
     QVariantMap chosen;
     if (picker == 2) {
         QMetaObject::invokeMethod(form, "chooseRepairSource", Q_ARG(bool, true));
@@ -205,7 +205,7 @@ void showFirstCustomer(QObject& root)
     const WorkshopController* w = WorkshopController::qmlInstance();
     if (!w)
         return;
-    for (const CustomerModel& c : w->customers()) {
+    for (const CustomerModel& c : w->lists().tickets().customers()) {
         if (c.phone == QStringLiteral("07701234501")) {
             root.setProperty("customerName", c.name);
             root.setProperty("customerId", double(c.id.value_or(0)));

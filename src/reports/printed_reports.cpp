@@ -69,7 +69,7 @@ ReportPrintJob PrintedReports::allDevicesJob() const
     job.printed = pair("تمت طباعة تقرير الأجهزة", "Devices report printed");
     job.printFailed = pair("فشلت طباعة تقرير الأجهزة", "Failed to print devices report");
     job.couldNot = pair("تعذر طباعة تقرير الأجهزة", "Could not print devices report");
-    job.hasSomethingToPrint = !m_workshop.devices().empty();
+    job.hasSomethingToPrint = !m_workshop.lists().tickets().devices().empty();
     job.nothingToPrint = pair("لا توجد أجهزة لطباعة التقرير", "No devices to print report");
     job.nothingToPrintIsError = true;
     job.thermalWidthImage = true;
@@ -85,7 +85,7 @@ ReportPrintJob PrintedReports::allCustomersJob() const
     job.printed = pair("تمت طباعة تقرير العملاء", "Customers report printed");
     job.printFailed = pair("فشلت طباعة تقرير العملاء", "Failed to print customers report");
     job.couldNot = pair("تعذر طباعة تقرير العملاء", "Could not print customers report");
-    job.hasSomethingToPrint = !m_workshop.customers().empty();
+    job.hasSomethingToPrint = !m_workshop.lists().tickets().customers().empty();
     job.nothingToPrint = pair("لا يوجد عملاء لطباعة التقرير", "No customers to print report");
     job.nothingToPrintIsError = true;
     job.thermalWidthImage = true;
@@ -101,7 +101,7 @@ ReportPrintJob PrintedReports::sparePartsShortageJob() const
     job.printed = pair("تمت طباعة تقرير نواقص قطع الغيار", "Spare parts shortage report printed");
     job.printFailed = pair("فشلت طباعة تقرير نواقص قطع الغيار", "Failed to print spare parts shortage report");
     job.couldNot = pair("تعذر طباعة تقرير نواقص قطع الغيار", "Could not print spare parts shortage report");
-    job.hasSomethingToPrint = SpareParts::lowStockItemCount(m_workshop.inventoryItems()) > 0;
+    job.hasSomethingToPrint = SpareParts::lowStockItemCount(m_workshop.lists().stock().inventoryItems()) > 0;
     job.nothingToPrint = pair("لا توجد نواقص في قطع الغيار حالياً", "There are no spare-parts shortages right now");
     return job;
 }

@@ -61,21 +61,21 @@ void ReportsFigures::watch()
 {
     WorkshopController& w = m_workshop;
     const std::pair<RecordListModel*, const char*> lists[] = {
-        {w.devicesModel(), "devices"},
-        {w.devicePaymentsModel(), "device_payments"},
-        {w.customersModel(), "customers"},
-        {w.inventoryItemsModel(), "inventory_items"},
-        {w.retailProductsModel(), "retail_products"},
-        {w.retailSalesModel(), "retail_sales"},
-        {w.retailSaleReturnsModel(), "retail_sale_returns"},
-        {w.inventorySalesModel(), "inventory_sales"},
-        {w.inventorySaleReturnsModel(), "inventory_sale_returns"},
-        {w.inventoryDamagesModel(), "inventory_damages"},
-        {w.expensesModel(), "expenses"},
-        {w.externalDebtsModel(), "external_debts"},
-        {w.externalDebtPaymentsModel(), "external_debt_payments"},
-        {w.installmentPlansModel(), "installment_plans"},
-        {w.installmentPaymentsModel(), "installment_payments"},
+        {w.lists().tickets().devicesModel(), "devices"},
+        {w.lists().tickets().devicePaymentsModel(), "device_payments"},
+        {w.lists().tickets().customersModel(), "customers"},
+        {w.lists().stock().inventoryItemsModel(), "inventory_items"},
+        {w.lists().retail().retailProductsModel(), "retail_products"},
+        {w.lists().retail().retailSalesModel(), "retail_sales"},
+        {w.lists().retail().retailSaleReturnsModel(), "retail_sale_returns"},
+        {w.lists().stock().inventorySalesModel(), "inventory_sales"},
+        {w.lists().stock().inventorySaleReturnsModel(), "inventory_sale_returns"},
+        {w.lists().stock().inventoryDamagesModel(), "inventory_damages"},
+        {w.lists().money().expensesModel(), "expenses"},
+        {w.lists().money().externalDebtsModel(), "external_debts"},
+        {w.lists().money().externalDebtPaymentsModel(), "external_debt_payments"},
+        {w.lists().money().installmentPlansModel(), "installment_plans"},
+        {w.lists().money().installmentPaymentsModel(), "installment_payments"},
     };
     for (const auto& [list, table] : lists)
         connect(list, &RecordListModel::contentChanged, this, [this, table = table] { markTable(table); });
@@ -147,17 +147,17 @@ void ReportsFigures::fillLedger(ProfitLedger& ledger, unsigned terms)
 {
     const WorkshopController& w = m_workshop;
     if (terms & kRepairsTerm)
-        ledger.setRepairs(w.devices(), w.ticketPaidSums());
+        ledger.setRepairs(w.lists().tickets().devices(), w.lists().tickets().paidSums());
     if (terms & kRetailTerm)
-        ledger.setRetail(w.retailSales(), w.retailSaleReturns());
+        ledger.setRetail(w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns());
     if (terms & kPartsTerm)
-        ledger.setPartSales(w.inventorySales(), w.inventorySaleReturns());
+        ledger.setPartSales(w.lists().stock().inventorySales(), w.lists().stock().inventorySaleReturns());
     if (terms & kDamageTerm)
-        ledger.setDamages(w.inventoryDamages());
+        ledger.setDamages(w.lists().stock().inventoryDamages());
     if (terms & kCollectionsTerm)
-        ledger.setCollections(w.externalDebtPayments());
+        ledger.setCollections(w.lists().money().externalDebtPayments());
     if (terms & kExpensesTerm)
-        ledger.setExpenses(w.expenses());
+        ledger.setExpenses(w.lists().money().expenses());
 }
 
 const ProfitLedger& ReportsFigures::ledger()
@@ -171,7 +171,7 @@ const ReportTicketFigures& ReportsFigures::tickets()
 {
     followDate();
     if (stale(kTickets)) {
-        m_data.tickets = reportTicketFigures(m_workshop.devices(), m_workshop.ticketPaidSums(), m_workshop.inventoryDamages(),
+        m_data.tickets = reportTicketFigures(m_workshop.lists().tickets().devices(), m_workshop.lists().tickets().paidSums(), m_workshop.lists().stock().inventoryDamages(),
                                              Clock::instance().nowMs());
         m_dirty &= ~unsigned(kTickets);
     }
@@ -181,7 +181,7 @@ const ReportTicketFigures& ReportsFigures::tickets()
 const ReportStockFigures& ReportsFigures::stock()
 {
     if (stale(kStock)) {
-        m_data.stock = reportStockFigures(m_workshop.inventoryItems(), m_workshop.retailProducts());
+        m_data.stock = reportStockFigures(m_workshop.lists().stock().inventoryItems(), m_workshop.lists().retail().retailProducts());
         m_dirty &= ~unsigned(kStock);
     }
     return m_data.stock;
@@ -190,11 +190,11 @@ const ReportStockFigures& ReportsFigures::stock()
 const ReportSalesFigures& ReportsFigures::sales()
 {
     if (stale(kRetailSales)) {
-        fillRetailSalesFigures(m_data.sales, m_workshop.retailSales(), m_workshop.retailSaleReturns());
+        fillRetailSalesFigures(m_data.sales, m_workshop.lists().retail().retailSales(), m_workshop.lists().retail().retailSaleReturns());
         m_dirty &= ~unsigned(kRetailSales);
     }
     if (stale(kPartSales)) {
-        fillPartSalesFigures(m_data.sales, m_workshop.inventorySales(), m_workshop.inventorySaleReturns());
+        fillPartSalesFigures(m_data.sales, m_workshop.lists().stock().inventorySales(), m_workshop.lists().stock().inventorySaleReturns());
         m_dirty &= ~unsigned(kPartSales);
     }
     return m_data.sales;
@@ -203,7 +203,7 @@ const ReportSalesFigures& ReportsFigures::sales()
 const ReportDamageFigures& ReportsFigures::damages()
 {
     if (stale(kDamages)) {
-        m_data.damages = reportDamageFigures(m_workshop.inventoryDamages());
+        m_data.damages = reportDamageFigures(m_workshop.lists().stock().inventoryDamages());
         m_dirty &= ~unsigned(kDamages);
     }
     return m_data.damages;
@@ -213,7 +213,7 @@ const ReportExpenseFigures& ReportsFigures::expenses()
 {
     followDate();
     if (stale(kExpenses)) {
-        m_data.expenses = reportExpenseFigures(m_workshop.expenses(), Clock::instance().nowLocal());
+        m_data.expenses = reportExpenseFigures(m_workshop.lists().money().expenses(), Clock::instance().nowLocal());
         m_dirty &= ~unsigned(kExpenses);
     }
     return m_data.expenses;
@@ -273,8 +273,8 @@ const DesktopFigures& ReportsFigures::desktop()
     followDate();
     if (stale(kDesktop)) {
         const WorkshopController& w = m_workshop;
-        m_desktop = desktopFigures({w.devices(), w.devicePayments(), w.customers(), w.inventoryItems(),
-                                    w.retailProducts(), Clock::instance().nowMs(), &w.ticketPaidSums()});
+        m_desktop = desktopFigures({w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().tickets().customers(), w.lists().stock().inventoryItems(),
+                                    w.lists().retail().retailProducts(), Clock::instance().nowMs(), &w.lists().tickets().paidSums()});
         m_dirty &= ~unsigned(kDesktop);
     }
     const ReportPeriodProfits& p = periodProfits();

@@ -81,7 +81,7 @@ ReportReceivables receivablesOf(const WorkshopController& workshop, const DebtOp
     for (const DebtEntry& e : debts.debtEntries())
         out.debtEntries.push_back({reportSource(e.sourceType), e.partyName, e.title, e.reference, e.dateMs, e.remainingAmount});
     const std::vector<InstallmentPlanProgress> progresses =
-        installmentPlanProgresses(workshop.installmentPlans(), workshop.installmentPayments(), Clock::instance().nowLocal());
+        installmentPlanProgresses(workshop.lists().money().installmentPlans(), workshop.lists().money().installmentPayments(), Clock::instance().nowLocal());
     out.installmentProgresses.reserve(progresses.size());
     for (const InstallmentPlanProgress& p : progresses)
         out.installmentProgresses.push_back({p.plan.title, p.plan.referenceNo, p.plan.customerName, p.paidMonths,

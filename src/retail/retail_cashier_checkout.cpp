@@ -91,7 +91,7 @@ std::optional<DiscountCouponModel> RetailCashierCheckout::appliedCoupon() const
 {
     if (!m_appliedCouponId || !m_cashier.operations())
         return std::nullopt;
-    return discountCouponById(m_cashier.operations()->workshop().discountCoupons(), m_appliedCouponId);
+    return discountCouponById(m_cashier.operations()->workshop().lists().promotions().discountCoupons(), m_appliedCouponId);
 }
 
 void RetailCashierCheckout::syncAppliedCoupon()
@@ -172,7 +172,7 @@ bool RetailCashierCheckout::canPickCustomer()
 {
     if (!m_cashier.operations())
         return false;
-    if (m_cashier.operations()->workshop().customers().empty()) {
+    if (m_cashier.operations()->workshop().lists().tickets().customers().empty()) {
         m_cashier.notice(m_cashier.tr(QStringLiteral("لا يوجد عملاء مسجلون بعد"), QStringLiteral("No saved customers yet")));
         return false;
     }

@@ -37,7 +37,7 @@ QVariant RetailCashierProductsModel::data(const QModelIndex& index, int role) co
 {
     if (!index.isValid() || index.row() >= int(m_positions.size()))
         return {};
-    const auto& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     const size_t position = m_positions[size_t(index.row())];
     if (position >= products.size())
         return {};

@@ -35,7 +35,7 @@ void RetailCashierState::setOperations(RetailOperations* operations)
         m_cart = std::make_unique<RetailCartModel>(w, *m_operations);
         connect(m_operations, &RetailOperations::catalogChanged, this, &RetailCashierState::onCatalogChanged);
         connect(&w, &WorkshopController::desktopBarcodeScannerAutoFocusChanged, this, &RetailCashierState::autoFocusChanged);
-        connect(w.discountCouponsModel(), &RecordListModel::contentChanged, &m_checkout, &RetailCashierCheckout::changed);
+        connect(w.lists().promotions().discountCouponsModel(), &RecordListModel::contentChanged, &m_checkout, &RetailCashierCheckout::changed);
         reloadProducts();
     }
     Q_EMIT operationsChanged();
@@ -81,7 +81,7 @@ QString RetailCashierState::outOfStockHint() const
 {
     if (!m_operations || m_outOfStock.empty())
         return {};
-    const auto& products = m_operations->workshop().retailProducts();
+    const auto& products = m_operations->workshop().lists().retail().retailProducts();
     if (m_outOfStock.size() == 1 && m_outOfStock.front() < products.size())
         return tr(QStringLiteral("\"%1\" نفد من المخزون، لذلك لا يظهر هنا. أضف كمية من صفحة المنتجات."),
                   QStringLiteral("\"%1\" is out of stock, so it is not listed here. Add stock from the products page."))
@@ -96,7 +96,7 @@ void RetailCashierState::onCatalogChanged()
     reloadProducts();
     // Lines take the reloaded records, so the figures the cashier sees are the prices the
     // sale will charge; a product gone meanwhile keeps its last record and the sale refuses it.
-    const auto& products = m_operations->workshop().retailProducts();
+    const auto& products = m_operations->workshop().lists().retail().retailProducts();
     m_cart->refreshAll([&products](RetailCartLine& line) {
         const auto it = std::find_if(products.begin(), products.end(),
                                      [&line](const RetailProductModel& p) { return p.id == line.product.id; });
@@ -171,7 +171,7 @@ bool RetailCashierState::submitBarcode(const QString& raw)
             if (!position) {
                 notice(tr(QStringLiteral("هذا الباركود غير مربوط بأي منتج"), QStringLiteral("This barcode is not linked to any product")));
             } else {
-                added = addUnit(m_operations->workshop().retailProducts()[*position], true);
+                added = addUnit(m_operations->workshop().lists().retail().retailProducts()[*position], true);
                 if (added) {
                     setTab(1);
                     m_operations->playScanFeedback();
@@ -208,7 +208,7 @@ bool RetailCashierState::addProduct(double productId)
 {
     if (!m_operations)
         return false;
-    const auto product = RetailSaleFigures::retailProductById(m_operations->workshop().retailProducts(), qint64(productId));
+    const auto product = RetailSaleFigures::retailProductById(m_operations->workshop().lists().retail().retailProducts(), qint64(productId));
     const bool added = product && addUnit(*product, false);
     refocus();
     return added;
@@ -218,7 +218,7 @@ bool RetailCashierState::addProductAt(int row)
 {
     if (!m_products || row < 0 || row >= m_products->rowCount())
         return false;
-    const auto& products = m_operations->workshop().retailProducts();
+    const auto& products = m_operations->workshop().lists().retail().retailProducts();
     const size_t position = m_products->positions()[size_t(row)];
     const bool added = position < products.size() && addUnit(products[position], false);
     refocus();

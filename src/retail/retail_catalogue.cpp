@@ -62,9 +62,9 @@ void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, co
 
 void RetailCatalogue::fillCatalogTexts(Catalog& catalog, size_t position) const
 {
-    const RetailProductModel& p = m_workshop.retailProducts()[position];
+    const RetailProductModel& p = m_workshop.lists().retail().retailProducts()[position];
     const QString noLocation = m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location"));
-    const QString label = ::productLocationLabel(m_workshop.productLocations(), p.locationId, noLocation);
+    const QString label = ::productLocationLabel(m_workshop.lists().stock().productLocations(), p.locationId, noLocation);
     Catalog::Texts& texts = catalog.texts.at(position);
     texts.search = QStringList{p.name, p.sku, p.category, label}.join(QLatin1Char(' ')).toLower();
     texts.backoffice = texts.search + QLatin1Char(' ') + p.note.toLower();
@@ -76,7 +76,7 @@ void RetailCatalogue::ensureCatalog() const
     if (m_catalog)
         return;
     Catalog catalog;
-    const auto& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     catalog.codes.rebuild(products);
     catalog.texts.reserve(products.size(), 16);
     for (size_t i = 0; i < products.size(); ++i)
@@ -101,8 +101,8 @@ bool RetailCatalogue::patchCatalog() const
 {
     if (!m_catalog)
         return true;
-    const std::optional<ListPatch>& log = m_workshop.retailProductsModel()->lastPatch();
-    const auto& products = m_workshop.retailProducts();
+    const std::optional<ListPatch>& log = m_workshop.lists().retail().retailProductsModel()->lastPatch();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     if (!log || log->sizeBefore != m_catalog->texts.size())
         return false;
     const std::vector<size_t> after = log->positionsAfter();
@@ -185,7 +185,7 @@ std::vector<size_t> RetailCatalogue::outOfStockMatches(const QString& query, siz
 
 QString RetailCatalogue::productLocationLabel(std::optional<qint64> locationId) const
 {
-    return ::productLocationLabel(m_workshop.productLocations(), locationId,
+    return ::productLocationLabel(m_workshop.lists().stock().productLocations(), locationId,
                                   m_workshop.tr(QStringLiteral("بدون موقع"), QStringLiteral("No location")));
 }
 
@@ -193,7 +193,7 @@ std::vector<size_t> RetailCatalogue::filteredRetailProductPositions(const QStrin
 {
     ensureCatalog();
     const QString q = query.trimmed().toLower();
-    const auto& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     std::vector<size_t> out;
     out.reserve(m_catalog->backofficeOrder.size());
     for (size_t position : m_catalog->backofficeOrder) {
@@ -208,7 +208,7 @@ std::vector<size_t> RetailCatalogue::filteredRetailProductPositions(const QStrin
 int RetailCatalogue::lowStockCount() const
 {
     ensureCatalog();
-    const auto& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     const std::vector<size_t>& order = m_catalog->backofficeOrder;
     return int(std::partition_point(order.begin(), order.end(),
                                     [&products](size_t position) { return RetailSaleFigures::isLowStock(products[position]); })
@@ -219,7 +219,7 @@ const RetailProductModel* RetailCatalogue::retailProductById(std::optional<qint6
 {
     if (!id)
         return nullptr;
-    for (const RetailProductModel& p : m_workshop.retailProducts())
+    for (const RetailProductModel& p : m_workshop.lists().retail().retailProducts())
         if (p.id == id)
             return &p;
     return nullptr;

@@ -107,7 +107,7 @@ std::vector<RetailProductModel> RetailOperations::filteredRetailProducts() const
 {
     std::vector<RetailProductModel> out;
     for (size_t position : m_catalogue.filteredRetailProductPositions(m_retailProductSearchQuery, m_retailLowStockOnly))
-        out.push_back(m_workshop.retailProducts()[position]);
+        out.push_back(m_workshop.lists().retail().retailProducts()[position]);
     return out;
 }
 

@@ -26,9 +26,9 @@ QVariant RetailProductCardsModel::data(const QModelIndex& index, int role) const
         return {};
     const WorkshopController& w = m_operations->workshop();
     const size_t position = m_positions[size_t(index.row())];
-    if (position >= w.retailProducts().size())
+    if (position >= w.lists().retail().retailProducts().size())
         return {};
-    const RetailProductModel& p = w.retailProducts()[position];
+    const RetailProductModel& p = w.lists().retail().retailProducts()[position];
     const auto tr = [&w](const char16_t* ar, const char16_t* en) {
         return w.tr(QString::fromUtf16(ar), QString::fromUtf16(en));
     };
@@ -183,7 +183,7 @@ void RetailPosPageState::refresh(int parts)
     const WorkshopController& w = m_operations->workshop();
     if (parts & ProductsPart) {
         refreshProducts();
-        m_productCount = int(w.retailProducts().size());
+        m_productCount = int(w.lists().retail().retailProducts().size());
         // Read from the products tab's order, which the catalogue keeps low first: a sale does
         // not walk every product again for the count.
         m_lowStockCount = m_operations->catalogue().lowStockCount();
@@ -207,7 +207,7 @@ void RetailPosPageState::refreshPurchases()
     m_recentPurchases.clear();
     // The list is kept newest purchase first (equal times: the later row first), the order
     // the page shows: its first rows are the latest, and the rest is never looked at.
-    const auto& purchases = w.retailSupplierPurchases();
+    const auto& purchases = w.lists().retail().retailSupplierPurchases();
     std::vector<ShownPurchase> shown;
     for (size_t i = 0; i < purchases.size() && i < kPurchaseRows; ++i) {
         const RetailSupplierPurchaseModel& p = purchases[i];

@@ -39,7 +39,7 @@ void RetailProductFormState::load(double productId)
         return;
     m_product = {};
     if (productId > 0)
-        if (const auto found = RetailSaleFigures::retailProductById(m_operations->workshop().retailProducts(), qint64(productId)))
+        if (const auto found = RetailSaleFigures::retailProductById(m_operations->workshop().lists().retail().retailProducts(), qint64(productId)))
             m_product = *found;
     m_name = m_product.name;
     m_sku = m_product.sku;

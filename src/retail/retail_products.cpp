@@ -72,8 +72,8 @@ bool RetailProducts::saveRetailProduct(const RetailProductModel& given, bool wri
         WriteAlongside counter;
         if (record.sku.isEmpty()) {
             const qint64 stored = StockCodes::parseCounter(m_workshop.db().getSettings().value(StockCodes::kRetailSequenceKey));
-            const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.inventoryItems(),
-                                                            m_workshop.retailProducts(), std::nullopt, given.id);
+            const StockCodes::Draw drawn = StockCodes::draw(StockCodes::kRetailPrefix, stored, m_workshop.lists().stock().inventoryItems(),
+                                                            m_workshop.lists().retail().retailProducts(), std::nullopt, given.id);
             record.sku = drawn.code;
             counter.counters.emplace_back(StockCodes::kRetailSequenceKey, QString::number(drawn.number));
         }
@@ -118,10 +118,10 @@ QString RetailProducts::productCodeOwner(const QString& sku, std::optional<qint6
     const QString code = sku.trimmed();
     if (code.isEmpty())
         return {};
-    for (const RetailProductModel& p : m_workshop.retailProducts())
+    for (const RetailProductModel& p : m_workshop.lists().retail().retailProducts())
         if (p.id != productId && p.sku.trimmed() == code)
             return p.name;
-    for (const InventoryItemModel& i : m_workshop.inventoryItems())
+    for (const InventoryItemModel& i : m_workshop.lists().stock().inventoryItems())
         if (i.sku.trimmed() == code)
             return i.name;
     return {};
@@ -131,7 +131,7 @@ std::vector<CategoryUsageProfile> RetailProducts::knownRetailCategories() const
 {
     QHash<QString, CategoryUsageProfile> merged;
     std::vector<QString> order;
-    for (const CategoryUsageProfile& entry : m_workshop.retailCategoryDirectory()) {
+    for (const CategoryUsageProfile& entry : m_workshop.lists().retail().retailCategoryDirectory()) {
         const QString name = entry.name.trimmed();
         if (name.isEmpty())
             continue;
@@ -142,7 +142,7 @@ std::vector<CategoryUsageProfile> RetailProducts::knownRetailCategories() const
         profile.name = name;
         merged.insert(key, profile);
     }
-    for (const RetailProductModel& p : m_workshop.retailProducts()) {
+    for (const RetailProductModel& p : m_workshop.lists().retail().retailProducts()) {
         const QString name = p.category.trimmed();
         if (name.isEmpty())
             continue;

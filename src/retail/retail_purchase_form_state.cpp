@@ -49,7 +49,7 @@ void RetailPurchaseFormState::rebuildChoices()
     if (m_operations) {
         const WorkshopController& w = m_operations->workshop();
         std::vector<const RetailProductModel*> products;
-        for (const RetailProductModel& p : w.retailProducts())
+        for (const RetailProductModel& p : w.lists().retail().retailProducts())
             if (p.id)
                 products.push_back(&p);
         std::stable_sort(products.begin(), products.end(), [](const RetailProductModel* a, const RetailProductModel* b) {
@@ -88,7 +88,7 @@ void RetailPurchaseFormState::load(double initialProductId)
     if (m_operations) {
         const RetailProductModel* initial =
             initialProductId >= 1 ? m_operations->catalogue().retailProductById(qint64(initialProductId)) : nullptr;
-        const auto& products = m_operations->workshop().retailProducts();
+        const auto& products = m_operations->workshop().lists().retail().retailProducts();
         for (size_t i = 0; !initial && i < products.size(); ++i)
             if (products[i].id)
                 initial = &products[i];

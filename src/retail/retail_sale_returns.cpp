@@ -53,7 +53,7 @@ void RetailSales::ensureSaleIndex(bool manyLines) const
         return;
     SaleIndex index;
     // The sales alone: a sale found by its id must not read every sale's lines.
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     qint64 low = std::numeric_limits<qint64>::max();
     qint64 high = std::numeric_limits<qint64>::min();
     for (const RetailSaleModel& s : sales) {
@@ -112,13 +112,13 @@ bool RetailSales::patchSaleIndex(bool salesReloaded, bool linesReloaded) const
     SaleIndex& index = *m_saleIndex;
     if (index.sparse)
         return false;
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     if (salesReloaded) {
-        const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
+        const std::optional<ListPatch>& log = m_workshop.lists().retail().retailSalesModel()->lastPatch();
         // Rows changed in place keep their places; rows put in must be new sales at the front.
         if (!log || !log->removed.empty())
             return false;
-        if (!log->inserted.empty() && !frontInsertions(m_workshop.retailSalesModel()))
+        if (!log->inserted.empty() && !frontInsertions(m_workshop.lists().retail().retailSalesModel()))
             return false;
         // New sales in id order, each above every id the index covers.
         std::vector<size_t> fresh = log->inserted;
@@ -140,8 +140,8 @@ bool RetailSales::patchSaleIndex(bool salesReloaded, bool linesReloaded) const
         }
     }
     if (linesReloaded && index.linesBuilt) {
-        const auto& items = m_workshop.retailSaleItems();
-        const ListPatch* log = frontInsertions(m_workshop.retailSaleItemsModel());
+        const auto& items = m_workshop.lists().retail().retailSaleItems();
+        const ListPatch* log = frontInsertions(m_workshop.lists().retail().retailSaleItemsModel());
         if (!log || items.size() >= kNone)
             return false;
         // New lines belong to the newest sales: they go to the end of the grouped array, in
@@ -178,24 +178,24 @@ void RetailSales::patchSaleReads(const QStringList& tables) const
     if ((sales || lines) && !patchSaleIndex(sales, lines))
         m_saleIndex.reset();
     if (m_soldUnits && (lines || returnLines)) {
-        const ListPatch* added = lines ? insertionsOnly(m_workshop.retailSaleItemsModel()) : nullptr;
-        const ListPatch* taken = returnLines ? insertionsOnly(m_workshop.retailSaleReturnItemsModel()) : nullptr;
+        const ListPatch* added = lines ? insertionsOnly(m_workshop.lists().retail().retailSaleItemsModel()) : nullptr;
+        const ListPatch* taken = returnLines ? insertionsOnly(m_workshop.lists().retail().retailSaleReturnItemsModel()) : nullptr;
         if ((lines && !added) || (returnLines && !taken)) {
             m_soldUnits.reset();
         } else {
             if (added)
                 for (size_t position : added->inserted)
-                    (*m_soldUnits)[m_workshop.retailSaleItems()[position].productId] += m_workshop.retailSaleItems()[position].quantity;
+                    (*m_soldUnits)[m_workshop.lists().retail().retailSaleItems()[position].productId] += m_workshop.lists().retail().retailSaleItems()[position].quantity;
             if (taken)
                 for (size_t position : taken->inserted)
-                    (*m_soldUnits)[m_workshop.retailSaleReturnItems()[position].productId] -=
-                        m_workshop.retailSaleReturnItems()[position].quantity;
+                    (*m_soldUnits)[m_workshop.lists().retail().retailSaleReturnItems()[position].productId] -=
+                        m_workshop.lists().retail().retailSaleReturnItems()[position].quantity;
         }
     }
     if (m_returnedBySaleLine && returnLines) {
-        if (const ListPatch* added = insertionsOnly(m_workshop.retailSaleReturnItemsModel())) {
+        if (const ListPatch* added = insertionsOnly(m_workshop.lists().retail().retailSaleReturnItemsModel())) {
             for (size_t position : added->inserted) {
-                const RetailSaleReturnItemModel& r = m_workshop.retailSaleReturnItems()[position];
+                const RetailSaleReturnItemModel& r = m_workshop.lists().retail().retailSaleReturnItems()[position];
                 (*m_returnedBySaleLine)[r.saleItemId] += r.quantity;
             }
         } else {
@@ -203,9 +203,9 @@ void RetailSales::patchSaleReads(const QStringList& tables) const
         }
     }
     if (m_returnSums && returns) {
-        if (const ListPatch* added = insertionsOnly(m_workshop.retailSaleReturnsModel())) {
+        if (const ListPatch* added = insertionsOnly(m_workshop.lists().retail().retailSaleReturnsModel())) {
             for (size_t position : added->inserted) {
-                const RetailSaleReturnModel& r = m_workshop.retailSaleReturns()[position];
+                const RetailSaleReturnModel& r = m_workshop.lists().retail().retailSaleReturns()[position];
                 RetailSaleFigures::ReturnSums& sums = (*m_returnSums)[r.saleId];
                 sums.refund += r.refundAmount;
                 sums.cashRefund += r.cashRefundAmount;
@@ -223,14 +223,14 @@ void RetailSales::patchSaleReads(const QStringList& tables) const
 bool RetailSales::patchSaleProfits(bool salesReloaded, bool returnsReloaded) const
 {
     SaleProfitShares& profits = *m_saleProfits;
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     const auto shareAt = [&](size_t position) {
         return RetailSaleFigures::profitFromSale(sales[position], returnSumsForSale(sales[position].id.toOptional()));
     };
     if (salesReloaded) {
-        const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
+        const std::optional<ListPatch>& log = m_workshop.lists().retail().retailSalesModel()->lastPatch();
         // New sales go in at the front; a sale taken out or moved needs every share again.
-        if (!log || !log->removed.empty() || (!log->inserted.empty() && !frontInsertions(m_workshop.retailSalesModel()))
+        if (!log || !log->removed.empty() || (!log->inserted.empty() && !frontInsertions(m_workshop.lists().retail().retailSalesModel()))
             || profits.size() + log->inserted.size() != sales.size() || log->sizeBefore != profits.size())
             return false;
         const size_t added = log->inserted.size();
@@ -240,11 +240,11 @@ bool RetailSales::patchSaleProfits(bool salesReloaded, bool returnsReloaded) con
             profits.push_back(shareAt(added - 1 - k));
     }
     if (returnsReloaded) {
-        const ListPatch* put = insertionsOnly(m_workshop.retailSaleReturnsModel());
+        const ListPatch* put = insertionsOnly(m_workshop.lists().retail().retailSaleReturnsModel());
         if (!put || profits.size() != sales.size())
             return false;
         for (size_t position : put->inserted) {
-            const RetailSaleModel* sale = retailSaleById(m_workshop.retailSaleReturns()[position].saleId);
+            const RetailSaleModel* sale = retailSaleById(m_workshop.lists().retail().retailSaleReturns()[position].saleId);
             if (!sale)
                 continue;
             const size_t at = size_t(sale - sales.data());
@@ -256,7 +256,7 @@ bool RetailSales::patchSaleProfits(bool salesReloaded, bool returnsReloaded) con
 
 double RetailSales::totalRetailProfit() const
 {
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     if (!m_saleProfits || m_saleProfits->size() != sales.size()) {
         std::vector<double> profits(sales.size());
         for (size_t i = 0; i < sales.size(); ++i)
@@ -294,7 +294,7 @@ void RetailSales::ensureLineIndex() const
     ensureSaleIndex();
     if (m_saleIndex->linesBuilt)
         return;
-    const auto& items = m_workshop.retailSaleItems();
+    const auto& items = m_workshop.lists().retail().retailSaleItems();
     if (!m_saleIndex->sparse && items.size() >= kNone) {
         m_saleIndex.reset();
         ensureSaleIndex(true);
@@ -331,7 +331,7 @@ const RetailSaleModel* RetailSales::retailSaleById(std::optional<qint64> id) con
     if (!id)
         return nullptr;
     ensureSaleIndex();
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     size_t position = kNone;
     if (m_saleIndex->sparse) {
         const auto it = m_saleIndex->sparseSales.constFind(*id);
@@ -352,7 +352,7 @@ std::vector<RetailSaleItemModel> RetailSales::saleItemsForRetailSale(std::option
     if (!saleId)
         return out;
     ensureLineIndex();
-    const auto& items = m_workshop.retailSaleItems();
+    const auto& items = m_workshop.lists().retail().retailSaleItems();
     if (m_saleIndex->sparse) {
         const auto it = m_saleIndex->sparseLines.constFind(*saleId);
         if (it != m_saleIndex->sparseLines.constEnd())
@@ -373,7 +373,7 @@ const RetailSaleModel* RetailSales::retailSaleFor(const RetailSaleModel& sale) c
     if (!sale.id)
         return nullptr;
     // The lists are read and patched latest first, then the higher id first.
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     const auto it = std::lower_bound(sales.begin(), sales.end(), sale, [](const RetailSaleModel& a, const RetailSaleModel& b) {
         if (a.createdAt != b.createdAt)
             return a.createdAt > b.createdAt;
@@ -390,7 +390,7 @@ std::vector<RetailSaleItemModel> RetailSales::saleItemsForRetailSale(const Retai
         return {};
     // A sale's lines carry its time: the lines of that instant hold them. When their units do
     // not add up to the sale's count (lines stamped otherwise), the full index answers.
-    const auto& items = m_workshop.retailSaleItems();
+    const auto& items = m_workshop.lists().retail().retailSaleItems();
     const auto first = std::lower_bound(items.begin(), items.end(), sale.createdAt,
                                         [](const RetailSaleItemModel& line, qint64 at) { return line.createdAt > at; });
     std::vector<RetailSaleItemModel> out;
@@ -412,7 +412,7 @@ qint64 RetailSales::retailSaleItemReturnedQuantity(const RetailSaleItemModel& li
         return 0;
     if (!m_returnedBySaleLine) {
         QHash<qint64, qint64> returned;
-        for (const RetailSaleReturnItemModel& r : m_workshop.retailSaleReturnItems())
+        for (const RetailSaleReturnItemModel& r : m_workshop.lists().retail().retailSaleReturnItems())
             returned[r.saleItemId] += r.quantity;
         m_returnedBySaleLine = std::move(returned);
     }
@@ -427,7 +427,7 @@ qint64 RetailSales::retailSaleItemReturnableQuantity(const RetailSaleItemModel& 
 const RetailSaleFigures::ReturnSumsBySale& RetailSales::returnSumsBySale() const
 {
     if (!m_returnSums)
-        m_returnSums = RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns());
+        m_returnSums = RetailSaleFigures::returnSumsBySale(m_workshop.lists().retail().retailSaleReturns());
     return *m_returnSums;
 }
 

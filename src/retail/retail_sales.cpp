@@ -85,10 +85,10 @@ const std::vector<quint32>& RetailSales::takenReceiptNumbers() const
         // reading 200,000 sales this way costs a fraction of hashing their texts.
         // With room for the sales to come: a list of exactly the numbers read would double at
         // the first sale, holding twice the numbers for good.
-        const size_t sales = m_workshop.retailSales().size();
+        const size_t sales = m_workshop.lists().retail().retailSales().size();
         std::vector<quint32> taken;
         taken.reserve(sales + sales / 16 + 16);
-        for (const RetailSaleModel& sale : m_workshop.retailSales()) {
+        for (const RetailSaleModel& sale : m_workshop.lists().retail().retailSales()) {
             if (const auto number = receiptNumberOf(sale.receiptNo.view()))
                 taken.push_back(*number);
         }
@@ -102,12 +102,12 @@ bool RetailSales::patchTakenReceipts() const
 {
     if (!m_takenReceipts)
         return true;
-    const std::optional<ListPatch>& log = m_workshop.retailSalesModel()->lastPatch();
+    const std::optional<ListPatch>& log = m_workshop.lists().retail().retailSalesModel()->lastPatch();
     // A sale taken out leaves its number taken, which only narrows the draw; a changed one
     // could carry a new number, so it is read again with all the others.
     if (!log || !log->changed.empty())
         return false;
-    const auto& sales = m_workshop.retailSales();
+    const auto& sales = m_workshop.lists().retail().retailSales();
     for (size_t position : log->inserted) {
         if (position >= sales.size())
             return false;
@@ -180,7 +180,7 @@ std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& cust
     }
 
     const qint64 saleTime = Clock::instance().nowMs();
-    const auto& products = m_workshop.retailProducts();
+    const auto& products = m_workshop.lists().retail().retailProducts();
     std::vector<const RetailProductModel*> found;
     for (const auto& [productId, quantity] : quantities) {
         const auto it = std::find_if(products.begin(), products.end(), [id = productId](const RetailProductModel& p) { return p.id == id; });
@@ -220,7 +220,7 @@ std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& cust
     const QString phone = m_workshop.regional()->normalizePhoneNumber(customerPhone);
     QString name = customerName.trimmed();
     if (!phone.isEmpty() && name.isEmpty()) {
-        for (const CustomerModel& c : m_workshop.customers()) {
+        for (const CustomerModel& c : m_workshop.lists().tickets().customers()) {
             if (c.phone.trimmed() == phone) {
                 name = c.name.trimmed();
                 break;
@@ -324,9 +324,9 @@ qint64 RetailSales::soldUnitsForRetailProduct(std::optional<qint64> productId) c
         // Summed without the floor at zero, so that later lines and returns can be added to
         // it; the floor is applied when read, as soldUnitsByProduct applies it to the sums.
         QHash<qint64, qint64> units;
-        for (const RetailSaleItemModel& i : m_workshop.retailSaleItems())
+        for (const RetailSaleItemModel& i : m_workshop.lists().retail().retailSaleItems())
             units[i.productId] += i.quantity;
-        for (const RetailSaleReturnItemModel& r : m_workshop.retailSaleReturnItems())
+        for (const RetailSaleReturnItemModel& r : m_workshop.lists().retail().retailSaleReturnItems())
             units[r.productId] -= r.quantity;
         m_soldUnits = std::move(units);
     }
@@ -339,7 +339,7 @@ double RetailSales::todayRetailRevenue() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
     return RetailSaleFigures::retailRevenueBetween(
-        RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
+        RetailSaleFigures::salesCreatedBetween(m_workshop.lists().retail().retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
         today.fromMs, today.toMs);
 }
 
@@ -347,7 +347,7 @@ double RetailSales::todayRetailProfit() const
 {
     const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
     return RetailSaleFigures::retailProfitBetween(
-        RetailSaleFigures::salesCreatedBetween(m_workshop.retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
+        RetailSaleFigures::salesCreatedBetween(m_workshop.lists().retail().retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
         today.fromMs, today.toMs);
 }
 

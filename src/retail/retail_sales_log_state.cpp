@@ -55,9 +55,9 @@ QVariant RetailSalesLogModel::data(const QModelIndex& index, int role) const
         return {};
     const WorkshopController& w = m_operations->workshop();
     const size_t position = size_t(index.row());
-    if (position >= w.retailSales().size())
+    if (position >= w.lists().retail().retailSales().size())
         return {};
-    const RetailSaleModel& sale = w.retailSales()[position];
+    const RetailSaleModel& sale = w.lists().retail().retailSales()[position];
     const auto tr = [this](const char16_t* ar, const char16_t* en) { return trOf(m_operations, ar, en); };
     const QString colon = QStringLiteral(": ");
     const RetailSaleFigures::ReturnSums& sums = m_operations->sales().returnSumsForSale(sale.id);
@@ -114,7 +114,7 @@ void RetailSalesLogState::refresh()
     if (!m_operations)
         return;
     const WorkshopController& w = m_operations->workshop();
-    const auto& sales = w.retailSales();
+    const auto& sales = w.lists().retail().retailSales();
     const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->sales().returnSumsBySale();
 
     // The controller keeps the sales latest first (then the higher id), the order the log shows.
@@ -218,7 +218,7 @@ void RetailSaleDetailsState::refresh()
             {QStringLiteral("valueText"), w.regional()->formatMoney(std::max(0.0, double(net) * line.sellPrice))}});
     }
 
-    const auto latest = RetailSaleFigures::returnsForRetailSale(w.retailSaleReturns(), m_sale.id);
+    const auto latest = RetailSaleFigures::returnsForRetailSale(w.lists().retail().retailSaleReturns(), m_sale.id);
     for (size_t i = 0; i < latest.size() && i < kReturnRows; ++i) {
         const RetailSaleReturnModel& r = latest[i];
         const bool isCash = r.cashRefundAmount > kShownAbove;

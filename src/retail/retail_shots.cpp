@@ -21,7 +21,7 @@ void fillCashierCart(QObject& root)
     if (!cashier)
         return;
     int added = 0;
-    for (const RetailProductModel& product : WorkshopController::qmlInstance()->retailProducts()) {
+    for (const RetailProductModel& product : WorkshopController::qmlInstance()->lists().retail().retailProducts()) {
         if (added == 3)
             break;
         if (!product.id || product.quantity < 1)
@@ -52,7 +52,7 @@ void withSaleReturns(WorkshopController& w)
     if (!ops || gShotSaleWithReturns)
         return;
     std::vector<RetailProductModel> stocked;
-    for (const RetailProductModel& p : w.retailProducts())
+    for (const RetailProductModel& p : w.lists().retail().retailProducts())
         if (p.id && p.quantity >= 3 && p.sellPrice > 0 && stocked.size() < 3)
             stocked.push_back(p);
     if (stocked.size() < 3)
@@ -117,7 +117,7 @@ std::vector<ShotPage> retailShots()
      [](QObject& root) { openShotSale(root, gShotSaleWithReturns, true); }},
     {"RetailPosDelete", kRetailPosPage, answered, {1366}, 300, true, nullptr, 0,
      [](QObject& root) {
-         const auto& products = WorkshopController::qmlInstance()->retailProducts();
+         const auto& products = WorkshopController::qmlInstance()->lists().retail().retailProducts();
          if (!products.empty())
              QMetaObject::invokeMethod(&root, "confirmDelete", Q_ARG(QVariant, double(products.front().id.value_or(0))));
      }},

@@ -102,7 +102,7 @@ std::vector<RetailSupplierPurchaseModel> RetailSuppliers::purchasesForRetailProd
     std::vector<RetailSupplierPurchaseModel> out;
     if (!productId)
         return out;
-    for (const RetailSupplierPurchaseModel& p : m_workshop.retailSupplierPurchases())
+    for (const RetailSupplierPurchaseModel& p : m_workshop.lists().retail().retailSupplierPurchases())
         if (p.productId == *productId)
             out.push_back(p);
     return RetailSaleFigures::recentRetailSupplierPurchases(out);
@@ -110,7 +110,7 @@ std::vector<RetailSupplierPurchaseModel> RetailSuppliers::purchasesForRetailProd
 
 bool RetailSuppliers::canOpenPurchaseForm() const
 {
-    if (!m_workshop.retailProducts().empty())
+    if (!m_workshop.lists().retail().retailProducts().empty())
         return true;
     m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                          tr(QStringLiteral("أضف منتجاً أولاً قبل تسجيل شراء"), QStringLiteral("Add a product first before recording purchase")),
@@ -142,9 +142,9 @@ std::vector<InventorySupplierProfile> RetailSuppliers::knownRetailSuppliers() co
             it->phone = phone;
         it->usageCount += count;
     };
-    for (const InventorySupplierProfile& saved : m_workshop.retailSupplierDirectory())
+    for (const InventorySupplierProfile& saved : m_workshop.lists().retail().retailSupplierDirectory())
         add(saved.name, saved.phone, saved.usageCount);
-    for (const RetailSupplierPurchaseModel& p : m_workshop.retailSupplierPurchases())
+    for (const RetailSupplierPurchaseModel& p : m_workshop.lists().retail().retailSupplierPurchases())
         add(p.supplierName, p.supplierPhone, 1);
     std::vector<InventorySupplierProfile> out;
     out.reserve(order.size());

@@ -401,7 +401,7 @@ QString OnlineStoreCatalogOperations::stockLine(const RetailProductModel& retail
 
 OnlineStoreCatalogOperations::ProductsContent OnlineStoreCatalogOperations::productsContent() const
 {
-    if (m_workshop.retailProducts().empty())
+    if (m_workshop.lists().retail().retailProducts().empty())
         return ProductsContent::StockEmpty;
     return m_productRows.rowCountValue() > 0 ? ProductsContent::Rows : ProductsContent::Empty;
 }

@@ -48,7 +48,7 @@ OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOp
     // store's products show the name, price and stock of the retail products they list, so
     // the catalog changes only when one of those rows does: a sale of anything else (most
     // sales) moves the index to the rows where they now stand, and nothing more.
-    RecordListModel* retail = m_workshop.retailProductsModel();
+    RecordListModel* retail = m_workshop.lists().retail().retailProductsModel();
     connect(retail, &QAbstractItemModel::modelReset, this, &OnlineStoreOperations::markCatalogDirty);
     connect(retail, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
         m_retailMoved = true;
@@ -71,7 +71,7 @@ OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOp
 
 bool OnlineStoreOperations::listsRetailRows(int first, int last) const
 {
-    const auto& retail = m_workshop.retailProducts();
+    const auto& retail = m_workshop.lists().retail().retailProducts();
     for (int row = std::max(first, 0); row <= last && size_t(row) < retail.size(); ++row) {
         if (retail[size_t(row)].id && m_listedRetailIds.contains(*retail[size_t(row)].id))
             return true;
@@ -171,8 +171,8 @@ const OnlineStoreCatalog& OnlineStoreOperations::catalog() const
 {
     if (m_catalogDirty || m_retailMoved) {
         std::vector<const RetailProductModel*> retail;
-        retail.reserve(m_workshop.retailProducts().size());
-        for (const RetailProductModel& product : m_workshop.retailProducts())
+        retail.reserve(m_workshop.lists().retail().retailProducts().size());
+        for (const RetailProductModel& product : m_workshop.lists().retail().retailProducts())
             retail.push_back(&product);
         m_catalog.setRetailProducts(std::move(retail));
         m_retailMoved = false;

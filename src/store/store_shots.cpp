@@ -74,7 +74,7 @@ void dashboard(WorkshopController& w)
     category("cat-cases0000001", "Cases", "أغطية", 2, QColor(0x7C, 0x3A, 0xED));
     std::vector<OnlineStoreProductModel> products;
     int order = 0;
-    for (const RetailProductModel& retail : w.retailProducts()) {
+    for (const RetailProductModel& retail : w.lists().retail().retailProducts()) {
         if (!retail.id || products.size() >= 6)
             continue;
         OnlineStoreProductModel p;

@@ -43,7 +43,7 @@ void DeviceDetailsState::setOperations(TicketOperations* operations)
     watchTables(workshop());
     if (WorkshopController* w = workshop()) {
         connect(w, &WorkshopController::numberDateLocaleChanged, this, &DeviceDetailsState::changed);
-        for (RecordListModel* list : {w->devicesModel(), w->devicePaymentsModel(), w->inventoryDamagesModel()})
+        for (RecordListModel* list : {w->lists().tickets().devicesModel(), w->lists().tickets().devicePaymentsModel(), w->lists().stock().inventoryDamagesModel()})
             connect(list, &RecordListModel::contentChanged, this, &DeviceDetailsState::changed);
     }
     setRowId(m_rowId);
@@ -95,7 +95,7 @@ std::optional<DeviceModel> DeviceDetailsState::currentDevice() const
 double DeviceDetailsState::remaining(const DeviceModel& device) const
 {
     const WorkshopController* w = workshop();
-    return w ? remainingFromSums(device, w->ticketPaidSums()) : 0.0;
+    return w ? remainingFromSums(device, w->lists().tickets().paidSums()) : 0.0;
 }
 
 // --- dialogs -------------------------------------------------------------------------------

@@ -42,7 +42,7 @@ QString DeviceDetailsTicket::tr(const QString& ar, const QString& en) const
 double DeviceDetailsTicket::remaining(const DeviceModel& device) const
 {
     const WorkshopController* w = workshop();
-    return w ? remainingFromSums(device, w->ticketPaidSums()) : 0.0;
+    return w ? remainingFromSums(device, w->lists().tickets().paidSums()) : 0.0;
 }
 
 bool DeviceDetailsTicket::hasTicket() const
@@ -181,7 +181,7 @@ bool DeviceDetailsTicket::profitIsLoss() const
 {
     const auto d = m_details.currentDevice();
     const WorkshopController* w = workshop();
-    return d && deviceNetProfit(*d, w->devicePayments(), w->inventoryDamages()) < 0.0;
+    return d && deviceNetProfit(*d, w->lists().tickets().devicePayments(), w->lists().stock().inventoryDamages()) < 0.0;
 }
 
 QVariantList DeviceDetailsTicket::profitRows() const
@@ -191,10 +191,10 @@ QVariantList DeviceDetailsTicket::profitRows() const
     if (!d)
         return list;
     const WorkshopController* w = workshop();
-    const double paid = totalPaidFromSums(*d, w->ticketPaidSums());
+    const double paid = totalPaidFromSums(*d, w->lists().tickets().paidSums());
     const double cost = d->partCost.value_or(0.0);
-    const double gross = grossProfitFromSums(*d, w->ticketPaidSums());
-    const double loss = deviceDamageLoss(*d, w->inventoryDamages());
+    const double gross = grossProfitFromSums(*d, w->lists().tickets().paidSums());
+    const double loss = deviceDamageLoss(*d, w->lists().stock().inventoryDamages());
     const double net = gross - loss;
     auto money = [&](const QString& ar, const QString& en, double value, const QString& tone, bool strong = false) {
         QVariantMap m = row({}, tr(ar, en), w->regional()->formatMoney(value), tone);
@@ -219,7 +219,7 @@ QVariantList DeviceDetailsTicket::damages() const
     if (!d)
         return list;
     const WorkshopController* w = workshop();
-    for (const InventoryDamageModel& damage : damagesForDevice(d->id, w->inventoryDamages())) {
+    for (const InventoryDamageModel& damage : damagesForDevice(d->id, w->lists().stock().inventoryDamages())) {
         const bool returned = damage.resolution == InventoryDamageResolution::ReturnToSupplier;
         const TextPair resolution = inventoryDamageResolutionLabel(damage.resolution);
         list << QVariantMap{
@@ -317,7 +317,7 @@ QVariantList DeviceDetailsTicket::payments() const
     if (!d)
         return list;
     const WorkshopController* w = workshop();
-    for (const DevicePaymentModel& p : paymentsForDevice(d->id, w->devicePayments())) {
+    for (const DevicePaymentModel& p : paymentsForDevice(d->id, w->lists().tickets().devicePayments())) {
         const QString receipt = p.receiptNo.trimmed();
         list << QVariantMap{{QStringLiteral("amount"), w->regional()->formatMoney(p.amount)},
                             {QStringLiteral("receipt"), receipt.isEmpty() ? QString()

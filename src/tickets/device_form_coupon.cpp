@@ -17,7 +17,7 @@ double DeviceFormCoupon::appliedMaintenanceDiscountAmount() const
     const WorkshopController* w = workshop();
     if (!w)
         return 0.0;
-    const auto coupon = discountCouponById(w->discountCoupons(), m_appliedCouponId);
+    const auto coupon = discountCouponById(w->lists().promotions().discountCoupons(), m_appliedCouponId);
     return coupon ? discountAmountForCoupon(*coupon, form().pricing()->maintenanceSubtotal()) : 0.0;
 }
 
@@ -40,7 +40,7 @@ std::optional<DiscountCouponOffer> DeviceFormCoupon::currentMaintenanceDiscountC
     if (!w)
         return std::nullopt;
     auto normalize = [w](const QString& phone) { return w->regional()->normalizePhoneNumber(phone); };
-    return bestDiscountCouponOffer(w->discountCoupons(), normalize(form().customer()->customerPhone()), m_dismissedCouponIds,
+    return bestDiscountCouponOffer(w->lists().promotions().discountCoupons(), normalize(form().customer()->customerPhone()), m_dismissedCouponIds,
                                    QStringLiteral("maintenance"), form().pricing()->maintenanceSubtotal(),
                                    Clock::instance().nowMs(), normalize);
 }

@@ -42,7 +42,7 @@ void DeviceFormCustomer::setCustomerPhone(const QString& value)
 bool DeviceFormCustomer::hasCustomers() const
 {
     WorkshopController* w = workshop();
-    return w && w->customersModel()->count() > 0;
+    return w && w->lists().tickets().customersModel()->count() > 0;
 }
 
 bool DeviceFormCustomer::canPickCustomer()

@@ -53,7 +53,7 @@ void DeviceFormParts::load(const std::optional<DeviceModel>& device)
         if (!piece.trimmed().isEmpty())
             names.insert(piece.trimmed());
     }
-    for (const InventoryItemModel& item : workshop()->inventoryItems()) {
+    for (const InventoryItemModel& item : workshop()->lists().stock().inventoryItems()) {
         const QString name = item.name.trimmed().toLower();
         if (item.id && (name == stored || names.contains(name)))
             m_selectedInventoryItemIds.push_back(*item.id);
@@ -126,7 +126,7 @@ std::vector<InventoryItemModel> DeviceFormParts::selectedInventoryItemModels() c
     if (!w)
         return items;
     const QSet<qint64> chosen(m_selectedInventoryItemIds.begin(), m_selectedInventoryItemIds.end());
-    for (const InventoryItemModel& item : w->inventoryItems()) {
+    for (const InventoryItemModel& item : w->lists().stock().inventoryItems()) {
         if (item.id && chosen.contains(*item.id))
             items.push_back(item);
     }
@@ -174,7 +174,7 @@ void DeviceFormParts::applyInventoryPartSelections(const std::vector<qint64>& id
 bool DeviceFormParts::canPickInventoryParts()
 {
     const WorkshopController* w = workshop();
-    if (w && !w->inventoryItems().empty())
+    if (w && !w->lists().stock().inventoryItems().empty())
         return true;
     notice(QStringLiteral("تنبيه"), QStringLiteral("Notice"), QStringLiteral("لا توجد عناصر في المخزون حالياً"),
            QStringLiteral("No inventory items available"));
@@ -210,5 +210,5 @@ QString DeviceFormParts::appliedCostText() const
 bool DeviceFormParts::hasInventoryItems() const
 {
     WorkshopController* w = workshop();
-    return w && w->inventoryItemsModel()->count() > 0;
+    return w && w->lists().stock().inventoryItemsModel()->count() > 0;
 }

@@ -41,7 +41,7 @@ std::optional<double> DeviceFormPricing::maintenanceRevenueForProfitPreview() co
     if (!estimate)
         return std::nullopt;
     const WorkshopController* w = workshop();
-    const auto coupon = w ? discountCouponById(w->discountCoupons(), form().coupon()->appliedCouponId()) : std::nullopt;
+    const auto coupon = w ? discountCouponById(w->lists().promotions().discountCoupons(), form().coupon()->appliedCouponId()) : std::nullopt;
     if (!coupon)
         return estimate;
     return roundMoney(std::max(*estimate - discountAmountForCoupon(*coupon, *estimate), 0.0));

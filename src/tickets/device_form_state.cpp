@@ -40,19 +40,19 @@ void DeviceFormState::setOperations(TicketOperations* operations)
     if (m_operations == operations)
         return;
     if (WorkshopController* old = workshop()) {
-        QObject::disconnect(old->customersModel(), nullptr, this, nullptr);
-        QObject::disconnect(old->inventoryItemsModel(), nullptr, this, nullptr);
-        QObject::disconnect(old->devicesModel(), nullptr, m_technician, nullptr);
+        QObject::disconnect(old->lists().tickets().customersModel(), nullptr, this, nullptr);
+        QObject::disconnect(old->lists().stock().inventoryItemsModel(), nullptr, this, nullptr);
+        QObject::disconnect(old->lists().tickets().devicesModel(), nullptr, m_technician, nullptr);
         QObject::disconnect(old, &WorkshopController::technicianDirectoryChanged, m_technician, nullptr);
     }
     m_operations = operations;
     speakFor(workshop());
     if (WorkshopController* now = workshop()) {
-        connect(now->customersModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
-        connect(now->inventoryItemsModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
+        connect(now->lists().tickets().customersModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
+        connect(now->lists().stock().inventoryItemsModel(), &RecordListModel::contentChanged, this, &DeviceFormState::tablesChanged);
         // The chips and the sheet follow the directory and the tickets, so a technician added on
         // the management page shows as soon as it is saved.
-        connect(now->devicesModel(), &RecordListModel::contentChanged, m_technician,
+        connect(now->lists().tickets().devicesModel(), &RecordListModel::contentChanged, m_technician,
                 &DeviceFormTechnician::techniciansChanged);
         connect(now, &WorkshopController::technicianDirectoryChanged, m_technician,
                 &DeviceFormTechnician::techniciansChanged);
@@ -279,7 +279,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
             }
         }
         const double estimate = parseMoneyText(m_pricing->estimatedCost());
-        coupon = discountCouponById(w.discountCoupons(), m_coupon->appliedCouponId());
+        coupon = discountCouponById(w.lists().promotions().discountCoupons(), m_coupon->appliedCouponId());
         const double discount = coupon ? discountAmountForCoupon(*coupon, estimate) : 0.0;
         if (coupon && discount <= kCouponDiscountEpsilon) {
             notice(notice_, noticeEn, QStringLiteral("الخصم المطبق لم يعد صالحاً لهذا المبلغ. ألغِ الخصم أو عدّل الكلفة."),
@@ -293,7 +293,7 @@ QCoro::Task<DeviceFormState::SubmitOutcome> DeviceFormState::runSubmit(bool prin
             co_return endSubmit(SubmitOutcome::Stopped);
         }
         m_attachments->mergeAttachmentsFromInput(m_attachments->attachmentsInput(), false);
-        if (m_parts->usesInventoryPart() && !w.inventoryItems().empty() && m_parts->selectedInventoryItemIds().empty()) {
+        if (m_parts->usesInventoryPart() && !w.lists().stock().inventoryItems().empty() && m_parts->selectedInventoryItemIds().empty()) {
             notice(notice_, noticeEn, QStringLiteral("اختر قطعة واحدة على الأقل من المخزون أو ارجع للوضع اليدوي"),
                    QStringLiteral("Choose at least one inventory item or switch to manual cost mode"));
             co_return endSubmit(SubmitOutcome::Stopped);

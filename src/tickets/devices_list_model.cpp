@@ -33,7 +33,7 @@ QVariantMap badge(const QString& icon, const QString& text, QRgb color)
 } // namespace
 
 DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketListFilters& filters, QObject* parent)
-    : QAbstractListModel(parent), m_workshop(workshop), m_filters(filters), m_source(workshop.devicesModel())
+    : QAbstractListModel(parent), m_workshop(workshop), m_filters(filters), m_source(workshop.lists().tickets().devicesModel())
 {
     // The keys follow the controller's list row by row, as it patches itself.
     connect(m_source, &QAbstractItemModel::modelReset, this, [this] { rebuildKeys(); });
@@ -108,7 +108,7 @@ void DevicesListModel::ensureKeys()
 {
     if (m_keysBuilt)
         return;
-    const auto& devices = m_workshop.devices();
+    const auto& devices = m_workshop.lists().tickets().devices();
     m_keys.assign(devices.size(), QString());
     m_keysBuilt = true;
     if (!devices.empty())
@@ -119,7 +119,7 @@ void DevicesListModel::rebuildKeysOf(int first, int last)
 {
     if (!m_keysBuilt)
         return;
-    const auto& devices = m_workshop.devices();
+    const auto& devices = m_workshop.lists().tickets().devices();
     for (int i = first; i <= last && size_t(i) < devices.size() && size_t(i) < m_keys.size(); ++i)
         m_keys[size_t(i)] = deviceSearchKey(devices[size_t(i)], pickLabel, &m_workshop);
 }
@@ -158,7 +158,7 @@ bool DevicesListModel::passes(const DeviceModel& d, qint64 nowMs, qint64 dayStar
 
 void DevicesListModel::refilter()
 {
-    const auto& devices = m_workshop.devices();
+    const auto& devices = m_workshop.lists().tickets().devices();
     if (m_keysBuilt && m_keys.size() != devices.size()) {
         // The controller replaced its list without telling the rows apart (never expected).
         m_keysBuilt = false;
@@ -215,7 +215,7 @@ bool DevicesListModel::refilterChangedRows()
     const QString query = m_filters.deviceSearchQuery().trimmed().toLower();
     if (query != m_lastQuery)
         return false;
-    const auto& devices = m_workshop.devices();
+    const auto& devices = m_workshop.lists().tickets().devices();
     if (!query.isEmpty())
         ensureKeys();
     if (m_keysBuilt && m_keys.size() != devices.size())
@@ -347,7 +347,7 @@ const DeviceModel& DevicesListModel::deviceAt(int row) const
 {
     static const DeviceModel kGone;
     const int source = m_rows[size_t(row)].source;
-    const auto& devices = m_workshop.devices();
+    const auto& devices = m_workshop.lists().tickets().devices();
     // A ticket deleted by the reload under way shows nothing until the filter pass drops it.
     return source >= 0 && size_t(source) < devices.size() ? devices[size_t(source)] : kGone;
 }
@@ -370,7 +370,7 @@ double DevicesListModel::remainingAt(int row) const
 {
     const DeviceModel& d = deviceAt(row);
     // As remainingForDevice, over the payments summed per ticket.
-    const double paid = d.paid + m_workshop.ticketPaidSums().of(d.id.toOptional());
+    const double paid = d.paid + m_workshop.lists().tickets().paidSums().of(d.id.toOptional());
     return std::max(0.0, d.estimatedCost - paid);
 }
 

@@ -125,7 +125,7 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
     // Against the bare id: the walk may cross every ticket, and each look then costs one
     // comparison rather than making an optional of the ticket's id.
     const qint64 wanted = *id;
-    for (const DeviceModel& d : m_workshop.devices()) {
+    for (const DeviceModel& d : m_workshop.lists().tickets().devices()) {
         if (d.id == wanted)
             return d;
     }
@@ -138,7 +138,7 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
         return std::nullopt;
     // Newest first, equal times the larger id first, as the reloads order the list; a list
     // out of that order (times stored in another form) only makes the first look miss.
-    const RecordRows<DeviceModel>& devices = m_workshop.devices();
+    const RecordRows<DeviceModel>& devices = m_workshop.lists().tickets().devices();
     const auto it = std::partition_point(devices.begin(), devices.end(), [&](const DeviceModel& d) {
         return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > *id);
     });
@@ -152,7 +152,7 @@ std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& 
     const QString wanted = ticketId.trimmed();
     if (wanted.isEmpty())
         return std::nullopt;
-    for (const DeviceModel& d : m_workshop.devices()) {
+    for (const DeviceModel& d : m_workshop.lists().tickets().devices()) {
         if (d.ticketId.trimmed() == wanted)
             return d;
     }
@@ -206,7 +206,7 @@ bool TicketOperations::saveDevice(const DeviceModel& given, const std::vector<qi
                          QStringLiteral("The item ") + quoted + QStringLiteral(" is out of stock")));
     };
     auto findItem = [&](qint64 id) -> const InventoryItemModel* {
-        for (const InventoryItemModel& item : w.inventoryItems()) {
+        for (const InventoryItemModel& item : w.lists().stock().inventoryItems()) {
             if (item.id == id)
                 return &item;
         }
@@ -365,7 +365,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     }
     // The remaining in cents, as the pages show it: exactly that much is accepted. The
     // payments come summed per ticket, as the lists hold them.
-    const double remaining = roundMoney(remainingFromSums(device, w.ticketPaidSums()));
+    const double remaining = roundMoney(remainingFromSums(device, w.lists().tickets().paidSums()));
     if (OperationSupport::refuseUnstorableMoney(w, {amount}))
         return false;
     const double rounded = roundMoney(amount);
@@ -408,7 +408,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
                 qWarning().noquote() << "Reload after a refused payment failed:" << reload.what();
             }
             const std::optional<DeviceModel> stored = getDeviceById(device.id);
-            const double left = stored ? roundMoney(remainingForDevice(*stored, w.devicePayments())) : 0.0;
+            const double left = stored ? roundMoney(remainingForDevice(*stored, w.lists().tickets().devicePayments())) : 0.0;
             w.showSnack(errorTitle, w.tr(QStringLiteral("المبلغ أكبر من المتبقي (%1)"),
                                          QStringLiteral("Amount is greater than remaining (%1)")).arg(w.regional()->formatMoney(left)));
         } else if (const std::optional<QString> message = OperationSupport::commonStoreRefusal(w, e.code())) {

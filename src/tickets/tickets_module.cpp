@@ -43,8 +43,8 @@ private:
 // The home canvas's ticket figures, from the lists as they stand.
 HomeTicketFigures homeTicketFigures(const WorkshopController& workshop, qint64 now, size_t newest, size_t agenda)
 {
-    const auto& devices = workshop.devices();
-    const auto& payments = workshop.devicePayments();
+    const auto& devices = workshop.lists().tickets().devices();
+    const auto& payments = workshop.lists().tickets().devicePayments();
     HomeTicketFigures out;
     out.ticketCount = int(devices.size());
     out.inRepair = inRepairCount(devices);
@@ -110,10 +110,10 @@ void TicketsModule::connect(AppContext& context)
     // The warranties' badge: those expiring soon and those expired, against the clock.
     const auto warranties = [&workshop] {
         const qint64 now = Clock::instance().nowMs();
-        return qint64(warrantyExpiringSoonCount(workshop.devices(), now) + warrantyExpiredCount(workshop.devices(), now));
+        return qint64(warrantyExpiringSoonCount(workshop.lists().tickets().devices(), now) + warrantyExpiredCount(workshop.lists().tickets().devices(), now));
     };
     const auto afterReload = [&workshop](QObject* receiver, const std::function<void()>& changed) {
-        QObject::connect(workshop.devicesModel(), &RecordListModel::contentChanged, receiver, changed);
+        QObject::connect(workshop.lists().tickets().devicesModel(), &RecordListModel::contentChanged, receiver, changed);
     };
     for (ShellEntry entry : shellPanes(warranties, afterReload)) {
         if (entry.key == QLatin1String("warranties"))

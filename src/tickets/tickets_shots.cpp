@@ -42,7 +42,7 @@ void fillDeviceForm(QObject& root)
     form->attachments()->setAttachmentsInput(arabic ? QStringLiteral("شاحن غطاء ") : QStringLiteral("charger case "));
     form->parts()->setUsesInventoryPart(true);
     QVariantList ids;
-    for (const InventoryItemModel& item : WorkshopController::qmlInstance()->inventoryItems()) {
+    for (const InventoryItemModel& item : WorkshopController::qmlInstance()->lists().stock().inventoryItems()) {
         if (item.id && ids.size() < 2)
             ids << double(*item.id);
     }
@@ -161,7 +161,7 @@ void storeDetailsTicket(WorkshopController& w)
     // Every look and width of the run shares one store: the ticket is written once.
     if (db.tickets().ticketIdExists(d.ticketId)) {
         w.loadData();
-        for (const DeviceModel& stored : w.devices()) {
+        for (const DeviceModel& stored : w.lists().tickets().devices()) {
             if (stored.ticketId == d.ticketId)
                 g_detailsTicketId = stored.id.value_or(0);
         }

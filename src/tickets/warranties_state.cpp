@@ -149,7 +149,7 @@ void WarrantiesState::rebuild()
         return;
     const qint64 now = Clock::instance().nowMs();
     m_builtAtMs = now;
-    const auto& all = w->devices();
+    const auto& all = w->lists().tickets().devices();
     m_ordered = warrantyDevices(all, now);
     m_keys.clear();
     m_keys.reserve(m_ordered.size());

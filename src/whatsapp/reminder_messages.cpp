@@ -42,7 +42,7 @@ QString referenceList(const WorkshopController& w, const QStringList& firstRefer
 
 qsizetype paymentsCount(const WorkshopController& w, const InstallmentPlanModel& plan)
 {
-    return qsizetype(installmentPaymentsForPlan(plan.id, w.installmentPayments()).size());
+    return qsizetype(installmentPaymentsForPlan(plan.id, w.lists().money().installmentPayments()).size());
 }
 
 QString sourceLabel(const WorkshopController& w, DebtSourceType type)

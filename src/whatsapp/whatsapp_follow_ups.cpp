@@ -38,7 +38,7 @@ std::vector<DeviceModel> WhatsappFollowUps::candidates(qint64 nowMs, size_t limi
     const QSet<QString> remembered(sent.cbegin(), sent.cend());
     // A large workshop has tens of thousands of delivered tickets past the delay: they are
     // ranked by their times and places, and only those that will be sent are copied.
-    const auto& devices = w.devices();
+    const auto& devices = w.lists().tickets().devices();
     std::vector<std::pair<qint64, size_t>> ranked;
     for (size_t i = 0; i < devices.size(); ++i) {
         const DeviceModel& d = devices[i];

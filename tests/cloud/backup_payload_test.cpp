@@ -160,7 +160,7 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     snapshot.revision = 9;
     ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
 
-    ASSERT_EQ(workshop().devices().size(), 2u);
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 2u);
     const QHash<QString, QString> settings = storedSettings();
     EXPECT_EQ(settings.value(QStringLiteral("workshopName")), u"Source Workshop");
     EXPECT_EQ(settings.value(QStringLiteral("selectedDesktopPrinterName")), u"Target printer");
@@ -178,7 +178,7 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
                           + QStringLiteral(".jpg");
     EXPECT_EQ(readAll(front), photoBytes);
     const auto photosOf = [this](const char* ticketId) {
-        for (const DeviceModel& device : workshop().devices())
+        for (const DeviceModel& device : workshop().lists().tickets().devices())
             if (device.ticketId == QLatin1String(ticketId))
                 return device.imagePaths.toList();
         return QStringList();
@@ -232,8 +232,8 @@ TEST_P(RestoredPaths, OutsideTheMediaFoldersAreClearedAndCounted)
         EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 6");
     }
     workshop().loadData();
-    ASSERT_EQ(workshop().devices().size(), 1u);
-    EXPECT_EQ(workshop().devices()[0].imagePaths.toList(), QStringList{kept});
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].imagePaths.toList(), QStringList{kept});
     EXPECT_EQ(storedSettings().value(QStringLiteral("workshopLogoPath")), u"");
     EXPECT_EQ(storedSettings().value(QStringLiteral("workshopName")), u"Source Workshop");
 }
@@ -248,9 +248,9 @@ TEST_F(BackupPayloadTest, RestoringTheSamePayloadTwiceWritesEachFileOnce)
     CloudSnapshotPayload snapshot;
     snapshot.data = payload;
     ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)));
-    const QStringList before = workshop().devices()[0].imagePaths;
+    const QStringList before = workshop().lists().tickets().devices()[0].imagePaths;
     ASSERT_TRUE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)));
-    EXPECT_EQ(workshop().devices()[0].imagePaths, before);
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].imagePaths, before);
     EXPECT_EQ(QDir(targetFolder("device_images")).entryList(QDir::Files).size(), 2);
 }
 
@@ -261,7 +261,7 @@ TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasR
     CloudSnapshotPayload snapshot;
     snapshot.data = {{"version", 22}, {"devices", ordered_json::array()}, {"settings", {{"workshopName", "Other"}}}};
     EXPECT_FALSE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"protected_local_data");
     EXPECT_EQ(lastSnackTitle(), u"Data protected");
 }
@@ -277,8 +277,8 @@ TEST_F(BackupPayloadTest, AFailedImportChangesNothing)
     snapshot.data = payload;
     EXPECT_THROW(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, false)), std::exception);
     workshop().loadData();
-    ASSERT_EQ(workshop().devices().size(), 1u);
-    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000009");
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].ticketId, u"30000009");
     EXPECT_EQ(storedSettings().value(QStringLiteral("selectedDesktopPrinterName")), u"Target printer");
     EXPECT_FALSE(storedSettings().contains(QStringLiteral("workshopName")));
 }
@@ -348,18 +348,18 @@ TEST_F(BackupPayloadTest, TheLocalFileIsImportedOnlyAfterItsConfirmation)
 
     AppDatabase::instance().tickets().insertDevice(records::ticket(QStringLiteral("30000002")));
     workshop().loadData();
-    ASSERT_EQ(workshop().devices().size(), 2u);
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 2u);
 
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_TRUE(ops->backup().pendingImportText().contains(QFileInfo(exported).fileName()));
     EXPECT_TRUE(ops->backup().pendingImportText().contains(u"1 records"));
     ops->backup().cancelImportLatestBackup();
     EXPECT_TRUE(ops->backup().pendingImportText().isEmpty());
-    EXPECT_EQ(workshop().devices().size(), 2u);  // dismissed: nothing replaced
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 2u);  // dismissed: nothing replaced
 
     ASSERT_TRUE(waitForReply(ops->backup().prepareImportLatestBackup()));
     EXPECT_TRUE(waitForReply(ops->backup().runImportLatestBackup()));
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_TRUE(lastSnack().startsWith(u"تمت الاستعادة من:\n"));
 }
 
@@ -382,8 +382,8 @@ TEST_F(BackupPayloadTest, TheFileSavedOverAfterTheQuestionIsNotWhatIsImported)
     workshop().loadData();
 
     EXPECT_TRUE(waitForReply(ops->backup().runImportLatestBackup()));
-    ASSERT_EQ(workshop().devices().size(), 1u);
-    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].ticketId, u"30000001");
 }
 
 // A backup file that cannot be imported: read and checked off the interface thread, it
@@ -409,8 +409,8 @@ TEST_F(BackupPayloadTest, ABadBackupFileReplacesNothing)
     EXPECT_TRUE(lastSnack().startsWith(u"تعذر استيراد النسخة الاحتياطية: ")) << lastSnack().toStdString();
     EXPECT_EQ(ops->backup().importProgress(), 0.0);
     workshop().loadData();
-    ASSERT_EQ(workshop().devices().size(), 1u);
-    EXPECT_EQ(workshop().devices()[0].ticketId, u"30000001");
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].ticketId, u"30000001");
 }
 
 // Backup files that the import refuses whole: a row at the largest id SQLite holds, a template

@@ -109,7 +109,7 @@ TEST_F(Realtime, ReadyAboveTheKnownRevisionDrainsItAndEventsFollow)
     ASSERT_EQ(pushAsOtherInstallation(now - 5'000), 1);
     realtime->startCloudHeartbeat();
     ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
     EXPECT_TRUE(realtime->hasOpenSocket());
 
@@ -207,7 +207,7 @@ TEST_P(UnusableSocket, FallsBackToALongPollWhoseAnswerDrains)
     EXPECT_FALSE(realtime->hasOpenSocket());
     ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 1);
     ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
     // A socket that cannot be used is no failure of its own.
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);

@@ -135,7 +135,7 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
     const ordered_json cloud = cloudState();
     EXPECT_EQ(cloud.value("latestRevision", 0), c.pushed ? 2 : 1);
     EXPECT_EQ(ops->session().serverRevision, c.pushed ? 2 : 1);
-    EXPECT_EQ(int(workshop().devices().size()), c.ticketsAfter);
+    EXPECT_EQ(int(workshop().lists().tickets().devices().size()), c.ticketsAfter);
     if (std::string_view(c.state) == "downloaded") {
         // The restore takes the snapshot's version as it is, in its own commit: no bump after it.
         EXPECT_EQ(stored("localDataVersionMs"), now + c.remoteVersionOffset);
@@ -177,7 +177,7 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
     EXPECT_EQ(workshop().localDataVersionMs(), now - 10'000);
     EXPECT_EQ(ops->session().serverRevision, 0);
@@ -332,12 +332,12 @@ TEST_F(CloudSyncPass, SnapshotReadAsItStreamsWhateverTheOrderOfItsMembers)
     EXPECT_EQ(ops->session().serverRevision, 4);
     EXPECT_EQ(stored("localDataVersionMs"), now - 5'000);
     EXPECT_EQ(storedSettings().value(QStringLiteral("workshopPhone")), u"07700000000");
-    ASSERT_EQ(workshop().devices().size(), 2u);
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 2u);
     const QString restored = QStringLiteral("cloud_img_")
                              + QString::fromLatin1(QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex().left(12))
                              + QStringLiteral(".jpg");
     QStringList photos;
-    for (const DeviceModel& device : workshop().devices())
+    for (const DeviceModel& device : workshop().lists().tickets().devices())
         photos += device.imagePaths.toList();
     ASSERT_EQ(photos.size(), 1);
     EXPECT_EQ(QFileInfo(photos.first()).fileName(), restored);
@@ -453,7 +453,7 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
     pass();
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
-    EXPECT_EQ(workshop().devices().size(), 2u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 2u);
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     // The local change was not in the cloud: it is kept in a local backup file first.
     ASSERT_FALSE(ops->backup().lastBackupPath().isEmpty());
@@ -487,7 +487,7 @@ TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
     pass();
 
     EXPECT_EQ(workshop().lastCloudSyncStatus(), u"ready");
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
 }
 

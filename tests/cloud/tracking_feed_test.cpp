@@ -241,7 +241,7 @@ TEST_F(TrackingFeedTest, PushOfEveryTicketFollowsTheListReloadedWhileItRuns)
     }
     workshop().loadData();
     std::vector<std::string> listed;
-    for (const DeviceModel& d : workshop().devices())
+    for (const DeviceModel& d : workshop().lists().tickets().devices())
         listed.push_back(d.ticketId.toStdString());
     ASSERT_EQ(listed, (std::vector<std::string>{"40000000", "40000001", "40000003", "40000002", "40000004", "40000005"}));
 
@@ -279,7 +279,7 @@ TEST_F(TrackingFeedTest, ALogoOutsideTheLogoFolderIsNeverRead)
                                 path(QStringLiteral("documents/workshop_logo/../logo.png"))}) {
         SCOPED_TRACE(logo.toStdString());
         workshop().saveSetting(Setting::workshopLogoPath, logo);
-        const ordered_json record = feed->buildTrackingPayload(workshop().devices()[0], 0);
+        const ordered_json record = feed->buildTrackingPayload(workshop().lists().tickets().devices()[0], 0);
         EXPECT_EQ(record.at("workshopLogoDataUri"), "");
     }
     EXPECT_EQ(feed->logoCache().decodeCount(), 0);

@@ -109,8 +109,8 @@ TEST_P(DamageAssemblyPages, TicketDamageStartsOnTheTicketsOwnPart)
     type("quantityFieldInput", QStringLiteral("2"));
     click("saveButton");
     EXPECT_EQ(depth(), 1);
-    ASSERT_EQ(workshop().inventoryDamages().size(), 1u);
-    const InventoryDamageModel& d = workshop().inventoryDamages().front();
+    ASSERT_EQ(workshop().lists().stock().inventoryDamages().size(), 1u);
+    const InventoryDamageModel& d = workshop().lists().stock().inventoryDamages().front();
     EXPECT_EQ(d.itemId, 0);
     EXPECT_EQ(d.deviceId, ticket);
     EXPECT_EQ(d.deviceTicketId, QStringLiteral("48213377"));
@@ -217,7 +217,7 @@ TEST_P(DamageAssemblyPages, AssemblyWhoseOutputWasSoldCannotBeEdited)
     in.quantityProduced = 4;
     in.components = {{board, 1}};
     ASSERT_TRUE(ops().assemblies().createInventoryAssembly(in));
-    const qint64 kit = workshop().inventoryAssemblies().front().finalItemId;
+    const qint64 kit = workshop().lists().stock().inventoryAssemblies().front().finalItemId;
     db().execute(QStringLiteral("UPDATE retail_products SET quantity = 3 WHERE id = ?"), {kit});
     workshop().loadData();
     ASSERT_TRUE(call("openAssemblies"));

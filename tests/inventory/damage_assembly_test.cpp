@@ -72,8 +72,8 @@ public:
     }
     const InventoryAssemblyModel& onlyAssembly()
     {
-        EXPECT_EQ(workshop().inventoryAssemblies().size(), 1u);
-        return workshop().inventoryAssemblies().front();
+        EXPECT_EQ(workshop().lists().stock().inventoryAssemblies().size(), 1u);
+        return workshop().lists().stock().inventoryAssemblies().front();
     }
     QString tr(const char* ar, const char* en) { return workshop().tr(QString::fromUtf8(ar), QString::fromUtf8(en)); }
 };
@@ -87,7 +87,7 @@ TEST_F(DamageAssembly, StockedDamageDownToZeroThenOneMoreIsRefused)
     ASSERT_TRUE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QStringLiteral(" cracked "), 12.5, 3,
                                          InventoryDamageResolution::WorkshopLoss));
     EXPECT_EQ(stock(screen), 0);
-    const InventoryDamageModel& d = workshop().inventoryDamages().front();
+    const InventoryDamageModel& d = workshop().lists().stock().inventoryDamages().front();
     EXPECT_EQ(d.totalCost, 37.5);
     EXPECT_FALSE(d.deviceId.has_value());
     EXPECT_EQ(d.note, QStringLiteral("cracked"));
@@ -136,7 +136,7 @@ TEST_F(DamageAssembly, ManualTicketDamageTouchesNoStockAndRefusesACountPastTheLi
     EXPECT_EQ(rows("inventory_damages"), 0);
     ASSERT_TRUE(ops().damages().addManualDeviceDamage(0, 42, QStringLiteral(" T-1 "), QStringLiteral("  "), QString(), 1, 9'999'999,
                                             InventoryDamageResolution::WorkshopLoss));
-    const InventoryDamageModel& d = workshop().inventoryDamages().front();
+    const InventoryDamageModel& d = workshop().lists().stock().inventoryDamages().front();
     EXPECT_EQ(d.quantity, 9'999'999);
     EXPECT_EQ(d.totalCost, 9'999'999);
     EXPECT_EQ(d.itemId, 0);
@@ -243,8 +243,8 @@ TEST_F(DamageAssembly, NewAssemblyCreatesTheProductWithACodeAndTakesTheParts)
     EXPECT_EQ(stock(board), 0);
     EXPECT_EQ(stock(shell), 3);
     const InventoryAssemblyModel& a = onlyAssembly();
-    ASSERT_EQ(workshop().retailProducts().size(), 1u);
-    const RetailProductModel& p = workshop().retailProducts().front();
+    ASSERT_EQ(workshop().lists().retail().retailProducts().size(), 1u);
+    const RetailProductModel& p = workshop().lists().retail().retailProducts().front();
     EXPECT_EQ(a.finalItemId, *p.id);
     EXPECT_EQ(p.name, QStringLiteral("Power bank"));
     EXPECT_EQ(p.quantity, 2);

@@ -23,8 +23,8 @@ TEST_F(LocationOperations, SaveStoresTrimmedUpperCaseCodeAndStampsTimes)
     l.code = QStringLiteral(" a1 ");
     l.description = QStringLiteral(" screens ");
     ASSERT_TRUE(ops().locations().saveProductLocation(l));
-    ASSERT_EQ(workshop().productLocations().size(), 1u);
-    const ProductLocationModel& saved = workshop().productLocations().front();
+    ASSERT_EQ(workshop().lists().stock().productLocations().size(), 1u);
+    const ProductLocationModel& saved = workshop().lists().stock().productLocations().front();
     EXPECT_EQ(saved.name, QStringLiteral("Shelf A"));
     EXPECT_EQ(saved.code, QStringLiteral("A1"));
     EXPECT_EQ(saved.description, QStringLiteral("screens"));
@@ -117,7 +117,7 @@ TEST_F(LocationOperations, ReplaceLinksReloadsTheListsAndCounts)
     EXPECT_EQ(ops().locations().productLocationLinkedCount(id), 2);
     EXPECT_EQ(ops().locations().linkedProductsCount(), 2);
     EXPECT_EQ(ops().locations().productsWithoutLocationCount(), 0);
-    EXPECT_EQ(ops().locations().productLocationLabel(workshop().inventoryItems().front().locationId), QStringLiteral("Shelf"));
+    EXPECT_EQ(ops().locations().productLocationLabel(workshop().lists().stock().inventoryItems().front().locationId), QStringLiteral("Shelf"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Location products updated"));
     EXPECT_EQ(dataVersion(), clock.nowMs());
 }

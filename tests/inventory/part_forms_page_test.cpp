@@ -134,7 +134,7 @@ TEST_P(PartForms, SaleFormShowsItsFiguresLiveAndClosesOnceSold)
     EXPECT_EQ(depth(), 1);
     EXPECT_EQ(stock(id), 1);
     ASSERT_EQ(rows("inventory_sales"), 1);
-    const InventorySaleModel& sale = workshop().inventorySales().front();
+    const InventorySaleModel& sale = workshop().lists().stock().inventorySales().front();
     EXPECT_DOUBLE_EQ(sale.totalAmount, 25.0);
     EXPECT_DOUBLE_EQ(sale.paidAmount, 5.0);
     EXPECT_EQ(sale.buyerName, QStringLiteral("Karwan"));
@@ -188,7 +188,7 @@ TEST_P(PartForms, ReturnSheetStepsTheQuantityAndClosesWhenStored)
     in.unitCost = 20;
     in.paidAmount = 80;
     ASSERT_TRUE(ops().partSales().addInventorySale(in));
-    const qint64 saleId = *workshop().inventorySales().front().id;
+    const qint64 saleId = *workshop().lists().stock().inventorySales().front().id;
     call("openPartsPage");
     QQuickItem* page = find("inventoryPage");
     ASSERT_TRUE(page);

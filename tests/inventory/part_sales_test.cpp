@@ -75,7 +75,7 @@ protected:
         in.unitCost = unitPrice;
         in.paidAmount = paid;
         EXPECT_TRUE(ops().partSales().addInventorySale(in)) << lastSnack().toStdString();
-        return workshop().inventorySales().front();
+        return workshop().lists().stock().inventorySales().front();
     }
     const InventorySaleModel& loadedSale(qint64 id) { return *ops().partSales().inventorySaleById(id); }
     // A message with the amount written as the workshop writes money.
@@ -165,7 +165,7 @@ TEST_F(PartSales, PurchaseRestocksAndMovesSupplierAndLastCostOntoThePart)
     EXPECT_EQ(item.supplierName, QStringLiteral("New Supplier"));
     EXPECT_EQ(item.supplierPhone, QStringLiteral("0770"));  // a blank phone keeps the old one
     EXPECT_DOUBLE_EQ(item.unitCost, 10.0);
-    const InventoryPurchaseModel& row = workshop().inventoryPurchases().front();
+    const InventoryPurchaseModel& row = workshop().lists().stock().inventoryPurchases().front();
     EXPECT_EQ(row.itemName, QStringLiteral("Battery"));
     EXPECT_EQ(row.invoiceNo, QStringLiteral("INV-7"));
     EXPECT_EQ(row.note, QStringLiteral("fast"));
@@ -295,7 +295,7 @@ TEST_F(PartSales, SaleTakesStockWritesItsReceiptAndOwesWhatIsNotPaid)
     ASSERT_TRUE(ops().partSales().addInventorySale(in));
     EXPECT_EQ(lastSnack(), QStringLiteral("Sold 5 of \"Charger\" • Receipt: 00004321"));
     EXPECT_EQ(stock(id), 0);
-    const InventorySaleModel& sale = workshop().inventorySales().front();
+    const InventorySaleModel& sale = workshop().lists().stock().inventorySales().front();
     EXPECT_EQ(sale.receiptNo, QStringLiteral("00004321"));
     EXPECT_EQ(sale.buyerName, QStringLiteral("Hama"));
     EXPECT_EQ(sale.buyerPhone, workshop().regional()->normalizePhoneNumber(QStringLiteral("0750 123 4567")));
@@ -359,7 +359,7 @@ TEST_F(PartSales, ARefusedSaleLeavesTheSequenceAndTwoSalesTakeConsecutiveNumbers
     ASSERT_TRUE(ops().partSales().addInventorySale(in));
     ASSERT_TRUE(ops().partSales().addInventorySale(in));
     QStringList numbers;
-    for (const InventorySaleModel& sale : workshop().inventorySales())
+    for (const InventorySaleModel& sale : workshop().lists().stock().inventorySales())
         numbers << sale.receiptNo.toString().trimmed();
     numbers.sort();
     EXPECT_EQ(numbers, (QStringList{QStringLiteral("00000005"), QStringLiteral("00000008"), QStringLiteral("00000009")}));
@@ -483,7 +483,7 @@ TEST_P(SaleReturns, SetTheValueAgainstTheDebtFirstThenRefundCash)
     in.addProfit = true;
     in.paidAmount = c.paid;
     ASSERT_TRUE(ops().partSales().addInventorySale(in));
-    const qint64 saleId = *workshop().inventorySales().front().id;
+    const qint64 saleId = *workshop().lists().stock().inventorySales().front().id;
     if (c.firstReturn > 0) {
         ASSERT_TRUE(ops().partSales().returnInventorySale(loadedSale(saleId), c.firstReturn, {}));
     }

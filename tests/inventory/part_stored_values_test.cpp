@@ -65,7 +65,7 @@ public:
         workshop().loadData();
         InventorySaleInput sale = saleOf(2, 2.5, 1.0, 0.0);
         ASSERT_TRUE(ops().partSales().addInventorySale(sale));
-        ids.sale = *workshop().inventorySales().front().id;
+        ids.sale = *workshop().lists().stock().inventorySales().front().id;
         store().tickets().deleteDeviceById(ids.ticket);  // another window; the lists still hold it
         snacks->clear();
     }

@@ -60,7 +60,7 @@ protected:
     // What the card's delete button starts.
     void askDelete()
     {
-        const double id = double(*workshop().productLocations().front().id);
+        const double id = double(*workshop().lists().stock().productLocations().front().id);
         QMetaObject::invokeMethod(top(), "confirmDelete", Q_ARG(QVariant, id));
         settle();
     }
@@ -77,7 +77,7 @@ protected:
     // Opens the link sheet of the first location through its details sheet.
     void openLinkSheet()
     {
-        const double id = double(*workshop().productLocations().front().id);
+        const double id = double(*workshop().lists().stock().productLocations().front().id);
         QMetaObject::invokeMethod(top(), "openDetails", Q_ARG(QVariant, id));
         settle();
         click(find("linkProductsButton"));
@@ -122,10 +122,10 @@ TEST_P(LocationPages, AddLinkRefuseDeleteUnlinkDeleteWalk)
     type("codeFieldInput", QStringLiteral("a1"));
     click(find("saveLocationButton"));
     ASSERT_EQ(depth(), 1);
-    ASSERT_EQ(workshop().productLocations().size(), 1u);
-    EXPECT_EQ(workshop().productLocations().front().code, QStringLiteral("A1"));
+    ASSERT_EQ(workshop().lists().stock().productLocations().size(), 1u);
+    EXPECT_EQ(workshop().lists().stock().productLocations().front().code, QStringLiteral("A1"));
 
-    const qint64 shelf = *workshop().productLocations().front().id;
+    const qint64 shelf = *workshop().lists().stock().productLocations().front().id;
     addPart(QStringLiteral("Battery"));
     addProduct(QStringLiteral("Case"));
     workshop().loadData();
@@ -150,7 +150,7 @@ TEST_P(LocationPages, AddLinkRefuseDeleteUnlinkDeleteWalk)
     ASSERT_TRUE(dialog);
     askDelete();
     EXPECT_FALSE(dialog->property("visible").toBool());
-    EXPECT_EQ(workshop().productLocations().size(), 1u);
+    EXPECT_EQ(workshop().lists().stock().productLocations().size(), 1u);
     EXPECT_FALSE(snacks->isEmpty());
 
     // Unlink everything, then delete through the dialog.
@@ -165,7 +165,7 @@ TEST_P(LocationPages, AddLinkRefuseDeleteUnlinkDeleteWalk)
     auto* dialogContent = qvariant_cast<QQuickItem*>(dialog->property("contentItem"));
     ASSERT_TRUE(dialogContent);
     click(dialogContent->findChild<QQuickItem*>(QStringLiteral("confirmDeleteButton")));
-    EXPECT_TRUE(workshop().productLocations().empty());
+    EXPECT_TRUE(workshop().lists().stock().productLocations().empty());
     EXPECT_TRUE(find("locationsEmpty")->isVisible());
     loader->expectNoWarnings();
 }

@@ -87,13 +87,13 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
                             QStringLiteral("Quantity exceeds the stock limit of 9,999,999")));
     click(find("saveButton"));
     EXPECT_EQ(depth(), 2);
-    EXPECT_EQ(workshop().inventoryItems().size(), 1u);
+    EXPECT_EQ(workshop().lists().stock().inventoryItems().size(), 1u);
     find("quantityFieldInput")->setProperty("text", QString());
     type("quantityFieldInput", QStringLiteral("7"));
     EXPECT_TRUE(find("quantityFieldError")->property("text").toString().isEmpty());
     click(find("saveButton"));
     ASSERT_EQ(depth(), 1);
-    ASSERT_EQ(workshop().inventoryItems().size(), 2u);
+    ASSERT_EQ(workshop().lists().stock().inventoryItems().size(), 2u);
     EXPECT_EQ(partsShown(), 2);
 
     // The search narrows the cards and the switch keeps the low one.
@@ -110,13 +110,13 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
 
     // Delete the new part through its card's dialog.
     qint64 glass = 0;
-    for (const auto& item : workshop().inventoryItems())
+    for (const auto& item : workshop().lists().stock().inventoryItems())
         if (item.name == QStringLiteral("Glass"))
             glass = *item.id;
     QMetaObject::invokeMethod(find("inventoryPage"), "confirmDelete", Q_ARG(QVariant, double(glass)));
     loader->settle();
     click(find("confirmDeleteButton"));
-    ASSERT_EQ(workshop().inventoryItems().size(), 1u);
+    ASSERT_EQ(workshop().lists().stock().inventoryItems().size(), 1u);
     EXPECT_EQ(partsShown(), 1);
 
     // The header's bell and "more" open their sheets over the section.

@@ -22,7 +22,7 @@ protected:
     }
     InventoryItemModel loaded(qint64 id)
     {
-        for (const auto& item : workshop().inventoryItems()) {
+        for (const auto& item : workshop().lists().stock().inventoryItems()) {
             if (item.id == id)
                 return item;
         }
@@ -59,10 +59,10 @@ TEST_F(SpareParts, NewPartGetsTheNextCodeAndTheCounterInOneWrite)
     EXPECT_FALSE(ops().spareParts().saveInventoryItem(item));
     EXPECT_EQ(lastSnack(), QStringLiteral("Quantity exceeds the stock limit of 9,999,999"));
     EXPECT_EQ(setting(StockCodes::kInventorySequenceKey), QStringLiteral("5"));
-    EXPECT_EQ(workshop().inventoryItems().size(), 1u);
+    EXPECT_EQ(workshop().lists().stock().inventoryItems().size(), 1u);
     item.quantity = 9'999'999;
     ASSERT_TRUE(ops().spareParts().saveInventoryItem(item));
-    const InventoryItemModel& saved = workshop().inventoryItems().front();
+    const InventoryItemModel& saved = workshop().lists().stock().inventoryItems().front();
     EXPECT_EQ(saved.name, QStringLiteral("Screen"));
     EXPECT_EQ(saved.sku, QStringLiteral("100000000010"));
     EXPECT_EQ(saved.quantity, 9'999'999);
@@ -199,7 +199,7 @@ TEST_F(SpareParts, DeletingAPartTakesItsHistoryAndKeepsTheReturns)
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_sales")), 0);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_damages")), 0);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_sale_returns")), 1);
-    EXPECT_EQ(workshop().inventorySales().size(), 0u);
+    EXPECT_EQ(workshop().lists().stock().inventorySales().size(), 0u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Inventory item deleted"));
     EXPECT_FALSE(ops().spareParts().deleteInventoryItem(InventoryItemModel{}));
 }
@@ -281,7 +281,7 @@ TEST_F(SpareParts, CompletionAfterAPatchedReloadCodesTheRowsItRead)
     store().saveSetting(StockCodes::kInventorySequenceKey, QStringLiteral("2"));
     const qint64 c = addStockedPart(QStringLiteral("C"), 5);
     workshop().loadData();
-    ASSERT_TRUE(workshop().inventoryItemsModel()->lastPatch()) << "the reload read the parts whole";
+    ASSERT_TRUE(workshop().lists().stock().inventoryItemsModel()->lastPatch()) << "the reload read the parts whole";
     EXPECT_EQ(storedSku(c), QStringLiteral("100000000003"));
     db().execute(QStringLiteral("UPDATE inventory_items SET sku = '  ', updatedAt = 5000 WHERE id = ?"), {a});
     workshop().loadData();
@@ -307,7 +307,7 @@ TEST_F(SpareParts, SupplierRenameMergesCaselessNamesInOneTransaction)
                                 "VALUES (1, 'éclair', '0770', 1, 1, 1)"));
     ASSERT_TRUE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("éclair"), QStringLiteral("0750 111")));
     ASSERT_TRUE(ops().spareParts().addInventorySupplierProfile(QStringLiteral("Other"), {}));
-    ASSERT_EQ(workshop().inventorySupplierDirectory().size(), 2u);
+    ASSERT_EQ(workshop().lists().stock().inventorySupplierDirectory().size(), 2u);
 
     // Renaming onto another known supplier merges them into one directory row.
     ASSERT_TRUE(ops().spareParts().saveInventorySupplierProfile(QStringLiteral("Other"), {}, QStringLiteral("ÉCLAIR")));

@@ -494,7 +494,7 @@ TEST_F(SaleReceiptPrints, AReprintAfterAStoredReturnShowsTheKeptUnits)
     RetailSaleStore::insertRetailSaleReturnAndRestock(AppDatabase::instance(), {back}, request);
     workshop().loadData();
     workshop().saveSetting(Setting::printerPaperWidthMm, 148);
-    QCoro::waitFor(prints->printRetailSaleReceipt(*std::find_if(workshop().retailSales().begin(), workshop().retailSales().end(),
+    QCoro::waitFor(prints->printRetailSaleReceipt(*std::find_if(workshop().lists().retail().retailSales().begin(), workshop().lists().retail().retailSales().end(),
                                                                 [](const RetailSaleModel& s) { return s.id == 1; })));
     const auto job = cups->waitForTitle(QStringLiteral("Sales receipt 00550077"));
     ASSERT_TRUE(job);

@@ -155,10 +155,10 @@ protected:
         QObject::connect(form.get(), &DeviceFormState::closeRequested, [this] { formEnded = true; });
         QObject::connect(form.get(), &DeviceFormState::trackingLinkOffered, [this] { formEnded = true; });
         EXPECT_TRUE(runThroughDialog(form->runSubmit(true), c));
-        EXPECT_EQ(workshop().devices().size(), 1u);
-        return workshop().devices().empty()
+        EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
+        return workshop().lists().tickets().devices().empty()
             ? QString()
-            : QStringLiteral("Service receipt ") + workshop().devices().front().ticketId;
+            : QStringLiteral("Service receipt ") + workshop().lists().tickets().devices().front().ticketId;
     }
 
     PrivateCupsScheduler* cups = nullptr;

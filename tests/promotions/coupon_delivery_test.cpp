@@ -77,7 +77,7 @@ TEST_F(CouponDelivery, OnePhoneRefusedIsCountedAndTheOthersAreQueued)
     EXPECT_EQ(first["minIntervalMinutes"], 0);
     EXPECT_EQ(first["updateTimestampMs"], clock.nowMs());
     const DiscountCouponModel* ali = nullptr;
-    for (const DiscountCouponModel& c : workshop().discountCoupons())
+    for (const DiscountCouponModel& c : workshop().lists().promotions().discountCoupons())
         if (c.customerName == QStringLiteral("Ali"))
             ali = &c;
     ASSERT_TRUE(ali);

@@ -51,10 +51,10 @@ TEST_P(DiscountPages, DeleteAsksFirstAndTheListFollows)
     ASSERT_TRUE(message && message->isVisible());
     EXPECT_TRUE(message->property("text").toString().contains(QStringLiteral("KRV-PAGE22")));
     click(find("deleteCancelButton"));
-    EXPECT_EQ(workshop().discountCoupons().size(), 1u);
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons().size(), 1u);
     click(find("deleteButton"));
     click(find("deleteConfirmButton"));
-    EXPECT_TRUE(workshop().discountCoupons().empty());
+    EXPECT_TRUE(workshop().lists().promotions().discountCoupons().empty());
     EXPECT_TRUE(find("emptyState")->isVisible());
 }
 
@@ -75,8 +75,8 @@ TEST_P(DiscountPages, FormSavesOnceAndClosesAndEscapeLeavesIt)
     note->setProperty("text", QStringLiteral("for Eid"));
     click(find("saveCouponButton"));
     EXPECT_EQ(depth(), 1);
-    EXPECT_EQ(workshop().discountCoupons()[0].note, QStringLiteral("for Eid"));
-    EXPECT_EQ(workshop().discountCoupons().size(), 1u);
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons()[0].note, QStringLiteral("for Eid"));
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons().size(), 1u);
 }
 
 TEST_P(DiscountPages, SheetSaysWhyNobodyQualifiesAndEscapeClosesIt)

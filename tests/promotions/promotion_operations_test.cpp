@@ -31,8 +31,8 @@ TEST_F(CouponSaves, StoresTheCodeTrimmedAndUpperCasedAndRefusesItForASecondCoupo
 {
     DiscountCouponModel c = coupon(QStringLiteral("  krv-eid26 "), QStringLiteral(" 0770 123 4567 "));
     ASSERT_TRUE(ops().saveDiscountCoupon(c));
-    ASSERT_EQ(workshop().discountCoupons().size(), 1u);
-    const DiscountCouponModel saved = workshop().discountCoupons()[0];
+    ASSERT_EQ(workshop().lists().promotions().discountCoupons().size(), 1u);
+    const DiscountCouponModel saved = workshop().lists().promotions().discountCoupons()[0];
     EXPECT_EQ(saved.code, QStringLiteral("KRV-EID26"));
     EXPECT_EQ(saved.customerPhone, workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567")));
     EXPECT_EQ(saved.createdAt, clock.nowMs());
@@ -48,14 +48,14 @@ TEST_F(CouponSaves, StoresTheCodeTrimmedAndUpperCasedAndRefusesItForASecondCoupo
     DiscountCouponModel edited = saved;
     edited.note = QStringLiteral("edited");
     EXPECT_TRUE(ops().saveDiscountCoupon(edited));
-    EXPECT_EQ(workshop().discountCoupons()[0].note, QStringLiteral("edited"));
-    EXPECT_EQ(workshop().discountCoupons()[0].createdAt, saved.createdAt);
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons()[0].note, QStringLiteral("edited"));
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons()[0].createdAt, saved.createdAt);
 }
 
 TEST_F(CouponSaves, AnEditOfACouponDeletedMeanwhileWritesNothing)
 {
     const qint64 id = addCoupon(coupon(QStringLiteral("KRV-GONE22")));
-    DiscountCouponModel stale = workshop().discountCoupons()[0];
+    DiscountCouponModel stale = workshop().lists().promotions().discountCoupons()[0];
     db().execute(QStringLiteral("DELETE FROM discount_coupons WHERE id = ?"), {id});
     EXPECT_FALSE(ops().saveDiscountCoupon(stale));
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not save discount coupon: ")));
@@ -67,12 +67,12 @@ TEST_F(CouponSaves, PauseDeleteAndUseByIdReadTheLoadedList)
     const qint64 id = addCoupon(coupon(QStringLiteral("KRV-USE222")));
     clock.advance(1000);
     EXPECT_TRUE(ops().toggleCoupon(double(id)));
-    EXPECT_FALSE(workshop().discountCoupons()[0].isActive);
+    EXPECT_FALSE(workshop().lists().promotions().discountCoupons()[0].isActive);
     EXPECT_FALSE(ops().useCoupon(double(id)));  // paused: not usable
     EXPECT_EQ(lastSnack(), QStringLiteral("Coupon is not usable now"));
     EXPECT_TRUE(ops().toggleCoupon(double(id)));
     EXPECT_TRUE(ops().useCoupon(double(id)));
-    EXPECT_EQ(workshop().discountCoupons()[0].usedCount, 1);
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons()[0].usedCount, 1);
     EXPECT_EQ(ops().usedDiscountCouponCount(), 1);
     EXPECT_TRUE(ops().deleteCoupon(double(id)));
     EXPECT_EQ(lastSnack(), QStringLiteral("Discount coupon deleted"));
@@ -92,17 +92,17 @@ TEST_F(CouponSaves, FormShowsTheStoredMinimumSoAnUntouchedSaveKeepsIt)
     EXPECT_EQ(form.minimumText(), QStringLiteral("12.40"));
     EXPECT_EQ(form.valueText(), QStringLiteral("12.50"));
     EXPECT_TRUE(form.save());
-    EXPECT_DOUBLE_EQ(workshop().discountCoupons()[0].minAmount, 12.4);
+    EXPECT_DOUBLE_EQ(workshop().lists().promotions().discountCoupons()[0].minAmount, 12.4);
 
     // A limit field of "1 2" saves 12; one of letters saves 1.
     form.load(double(id));
     form.setUsageLimitText(QStringLiteral("1 2"));
     EXPECT_TRUE(form.save());
-    EXPECT_EQ(workshop().discountCoupons()[0].usageLimit, 12);
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons()[0].usageLimit, 12);
     form.load(double(id));
     form.setUsageLimitText(QStringLiteral("abc"));
     EXPECT_TRUE(form.save());
-    EXPECT_EQ(workshop().discountCoupons()[0].usageLimit, 1);
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons()[0].usageLimit, 1);
 }
 
 TEST_F(CouponSaves, FormMovesTheExpiryWhenANewStartPassesIt)
@@ -163,7 +163,7 @@ TEST_F(Distributions, ThousandEligibleCustomersGetThousandDistinctCodesInOneComm
     EXPECT_EQ(lastSnack(), QStringLiteral("1000 coupon(s) were created for eligible customers."));
     // Every coupon of the run: one time stamp, the default title, the bounds held.
     QSet<qint64> stamps;
-    for (const DiscountCouponModel& c : workshop().discountCoupons()) {
+    for (const DiscountCouponModel& c : workshop().lists().promotions().discountCoupons()) {
         if (c.code == QStringLiteral("KRV-AAAAAA") || c.code.trimmed() == QStringLiteral("krv-aaaaaa"))
             continue;
         stamps.insert(c.createdAt);
@@ -420,8 +420,8 @@ public:
         c.createdAt = c.updatedAt = clock.nowMs() - kDay;
         return c;
     }
-    DiscountCouponModel loadedCoupon() { return workshop().discountCoupons()[0]; }
-    RaffleCampaignModel loadedCampaign() { return workshop().raffleCampaigns()[0]; }
+    DiscountCouponModel loadedCoupon() { return workshop().lists().promotions().discountCoupons()[0]; }
+    RaffleCampaignModel loadedCampaign() { return workshop().lists().promotions().raffleCampaigns()[0]; }
     using PromotionsFixture::coupon;
     PromotionOperations& promotions() { return ops(); }
 

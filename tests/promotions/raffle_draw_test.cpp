@@ -530,7 +530,7 @@ TEST_P(RaffleFormReadings, StoreWhatTheFieldsMean)
     form.purchases()->setAmountText(QString::fromUtf8(GetParam().amount));
     form.setWinnersText(QString::fromUtf8(GetParam().winners));
     ASSERT_TRUE(form.save());
-    const RaffleCampaignModel& saved = workshop().raffleCampaigns().front();
+    const RaffleCampaignModel& saved = workshop().lists().promotions().raffleCampaigns().front();
     EXPECT_EQ(saved.prizeName, QStringLiteral("Headphones"));
     EXPECT_EQ(saved.maintenanceVisitThreshold, GetParam().storedVisits);
     EXPECT_DOUBLE_EQ(saved.purchaseAmountThreshold, GetParam().storedAmount);

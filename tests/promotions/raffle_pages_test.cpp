@@ -72,10 +72,10 @@ TEST_P(RafflePages, DeleteAsksFirstAndTheListFollows)
     EXPECT_EQ(find("readyTileValue")->property("text").toString(), QStringLiteral("1"));
     click(find("deleteButton"));
     click(find("deleteCancelButton"));
-    EXPECT_EQ(workshop().raffleCampaigns().size(), 1u);
+    EXPECT_EQ(workshop().lists().promotions().raffleCampaigns().size(), 1u);
     click(find("deleteButton"));
     click(find("deleteConfirmButton"));
-    EXPECT_TRUE(workshop().raffleCampaigns().empty());
+    EXPECT_TRUE(workshop().lists().promotions().raffleCampaigns().empty());
     EXPECT_TRUE(find("emptyState")->isVisible());
 }
 
@@ -98,9 +98,9 @@ TEST_P(RafflePages, TheFormSavesByKeyboardOnceAndEscapeLeavesIt)
     save->forceActiveFocus(Qt::TabFocusReason);
     key(Qt::Key_Return);
     EXPECT_EQ(depth(), 1);
-    ASSERT_EQ(workshop().raffleCampaigns().size(), 1u);
-    EXPECT_EQ(workshop().raffleCampaigns()[0].title, QStringLiteral("Eid"));
-    EXPECT_EQ(workshop().raffleCampaigns()[0].prizeName, QStringLiteral("Phone case"));
+    ASSERT_EQ(workshop().lists().promotions().raffleCampaigns().size(), 1u);
+    EXPECT_EQ(workshop().lists().promotions().raffleCampaigns()[0].title, QStringLiteral("Eid"));
+    EXPECT_EQ(workshop().lists().promotions().raffleCampaigns()[0].prizeName, QStringLiteral("Phone case"));
 }
 
 TEST_P(RafflePages, PickWinnerByKeyboardSpinsThenDrawsOnce)

@@ -26,9 +26,9 @@ TEST_P(SavedPhoneForms, AreStoredNormalisedAndFindTheSavedCustomer)
 {
     ASSERT_TRUE(ops().saveCustomer(QStringLiteral("Ali"), std::nullopt, QStringLiteral("07701234567")));
     ASSERT_TRUE(ops().saveCustomer(QStringLiteral("Ali Hassan"), std::nullopt, QString::fromUtf8(GetParam().typed)));
-    ASSERT_EQ(workshop().customers().size(), 1u) << "the second save renames the saved customer";
-    EXPECT_EQ(workshop().customers()[0].phone, QString::fromLatin1(GetParam().stored));
-    EXPECT_EQ(workshop().customers()[0].name, QStringLiteral("Ali Hassan"));
+    ASSERT_EQ(workshop().lists().tickets().customers().size(), 1u) << "the second save renames the saved customer";
+    EXPECT_EQ(workshop().lists().tickets().customers()[0].phone, QString::fromLatin1(GetParam().stored));
+    EXPECT_EQ(workshop().lists().tickets().customers()[0].name, QStringLiteral("Ali Hassan"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer saved successfully"));
 }
 
@@ -60,10 +60,10 @@ TEST_F(CustomersFixture, APhoneChangeMovesTicketsAndSalesOnly)
     reload();
     ASSERT_TRUE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer updated successfully"));
-    EXPECT_EQ(workshop().devices()[0].customerPhone, QStringLiteral("07702222222"));
-    EXPECT_EQ(workshop().devices()[0].customerName, QStringLiteral("Sara K"));
-    EXPECT_EQ(workshop().retailSales()[0].customerPhone, QStringLiteral("07702222222"));
-    EXPECT_EQ(workshop().installmentPlans()[0].customerPhone, QStringLiteral("07701111111"));
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].customerPhone, QStringLiteral("07702222222"));
+    EXPECT_EQ(workshop().lists().tickets().devices()[0].customerName, QStringLiteral("Sara K"));
+    EXPECT_EQ(workshop().lists().retail().retailSales()[0].customerPhone, QStringLiteral("07702222222"));
+    EXPECT_EQ(workshop().lists().money().installmentPlans()[0].customerPhone, QStringLiteral("07701111111"));
     EXPECT_EQ(ops().cardFigures().figuresFor(QStringLiteral("07702222222")).purchasesCount, 1);
 }
 

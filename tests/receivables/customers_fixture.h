@@ -83,7 +83,7 @@ protected:
     void reload() { workshop().loadData(); }
     CustomerModel customerOf(const QString& phone)
     {
-        for (const CustomerModel& c : workshop().customers())
+        for (const CustomerModel& c : workshop().lists().tickets().customers())
             if (c.phone == phone)
                 return c;
         return {};

@@ -81,8 +81,8 @@ TEST_F(DebtOperationsTest, SaveChecksTheNameTheAmountAndThePayments)
     blank.totalAmount = 500;
     ASSERT_TRUE(ops().saveExternalDebt(blank));
     EXPECT_EQ(lastSnack(), QStringLiteral("External debt added."));
-    ASSERT_EQ(workshop().externalDebts().size(), 1u);
-    ExternalDebtModel stored = workshop().externalDebts().front();
+    ASSERT_EQ(workshop().lists().money().externalDebts().size(), 1u);
+    ExternalDebtModel stored = workshop().lists().money().externalDebts().front();
     EXPECT_EQ(stored.title, QStringLiteral("External debt"));  // a blank title in English
 
     addDebtPayment(*stored.id, 300);
@@ -99,7 +99,7 @@ TEST_F(DebtOperationsTest, EditOfADebtDeletedMeanwhileIsAnError)
 {
     const qint64 id = addDebt(100);
     workshop().loadData();
-    ExternalDebtModel held = workshop().externalDebts().front();
+    ExternalDebtModel held = workshop().lists().money().externalDebts().front();
     ExternalDebtStore::deleteExternalDebtById(store(), id);
     held.note = QStringLiteral("late edit");
     EXPECT_FALSE(ops().saveExternalDebt(held));
@@ -271,9 +271,9 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
     workshop().loadData();
     const auto wholeBuild = [this] {
         const WorkshopController& w = workshop();
-        return debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
-                                       w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
-                                       w.externalDebts(), w.externalDebtPayments(),
+        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
+                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
                                        [](const QString&, const QString& en) { return en; }});
     };
     const auto pay = [this](std::vector<std::pair<qint64, double>> amounts) {
@@ -302,7 +302,7 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
         EXPECT_EQ(ops().ledger().countFor(DebtSourceType::Device), debtCountForSource(whole, DebtSourceType::Device));
     };
     pay({{tickets[2], 10}});  // ties with the external debt and the other 100s move apart
-    ASSERT_TRUE(workshop().devicePaymentsModel()->lastPatch());
+    ASSERT_TRUE(workshop().lists().tickets().devicePaymentsModel()->lastPatch());
     expectSame("one payment");
     pay({{tickets[3], 10}, {tickets[5], 65}, {tickets[7], 5}});  // ties again; one paid off; one not delivered
     expectSame("three payments");
@@ -341,9 +341,9 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
     workshop().loadData();
     const auto wholeBuild = [this] {
         const WorkshopController& w = workshop();
-        return debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
-                                       w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(),
-                                       w.externalDebts(), w.externalDebtPayments(),
+        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
+                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
                                        [](const QString&, const QString& en) { return en; }});
     };
     struct Write
@@ -427,8 +427,8 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
             EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
     }
     // The writes were followed row by row: every list they touched was patched, not read whole.
-    EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
-    EXPECT_TRUE(workshop().devicesModel()->lastPatch());
+    EXPECT_TRUE(workshop().lists().retail().retailSalesModel()->lastPatch());
+    EXPECT_TRUE(workshop().lists().tickets().devicesModel()->lastPatch());
 }
 
 // A write to one row moves its entry from its old place straight to its new one, past only
@@ -479,12 +479,12 @@ TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould
         SCOPED_TRACE(write.name);
         write.write();
         workshop().loadData();
-        ASSERT_TRUE(workshop().retailSalesModel()->lastPatch());
+        ASSERT_TRUE(workshop().lists().retail().retailSalesModel()->lastPatch());
         const WorkshopController& w = workshop();
         const std::vector<DebtEntry> whole =
-            debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
-                                    w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(), w.externalDebts(),
-                                    w.externalDebtPayments(), [](const QString&, const QString& en) { return en; }});
+            debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                    w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(), w.lists().money().externalDebts(),
+                                    w.lists().money().externalDebtPayments(), [](const QString&, const QString& en) { return en; }});
         const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i) {
@@ -581,9 +581,9 @@ TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildW
         workshop().loadData();
         const WorkshopController& w = workshop();
         const std::vector<DebtEntry> whole =
-            debtEntries(DebtSources{w.devices(), w.devicePayments(), w.installmentPlans(), w.inventorySales(),
-                                    w.inventorySaleReturns(), w.retailSales(), w.retailSaleReturns(), w.externalDebts(),
-                                    w.externalDebtPayments(), [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); }});
+            debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                    w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(), w.lists().money().externalDebts(),
+                                    w.lists().money().externalDebtPayments(), [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); }});
         const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         size_t walked = 0;
@@ -615,8 +615,8 @@ TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildW
         for (size_t row = 0; row < listed.size(); ++row)
             EXPECT_EQ(page.entryAt(int(row)), &listed[row]) << row;
     }
-    EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
-    EXPECT_TRUE(workshop().devicesModel()->lastPatch());
+    EXPECT_TRUE(workshop().lists().retail().retailSalesModel()->lastPatch());
+    EXPECT_TRUE(workshop().lists().tickets().devicesModel()->lastPatch());
 }
 
 // The debts page's cards and its remaining sum on every tab, "All" (which reads the list as it

@@ -230,9 +230,9 @@ TEST_F(ExpenseOperationsTest, DeletingACategoryTakesExactlyItsExpenses)
 
     EXPECT_TRUE(ops().deleteExpenseCategory(*ops().expenseCategoryById(rent)));
     EXPECT_EQ(lastSnack(), QStringLiteral("Expense category and its expenses deleted."));
-    ASSERT_EQ(workshop().expenses().size(), 1u);
-    EXPECT_EQ(workshop().expenses().front().id, kept);
-    EXPECT_EQ(workshop().expenseCategories().size(), 1u);
+    ASSERT_EQ(workshop().lists().money().expenses().size(), 1u);
+    EXPECT_EQ(workshop().lists().money().expenses().front().id, kept);
+    EXPECT_EQ(workshop().lists().money().expenseCategories().size(), 1u);
 }
 
 TEST_F(ExpenseOperationsTest, AFailedCategoryDeleteLeavesBothTablesAsTheyWere)

@@ -140,7 +140,7 @@ TEST_P(ExpensePages, NoCategoryLeadsToTheCategoryFormThenTheExpenseForm)
     type(find("categoryNameFieldInput"), QStringLiteral("Rent"));
     click(find("saveCategoryButton"));
     ASSERT_EQ(depth(), 1);
-    ASSERT_EQ(workshop().expenseCategories().size(), 1u);
+    ASSERT_EQ(workshop().lists().money().expenseCategories().size(), 1u);
 
     click(find("expenseFab"));
     ASSERT_EQ(top()->objectName(), QStringLiteral("expenseFormPage"));
@@ -174,8 +174,8 @@ TEST_P(ExpensePages, NoCategoryLeadsToTheCategoryFormThenTheExpenseForm)
     EXPECT_FALSE(find("amountFieldError")->isVisible()) << "a valid amount clears its message";
     click(find("saveExpenseButton"));
     ASSERT_EQ(depth(), 1);
-    ASSERT_EQ(workshop().expenses().size(), 1u);
-    const ExpenseModel saved = workshop().expenses().front();
+    ASSERT_EQ(workshop().lists().money().expenses().size(), 1u);
+    const ExpenseModel saved = workshop().lists().money().expenses().front();
     EXPECT_DOUBLE_EQ(saved.amount, 1250);
     EXPECT_EQ(saved.recurrenceUnit, ExpenseRecurrenceUnit::Month);
     EXPECT_EQ(saved.title, QStringLiteral("Rent"));
@@ -214,17 +214,17 @@ TEST_P(ExpensePages, PauseAndDeleteFromTheCard)
     workshop().loadData();
     ASSERT_TRUE(load()) << loader->warnings().join(QLatin1Char('\n')).toStdString();
     click(find("toggleExpenseButton"));
-    EXPECT_FALSE(workshop().expenses().front().isActive);
+    EXPECT_FALSE(workshop().lists().money().expenses().front().isActive);
     EXPECT_EQ(find("activeChipText")->property("text").toString(), text("متوقف", "Inactive"));
 
     click(find("deleteExpenseButton"));
     QObject* confirm = top()->findChild<QObject*>(QStringLiteral("confirmDelete"));
     ASSERT_TRUE(confirm && confirm->property("visible").toBool());
     click(top()->findChild<QQuickItem*>(QStringLiteral("confirmCancelButton")));
-    EXPECT_EQ(workshop().expenses().size(), 1u);
+    EXPECT_EQ(workshop().lists().money().expenses().size(), 1u);
     click(find("deleteExpenseButton"));
     click(top()->findChild<QQuickItem*>(QStringLiteral("confirmDeleteButton")));
-    EXPECT_TRUE(workshop().expenses().empty());
+    EXPECT_TRUE(workshop().lists().money().expenses().empty());
 }
 
 TEST_P(ExpensePages, TheShellsPaneAndCtrlEShowThePage)

@@ -94,7 +94,7 @@ TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
                                                QStringLiteral("T-9"), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Installment plan created."));
     EXPECT_EQ(count("installment_plans"), 1);
-    EXPECT_EQ(workshop().installmentPlans().size(), 1u);
+    EXPECT_EQ(workshop().lists().money().installmentPlans().size(), 1u);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
 }
 
@@ -108,8 +108,8 @@ TEST_F(InstallmentOps, TheCustomerIsFoundByTheNormalisedPhoneAndThePlanKeepsItsO
     const std::vector<CustomerModel> customers = store().reads().getCustomers();
     ASSERT_EQ(customers.size(), 1u);
     EXPECT_EQ(customers.front().name, QStringLiteral("Omar"));
-    ASSERT_EQ(workshop().installmentPlans().size(), 1u);
-    EXPECT_EQ(workshop().installmentPlans().front().customerPhone, QStringLiteral("0770 123 4567"));
+    ASSERT_EQ(workshop().lists().money().installmentPlans().size(), 1u);
+    EXPECT_EQ(workshop().lists().money().installmentPlans().front().customerPhone, QStringLiteral("0770 123 4567"));
     // Without a phone no customer is written.
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral("Sara"), QStringLiteral("  "), draftOf(100), QString(), 9,
                                                DebtSourceType::Device, QStringLiteral("Galaxy")));
@@ -124,7 +124,7 @@ TEST_F(InstallmentOps, APlanMadeOnTheLastOfJanuaryFirstFallsDueOnTheLastOfFebrua
                  {addProduct(QStringLiteral("Case"), QStringLiteral("C-4"), 2, 500)});
     ASSERT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral("Omar"), QString(), draftOf(1000), QString(), 4,
                                                DebtSourceType::RetailProduct, QStringLiteral("Case x2")));
-    const InstallmentPlanModel& plan = workshop().installmentPlans().front();
+    const InstallmentPlanModel& plan = workshop().lists().money().installmentPlans().front();
     EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(plan.firstDueAtMs), QDateTime(QDate(2026, 2, 28), QTime(10, 15)));
     EXPECT_EQ(plan.referenceNo, QStringLiteral("INS-") + QString::number(made.toMSecsSinceEpoch()));
     EXPECT_EQ(plan.createdAtMs, made.toMSecsSinceEpoch());

@@ -113,8 +113,8 @@ TEST_P(InstallmentPages, SavePlanWaitsForAValidPlanAndADoubleClickMakesOnePlan)
     QTest::mouseDClick(loader->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     elapse("closeDialogTimer");
     EXPECT_EQ(count("installment_plans"), 1);
-    ASSERT_EQ(workshop().installmentPlans().size(), 1u);
-    EXPECT_EQ(workshop().installmentPlans().front().title, QStringLiteral("Cable x2"));
+    ASSERT_EQ(workshop().lists().money().installmentPlans().size(), 1u);
+    EXPECT_EQ(workshop().lists().money().installmentPlans().front().title, QStringLiteral("Cable x2"));
     EXPECT_TRUE(find(QStringLiteral("planCard0")));
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
 }
@@ -163,8 +163,8 @@ TEST_P(InstallmentPages, TermThatIsNotAWholeNumberShowsTheNoteAndMakesNoPlan)
     EXPECT_TRUE(save->isEnabled());
     click(save);
     elapse("closeDialogTimer");
-    ASSERT_EQ(workshop().installmentPlans().size(), 1u);
-    EXPECT_EQ(workshop().installmentPlans().front().months, 6);
+    ASSERT_EQ(workshop().lists().money().installmentPlans().size(), 1u);
+    EXPECT_EQ(workshop().lists().money().installmentPlans().front().months, 6);
     EXPECT_TRUE(loader->warnings().isEmpty()) << warnings();
 }
 

@@ -44,7 +44,7 @@ public:
         d.totalAmount = 500;
         d.isActive = true;
         ASSERT_TRUE(debts->saveExternalDebt(d));
-        debt = workshop().externalDebts().front();
+        debt = workshop().lists().money().externalDebts().front();
         store().tickets().deleteDeviceById(goneTicket);  // another window; the dialog still lists it
         snacks->clear();
     }

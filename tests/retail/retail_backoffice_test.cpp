@@ -169,9 +169,9 @@ TEST_F(Backoffice, AddingAKnownNameInAnotherCaseKeepsOneEntryWithTheNewSpellingA
     saveSupplier(QStringLiteral("nour"), QStringLiteral("0770"));
     workshop().loadData();
     ASSERT_TRUE(ops().suppliers().addRetailSupplierProfile(QStringLiteral(" Nour "), QStringLiteral("+964 750 123 4567")));
-    ASSERT_EQ(workshop().retailSupplierDirectory().size(), 1u);
-    EXPECT_EQ(workshop().retailSupplierDirectory().front().name, QStringLiteral("Nour"));
-    EXPECT_EQ(workshop().retailSupplierDirectory().front().phone, workshop().regional()->normalizePhoneNumber(QStringLiteral("+964 750 123 4567")));
+    ASSERT_EQ(workshop().lists().retail().retailSupplierDirectory().size(), 1u);
+    EXPECT_EQ(workshop().lists().retail().retailSupplierDirectory().front().name, QStringLiteral("Nour"));
+    EXPECT_EQ(workshop().lists().retail().retailSupplierDirectory().front().phone, workshop().regional()->normalizePhoneNumber(QStringLiteral("+964 750 123 4567")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Supplier profile updated successfully"));
 }
 
@@ -207,8 +207,8 @@ TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)
     const RetailProductModel* p = ops().catalogue().retailProductById(id);
     ASSERT_TRUE(p);
     EXPECT_DOUBLE_EQ(p->costPrice, 8.5);
-    ASSERT_EQ(workshop().retailSupplierPurchases().size(), 1u);
-    const RetailSupplierPurchaseModel& row = workshop().retailSupplierPurchases().front();
+    ASSERT_EQ(workshop().lists().retail().retailSupplierPurchases().size(), 1u);
+    const RetailSupplierPurchaseModel& row = workshop().lists().retail().retailSupplierPurchases().front();
     EXPECT_EQ(row.supplierName, QStringLiteral("Gulf"));
     EXPECT_EQ(row.purchasedAt, row.createdAt) << "no time given: now";
     EXPECT_EQ(lastSnack(), QStringLiteral("Supply of 10 for \"Charger\" recorded successfully"));
@@ -221,7 +221,7 @@ TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)
     EXPECT_EQ(lastSnack(), QStringLiteral("Supply of 9999984 for \"Charger\" recorded successfully"));
     EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 12'000'000, 0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 9'999'999);
-    EXPECT_EQ(workshop().retailSupplierPurchases().size(), 2u);
+    EXPECT_EQ(workshop().lists().retail().retailSupplierPurchases().size(), 2u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Stock after this purchase would exceed 9,999,999"));
 }
 
@@ -287,8 +287,8 @@ TEST_F(Backoffice, DeletionTakesThePurchasesAndKeepsTheSales)
     EXPECT_EQ(count("retail_products"), 1);
     EXPECT_EQ(count("retail_supplier_purchases"), 1);
     EXPECT_EQ(count("retail_sales"), 1);
-    ASSERT_EQ(workshop().retailSaleItems().size(), 1u);
-    EXPECT_EQ(workshop().retailSaleItems().front().productName, QStringLiteral("Charger"));
+    ASSERT_EQ(workshop().lists().retail().retailSaleItems().size(), 1u);
+    EXPECT_EQ(workshop().lists().retail().retailSaleItems().front().productName, QStringLiteral("Charger"));
     EXPECT_FALSE(ops().products().deleteRetailProduct(RetailProductModel{})) << "no id: nothing";
 }
 
@@ -347,11 +347,11 @@ TEST_F(Backoffice, TheLowStockCountFollowsEveryWriteThatMovesAProductAcrossItsMi
         SCOPED_TRACE(write.name);
         write.write();
         int walked = 0;
-        for (const RetailProductModel& p : workshop().retailProducts())
+        for (const RetailProductModel& p : workshop().lists().retail().retailProducts())
             walked += p.quantity <= p.minQuantity ? 1 : 0;
         EXPECT_EQ(walked, write.low);
         EXPECT_EQ(page.lowStockCount(), walked);
-        EXPECT_EQ(page.productCount(), int(workshop().retailProducts().size()));
+        EXPECT_EQ(page.productCount(), int(workshop().lists().retail().retailProducts().size()));
     }
 }
 
@@ -370,7 +370,7 @@ TEST_F(Backoffice, TheProductsTabFiltersLowFirstThenNewestAndCountsSoldUnits)
     const auto ids = [&page, this] {
         QList<qint64> out;
         for (size_t position : page.products()->positions())
-            out << *workshop().retailProducts()[position].id;
+            out << *workshop().lists().retail().retailProducts()[position].id;
         return out;
     };
     ASSERT_EQ(ids().size(), 3);
@@ -438,7 +438,7 @@ TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
          }},
         {"one like the latest, at its time",
          [&] {
-             const RetailSupplierPurchaseModel latest = workshop().retailSupplierPurchases().front();
+             const RetailSupplierPurchaseModel latest = workshop().lists().retail().retailSupplierPurchases().front();
              addPurchase(id, latest.supplierName, QString(), latest.purchasedAt, latest.quantity, latest.unitCost);
              workshop().loadData();
          }},
@@ -492,7 +492,7 @@ TEST_F(Backoffice, TheFormPrefillsAndAProductSwitchFillsOnlyEmptyFields)
 
     // An unknown id starts on the first loaded product instead.
     form.load(999);
-    EXPECT_EQ(form.selectedProductId(), double(*workshop().retailProducts().front().id));
+    EXPECT_EQ(form.selectedProductId(), double(*workshop().lists().retail().retailProducts().front().id));
 }
 
 TEST_F(Backoffice, TheFormChecksItsFieldsAndSavesOnTheChosenDay)
@@ -520,7 +520,7 @@ TEST_F(Backoffice, TheFormChecksItsFieldsAndSavesOnTheChosenDay)
     QSignalSpy saved(&form, &RetailPurchaseFormState::saved);
     ASSERT_TRUE(form.save());
     EXPECT_EQ(saved.count(), 1);
-    const QDateTime at = QDateTime::fromMSecsSinceEpoch(workshop().retailSupplierPurchases().front().purchasedAt);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(workshop().lists().retail().retailSupplierPurchases().front().purchasedAt);
     EXPECT_EQ(at.date(), yesterday);
     EXPECT_EQ(at.time(), QTime(clock.nowLocal().time().hour(), clock.nowLocal().time().minute()));
     EXPECT_FALSE(form.save()) << "a saved form never saves twice";
@@ -559,7 +559,7 @@ TEST_P(PurchaseCount, IsWrittenAsTypedOrRefusedWithTheNote)
     EXPECT_EQ(form.quantityText(), typed);
     if (GetParam().written) {
         ASSERT_EQ(count("retail_supplier_purchases"), 1);
-        EXPECT_EQ(workshop().retailSupplierPurchases().front().quantity, *GetParam().written);
+        EXPECT_EQ(workshop().lists().retail().retailSupplierPurchases().front().quantity, *GetParam().written);
         EXPECT_TRUE(form.quantityError().isEmpty());
     } else {
         EXPECT_EQ(form.quantityError(), note);

@@ -291,7 +291,7 @@ TEST_P(ProductFormPage, RefusedSaveShowsTheFirstFieldInErrorAndFocusesIt)
     scrollToBottom(scroll);
     click(find("saveButton"));
     ASSERT_EQ(count("retail_products"), 1);
-    EXPECT_EQ(workshop().retailProducts().front().quantity, 57);
+    EXPECT_EQ(workshop().lists().retail().retailProducts().front().quantity, 57);
     loader->expectNoWarnings();
 }
 
@@ -324,8 +324,8 @@ TEST_P(ProductFormPage, ACountPastTheStockLimitIsRefusedWithTheLimitsMessage)
     QMetaObject::invokeMethod(find("saveButton"), "clicked");
     loader->settle();
     ASSERT_EQ(count("retail_products"), 1);
-    EXPECT_EQ(workshop().retailProducts().front().quantity, 9'999'999);
-    EXPECT_EQ(workshop().retailProducts().front().minQuantity, 9'999'999);
+    EXPECT_EQ(workshop().lists().retail().retailProducts().front().quantity, 9'999'999);
+    EXPECT_EQ(workshop().lists().retail().retailProducts().front().minQuantity, 9'999'999);
     loader->expectNoWarnings();
 }
 

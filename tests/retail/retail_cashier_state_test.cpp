@@ -293,8 +293,8 @@ TEST_F(CashierCoupons, ARecordedSaleMarksTheAppliedCouponOnceAndClearsTheCashier
     EXPECT_EQ(markedIds(), std::vector<qint64>{1});
     EXPECT_TRUE(cashier.figures()->cartEmpty());
     EXPECT_EQ(cashier.checkout()->customerPhone(), QString());
-    EXPECT_EQ(cashier.lastReceiptNo(), workshop().retailSales().front().receiptNo);
-    EXPECT_DOUBLE_EQ(workshop().retailSales().front().total, 0.0);
+    EXPECT_EQ(cashier.lastReceiptNo(), workshop().lists().retail().retailSales().front().receiptNo);
+    EXPECT_DOUBLE_EQ(workshop().lists().retail().retailSales().front().total, 0.0);
 }
 
 // The checkout's figures and the stored sale come from one rule, also for a price kept with
@@ -315,8 +315,8 @@ TEST_F(Cashier, TheCheckoutShowsTheMoneyTheSaleStores)
     const double profit = cashier.figures()->cartProfit();
     cashier.checkout()->setPaidInput(QString());
     ASSERT_TRUE(cashier.confirmCheckout());
-    ASSERT_EQ(workshop().retailSales().size(), 1u);
-    const RetailSaleModel& stored = workshop().retailSales().front();
+    ASSERT_EQ(workshop().lists().retail().retailSales().size(), 1u);
+    const RetailSaleModel& stored = workshop().lists().retail().retailSales().front();
     EXPECT_DOUBLE_EQ(stored.subtotal, subtotal);
     EXPECT_DOUBLE_EQ(stored.discount, discount);
     EXPECT_DOUBLE_EQ(stored.total, total);

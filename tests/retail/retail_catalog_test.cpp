@@ -56,14 +56,14 @@ TEST_P(CatalogAfterWrite, AnswersAsAFreshBuild)
     addProduct(QStringLiteral("Glass"), QString(), 1, 3.0);
     db().execute(QStringLiteral("UPDATE retail_products SET note = 'top shelf', minQuantity = 2 WHERE name = 'Earbuds'"));
     workshop().loadData();
-    (void)catalogAnswers(ops(), workshop().retailProducts());  // built before the write
+    (void)catalogAnswers(ops(), workshop().lists().retail().retailProducts());  // built before the write
 
     db().execute(QString::fromUtf8(GetParam().sql));
     workshop().loadData();
-    ASSERT_TRUE(workshop().retailProductsModel()->lastPatch().has_value()) << "the reload read the list whole";
-    const QString patched = catalogAnswers(ops(), workshop().retailProducts());
+    ASSERT_TRUE(workshop().lists().retail().retailProductsModel()->lastPatch().has_value()) << "the reload read the list whole";
+    const QString patched = catalogAnswers(ops(), workshop().lists().retail().retailProducts());
     ops().invalidate();
-    EXPECT_EQ(patched, catalogAnswers(ops(), workshop().retailProducts()));
+    EXPECT_EQ(patched, catalogAnswers(ops(), workshop().lists().retail().retailProducts()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,7 +109,7 @@ namespace {
 QString saleReadAnswers(RetailOperations& ops, const WorkshopController& w)
 {
     QStringList out;
-    for (qint64 id = 0; id <= qint64(w.retailSales().size()) + 2; ++id) {
+    for (qint64 id = 0; id <= qint64(w.lists().retail().retailSales().size()) + 2; ++id) {
         const RetailSaleModel* sale = ops.sales().retailSaleById(id);
         QStringList lines;
         for (const RetailSaleItemModel& line : ops.sales().saleItemsForRetailSale(std::optional<qint64>(id)))
@@ -122,7 +122,7 @@ QString saleReadAnswers(RetailOperations& ops, const WorkshopController& w)
                    .arg(sums.cashRefund)
                    .arg(sums.profitImpact);
     }
-    for (const RetailProductModel& p : w.retailProducts())
+    for (const RetailProductModel& p : w.lists().retail().retailProducts())
         out << QStringLiteral("product %1 sold %2").arg(p.id.value_or(-1)).arg(ops.sales().soldUnitsForRetailProduct(p.id));
     return out.join(QLatin1Char('\n'));
 }

@@ -37,8 +37,8 @@ TEST_F(ProductForm, NewProductWithoutCodeDrawsTheNextRetailCode)
     form.setProperty("quantity", QStringLiteral("9,999,999"));
     ASSERT_TRUE(form.save());
     EXPECT_EQ(saved.count(), 1);
-    ASSERT_EQ(workshop().retailProducts().size(), 1u);
-    const RetailProductModel& p = workshop().retailProducts().front();
+    ASSERT_EQ(workshop().lists().retail().retailProducts().size(), 1u);
+    const RetailProductModel& p = workshop().lists().retail().retailProducts().front();
     EXPECT_TRUE(p.sku.startsWith(QStringLiteral("20")));
     EXPECT_EQ(p.sku.size(), 12);
     EXPECT_EQ(p.quantity, 9'999'999);
@@ -85,9 +85,9 @@ TEST_F(ProductForm, CountsAndPricesAreKeptAsTypedOrRefusedOnTheirFields)
     form.setProperty("sell", QStringLiteral("999,999,999,999.99"));
     EXPECT_TRUE(form.sellError().isEmpty());
     ASSERT_TRUE(form.save());
-    ASSERT_EQ(workshop().retailProducts().size(), 1u);
-    EXPECT_EQ(workshop().retailProducts().front().quantity, 57);
-    EXPECT_DOUBLE_EQ(workshop().retailProducts().front().sellPrice, 999'999'999'999.99);
+    ASSERT_EQ(workshop().lists().retail().retailProducts().size(), 1u);
+    EXPECT_EQ(workshop().lists().retail().retailProducts().front().quantity, 57);
+    EXPECT_DOUBLE_EQ(workshop().lists().retail().retailProducts().front().sellPrice, 999'999'999'999.99);
 }
 
 TEST_F(ProductForm, ACodeAnotherItemCarriesIsAskedAboutNamingIt)
@@ -163,7 +163,7 @@ TEST_P(ProductFormCategory, WritesTheChosenOrTypedName)
     product.sellPrice = 4;
     ASSERT_TRUE(ops().products().saveRetailProduct(product));
     const auto id = [this] {
-        for (const RetailProductModel& p : workshop().retailProducts())
+        for (const RetailProductModel& p : workshop().lists().retail().retailProducts())
             if (p.name == QStringLiteral("Charger"))
                 return p.id.value_or(0);
         return qint64(0);
@@ -183,9 +183,9 @@ TEST_P(ProductFormCategory, WritesTheChosenOrTypedName)
     if (c.typed)
         category->setText(*c.typed);
     ASSERT_TRUE(form.save());
-    const auto written = std::find_if(workshop().retailProducts().begin(), workshop().retailProducts().end(),
+    const auto written = std::find_if(workshop().lists().retail().retailProducts().begin(), workshop().lists().retail().retailProducts().end(),
                                       [id](const RetailProductModel& p) { return p.id == id; });
-    ASSERT_NE(written, workshop().retailProducts().end());
+    ASSERT_NE(written, workshop().lists().retail().retailProducts().end());
     EXPECT_EQ(written->category, c.written);
 }
 

@@ -486,8 +486,8 @@ TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);
         write.write();
-        const auto& sales = workshop().retailSales();
-        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().retailSaleReturns());
+        const auto& sales = workshop().lists().retail().retailSales();
+        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().lists().retail().retailSaleReturns());
         const auto month = RetailSaleFigures::monthBounds(clock.nowMs());
         EXPECT_EQ(log.totalProfit(), RetailSaleFigures::totalRetailProfit(sales, sums));
         EXPECT_EQ(log.monthRevenue(), RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs));
@@ -538,10 +538,10 @@ TEST_F(SaleReturns, TheLogsTotalOverManySalesFollowsEveryWriteAsAFreshCountWould
         write.write();
         RetailOperations fresh(workshop());
         EXPECT_EQ(log.totalProfit(), fresh.sales().totalRetailProfit());
-        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().retailSaleReturns());
-        EXPECT_NEAR(log.totalProfit(), RetailSaleFigures::totalRetailProfit(workshop().retailSales(), sums), 1e-6);
+        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().lists().retail().retailSaleReturns());
+        EXPECT_NEAR(log.totalProfit(), RetailSaleFigures::totalRetailProfit(workshop().lists().retail().retailSales(), sums), 1e-6);
         // The shares were patched, not counted again.
-        EXPECT_TRUE(workshop().retailSalesModel()->lastPatch());
+        EXPECT_TRUE(workshop().lists().retail().retailSalesModel()->lastPatch());
     }
 }
 

@@ -39,14 +39,14 @@ TEST_F(RetailSale, WritesHeaderLinesStockAndCustomerTogether)
 
     EXPECT_EQ(stockOf(cable), 3);
     EXPECT_EQ(stockOf(case_), 0);
-    ASSERT_EQ(workshop().retailSales().size(), 1u);
-    EXPECT_EQ(workshop().retailSales().front().receiptNo, sale->receiptNo);
-    ASSERT_EQ(workshop().retailSaleItems().size(), 2u);
-    for (const RetailSaleItemModel& line : workshop().retailSaleItems())
+    ASSERT_EQ(workshop().lists().retail().retailSales().size(), 1u);
+    EXPECT_EQ(workshop().lists().retail().retailSales().front().receiptNo, sale->receiptNo);
+    ASSERT_EQ(workshop().lists().retail().retailSaleItems().size(), 2u);
+    for (const RetailSaleItemModel& line : workshop().lists().retail().retailSaleItems())
         EXPECT_EQ(line.saleId, *sale->id);
-    ASSERT_EQ(workshop().customers().size(), 1u);
-    EXPECT_EQ(workshop().customers().front().name, QStringLiteral("Sara"));
-    EXPECT_EQ(workshop().customers().front().phone, sale->customerPhone);
+    ASSERT_EQ(workshop().lists().tickets().customers().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().customers().front().name, QStringLiteral("Sara"));
+    EXPECT_EQ(workshop().lists().tickets().customers().front().phone, sale->customerPhone);
     EXPECT_FALSE(workshop().isBusy());
     EXPECT_TRUE(lastSnack().contains(sale->receiptNo));
 }
@@ -140,10 +140,10 @@ TEST_F(RetailSale, PhoneOnlyTakesTheSavedNameOrRetailCustomer)
     const auto unknown = ops().sales().createRetailSale({}, QStringLiteral("07709998888"), {}, {{a, 1}}, 0, 0);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->customerName, QStringLiteral("Retail Customer"));
-    EXPECT_EQ(workshop().customers().size(), 2u);
+    EXPECT_EQ(workshop().lists().tickets().customers().size(), 2u);
     const auto nameOnly = ops().sales().createRetailSale(QStringLiteral("Walk-in"), {}, {}, {{a, 1}}, 0, 0);
     ASSERT_TRUE(nameOnly);
-    EXPECT_EQ(workshop().customers().size(), 2u) << "a sale without a phone creates no customer";
+    EXPECT_EQ(workshop().lists().tickets().customers().size(), 2u) << "a sale without a phone creates no customer";
 }
 
 TEST_F(RetailSale, DiscountAboveSubtotalKeepsAmountAndGivesNegativeProfit)

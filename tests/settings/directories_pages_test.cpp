@@ -362,7 +362,7 @@ TEST_P(TechniciansPaneBody, RowsListTechniciansAndEditAndDeleteByKeyboard)
     loader->settle();
     ASSERT_EQ(loader->findAll(QStringLiteral("technicianRow")).size(), 1);
     EXPECT_FALSE(rowOf(QStringLiteral("Rebin")));
-    for (const DeviceModel& d : workshop().devices())
+    for (const DeviceModel& d : workshop().lists().tickets().devices())
         EXPECT_TRUE(d.technicianName.isEmpty());
     EXPECT_EQ(tileValues(), (QStringList{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0"), workshop().regional()->formatMoney(0)}));
     EXPECT_TRUE(button(rowOf(QStringLiteral("Karwan A")), "rowDeleteButton")->hasActiveFocus()) << "the nearest row left";

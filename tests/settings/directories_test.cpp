@@ -76,7 +76,7 @@ TEST_F(TechnicianOpsTest, RenameReachesEveryTicketTheListsCountAsTheSameTechnici
     const qint64 other = addTicket(QStringLiteral("5"), QStringLiteral("Omer"));
     workshop().loadData();
     const std::vector<TechnicianProfile> known =
-        knownTechnicianProfiles({}, workshop().devices(), phoneKey);
+        knownTechnicianProfiles({}, workshop().lists().tickets().devices(), phoneKey);
     ASSERT_EQ(known.size(), 2u);
     EXPECT_EQ(known.front().usageCount, 4);
 
@@ -92,7 +92,7 @@ TEST_F(TechnicianOpsTest, RenameReachesEveryTicketTheListsCountAsTheSameTechnici
     EXPECT_EQ(lastSnack(), QStringLiteral("Technician profile updated successfully"));
     // The edit saved the technician in the directory and the list follows the reload.
     EXPECT_EQ(directory(), (std::vector<TechnicianProfile>{{QStringLiteral("Öz"), QString(), 0}}));
-    EXPECT_EQ(knownTechnicianProfiles(directory(), workshop().devices(), phoneKey).front(),
+    EXPECT_EQ(knownTechnicianProfiles(directory(), workshop().lists().tickets().devices(), phoneKey).front(),
               (TechnicianProfile{QStringLiteral("Öz"), QString(), 4}));
 }
 
@@ -219,11 +219,11 @@ TEST_P(UnseenTickets, EveryStoredTicketOfTheNameIsChangedAndTheListEqualsTheStor
     }
     EXPECT_EQ(ticket(other).technicianName, QStringLiteral("Omer"));
     const std::vector<DeviceModel> stored = store().reads().getDevices();
-    ASSERT_EQ(workshop().devices().size(), stored.size());
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), stored.size());
     for (const DeviceModel& d : stored) {
-        const auto held = std::find_if(workshop().devices().begin(), workshop().devices().end(),
+        const auto held = std::find_if(workshop().lists().tickets().devices().begin(), workshop().lists().tickets().devices().end(),
                                        [&d](const DeviceModel& h) { return h.id == d.id; });
-        ASSERT_NE(held, workshop().devices().end()) << "ticket " << *d.id;
+        ASSERT_NE(held, workshop().lists().tickets().devices().end()) << "ticket " << *d.id;
         EXPECT_EQ(held->technicianName, d.technicianName) << "ticket " << *d.id;
         EXPECT_EQ(held->technicianPhone, d.technicianPhone) << "ticket " << *d.id;
         EXPECT_EQ(held->technicianNote, d.technicianNote) << "ticket " << *d.id;

@@ -588,7 +588,7 @@ TEST_F(ShellLayout, TheAlertsChipFollowsTheInventoryAndLeavesWithIt)
         // Through the parts' own edits, which change their list alone.
         InventoryOperations& parts = *stock.find<InventoryOperations>();
         for (const char* name : {"Screen", "Battery"}) {
-            InventoryItemModel item = *std::find_if(workshop().inventoryItems().begin(), workshop().inventoryItems().end(),
+            InventoryItemModel item = *std::find_if(workshop().lists().stock().inventoryItems().begin(), workshop().lists().stock().inventoryItems().end(),
                                                     [name](const InventoryItemModel& i) { return i.name == QLatin1String(name); });
             item.quantity = 1;
             ASSERT_TRUE(parts.spareParts().saveInventoryItem(item, 9)) << name;

@@ -159,9 +159,9 @@ TEST_P(PullToRefresh, ReloadsTheListsEveryTime)
     for (int round = 1; round <= 2; ++round) {
         DeviceModel d = records::ticket(QStringLiteral("4000000%1").arg(round), clock.nowMs());
         AppDatabase::instance().tickets().insertDevice(d);
-        ASSERT_EQ(workshop().devices().size(), std::size_t(round - 1));
+        ASSERT_EQ(workshop().lists().tickets().devices().size(), std::size_t(round - 1));
         pull(list);
-        EXPECT_EQ(workshop().devices().size(), std::size_t(round)) << "pull " << round;
+        EXPECT_EQ(workshop().lists().tickets().devices().size(), std::size_t(round)) << "pull " << round;
         EXPECT_EQ(state.latestDevices().size(), round) << "pull " << round;
         EXPECT_FALSE(state.refreshing());
         QQuickItem* indicator = item(QStringLiteral("refreshIndicator"));
@@ -186,12 +186,12 @@ TEST_P(PullToRefresh, RefusedReloadShowsErrorAndTheNextPullRecovers)
     EXPECT_EQ(snacks.last().at(0).toString(), QStringLiteral("Error"));
     EXPECT_TRUE(snacks.last().at(2).toBool());
     EXPECT_FALSE(state.refreshing());
-    EXPECT_TRUE(workshop().devices().empty());
+    EXPECT_TRUE(workshop().lists().tickets().devices().empty());
 
     store.execute(QStringLiteral("ALTER TABLE devices_away RENAME TO devices"));
     pull(item(QStringLiteral("pulled")));
     EXPECT_EQ(snacks.count(), 1);
-    EXPECT_EQ(workshop().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_FALSE(state.refreshing());
 }
 

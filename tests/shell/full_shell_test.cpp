@@ -466,7 +466,7 @@ TEST_F(FullShell, BackToDevicesKeepsTheShortcutsAndDeleteDeletesTheTicket)
     click(find(QStringLiteral("deletePill")));
     click(find(QStringLiteral("confirmDeleteButton")));
     EXPECT_EQ(AppDatabase::instance().database().queryCount(QStringLiteral("SELECT COUNT(*) FROM devices")), 0);
-    EXPECT_TRUE(workshop().devices().empty());
+    EXPECT_TRUE(workshop().lists().tickets().devices().empty());
     EXPECT_EQ(depth(), 1) << "the deleted ticket's page closes";
     loader->expectNoWarnings();
 }

@@ -22,15 +22,15 @@ TEST_F(SampleWorkshop, ReadsBackWithEveryStatusAndSomethingInEveryHomeCard)
     startUp();
 
     QSet<qint64> statuses;
-    for (const DeviceModel& d : workshop().devices())
+    for (const DeviceModel& d : workshop().lists().tickets().devices())
         statuses.insert(d.status);
     EXPECT_EQ(statuses, (QSet<qint64>{0, 1, 2, 3, 4}));
-    EXPECT_FALSE(workshop().customers().empty());
-    EXPECT_FALSE(workshop().devicePayments().empty());
-    EXPECT_FALSE(workshop().expenses().empty());
-    EXPECT_FALSE(workshop().installmentPlans().empty());
-    EXPECT_FALSE(workshop().discountCoupons().empty());
-    EXPECT_FALSE(workshop().raffleCampaigns().empty());
+    EXPECT_FALSE(workshop().lists().tickets().customers().empty());
+    EXPECT_FALSE(workshop().lists().tickets().devicePayments().empty());
+    EXPECT_FALSE(workshop().lists().money().expenses().empty());
+    EXPECT_FALSE(workshop().lists().money().installmentPlans().empty());
+    EXPECT_FALSE(workshop().lists().promotions().discountCoupons().empty());
+    EXPECT_FALSE(workshop().lists().promotions().raffleCampaigns().empty());
 
     // The features that give the home figures, as the application installs them.
     AppPlatform platform;

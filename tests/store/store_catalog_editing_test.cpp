@@ -261,7 +261,7 @@ TEST_F(StoreCatalogEditing, DeletingACategoryKeepsItsProductsWithoutOne)
     EXPECT_EQ(products().size(), 1u);
     EXPECT_EQ(lastSnack(), QStringLiteral("Store product removed"));
     // The stock product stays.
-    EXPECT_EQ(workshop().retailProducts().size(), 2u);
+    EXPECT_EQ(workshop().lists().retail().retailProducts().size(), 2u);
 }
 
 TEST_F(StoreCatalogEditing, ARefusedWriteLeavesListsAndSettingsAsTheyWere)

@@ -72,7 +72,7 @@ protected:
     double paidRows(const DeviceModel& d)
     {
         double sum = 0;
-        for (const DevicePaymentModel& p : workshop().devicePayments())
+        for (const DevicePaymentModel& p : workshop().lists().tickets().devicePayments())
             if (p.deviceId == *d.id)
                 sum += p.amount;
         return sum;
@@ -109,7 +109,7 @@ TEST_P(PaymentChecks, RoundsToCentsAndAllowsATenthOfACentOver)
     d.paid = c.deposit;
     d = store(d);
     clock.advance(kHour);
-    const double balance = remainingForDevice(d, workshop().devicePayments());
+    const double balance = remainingForDevice(d, workshop().lists().tickets().devicePayments());
 
     EXPECT_EQ(operations->addPayment(d, c.amount), c.stored);
 
@@ -119,7 +119,7 @@ TEST_P(PaymentChecks, RoundsToCentsAndAllowsATenthOfACentOver)
         EXPECT_DOUBLE_EQ(paidRows(d), c.storedAmount);
         EXPECT_EQ(stored(d).updatedAt, clock.nowMs());
         EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
-        EXPECT_EQ(workshop().devicePayments().front().createdAt, clock.nowMs());
+        EXPECT_EQ(workshop().lists().tickets().devicePayments().front().createdAt, clock.nowMs());
     } else {
         EXPECT_EQ(stored(d).updatedAt, d.updatedAt);
     }
@@ -349,8 +349,8 @@ TEST_F(TicketWork, InstallmentsStoreAPlanForTheTicketsBalance)
     state->installment()->setPercentText(QStringLiteral("10"));
     state->confirmInstallment();
 
-    ASSERT_EQ(workshop().installmentPlans().size(), 1u);
-    const InstallmentPlanModel& plan = workshop().installmentPlans().front();
+    ASSERT_EQ(workshop().lists().money().installmentPlans().size(), 1u);
+    const InstallmentPlanModel& plan = workshop().lists().money().installmentPlans().front();
     EXPECT_EQ(plan.sourceType, DebtSourceType::Device);
     EXPECT_EQ(plan.sourceId, *d.id);
     EXPECT_EQ(plan.referenceNo, QStringLiteral("10000001"));

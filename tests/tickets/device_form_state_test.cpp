@@ -102,7 +102,7 @@ TEST_P(DeviceFormSubmit, EndsInItsNoticeOrTheSavedFields)
     snacks.clear();
     const auto outcome = submit();
     EXPECT_EQ(outcome == DeviceFormState::SubmitOutcome::Saved, c.saved);
-    ASSERT_EQ(workshop().devices().size(), c.saved ? 1u : 0u);
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), c.saved ? 1u : 0u);
     if (c.notice[0] != '\0') {
         EXPECT_EQ(lastMessage(), QString::fromUtf8(c.notice));
     } else if (!c.saved) {
@@ -114,7 +114,7 @@ TEST_P(DeviceFormSubmit, EndsInItsNoticeOrTheSavedFields)
         EXPECT_FALSE(form->isSubmitting());
     }
     if (c.saved && c.check)
-        c.check(workshop().devices().front());
+        c.check(workshop().lists().tickets().devices().front());
 }
 
 namespace {
@@ -345,7 +345,7 @@ TEST_F(DeviceForm, NewTicketOffersItsTrackingLinkWhenOneCanBeBuilt)
     QString offered;
     QObject::connect(form.get(), &DeviceFormState::trackingLinkOffered, [&](const QString& link, double) { offered = link; });
     EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
-    EXPECT_EQ(offered, QStringLiteral("https://track.example/track/?ticket=") + workshop().devices().front().ticketId);
+    EXPECT_EQ(offered, QStringLiteral("https://track.example/track/?ticket=") + workshop().lists().tickets().devices().front().ticketId);
 }
 
 TEST_F(DeviceForm, AppliedCouponIsMarkedUsedOnceTheTicketIsSaved)
@@ -355,7 +355,7 @@ TEST_F(DeviceForm, AppliedCouponIsMarkedUsedOnceTheTicketIsSaved)
     form->coupon()->applyDiscountCouponOffer();
     EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
     EXPECT_EQ(db().database().queryCount(QStringLiteral("SELECT usedCount FROM discount_coupons WHERE id = ?"), {coupon}), 1);
-    EXPECT_EQ(workshop().devices().front().estimatedCost, 85.0);
+    EXPECT_EQ(workshop().lists().tickets().devices().front().estimatedCost, 85.0);
 }
 
 // --- opening an edit ------------------------------------------------------------------------
@@ -393,7 +393,7 @@ TEST_F(DeviceForm, UntouchedEditSavesTheSameAmounts)
     ASSERT_TRUE(operations->saveDevice(d));
     form->loadDevice(operations->getDeviceByTicketId(d.ticketId));
     EXPECT_EQ(submit(), DeviceFormState::SubmitOutcome::Saved);
-    const DeviceModel saved = workshop().devices().front();
+    const DeviceModel saved = workshop().lists().tickets().devices().front();
     EXPECT_EQ(saved.estimatedCost, 1234.75);
     EXPECT_EQ(saved.paid, 12.5);
     EXPECT_EQ(saved.partCost, 99.99);

@@ -238,7 +238,7 @@ TEST_P(DevicesPages, SwipeTowardsTheStartAsksAndOnlyAYesDeletes)
     QMetaObject::invokeMethod(confirm, "clicked");
     loader.settle(30);
     EXPECT_EQ(operations->filteredDevices()->count(), before - 1);
-    EXPECT_EQ(workshop().devices().size(), size_t(before - 1));
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), size_t(before - 1));
 }
 
 TEST_P(DevicesPages, WarrantiesPaneFlowsItsCountersAndShowsWhyItIsEmpty)

@@ -153,8 +153,8 @@ TEST_F(TicketMigrationTest, FailedStepLeavesTheStoreAsItWasAndStartUpGoesOn)
     });
     EXPECT_NE(failure, snacks.end()) << snackMessages().join(u" / "_s).toStdString();
     // The lists loaded anyway.
-    ASSERT_EQ(workshop().devices().size(), 1u);
-    EXPECT_EQ(workshop().devices().front().ticketId, u"A12"_s);
+    ASSERT_EQ(workshop().lists().tickets().devices().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().devices().front().ticketId, u"A12"_s);
 
     // The next start tries again, and succeeds once the store lets it.
     db().database().exec(u"DROP TRIGGER refuse"_s);

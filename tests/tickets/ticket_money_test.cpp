@@ -90,12 +90,12 @@ TEST_F(TicketMoney, PaidAtIntakeIsStoredInCentsSoTheShownRemainingSettlesTheTick
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(0).toReal(), 5.55);
 
-    const double shown = roundMoney(remainingForDevice(stored, workshop().devicePayments()));
+    const double shown = roundMoney(remainingForDevice(stored, workshop().lists().tickets().devicePayments()));
     EXPECT_EQ(shown, 94.45);
     EXPECT_FALSE(operations->addPayment(stored, 94.46)) << "more than is left";
     ASSERT_TRUE(operations->addPayment(stored, shown)) << lastMessage().toStdString();
     const DeviceModel paid = *operations->getDeviceById(stored.id);
-    EXPECT_EQ(remainingForDevice(paid, workshop().devicePayments()), 0.0);
+    EXPECT_EQ(remainingForDevice(paid, workshop().lists().tickets().devicePayments()), 0.0);
     EXPECT_EQ(backupRoundTrip(db()), QString());
 }
 
@@ -106,7 +106,7 @@ TEST_F(TicketMoney, StoredUnroundedPaidStillAcceptsTheRemainingShown)
     db().database().execute(QStringLiteral("UPDATE devices SET paid = 5.555"));
     workshop().loadData();
     const DeviceModel stored = *operations->getDeviceByTicketId(QStringLiteral("10000001"));
-    const double shown = roundMoney(remainingForDevice(stored, workshop().devicePayments()));
+    const double shown = roundMoney(remainingForDevice(stored, workshop().lists().tickets().devicePayments()));
     ASSERT_TRUE(operations->addPayment(stored, shown)) << lastMessage().toStdString();
     EXPECT_EQ(count(QStringLiteral("device_payments")), 1);
 }

@@ -211,8 +211,8 @@ TEST_F(SaveDevice, UpsertKeepsOneCustomerPerPhoneWithTheLatestName)
     DeviceModel second = ticket(QStringLiteral("10000002"));
     second.customerName = QStringLiteral("Sara Ali");
     ASSERT_TRUE(operations->saveDevice(second));
-    ASSERT_EQ(workshop().customers().size(), 1u);
-    EXPECT_EQ(workshop().customers().front().name, QStringLiteral("Sara Ali"));
+    ASSERT_EQ(workshop().lists().tickets().customers().size(), 1u);
+    EXPECT_EQ(workshop().lists().tickets().customers().front().name, QStringLiteral("Sara Ali"));
 }
 
 TEST_F(SaveDevice, HooksHearOfTheStoredTicketAndAFailingHookDoesNotUndoIt)

@@ -121,7 +121,7 @@ void InventoryPartsPickerState::openSingle(RecordSpan<InventoryItemModel> items,
 void InventoryPartsPickerState::openSingleWithWorkshopStock(double initiallySelectedId)
 {
     const WorkshopController* w = m_workshop;
-    openSingle(w ? RecordSpan<InventoryItemModel>(w->inventoryItems()) : RecordSpan<InventoryItemModel>(), qint64(initiallySelectedId));
+    openSingle(w ? RecordSpan<InventoryItemModel>(w->lists().stock().inventoryItems()) : RecordSpan<InventoryItemModel>(), qint64(initiallySelectedId));
 }
 
 void InventoryPartsPickerState::openWithWorkshopStock(const QVariantList& selectedIds)
@@ -130,7 +130,7 @@ void InventoryPartsPickerState::openWithWorkshopStock(const QVariantList& select
     for (const QVariant& v : selectedIds)
         ids.push_back(qint64(v.toDouble()));
     const WorkshopController* w = m_workshop;
-    open(w ? RecordSpan<InventoryItemModel>(w->inventoryItems()) : RecordSpan<InventoryItemModel>(), ids);
+    open(w ? RecordSpan<InventoryItemModel>(w->lists().stock().inventoryItems()) : RecordSpan<InventoryItemModel>(), ids);
 }
 
 void InventoryPartsPickerState::setQuery(const QString& query)

@@ -7,7 +7,7 @@ std::optional<DiscountCouponOffer> LoadedCouponOffers::bestOffer(const QString& 
                                                                  const QString& target, double amount) const
 {
     const auto normalize = [this](const QString& p) { return m_workshop.regional()->normalizePhoneNumber(p); };
-    return bestDiscountCouponOffer(m_workshop.discountCoupons(), normalize(phone), ignoredIds, target, amount,
+    return bestDiscountCouponOffer(m_workshop.lists().promotions().discountCoupons(), normalize(phone), ignoredIds, target, amount,
                                    Clock::instance().nowMs(), normalize);
 }
 

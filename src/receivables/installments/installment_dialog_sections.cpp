@@ -71,7 +71,7 @@ bool InstallmentDialogCustomer::canPickSaved() const
     WorkshopController* w = m_dialog.workshop();
     if (!w)
         return false;
-    if (!w->customers().empty())
+    if (!w->lists().tickets().customers().empty())
         return true;
     w->feedback()->requestSnack(w->tr(QStringLiteral("لا يوجد عملاء"), QStringLiteral("No customers")),
                                 w->tr(QStringLiteral("لا يوجد عملاء مسجلون بعد. يمكنك إدخال بيانات العميل يدوياً."),

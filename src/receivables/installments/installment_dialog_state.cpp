@@ -47,7 +47,7 @@ bool InstallmentDialogState::open()
     m_products.clear();
     m_repairs.clear();
     m_remaining.clear();
-    for (const RetailProductModel& p : w->retailProducts())
+    for (const RetailProductModel& p : w->lists().retail().retailProducts())
         if (p.id && p.quantity > 0 && p.sellPrice > 0)
             m_products.push_back(p);
     std::stable_sort(m_products.begin(), m_products.end(),
@@ -55,10 +55,10 @@ bool InstallmentDialogState::open()
     // What each ticket owes, from one pass over the payments; a ticket an active plan already
     // finances is being paid through that plan and is not offered again.
     QHash<qint64, double> paidByTicket;
-    for (const DevicePaymentModel& payment : w->devicePayments())
+    for (const DevicePaymentModel& payment : w->lists().tickets().devicePayments())
         paidByTicket[payment.deviceId] += payment.amount;
-    const FinancedTicketIndex financed(w->installmentPlans());
-    for (const DeviceModel& d : w->devices()) {
+    const FinancedTicketIndex financed(w->lists().money().installmentPlans());
+    for (const DeviceModel& d : w->lists().tickets().devices()) {
         if (!d.id || financed.contains(d))
             continue;
         const double remaining = std::max(0.0, d.estimatedCost - (d.paid + paidByTicket.value(*d.id, 0.0)));

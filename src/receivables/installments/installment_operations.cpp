@@ -78,23 +78,23 @@ DebtMessaging& InstallmentOperations::messaging() const
 
 std::vector<InstallmentPlanProgress> InstallmentOperations::installmentPlanProgresses() const
 {
-    return ::installmentPlanProgresses(m_workshop.installmentPlans(), m_workshop.installmentPayments(),
+    return ::installmentPlanProgresses(m_workshop.lists().money().installmentPlans(), m_workshop.lists().money().installmentPayments(),
                                        Clock::instance().nowLocal());
 }
 
 InstallmentPlanProgress InstallmentOperations::installmentProgressForPlan(const InstallmentPlanModel& plan) const
 {
-    return ::installmentProgressForPlan(plan, m_workshop.installmentPayments(), Clock::instance().nowLocal());
+    return ::installmentProgressForPlan(plan, m_workshop.lists().money().installmentPayments(), Clock::instance().nowLocal());
 }
 
 std::vector<InstallmentPaymentModel> InstallmentOperations::installmentPaymentsForPlan(std::optional<qint64> planId) const
 {
-    return ::installmentPaymentsForPlan(planId, m_workshop.installmentPayments());
+    return ::installmentPaymentsForPlan(planId, m_workshop.lists().money().installmentPayments());
 }
 
 const InstallmentPlanModel* InstallmentOperations::planById(qint64 id) const
 {
-    for (const InstallmentPlanModel& plan : m_workshop.installmentPlans())
+    for (const InstallmentPlanModel& plan : m_workshop.lists().money().installmentPlans())
         if (plan.id && *plan.id == id)
             return &plan;
     return nullptr;

@@ -41,7 +41,7 @@ void InstallmentsPageState::rebuild()
 
     // The payments counted per plan once.
     QHash<qint64, int> paymentCounts;
-    for (const InstallmentPaymentModel& p : w.installmentPayments())
+    for (const InstallmentPaymentModel& p : w.lists().money().installmentPayments())
         ++paymentCounts[p.planId];
     const QString dot = QStringLiteral(" • ");
     const QString colon = QStringLiteral(": ");

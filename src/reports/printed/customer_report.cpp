@@ -42,8 +42,8 @@ class CustomerReport
 public:
     CustomerReport(const WorkshopController& workshop, const CustomerModel& customer)
         : m_workshop(workshop), m_customer(customer), m_out(workshop), m_now(Clock::instance().nowLocal()),
-          m_lists{workshop.devices(), workshop.devicePayments(), workshop.retailSales(), workshop.installmentPlans(),
-                  workshop.externalDebts(),
+          m_lists{workshop.lists().tickets().devices(), workshop.lists().tickets().devicePayments(), workshop.lists().retail().retailSales(), workshop.lists().money().installmentPlans(),
+                  workshop.lists().money().externalDebts(),
                   [&workshop](const QString& phone) { return workshop.regional()->normalizePhoneNumber(phone); },
                   [](double amount) { return ::roundMoney(amount); }}
     {
@@ -80,13 +80,13 @@ void CustomerReport::groupTicketRecords(RecordSpan<DeviceModel> devices)
     for (const DeviceModel& d : devices)
         if (d.id)
             ids.insert(*d.id);
-    for (const DevicePaymentModel& p : m_workshop.devicePayments())
+    for (const DevicePaymentModel& p : m_workshop.lists().tickets().devicePayments())
         if (ids.contains(p.deviceId))
             m_records.payments[p.deviceId].push_back(p);
-    for (const InventoryDamageModel& d : m_workshop.inventoryDamages())
+    for (const InventoryDamageModel& d : m_workshop.lists().stock().inventoryDamages())
         if (d.deviceId && ids.contains(*d.deviceId))
             m_records.damages[*d.deviceId].push_back(d);
-    for (const InstallmentPlanModel& p : m_workshop.installmentPlans())
+    for (const InstallmentPlanModel& p : m_workshop.lists().money().installmentPlans())
         if (p.sourceType == DebtSourceType::Device && ids.contains(p.sourceId))
             m_records.plans[p.sourceId].push_back(p);
     for (auto& rows : m_records.payments)
@@ -101,19 +101,19 @@ void CustomerReport::groupTicketRecords(RecordSpan<DeviceModel> devices)
 QString CustomerReport::build()
 {
     const QString& phone = m_customer.phone;
-    const std::vector<DeviceModel> devices = devicesForCustomer(phone, m_workshop.devices());
+    const std::vector<DeviceModel> devices = devicesForCustomer(phone, m_workshop.lists().tickets().devices());
     const std::vector<RetailSaleModel> sales = retailSalesForCustomer(phone, m_lists);
     const std::vector<InstallmentPlanModel> plans = installmentPlansForCustomer(phone, m_lists);
     const std::vector<CustomerCollectionReceiptModel> receipts = collectionReceiptsForCustomer(phone, m_lists);
     const std::vector<ExternalDebtModel> debts = externalDebtsForCustomer(phone, m_lists);
     groupTicketRecords(devices);
-    m_retailReturns = RetailSaleFigures::returnSumsBySale(m_workshop.retailSaleReturns());
+    m_retailReturns = RetailSaleFigures::returnSumsBySale(m_workshop.lists().retail().retailSaleReturns());
     if (!sales.empty()) {
         QSet<qint64> saleIds;
         for (const RetailSaleModel& s : sales)
             if (s.id)
                 saleIds.insert(*s.id);
-        for (const RetailSaleItemModel& item : m_workshop.retailSaleItems())
+        for (const RetailSaleItemModel& item : m_workshop.lists().retail().retailSaleItems())
             if (saleIds.contains(item.saleId))
                 m_saleItems[item.saleId].push_back(item);
         // In the order of the sale's own line list: newest first, ties by the higher id.
@@ -132,9 +132,9 @@ QString CustomerReport::build()
         salesRemaining += moneyCents(RetailSaleFigures::remaining(s, s.id ? m_retailReturns.value(*s.id) : RetailSaleFigures::ReturnSums{}));
     }
     for (const InstallmentPlanModel& p : plans)
-        planRemaining += moneyCents(installmentProgressForPlan(p, m_workshop.installmentPayments(), m_now).remainingAmount);
+        planRemaining += moneyCents(installmentProgressForPlan(p, m_workshop.lists().money().installmentPayments(), m_now).remainingAmount);
     for (const ExternalDebtModel& d : debts)
-        debtRemaining += moneyCents(remainingForExternalDebt(d, m_workshop.externalDebtPayments()));
+        debtRemaining += moneyCents(remainingForExternalDebt(d, m_workshop.lists().money().externalDebtPayments()));
 
     m_out.workshopHeader();
     m_out.line(tr("تقرير العميل", "Customer Report"));
@@ -330,7 +330,7 @@ QString CustomerReport::calculationModeLabel(InstallmentCalculationMode mode) co
 
 void CustomerReport::appendPlan(const InstallmentPlanModel& p)
 {
-    const InstallmentPlanProgress progress = installmentProgressForPlan(p, m_workshop.installmentPayments(), m_now);
+    const InstallmentPlanProgress progress = installmentProgressForPlan(p, m_workshop.lists().money().installmentPayments(), m_now);
     const auto count = [](qint64 v) { return ReportTextWriter::count(v); };
     const QString title = p.title.trimmed();
     m_out.item(tr("خطة تقسيط", "Installment plan"), title.isEmpty() ? tr("خطة تقسيط", "Installment plan") : title);
@@ -359,7 +359,7 @@ void CustomerReport::appendPlan(const InstallmentPlanModel& p)
     field("الأقساط المدفوعة", "Paid installments", count(progress.paidMonths) + QLatin1Char('/') + count(p.months));
     field("الأقساط المستحقة", "Due installments", count(progress.dueInstallmentsCount) + QLatin1Char('/') + count(p.months));
     field("الاستحقاق القادم", "Next due", progress.nextDueAtMs < 1 ? m_out.none() : m_out.dateOrNone(progress.nextDueAtMs));
-    std::vector<InstallmentPaymentModel> payments = installmentPaymentsForPlan(p.id, m_workshop.installmentPayments());
+    std::vector<InstallmentPaymentModel> payments = installmentPaymentsForPlan(p.id, m_workshop.lists().money().installmentPayments());
     std::reverse(payments.begin(), payments.end());
     field("عدد الدفعات", "Payments count", count(qint64(payments.size())));
     if (payments.empty()) {
@@ -406,12 +406,12 @@ void CustomerReport::appendExternalDebt(const ExternalDebtModel& debt)
     m_out.item(tr("دين خارجي", "External debt"), title.isEmpty() ? tr("دين خارجي", "External debt") : title);
     field("الحالة", "Status", debt.isActive ? tr("فعّال", "Active") : tr("متوقف", "Inactive"));
     field("إجمالي الدين", "Debt total", money(debt.totalAmount));
-    field("المدفوع", "Paid", money(paidForExternalDebt(debt, m_workshop.externalDebtPayments())));
-    field("المتبقي", "Remaining", money(remainingForExternalDebt(debt, m_workshop.externalDebtPayments())));
+    field("المدفوع", "Paid", money(paidForExternalDebt(debt, m_workshop.lists().money().externalDebtPayments())));
+    field("المتبقي", "Remaining", money(remainingForExternalDebt(debt, m_workshop.lists().money().externalDebtPayments())));
     field("تاريخ الإنشاء", "Created at", m_out.dateOrNone(debt.createdAt));
     field("آخر تحديث", "Last update", m_out.dateOrNone(debt.updatedAt));
     field("ملاحظات", "Notes", m_out.textOrNone(debt.note));
-    std::vector<ExternalDebtPaymentModel> payments = paymentsForExternalDebt(debt.id, m_workshop.externalDebtPayments());
+    std::vector<ExternalDebtPaymentModel> payments = paymentsForExternalDebt(debt.id, m_workshop.lists().money().externalDebtPayments());
     std::reverse(payments.begin(), payments.end());
     field("عدد الدفعات", "Payments count", ReportTextWriter::count(qint64(payments.size())));
     int n = 0;

@@ -93,9 +93,9 @@ QString buildStatisticsRangeReportMessage(const WorkshopController& workshop, co
     qint64 agreed = 0, paid = 0, remaining = 0, partsCost = 0, repairsProfit = 0;
     // The payments of every ticket are summed once, so a year of tickets reads each row once.
     QHash<qint64, double> paidByTicket;
-    for (const DevicePaymentModel& p : workshop.devicePayments())
+    for (const DevicePaymentModel& p : workshop.lists().tickets().devicePayments())
         paidByTicket[p.deviceId] += p.amount;
-    for (const DeviceModel& d : workshop.devices()) {
+    for (const DeviceModel& d : workshop.lists().tickets().devices()) {
         if (!inPeriod(d.createdAt, period))
             continue;
         ++ticketCount;
@@ -111,7 +111,7 @@ QString buildStatisticsRangeReportMessage(const WorkshopController& workshop, co
         }
     }
     qint64 repairPaymentCount = 0, repairPayments = 0;
-    for (const DevicePaymentModel& p : workshop.devicePayments()) {
+    for (const DevicePaymentModel& p : workshop.lists().tickets().devicePayments()) {
         if (inPeriod(p.createdAt, period)) {
             ++repairPaymentCount;
             repairPayments += moneyCents(p.amount);
@@ -119,9 +119,9 @@ QString buildStatisticsRangeReportMessage(const WorkshopController& workshop, co
     }
 
     // Cashier sales by creation; totals as stored, profit after returns and by paid share.
-    const RetailSaleFigures::ReturnSumsBySale retailReturns = RetailSaleFigures::returnSumsBySale(workshop.retailSaleReturns());
+    const RetailSaleFigures::ReturnSumsBySale retailReturns = RetailSaleFigures::returnSumsBySale(workshop.lists().retail().retailSaleReturns());
     qint64 cashierCount = 0, cashierItems = 0, cashierTotal = 0, cashierPaid = 0, cashierRemaining = 0, cashierProfit = 0;
-    for (const RetailSaleModel& s : workshop.retailSales()) {
+    for (const RetailSaleModel& s : workshop.lists().retail().retailSales()) {
         if (!inPeriod(s.createdAt, period))
             continue;
         ++cashierCount;
@@ -134,9 +134,9 @@ QString buildStatisticsRangeReportMessage(const WorkshopController& workshop, co
     }
 
     // Spare-part sales by sale time, the same rules.
-    const SaleReturnsIndex partReturns(workshop.inventorySaleReturns());
+    const SaleReturnsIndex partReturns(workshop.lists().stock().inventorySaleReturns());
     qint64 partCount = 0, partQuantity = 0, partTotal = 0, partPaid = 0, partRemaining = 0, partProfit = 0;
-    for (const InventorySaleModel& s : workshop.inventorySales()) {
+    for (const InventorySaleModel& s : workshop.lists().stock().inventorySales()) {
         if (!inPeriod(s.soldAt, period))
             continue;
         ++partCount;
@@ -150,7 +150,7 @@ QString buildStatisticsRangeReportMessage(const WorkshopController& workshop, co
     }
 
     qint64 damageCount = 0, damageLoss = 0;
-    for (const InventoryDamageModel& d : workshop.inventoryDamages()) {
+    for (const InventoryDamageModel& d : workshop.lists().stock().inventoryDamages()) {
         if (!inPeriod(d.damagedAt, period))
             continue;
         ++damageCount;
@@ -159,36 +159,36 @@ QString buildStatisticsRangeReportMessage(const WorkshopController& workshop, co
 
     qint64 dueExpenses = 0;
     qint64 dueExpenseOccurrences = 0;
-    for (const ExpenseModel& e : workshop.expenses()) {
+    for (const ExpenseModel& e : workshop.lists().money().expenses()) {
         const qint64 count = expenseOccurrenceCountBetween(e, from, to);
         if (count > 0) {
             ++dueExpenses;
             dueExpenseOccurrences += count;
         }
     }
-    const qint64 expenseTotal = moneyCents(expenseTotalBetween(workshop.expenses(), from, to));
+    const qint64 expenseTotal = moneyCents(expenseTotalBetween(workshop.lists().money().expenses(), from, to));
 
     qint64 newPlans = 0, newPlansTotal = 0, planPayments = 0, planPaymentsTotal = 0;
-    for (const InstallmentPlanModel& p : workshop.installmentPlans()) {
+    for (const InstallmentPlanModel& p : workshop.lists().money().installmentPlans()) {
         if (inPeriod(p.createdAtMs, period)) {
             ++newPlans;
             newPlansTotal += moneyCents(p.principalAmount);
         }
     }
-    for (const InstallmentPaymentModel& p : workshop.installmentPayments()) {
+    for (const InstallmentPaymentModel& p : workshop.lists().money().installmentPayments()) {
         if (inPeriod(p.createdAtMs, period)) {
             ++planPayments;
             planPaymentsTotal += moneyCents(p.amount);
         }
     }
     qint64 newDebts = 0, newDebtsTotal = 0, debtPayments = 0, debtCollections = 0;
-    for (const ExternalDebtModel& d : workshop.externalDebts()) {
+    for (const ExternalDebtModel& d : workshop.lists().money().externalDebts()) {
         if (inPeriod(d.createdAt, period)) {
             ++newDebts;
             newDebtsTotal += moneyCents(d.totalAmount);
         }
     }
-    for (const ExternalDebtPaymentModel& p : workshop.externalDebtPayments()) {
+    for (const ExternalDebtPaymentModel& p : workshop.lists().money().externalDebtPayments()) {
         if (inPeriod(p.createdAt, period)) {
             ++debtPayments;
             debtCollections += moneyCents(p.amount);

@@ -24,18 +24,18 @@ int wholeListTableRows(int paperWidthMm)
 QString buildCompactAllDevicesReportMessage(const WorkshopController& workshop, int paperWidthMm)
 {
     std::vector<const DeviceModel*> devices;
-    devices.reserve(workshop.devices().size());
-    for (const DeviceModel& d : workshop.devices())
+    devices.reserve(workshop.lists().tickets().devices().size());
+    for (const DeviceModel& d : workshop.lists().tickets().devices())
         devices.push_back(&d);
     std::stable_sort(devices.begin(), devices.end(),
                      [](const DeviceModel* a, const DeviceModel* b) { return a->createdAt > b->createdAt; });
     const std::size_t shown = std::min<std::size_t>(devices.size(), std::size_t(wholeListTableRows(paperWidthMm)));
 
     QHash<qint64, double> paidByTicket;
-    for (const DevicePaymentModel& p : workshop.devicePayments())
+    for (const DevicePaymentModel& p : workshop.lists().tickets().devicePayments())
         paidByTicket[p.deviceId] += p.amount;
     QHash<qint64, double> lossByTicket;
-    for (const InventoryDamageModel& d : workshop.inventoryDamages())
+    for (const InventoryDamageModel& d : workshop.lists().stock().inventoryDamages())
         if (d.deviceId)
             lossByTicket[*d.deviceId] += d.workshopLossAmount();
     const auto totalPaid = [&](const DeviceModel& d) { return d.paid + (d.id ? paidByTicket.value(*d.id) : 0.0); };
@@ -94,18 +94,18 @@ QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop
 {
     std::optional<CustomerFiguresIndex> own;
     if (!held) {
-        const CustomerLists lists{workshop.devices(),
-                                  workshop.devicePayments(),
-                                  workshop.retailSales(),
-                                  workshop.installmentPlans(),
-                                  workshop.externalDebts(),
+        const CustomerLists lists{workshop.lists().tickets().devices(),
+                                  workshop.lists().tickets().devicePayments(),
+                                  workshop.lists().retail().retailSales(),
+                                  workshop.lists().money().installmentPlans(),
+                                  workshop.lists().money().externalDebts(),
                                   [&workshop](const QString& phone) { return workshop.regional()->normalizePhoneNumber(phone); },
                                   [](double amount) { return ::roundMoney(amount); }};
         own.emplace().rebuild(lists);
     }
     const CustomerFiguresIndex& figures = held ? *held : *own;
     QHash<QString, qint64> plansByPhone;
-    for (const InstallmentPlanModel& p : workshop.installmentPlans()) {
+    for (const InstallmentPlanModel& p : workshop.lists().money().installmentPlans()) {
         const QString phone = workshop.regional()->normalizePhoneNumber(p.customerPhone);
         if (!phone.isEmpty())
             ++plansByPhone[phone];
@@ -118,9 +118,9 @@ QString buildCompactAllCustomersReportMessage(const WorkshopController& workshop
         QString sortName;
     };
     std::vector<Row> rows;
-    rows.reserve(workshop.customers().size());
+    rows.reserve(workshop.lists().tickets().customers().size());
     qint64 repairs = 0, purchases = 0, paid = 0, remaining = 0, receipts = 0, plans = 0;
-    for (const CustomerModel& c : workshop.customers()) {
+    for (const CustomerModel& c : workshop.lists().tickets().customers()) {
         Row row{&c, figures.figuresFor(c.phone), c.name.toLower()};
         repairs += row.figures.repairsCount;
         purchases += moneyCents(row.figures.totalPurchases);
@@ -215,7 +215,7 @@ QString buildInventoryShortageSheetReportMessage(const WorkshopController& works
 
 QString buildSparePartsShortageReportMessage(const WorkshopController& workshop)
 {
-    const std::vector<InventoryItemModel> items = SpareParts::lowStockItems(workshop.inventoryItems());
+    const std::vector<InventoryItemModel> items = SpareParts::lowStockItems(workshop.lists().stock().inventoryItems());
     return buildInventoryShortageSheetReportMessage<InventoryItemModel>(
         workshop, workshop.tr(QStringLiteral("تقرير نواقص قطع الغيار"), QStringLiteral("Spare Parts Shortage Report")),
         workshop.tr(QStringLiteral("قطع الغيار"), QStringLiteral("Spare Parts")), items,
@@ -226,7 +226,7 @@ QString buildSparePartsShortageReportMessage(const WorkshopController& workshop)
 
 QString buildCashierStockShortageReportMessage(const WorkshopController& workshop)
 {
-    const std::vector<RetailProductModel> products = lowRetailStockItems(workshop.retailProducts());
+    const std::vector<RetailProductModel> products = lowRetailStockItems(workshop.lists().retail().retailProducts());
     return buildInventoryShortageSheetReportMessage<RetailProductModel>(
         workshop, workshop.tr(QStringLiteral("تقرير نواقص مخزون الكاشير"), QStringLiteral("Cashier Stock Shortage Report")),
         workshop.tr(QStringLiteral("مخزون الكاشير"), QStringLiteral("Cashier Stock")), products,

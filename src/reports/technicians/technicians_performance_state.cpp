@@ -95,10 +95,10 @@ const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::su
         if (!m_workshop)
             return m_summaries;
         const WorkshopController& w = *m_workshop;
-        m_index.rebuild(w.devices(), w.devicePayments(), w.inventoryDamages());
+        m_index.rebuild(w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().stock().inventoryDamages());
         const auto normalize = [&w](const QString& phone) { return w.regional()->normalizePhoneNumber(phone); };
         const std::vector<TechnicianProfile> known =
-            knownTechnicianProfiles(technicianProfilesFromVariant(w.technicianDirectory()), w.devices(), normalize);
+            knownTechnicianProfiles(technicianProfilesFromVariant(w.technicianDirectory()), w.lists().tickets().devices(), normalize);
         m_summaries = m_index.summaries(known, Clock::instance().nowMs());
     }
     return m_summaries;

@@ -127,8 +127,8 @@ QString WorkflowOrchestrator::tr(const QString& ar, const QString& en) const
 WorkflowInput WorkflowOrchestrator::takeInput() const
 {
     const WorkshopController& w = m_workshop;
-    WorkflowInput input = workflowInputFrom(Clock::instance().nowMs(), w.devices(), w.inventoryItems(), w.retailProducts(),
-                                            w.retailSales(), w.retailSaleReturns(), w.retailSaleItems());
+    WorkflowInput input = workflowInputFrom(Clock::instance().nowMs(), w.lists().tickets().devices(), w.lists().stock().inventoryItems(), w.lists().retail().retailProducts(),
+                                            w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(), w.lists().retail().retailSaleItems());
     input.unassignedText = tr(QStringLiteral("غير مسند"), QStringLiteral("Unassigned"));
     input.nextAvailableText = tr(QStringLiteral("أقرب فني متاح"), QStringLiteral("Next available technician"));
     input.formatMoney = [settings = w.regional()->settings()](double amount) { return formatMoney(settings, amount); };

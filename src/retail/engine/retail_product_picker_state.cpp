@@ -104,7 +104,7 @@ void RetailProductPickerState::open(RecordSpan<RetailProductModel> products, std
 void RetailProductPickerState::openWithWorkshopProducts(double selectedProductId)
 {
     const WorkshopController* w = m_workshop;
-    open(w ? RecordSpan<RetailProductModel>(w->retailProducts()) : RecordSpan<RetailProductModel>(),
+    open(w ? RecordSpan<RetailProductModel>(w->lists().retail().retailProducts()) : RecordSpan<RetailProductModel>(),
          selectedProductId >= 1 ? std::optional<qint64>(qint64(selectedProductId)) : std::nullopt);
 }
 

@@ -95,8 +95,8 @@ void CategoriesManagementState::rebuild()
     m_known.clear();
     if (m_operations) {
         const WorkshopController& workshop = m_operations->workshop();
-        m_known = m_isRetail ? CategoriesPageRows::merged(workshop.retailCategoryDirectory(), workshop.retailProducts())
-                             : CategoriesPageRows::merged(workshop.inventoryCategoryDirectory(), workshop.inventoryItems());
+        m_known = m_isRetail ? CategoriesPageRows::merged(workshop.lists().retail().retailCategoryDirectory(), workshop.lists().retail().retailProducts())
+                             : CategoriesPageRows::merged(workshop.lists().stock().inventoryCategoryDirectory(), workshop.lists().stock().inventoryItems());
     }
     Q_EMIT categoriesChanged();
 }

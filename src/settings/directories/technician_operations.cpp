@@ -29,7 +29,7 @@ std::optional<std::vector<qint64>> heldTicketsNaming(WorkshopController& worksho
         return std::nullopt;
     const QString key = DirectoryStore::nameKey(name);
     std::vector<qint64> ids;
-    for (const DeviceModel& device : workshop.devices()) {
+    for (const DeviceModel& device : workshop.lists().tickets().devices()) {
         if (!device.id)
             return std::nullopt;
         if (!device.technicianName.isEmpty() && DirectoryStore::nameKey(device.technicianName) == key)

@@ -25,7 +25,7 @@ void CustomerPickerState::pickContactFromAddressBook()
 void CustomerPickerState::openWithWorkshopCustomers()
 {
     const WorkshopController* w = WorkshopController::qmlInstance();
-    open(w ? w->customers().toVector() : std::vector<CustomerModel>{});
+    open(w ? w->lists().tickets().customers().toVector() : std::vector<CustomerModel>{});
 }
 
 void CustomerPickerState::open(std::vector<CustomerModel> customers)

@@ -67,8 +67,8 @@ void HomeDashboardState::setWorkshop(WorkshopController* workshop)
     m_workshop = workshop;
     if (m_workshop) {
         WorkshopController* w = m_workshop;
-        for (RecordListModel* list : {w->devicesModel(), w->devicePaymentsModel(), w->inventoryItemsModel(),
-                                      w->retailProductsModel()})
+        for (RecordListModel* list : {w->lists().tickets().devicesModel(), w->lists().tickets().devicePaymentsModel(), w->lists().stock().inventoryItemsModel(),
+                                      w->lists().retail().retailProductsModel()})
             m_connections << connect(list, &RecordListModel::contentChanged, this, &HomeDashboardState::invalidate);
         for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::workshopNameChanged,
                             &WorkshopController::homeProfitHiddenChanged, &WorkshopController::currencyCodeChanged,

@@ -46,8 +46,8 @@ std::vector<std::vector<SqlValue>> cells(std::span<const T> records)
 std::vector<std::vector<std::vector<SqlValue>>> everyListsCells(const WorkshopController& workshop)
 {
     std::vector<std::vector<std::vector<SqlValue>>> lists;
-#define KORVANTA_KEEP(T, name, table, reader) lists.push_back(cells<T>(workshop.name()));
-    KORVANTA_TABLE_LISTS(KORVANTA_KEEP)
+#define KORVANTA_KEEP(area, T, name, table, reader) lists.push_back(cells<T>(workshop.lists().area().name()));
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_KEEP)
 #undef KORVANTA_KEEP
     return lists;
 }
@@ -146,9 +146,9 @@ void seed(SqlConnection& db)
 void expectListsEqualTheStore(const WorkshopController& workshop)
 {
     AppDatabase& store = AppDatabase::instance();
-#define KORVANTA_COMPARE(T, name, table, reader)                                                 \
-    EXPECT_EQ(cells<T>(workshop.name()), cells<T>(store.reads().reader)) << #name;
-    KORVANTA_TABLE_LISTS(KORVANTA_COMPARE)
+#define KORVANTA_COMPARE(area, T, name, table, reader)                                           \
+    EXPECT_EQ(cells<T>(workshop.lists().area().name()), cells<T>(store.reads().reader)) << #name;
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_COMPARE)
 #undef KORVANTA_COMPARE
 }
 
@@ -184,12 +184,12 @@ struct WatchedLists
 WatchedLists watchEveryList(WorkshopController& workshop)
 {
     WatchedLists watched;
-#define KORVANTA_WATCH(T, name, table, reader)                                                   \
+#define KORVANTA_WATCH(area, T, name, table, reader)                                             \
     watched.testers.push_back(std::make_unique<QAbstractItemModelTester>(                        \
-        workshop.name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning));       \
-    if (workshop.name##Model()->rowCount() > 0)                                                  \
-        watched.filled.emplace_back(#name, workshop.name##Model());
-    KORVANTA_TABLE_LISTS(KORVANTA_WATCH)
+        workshop.lists().area().name##Model(), QAbstractItemModelTester::FailureReportingMode::Warning)); \
+    if (workshop.lists().area().name##Model()->rowCount() > 0)                                   \
+        watched.filled.emplace_back(#name, workshop.lists().area().name##Model());
+    KORVANTA_AREA_TABLE_LISTS(KORVANTA_WATCH)
 #undef KORVANTA_WATCH
     return watched;
 }
@@ -216,14 +216,14 @@ TEST_P(ReloadAfterWrite, ListsEqualAFreshReadOfTheStore)
         resets.emplace(patched, &QAbstractItemModel::modelReset);
     const std::vector<qint64> idsBefore = patched ? listedIds(*patched) : std::vector<qint64>();
     // The payments summed per ticket, built before the write, follow it.
-    workshop().ticketPaidSums();
+    workshop().lists().tickets().paidSums();
 
     SqlConnection& db = AppDatabase::instance().database();
     GetParam().write(db, db.path());
     workshop().loadData();
-    const TicketPaidSums fresh(workshop().devicePayments());
-    for (const DeviceModel& d : workshop().devices())
-        EXPECT_EQ(workshop().ticketPaidSums().of(d.id.toOptional()), fresh.of(d.id.toOptional())) << d.ticketId.toString().toStdString();
+    const TicketPaidSums fresh(workshop().lists().tickets().devicePayments());
+    for (const DeviceModel& d : workshop().lists().tickets().devices())
+        EXPECT_EQ(workshop().lists().tickets().paidSums().of(d.id.toOptional()), fresh.of(d.id.toOptional())) << d.ticketId.toString().toStdString();
 
     qInstallMessageHandler(previous);
     testers.clear();
@@ -467,7 +467,7 @@ TEST_F(ReloadAfterWrite, StartUpTakesTheEarlyReadsAndLaterReloadsPatch)
 #undef KORVANTA_TABLE_NAME
     EXPECT_EQ(reloaded.at(0).at(0).toStringList(), everyTable);
 
-    auto* devices = workshop().property("devices").value<RecordListModel*>();
+    auto* devices = workshop().lists().tickets().property("devices").value<RecordListModel*>();
     ASSERT_TRUE(devices);
     QSignalSpy resets(devices, &QAbstractItemModel::modelReset);
     insertTicket(AppDatabase::instance().database(), QStringLiteral("20000001"), kNewest);
@@ -489,7 +489,7 @@ TEST_F(ReloadAfterWrite, ManyRowsChangedInPlaceOfALongListArePatched)
         transaction.commit();
     }
     startUp();
-    auto* devices = workshop().property("devices").value<RecordListModel*>();
+    auto* devices = workshop().lists().tickets().property("devices").value<RecordListModel*>();
     ASSERT_TRUE(devices);
     QSignalSpy resets(devices, &QAbstractItemModel::modelReset);
     db.execute(QStringLiteral("UPDATE devices SET technicianName = 'Rebin', updatedAt = 99 WHERE id % 20 = 0"));
@@ -527,7 +527,7 @@ TEST_P(TicketsChangedInPlace, TheReloadLeavesTheListEqualToAFreshRead)
     SqlConnection& db = AppDatabase::instance().database();
     seed(db);
     startUp();
-    auto* devices = workshop().property("devices").value<RecordListModel*>();
+    auto* devices = workshop().lists().tickets().property("devices").value<RecordListModel*>();
     ASSERT_TRUE(devices);
     QSignalSpy resets(devices, &QAbstractItemModel::modelReset);
     const std::vector<qint64> noted = {2, 5, 7};
@@ -786,9 +786,9 @@ TEST_F(ReloadAfterWrite, AStoreHoldingTheLargestRowIdOpensWithItsReadsBoundedByT
     EXPECT_TRUE(workshop().isBootstrapped());
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
-    EXPECT_EQ(workshop().devices().size(), 20'008u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 20'008u);
     bool listed = false;
-    for (const DeviceModel& d : workshop().devices())
+    for (const DeviceModel& d : workshop().lists().tickets().devices())
         listed = listed || d.id == std::numeric_limits<qint64>::max();
     EXPECT_TRUE(listed);
 }
@@ -874,7 +874,7 @@ TEST_P(SaleLinesOnFirstUse, ListEqualsTheStoreAfterTheNextReload)
         EXPECT_FALSE(reload.at(0).toStringList().contains(QStringLiteral("retail_sale_items")));
 
     size_t seen = 0;
-    GetParam().steps(db, workshop(), [&] { seen = workshop().retailSaleItems().size(); });
+    GetParam().steps(db, workshop(), [&] { seen = workshop().lists().retail().retailSaleItems().size(); });
     workshop().loadData();
     expectListsEqualTheStore(workshop());
     EXPECT_GE(seen, 2u);
@@ -992,10 +992,10 @@ TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
         AppDatabase& store = AppDatabase::instance();
         for (const QString& table : tables)
             ++announced[table];
-#define KORVANTA_FRESH(T, name, table, reader)                                                   \
-        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reads().reader)) \
+#define KORVANTA_FRESH(area, T, name, table, reader)                                             \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().lists().area().name()) != cells<T>(store.reads().reader)) \
             announcedStale.append(QLatin1String(#name));
-        KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
+        KORVANTA_AREA_TABLE_LISTS(KORVANTA_FRESH)
 #undef KORVANTA_FRESH
         if (GetParam().betweenGroups && !written) {
             written = true;
@@ -1023,7 +1023,7 @@ TEST_P(ReloadAfterRestore, ListsEqualAFreshReadAndNoneIsEmptyMeanwhile)
     EXPECT_EQ(emptied, QStringList());
     EXPECT_EQ(announcedStale, QStringList());
     expectListsEqualAFreshRead();
-    EXPECT_EQ(workshop().devices().size(), GetParam().betweenGroups ? 6u : 5u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), GetParam().betweenGroups ? 6u : 5u);
     for (const char* table : {"devices", "customers", "device_payments", "inventory_items", "expenses", "supplier_directory"})
         EXPECT_GE(announced.value(QLatin1String(table)), 1) << table;
     if (!GetParam().betweenGroups) {
@@ -1131,7 +1131,7 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
     WatchedLists watched = watchEveryList(workshop());
     auto& testers = watched.testers;
     const auto& filled = watched.filled;
-    const std::vector<DeviceModel> ticketsBefore(workshop().devices().begin(), workshop().devices().end());
+    const std::vector<DeviceModel> ticketsBefore(workshop().lists().tickets().devices().begin(), workshop().lists().tickets().devices().end());
     GetParam().restore(db.path());
     QStringList emptied;
     const auto lookForEmptyLists = [&] {
@@ -1140,7 +1140,7 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
                 emptied.append(QLatin1String(name));
     };
     int ticketResets = 0;
-    QObject::connect(workshop().devicesModel(), &QAbstractItemModel::modelReset, workshop().devicesModel(),
+    QObject::connect(workshop().lists().tickets().devicesModel(), &QAbstractItemModel::modelReset, workshop().lists().tickets().devicesModel(),
                      [&] { ++ticketResets; });
     // The ticket list's patch as its announcement tells it, and whether every announced list
     // already held its table's rows.
@@ -1151,12 +1151,12 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
         AppDatabase& store = AppDatabase::instance();
         if (tables.contains(QStringLiteral("devices"))) {
             ++ticketAnnouncements;
-            ticketsPatch = workshop().devicesModel()->lastPatch();
+            ticketsPatch = workshop().lists().tickets().devicesModel()->lastPatch();
         }
-#define KORVANTA_FRESH(T, name, table, reader)                                                   \
-        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().name()) != cells<T>(store.reads().reader)) \
+#define KORVANTA_FRESH(area, T, name, table, reader)                                             \
+        if (tables.contains(QLatin1String(table)) && cells<T>(workshop().lists().area().name()) != cells<T>(store.reads().reader)) \
             announcedStale.append(QLatin1String(#name));
-        KORVANTA_TABLE_LISTS(KORVANTA_FRESH)
+        KORVANTA_AREA_TABLE_LISTS(KORVANTA_FRESH)
 #undef KORVANTA_FRESH
     });
     QTimer turns;
@@ -1208,7 +1208,7 @@ TEST_P(ReloadAfterRestorePatch, ListsTakeTheRowsThatDifferAndEqualAFreshRead)
         // What a holder of positions follows: every row kept where the patch says it went,
         // the same record unless the patch changed it.
         const std::vector<size_t> after = ticketsPatch->positionsAfter();
-        const RecordRows<DeviceModel>& tickets = workshop().devices();
+        const RecordRows<DeviceModel>& tickets = workshop().lists().tickets().devices();
         for (size_t before = 0; before < after.size(); ++before) {
             if (after[before] == ListPatch::kRemoved)
                 continue;
@@ -1368,12 +1368,12 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
     startUp();
     // The sales log was opened: its lines are read. Nothing asked for the purchases.
-    ASSERT_EQ(workshop().retailSaleItems().size(), 40u);
+    ASSERT_EQ(workshop().lists().retail().retailSaleItems().size(), 40u);
     ASSERT_TRUE(workshop().listReads().isRead("retail_sale_items"));
     ASSERT_FALSE(workshop().listReads().isRead("inventory_purchases"));
     ASSERT_FALSE(workshop().listReads().isRead("retail_supplier_purchases"));
     int lineResets = 0;
-    QObject::connect(workshop().retailSaleItemsModel(), &QAbstractItemModel::modelReset, workshop().retailSaleItemsModel(),
+    QObject::connect(workshop().lists().retail().retailSaleItemsModel(), &QAbstractItemModel::modelReset, workshop().lists().retail().retailSaleItemsModel(),
                      [&] { ++lineResets; });
     GetParam().restore(db.path());
 
@@ -1383,7 +1383,7 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
         for (const QString& table : tables)
             ++announced[table];
         if (tables.contains(QStringLiteral("retail_sale_items"))
-            && cells<RetailSaleItemModel>(workshop().retailSaleItems())
+            && cells<RetailSaleItemModel>(workshop().lists().retail().retailSaleItems())
                    != cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()))
             announcedStale.append(QStringLiteral("retailSaleItems"));
     });
@@ -1392,7 +1392,7 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     const QtMessageHandler previous = qInstallMessageHandler(captureStartupReads);
     QCoro::waitFor(StartupTableReads::readInGroups(workshop(), 2, GetParam().groupWeight));
     // The reads brought the lines in before the reload that follows them.
-    EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
+    EXPECT_EQ(cells<RetailSaleItemModel>(workshop().lists().retail().retailSaleItems()),
               cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()));
     workshop().loadData();
     qInstallMessageHandler(previous);
@@ -1419,7 +1419,7 @@ TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnread
     }
     EXPECT_EQ(announced.value(QStringLiteral("retail_sale_items")), 1);
     EXPECT_EQ(announcedStale, QStringList());
-    EXPECT_EQ(cells<RetailSaleItemModel>(workshop().retailSaleItems()),
+    EXPECT_EQ(cells<RetailSaleItemModel>(workshop().lists().retail().retailSaleItems()),
               cells<RetailSaleItemModel>(AppDatabase::instance().reads().getRetailSaleItems()));
     // The purchases were neither read nor told; their first use reads them as stored.
     EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
@@ -1467,7 +1467,7 @@ TEST_P(ReloadAfterRestoreFirstUseMeanwhile, TheListIsReadOnceAndTold)
         for (const QString& table : tables)
             ++announced[table];
         if (!workshop().listReads().isRead("inventory_purchases")) {
-            EXPECT_EQ(workshop().inventoryPurchases().size(), 1u);  // the restored purchase
+            EXPECT_EQ(workshop().lists().stock().inventoryPurchases().size(), 1u);  // the restored purchase
         }
     });
     startupReadsLog().clear();

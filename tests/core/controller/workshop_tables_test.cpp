@@ -24,7 +24,7 @@ protected:
     std::vector<QString> ticketIds()
     {
         std::vector<QString> ids;
-        for (const DeviceModel& d : workshop().devices())
+        for (const DeviceModel& d : workshop().lists().tickets().devices())
             ids.push_back(d.ticketId);
         return ids;
     }
@@ -45,7 +45,7 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
     QSignalSpy changesAnnounced(&workshop(), &WorkshopController::localChangeCommitted);
 
     startUp();
-    EXPECT_EQ(workshop().devices().size(), 2u);
+    EXPECT_EQ(workshop().lists().tickets().devices().size(), 2u);
     EXPECT_EQ(workshop().localDataVersionMs(), 1'700'000'500'000);
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QStringLiteral("1700000500000"));
     EXPECT_EQ(changesAnnounced.count(), 0);
@@ -83,7 +83,7 @@ TEST_P(WorkshopTablesNewest, OldStoreFindsItsNewestRecordAmongTheListsNotReadYet
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(c.expected));
     EXPECT_FALSE(workshop().listReads().isRead("retail_sale_items"));
     EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
-    EXPECT_EQ(workshop().retailSaleItems().size(), 1u);
+    EXPECT_EQ(workshop().lists().retail().retailSaleItems().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,8 +105,8 @@ TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheSto
 {
     store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1000, 1000));
     startUp();
-    QSignalSpy devicesReplaced(workshop().devicesModel(), &RecordListModel::contentChanged);
-    QSignalSpy customersReplaced(workshop().customersModel(), &RecordListModel::contentChanged);
+    QSignalSpy devicesReplaced(workshop().lists().tickets().devicesModel(), &RecordListModel::contentChanged);
+    QSignalSpy customersReplaced(workshop().lists().tickets().customersModel(), &RecordListModel::contentChanged);
 
     store().tickets().insertDevice(ticket(QStringLiteral("10000002"), 2000, 2000));
     workshop().loadData();
@@ -131,7 +131,7 @@ TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheSto
     }
     workshop().loadData();
     EXPECT_EQ(customersReplaced.count(), 1);
-    EXPECT_EQ(workshop().customers().size(), store().reads().getCustomers().size());
+    EXPECT_EQ(workshop().lists().tickets().customers().size(), store().reads().getCustomers().size());
     EXPECT_EQ(ticketIds(), storedTicketIds());
 }
 

@@ -70,7 +70,7 @@ protected:
         c.createdAt = c.updatedAt = clock.nowMs();
         const qint64 id = insertRow(db(), Schema::table(u"discount_coupons"), withoutId(c.toMap()));
         workshop().loadData();
-        for (const DiscountCouponModel& loaded : workshop().discountCoupons())
+        for (const DiscountCouponModel& loaded : workshop().lists().promotions().discountCoupons())
             if (loaded.id == id)
                 return loaded;
         ADD_FAILURE() << "the coupon was not loaded";
@@ -163,11 +163,11 @@ TEST_P(CouponWrites, TheLastUseIsSpentInTheWritesOneCommitAndOneReload)
     EXPECT_EQ(usedCount(coupon), 2);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), QString::number(clock.nowMs()));
     EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
-    EXPECT_EQ(workshop().discountCoupons().front().usedCount, 2) << "the reload shows the spent use";
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons().front().usedCount, 2) << "the reload shows the spent use";
 
     // The reloaded coupon has no use left: a second write with it is refused, nothing kept.
     const Rows before = rows();
-    EXPECT_FALSE(write(workshop().discountCoupons().front()));
+    EXPECT_FALSE(write(workshop().lists().promotions().discountCoupons().front()));
     EXPECT_EQ(lastSnack(), QStringLiteral("Coupon is not usable now"));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(usedCount(coupon), 2);
@@ -189,7 +189,7 @@ TEST_P(CouponWrites, AUseSpentByAnotherWriterMeanwhileRefusesTheWholeWrite)
     EXPECT_EQ(rows(), before) << "no ticket, sale, customer or stock of the refused write";
     EXPECT_EQ(usedCount(coupon), 1) << "the other writer's use, counted once";
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), versionBefore);
-    EXPECT_EQ(workshop().discountCoupons().front().usedCount, 1) << "the page reads the spent coupon again";
+    EXPECT_EQ(workshop().lists().promotions().discountCoupons().front().usedCount, 1) << "the page reads the spent coupon again";
     EXPECT_FALSE(workshop().isBusy());
 }
 

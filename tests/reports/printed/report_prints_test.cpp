@@ -156,8 +156,8 @@ TEST_P(CustomerStatementOnPaper, AOneTicketCustomerPrintsAsADocument)
     ScriptedReportMessages messages;
     messages.buildCustomerReportMessage = [this](const CustomerModel& c) { return buildCustomerReportMessage(workshop(), c); };
     reports->setTexts({&messages, nullptr});
-    ASSERT_EQ(workshop().customers().size(), 1u);
-    const CustomerModel customer = workshop().customers().front();
+    ASSERT_EQ(workshop().lists().tickets().customers().size(), 1u);
+    const CustomerModel customer = workshop().lists().tickets().customers().front();
     QCoro::waitFor(reports->printCustomerReport(customer));
     ASSERT_EQ(service.printed.size(), 1);
     EXPECT_NEAR(pageWidthMm(service.printed[0]), GetParam().paperMm, 1.0);
@@ -183,7 +183,7 @@ TEST_F(ReportsOnPaper, EveryLineOfTheTicketReadsBackFromTheDocument)
     ScriptedReportMessages messages;
     messages.buildCustomerReportMessage = [this](const CustomerModel& c) { return buildCustomerReportMessage(workshop(), c); };
     reports->setTexts({&messages, nullptr});
-    const CustomerModel customer = workshop().customers().front();
+    const CustomerModel customer = workshop().lists().tickets().customers().front();
     const QStringList lines = buildCustomerReportMessage(workshop(), customer).split(QLatin1Char('\n'));
     QCoro::waitFor(reports->printCustomerReport(customer));
     ASSERT_EQ(service.printed.size(), 1);

@@ -420,7 +420,7 @@ protected:
         add(u"device_payments", DevicePaymentModel{std::nullopt, ticketId, 30, at(2026, 3, 5), QStringLiteral("CR-77"),
                                                    QStringLiteral("equal")});
         workshop().loadData();
-        customer = workshop().customers().front();
+        customer = workshop().lists().tickets().customers().front();
     }
     qint64 ticketId = 0;
     CustomerModel customer;
