@@ -71,7 +71,7 @@ void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync,
         loop->refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
-    if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
+    if (signedIn && workshop.settings().cloud().autoCloudSync() && workshop.plain().isAppInForeground)
         sync.scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
     if (!signedIn)
         sync.cancelAutoCloudSync();
@@ -95,12 +95,15 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
         return DesktopGoogleSignIn::BrowserPageText{
             workshop.tr(QStringLiteral("فشل تسجيل الدخول، يمكنك إغلاق هذه النافذة"),
                         QStringLiteral("Sign-in failed, you can close this window")),
-            workshop.appLanguage(), workshop.isArabicLanguage()};
+            workshop.settings().regional().appLanguage(), workshop.isArabicLanguage()};
     });
-    connect(&workshop, &WorkshopController::appLanguageChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &CloudOperations::linesChanged);
-    connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
-    connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop.settings().cloud(), &CloudSettingsGroup::lastCloudSyncStatusChanged, this,
+            &CloudOperations::linesChanged);
+    connect(&workshop.settings().cloud(), &CloudSettingsGroup::lastCloudSyncAtChanged, this,
+            &CloudOperations::linesChanged);
     // The data changed or the application came back: the automatic pass is due.
     m_sync = std::make_unique<CloudSyncPass>(workshop, *this);
 
@@ -226,7 +229,7 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
         Q_EMIT isCloudSignedInChanged();
         Q_EMIT linesChanged();
     }
-    if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready")
+    if (!signedIn && m_workshop.settings().cloud().lastCloudSyncStatus() == u"ready")
         m_workshop.saveSetting(Setting::lastCloudSyncStatus, QString(), SettingSave(SettingSave::KeepDataVersion));
     refreshAutoSyncLifecycle(m_workshop, *m_sync, signedIn);
 }

@@ -44,6 +44,7 @@ void CompatibilityPageState::setOperations(CompatibilityOperations* operations)
     if (m_operations) {
         disconnect(m_operations, nullptr, this, nullptr);
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
+        m_operations->workshop().settings().disconnectReceiver(this);
     }
     m_operations = operations;
     if (m_operations) {
@@ -55,7 +56,8 @@ void CompatibilityPageState::setOperations(CompatibilityOperations* operations)
             rebuildRows();
             Q_EMIT changed();
         };
-        connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, retranslate);
+        connect(&m_operations->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                retranslate);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, retranslate);
     }
     Q_EMIT operationsChanged();

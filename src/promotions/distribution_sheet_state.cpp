@@ -33,6 +33,7 @@ void DistributionSheetState::setOperations(PromotionOperations* operations)
     if (m_operations) {
         disconnect(m_operations, nullptr, this, nullptr);
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
+        m_operations->workshop().settings().disconnectReceiver(this);
     }
     m_operations = operations;
     if (m_operations) {
@@ -40,7 +41,8 @@ void DistributionSheetState::setOperations(PromotionOperations* operations)
         connect(m_operations, &PromotionOperations::isSendingCouponsChanged, this, &DistributionSheetState::isRunningChanged);
         WorkshopController& w = m_operations->workshop();
         connect(&w, &WorkshopController::isBusyChanged, this, &DistributionSheetState::isRunningChanged);
-        connect(&w, &WorkshopController::appLanguageChanged, this, &DistributionSheetState::refreshPreview);
+        connect(&w.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                &DistributionSheetState::refreshPreview);
         connect(&w, &WorkshopController::numberDateLocaleChanged, this, &DistributionSheetState::tilesChanged);
     }
     Q_EMIT operationsChanged();

@@ -49,23 +49,23 @@ class SettingsAheadOfDiskFollowed : public SettingsAheadOfDisk, public ::testing
 
 TEST_P(SettingsAheadOfDiskFollowed, TheLastWriteIsStoredAndShown)
 {
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     QCoro::Task<bool> first = saveStateLater(QStringLiteral("uploaded"), 1'000);
     // Committed before the disk has it: every reader of the store reads it at once.
     EXPECT_EQ(stored("lastCloudSyncStatus"), QStringLiteral("uploaded"));
     GetParam().follow(*this, workshop());
     EXPECT_TRUE(QCoro::waitFor(std::move(first)));
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
-    EXPECT_EQ(workshop().lastCloudSyncAt(), GetParam().at);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), GetParam().at);
     EXPECT_EQ(stored("lastCloudSyncStatus"), QString::fromLatin1(GetParam().status));
     EXPECT_EQ(stored("lastCloudSyncAt"), QString::number(GetParam().at));
     // Bookkeeping, not the workshop's data.
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     // The next load reads what is shown.
     QCoro::waitFor(workshop().loadSettings());
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
-    EXPECT_EQ(workshop().lastCloudSyncAt(), GetParam().at);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), GetParam().at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -108,14 +108,14 @@ TEST_F(SettingsAheadOfDisk, ARefusedWriteShowsErrorAndKeepsWhatWasShownAndStored
 {
     ASSERT_TRUE(QCoro::waitFor(saveStateLater(QStringLiteral("uploaded"), 1'000)));
     QSignalSpy shown(workshop().feedback(), &WorkshopFeedback::snackRequested);
-    QSignalSpy changed(&workshop(), &WorkshopController::lastCloudSyncStatusChanged);
+    QSignalSpy changed(&workshop().settings().cloud(), &CloudSettingsGroup::lastCloudSyncStatusChanged);
     // A restore holds the store: the write is refused before it begins.
     AppDatabase::instance().database().refuseWrites(QStringLiteral("Restoring data, try again in a moment"));
     EXPECT_FALSE(QCoro::waitFor(saveStateLater(QStringLiteral("downloaded"), 2'000)));
     AppDatabase::instance().database().allowWrites();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
-    EXPECT_EQ(workshop().lastCloudSyncAt(), 1'000);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), 1'000);
     EXPECT_EQ(stored("lastCloudSyncStatus"), QStringLiteral("uploaded"));
     EXPECT_EQ(stored("lastCloudSyncAt"), QStringLiteral("1000"));
     EXPECT_EQ(changed.count(), 0);
