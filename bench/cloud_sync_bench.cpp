@@ -316,10 +316,10 @@ static void BM_CloudSyncPushLargeWorkshop(benchmark::State& state)
     }
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
-        const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().lastCloudSyncAt()) + 10'000;
+        const qint64 newer = std::max(Clock::instance().nowMs(), bench->workshop().settings().cloud().lastCloudSyncAt()) + 10'000;
         bench->workshop().dataVersion().bump(newer, LocalDataVersion::Quietly);
         watched.pass(*bench);
-        if (bench->workshop().lastCloudSyncStatus() != u"uploaded") {
+        if (bench->workshop().settings().cloud().lastCloudSyncStatus() != u"uploaded") {
             state.SkipWithError("the push did not go through");
             return;
         }
@@ -364,11 +364,11 @@ static void syncBenchRestore(benchmark::State& state, SyncBench* bench)
         runPass(*bench);  // the snapshot to restore
     SyncBenchWatchedPass watched;
     for (auto _ : state) {
-        const qint64 synced = bench->workshop().lastCloudSyncAt();
+        const qint64 synced = bench->workshop().settings().cloud().lastCloudSyncAt();
         bench->workshop().dataVersion().storeAsIs(synced - 100'000);
         bench->cloud->saveCloudServerRevision(0);
         watched.pass(*bench);
-        if (bench->workshop().lastCloudSyncStatus() != u"downloaded") {
+        if (bench->workshop().settings().cloud().lastCloudSyncStatus() != u"downloaded") {
             state.SkipWithError("the restore did not go through");
             return;
         }

@@ -132,7 +132,7 @@ void BM_TechnicianSummaries50(benchmark::State& state)
     rebuild.start();
     index.rebuild(w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().stock().inventoryDamages());
     const std::vector<TechnicianProfile> known =
-        knownTechnicianProfiles(technicianProfilesFromVariant(w.technicianDirectory()), w.lists().tickets().devices(), normalize);
+        knownTechnicianProfiles(technicianProfilesFromVariant(w.settings().support().technicianDirectory()), w.lists().tickets().devices(), normalize);
     const double rebuildMs = double(rebuild.nsecsElapsed()) / 1e6;
     std::vector<qint64> nanos;
     for (auto _ : state) {

@@ -123,7 +123,7 @@ Rectangle {
         dashboard: page.dashboard
         sectionPages: page.registered ? page.registered.sectionPages() : ({})
     }
-    readonly property string dateText: Workshop.isArabicLanguage ? "2026/03/14" : "Mar 14, 2026"
+    readonly property string dateText: Workshop.settings.regional.isArabicLanguage ? "2026/03/14" : "Mar 14, 2026"
     readonly property var metrics: [
         { label: Tr.t("كل الأجهزة", "All devices"), value: String(Workshop.lists.tickets.devices.count), icon: "smartphone", color: "#3B82F6" },
         { label: Tr.t("قيد التصليح", "In repair"), value: String(dashboard.inRepairCount), icon: "wrench", color: "#F59E0B" },

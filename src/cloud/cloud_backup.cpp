@@ -462,7 +462,7 @@ QCoro::Task<bool> CloudBackup::runImportLatestBackup()
             // The device-scoped rows, the switch and the new data version ride in the import's
             // own transaction: the restored data counts as this installation's newest change.
             const std::vector<std::pair<QString, QString>> alongside = {
-                {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")},
+                {QString::fromLatin1(Setting::autoCloudSync.key), m_workshop.settings().cloud().autoCloudSync() ? QStringLiteral("1") : QStringLiteral("0")},
                 {QString::fromLatin1(Setting::localDataVersionMs.key),
                  QString::number(m_workshop.dataVersion().stampFor(Clock::instance().nowMs()))}};
             setImportProgress(0);

@@ -72,7 +72,7 @@ void refreshAutoSyncLifecycle(WorkshopController& workshop, CloudSyncPass& sync,
         loop->refreshCloudAutoSyncLifecycle(signedIn);
         return;
     }
-    if (signedIn && workshop.autoCloudSync() && workshop.plain().isAppInForeground)
+    if (signedIn && workshop.settings().cloud().autoCloudSync() && workshop.plain().isAppInForeground)
         sync.scheduleCloudSyncAfter(CloudSyncPass::kSyncAfterResumeMs);
     if (!signedIn)
         sync.cancelAutoCloudSync();
@@ -96,12 +96,15 @@ CloudOperations::CloudOperations(WorkshopController& workshop, UrlOpener* urlOpe
         return DesktopGoogleSignIn::BrowserPageText{
             workshop.tr(QStringLiteral("فشل تسجيل الدخول، يمكنك إغلاق هذه النافذة"),
                         QStringLiteral("Sign-in failed, you can close this window")),
-            workshop.appLanguage(), workshop.isArabicLanguage()};
+            workshop.settings().regional().appLanguage(), workshop.isArabicLanguage()};
     });
-    connect(&workshop, &WorkshopController::appLanguageChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &CloudOperations::linesChanged);
     connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &CloudOperations::linesChanged);
-    connect(&workshop, &WorkshopController::lastCloudSyncStatusChanged, this, &CloudOperations::linesChanged);
-    connect(&workshop, &WorkshopController::lastCloudSyncAtChanged, this, &CloudOperations::linesChanged);
+    connect(&workshop.settings().cloud(), &CloudSettingsGroup::lastCloudSyncStatusChanged, this,
+            &CloudOperations::linesChanged);
+    connect(&workshop.settings().cloud(), &CloudSettingsGroup::lastCloudSyncAtChanged, this,
+            &CloudOperations::linesChanged);
     // The data changed or the application came back: the automatic pass is due.
     m_sync = std::make_unique<CloudSyncPass>(workshop, *this);
 
@@ -227,7 +230,7 @@ void CloudOperations::setDriveSession(bool signedIn, const QString& email, const
         Q_EMIT isCloudSignedInChanged();
         Q_EMIT linesChanged();
     }
-    if (!signedIn && m_workshop.lastCloudSyncStatus() == u"ready") {
+    if (!signedIn && m_workshop.settings().cloud().lastCloudSyncStatus() == u"ready") {
         // Bookkeeping: the disk is not waited for here (a realtime error or a restore's reload
         // signs out from the interface thread).
         try {

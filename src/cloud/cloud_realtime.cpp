@@ -112,7 +112,7 @@ QString CloudRealtime::buildCloudSyncWebSocketUrl(const QString& syncAddress)
 
 bool CloudRealtime::conditionsHold() const
 {
-    return m_workshop.plain().isAppInForeground && m_workshop.autoCloudSync() && m_cloud.isCloudSignedIn();
+    return m_workshop.plain().isAppInForeground && m_workshop.settings().cloud().autoCloudSync() && m_cloud.isCloudSignedIn();
 }
 
 bool CloudRealtime::isLoopRunning() const
@@ -167,7 +167,7 @@ QCoro::Task<void> CloudRealtime::runCloudRealtimeLoop()
     engine.heartbeatStopRequested = false;
     const std::weak_ptr<bool> alive = m_alive;
     while (!engine.heartbeatStopRequested && m_workshop.plain().isAppInForeground) {
-        if (!m_workshop.autoCloudSync() || !m_cloud.isCloudSignedIn())
+        if (!m_workshop.settings().cloud().autoCloudSync() || !m_cloud.isCloudSignedIn())
             break;
         if (m_cloud.cloudSessionToken().trimmed().isEmpty() || m_cloud.isCloudBusy()) {
             auto idleWait = cloudDelay(kIdleWaitMs);

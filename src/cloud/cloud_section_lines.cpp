@@ -48,15 +48,15 @@ QString CloudSectionLines::accountLine() const
 QString CloudSectionLines::lastSyncLine() const
 {
     const WorkshopController& w = m_cloud.m_workshop;
-    if (w.lastCloudSyncAt() <= 0)
+    if (w.settings().cloud().lastCloudSyncAt() <= 0)
         return {};
     return tr(QStringLiteral("آخر مزامنة"), QStringLiteral("Last sync")) + QStringLiteral(": ")
-           + w.regional()->formatDateTimeWithClockFromMillis(w.lastCloudSyncAt());
+           + w.regional()->formatDateTimeWithClockFromMillis(w.settings().cloud().lastCloudSyncAt());
 }
 
 QString CloudSectionLines::syncStatusLabel() const
 {
-    return statusLabel(m_cloud.m_workshop.lastCloudSyncStatus());
+    return statusLabel(m_cloud.m_workshop.settings().cloud().lastCloudSyncStatus());
 }
 
 QString CloudSectionLines::backupPathLine() const

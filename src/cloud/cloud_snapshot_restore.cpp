@@ -40,7 +40,7 @@ QCoro::Task<bool> CloudSyncPass::importBackupFromDriveInternal(CloudSnapshotPayl
         m_autoSyncDeferred = true;
         co_return false;
     }
-    const bool autoSync = m_workshop.autoCloudSync();
+    const bool autoSync = m_workshop.settings().cloud().autoCloudSync();
     qint64 version = CloudSyncRules::cloudPayloadDataVersion(snapshot);
     if (version < 1)
         version = Clock::instance().nowMs();

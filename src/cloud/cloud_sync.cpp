@@ -225,20 +225,20 @@ bool CloudSyncPass::hasLocalCoreDataInMemory() const
 bool CloudSyncPass::hasUserSyncableLocalSettingsInMemory() const
 {
     const WorkshopController& w = m_workshop;
-    if (CloudSyncRules::isUserWorkshopName(w.workshopName()))
+    if (CloudSyncRules::isUserWorkshopName(w.settings().identity().workshopName()))
         return true;
-    for (const QString& text : {w.workshopPhone(), w.workshopAddress(), w.workshopStoreSlug(), w.onlineStoreName(), w.workshopLogoPath()}) {
+    for (const QString& text : {w.settings().identity().workshopPhone(), w.settings().identity().workshopAddress(), w.settings().onlineStore().workshopStoreSlug(), w.settings().onlineStore().onlineStoreName(), w.settings().identity().workshopLogoPath()}) {
         if (!text.trimmed().isEmpty())
             return true;
     }
-    if ((w.onlineStorePrimaryColorValue() & 0xFFFFFFFFLL) != 0xFF0F766ELL
-        || (w.onlineStoreAccentColorValue() & 0xFFFFFFFFLL) != 0xFFF59E0BLL)
+    if ((w.settings().appearance().onlineStorePrimaryColorValue() & 0xFFFFFFFFLL) != 0xFF0F766ELL
+        || (w.settings().appearance().onlineStoreAccentColorValue() & 0xFFFFFFFFLL) != 0xFFF59E0BLL)
         return true;
-    if (!w.printReceiptNote().trimmed().isEmpty())
+    if (!w.settings().printing().printReceiptNote().trimmed().isEmpty())
         return true;
-    if (w.manualCurrencyEnabled() || !w.manualCurrencyCode().trimmed().isEmpty())
+    if (w.settings().regional().manualCurrencyEnabled() || !w.settings().regional().manualCurrencyCode().trimmed().isEmpty())
         return true;
-    if (!w.dashboardQuickActionOrder().isEmpty() || !w.technicianDirectory().isEmpty())
+    if (!w.settings().home().dashboardQuickActionOrder().isEmpty() || !w.settings().support().technicianDirectory().isEmpty())
         return true;
     const WorkshopController::Plain& p = w.plain();
     return p.ticketSequence > 0 || p.collectionReceiptSequence > 0 || p.retailSaleReceiptSequence > 0
@@ -252,8 +252,8 @@ bool CloudSyncPass::hasSyncableLocalDataInMemory() const
 
 qint64 CloudSyncPass::effectiveLocalDataVersionForSync() const
 {
-    if (m_workshop.localDataVersionMs() > 0)
-        return m_workshop.localDataVersionMs();
+    if (m_workshop.settings().cloud().localDataVersionMs() > 0)
+        return m_workshop.settings().cloud().localDataVersionMs();
     if (!hasSyncableLocalDataInMemory())
         return 0;
     if (m_derivedVersionInPass)
@@ -264,7 +264,7 @@ qint64 CloudSyncPass::effectiveLocalDataVersionForSync() const
 bool CloudSyncPass::hasUnsyncedLocalChanges() const
 {
     const qint64 version = effectiveLocalDataVersionForSync();
-    const qint64 lastSync = m_workshop.lastCloudSyncAt();
+    const qint64 lastSync = m_workshop.settings().cloud().lastCloudSyncAt();
     return version >= 1 && (lastSync <= 0 || version > lastSync + kVersionToleranceMs);
 }
 
@@ -305,12 +305,12 @@ QCoro::Task<bool> CloudSyncPass::saveCloudSyncState(QString code, std::optional<
     // before this state would look synced (a pass that pulled nothing saves "no_changes"
     // without a time).
     if (code == u"failed" || code == u"signed_out" || code == u"protected_local_data" || (code == u"no_changes" && !atMs))
-        time = m_workshop.lastCloudSyncAt();
-    if (time == m_workshop.lastCloudSyncAt() && code == m_workshop.lastCloudSyncStatus())
+        time = m_workshop.settings().cloud().lastCloudSyncAt();
+    if (time == m_workshop.settings().cloud().lastCloudSyncAt() && code == m_workshop.settings().cloud().lastCloudSyncStatus())
         co_return true;
     // The new time is shown only once the disk has it: a local write meanwhile is stamped
     // beyond it all the same, or it would look synced once the time is shown.
-    if (time > m_workshop.lastCloudSyncAt())
+    if (time > m_workshop.settings().cloud().lastCloudSyncAt())
         m_workshop.dataVersion().noteExchanged(time);
     std::vector<SettingChange> rows = {m_workshop.settingChange(Setting::lastCloudSyncStatus, code),
                                        m_workshop.settingChange(Setting::lastCloudSyncAt, time)};
@@ -339,7 +339,7 @@ bool CloudSyncPass::isCloudSyncBackedOff() const
 
 void CloudSyncPass::scheduleCloudSyncAfter(int delayMs)
 {
-    if (m_closed || !m_workshop.autoCloudSync() || !m_cloud.m_isCloudSignedIn)
+    if (m_closed || !m_workshop.settings().cloud().autoCloudSync() || !m_cloud.m_isCloudSignedIn)
         return;
     if (!m_autoSyncTimer)
         m_autoSyncTimer = TimerFactory::instance().create(TimerFactory::Kind::SingleShot, [this] { onAutoCloudSyncTimer(); });
@@ -366,7 +366,7 @@ bool CloudSyncPass::isAutoCloudSyncScheduled() const
 
 bool CloudSyncPass::canRunAutoCloudSync() const
 {
-    return m_workshop.plain().isAppInForeground && m_workshop.autoCloudSync() && m_cloud.m_isCloudSignedIn && !m_cloud.m_isCloudBusy
+    return m_workshop.plain().isAppInForeground && m_workshop.settings().cloud().autoCloudSync() && m_cloud.m_isCloudSignedIn && !m_cloud.m_isCloudBusy
            && !isCloudSyncBackedOff();
 }
 
@@ -407,13 +407,13 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPass(bool showFeedback, bool allowI
         co_return;
     }
     m_cloud.setCloudBusy(true);
-    m_statusBeforePass = m_workshop.lastCloudSyncStatus();
+    m_statusBeforePass = m_workshop.settings().cloud().lastCloudSyncStatus();
     markCloudSyncStarted();
     const std::weak_ptr<bool> alive = m_alive;
     PassOutcome outcome;
     std::exception_ptr failure;
     try {
-        if (m_workshop.localDataVersionMs() < 1 && hasSyncableLocalDataInMemory()) {
+        if (m_workshop.settings().cloud().localDataVersionMs() < 1 && hasSyncableLocalDataInMemory()) {
             auto newest = newestRecordTimeOffThread(m_workshop);
             const qint64 derived = co_await newest;
             if (alive.expired())
@@ -429,7 +429,7 @@ QCoro::Task<void> CloudSyncPass::runCloudSyncPass(bool showFeedback, bool allowI
         co_return;
     m_derivedVersionInPass.reset();
     // A pass that ended without a state of its own shows the stored one again.
-    if (m_workshop.lastCloudSyncStatus() == u"syncing") {
+    if (m_workshop.settings().cloud().lastCloudSyncStatus() == u"syncing") {
         SettingChange back = m_workshop.settingChange(Setting::lastCloudSyncStatus, m_statusBeforePass);
         if (back.apply)
             back.apply();

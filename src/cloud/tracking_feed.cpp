@@ -51,14 +51,14 @@ QString TrackingFeed::trackingPhoneLast4(const QString& phone)
 
 QString TrackingFeed::trackingPagePrimaryColorHex() const
 {
-    const qint64 rgb = m_workshop.trackingPagePrimaryColorValue() & 0xFFFFFF;
+    const qint64 rgb = m_workshop.settings().appearance().trackingPagePrimaryColorValue() & 0xFFFFFF;
     return QLatin1Char('#') + QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, double remaining)
 {
     const WorkshopController& w = m_workshop;
-    QString currency = normalizeCurrencyCode(w.currencyCode());
+    QString currency = normalizeCurrencyCode(w.settings().regional().currencyCode());
     if (currency.isEmpty())
         currency = QStringLiteral("USD");
     const QString phone = w.regional()->normalizePhoneNumber(device.customerPhone);
@@ -84,10 +84,10 @@ ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, doubl
     record["currencyCode"] = currency.toStdString();
     record["currencySymbol"] = trackingCurrencySymbolForCode(currency).toStdString();
     record["note"] = text(device.note);
-    record["workshopName"] = text(w.workshopName());
-    record["workshopLogoDataUri"] = m_logo.dataUri(managedWorkshopLogoPath(w.workshopLogoPath(), m_documentsDirectory)).toStdString();
-    record["workshopPhone"] = text(w.regional()->normalizePhoneNumber(w.workshopPhone()));
-    record["workshopAddress"] = text(w.workshopAddress());
+    record["workshopName"] = text(w.settings().identity().workshopName());
+    record["workshopLogoDataUri"] = m_logo.dataUri(managedWorkshopLogoPath(w.settings().identity().workshopLogoPath(), m_documentsDirectory)).toStdString();
+    record["workshopPhone"] = text(w.regional()->normalizePhoneNumber(w.settings().identity().workshopPhone()));
+    record["workshopAddress"] = text(w.settings().identity().workshopAddress());
     record["trackingPagePrimaryColor"] = trackingPagePrimaryColorHex().toStdString();
     record["expectedDeliveryAtMs"] = device.expectedDeliveryAt ? *device.expectedDeliveryAt : qint64(0);
     record["createdAtMs"] = device.createdAt;

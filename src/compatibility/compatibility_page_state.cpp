@@ -51,7 +51,8 @@ void CompatibilityPageState::setOperations(CompatibilityOperations* operations)
             rebuildRows();
             Q_EMIT changed();
         };
-        connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, retranslate);
+        connect(&m_operations->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                retranslate);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, retranslate);
     }
     Q_EMIT operationsChanged();

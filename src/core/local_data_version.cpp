@@ -34,8 +34,8 @@ qint64 LocalDataVersion::stampFor(qint64 changeMs) const
     // A write stamped by a clock behind the other installation's, or within the tolerance of
     // the version just exchanged, would count as already synced: never pushed, and deleted by
     // the next restore.
-    return DataVersion::nextStamp(changeMs, m_workshop.localDataVersionMs(),
-                                  std::max(m_workshop.lastCloudSyncAt(), m_exchangedMs));
+    return DataVersion::nextStamp(changeMs, m_workshop.settings().cloud().localDataVersionMs(),
+                                  std::max(m_workshop.settings().cloud().lastCloudSyncAt(), m_exchangedMs));
 }
 
 void LocalDataVersion::noteExchanged(qint64 versionMs)

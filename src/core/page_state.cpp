@@ -27,7 +27,7 @@ void PageState::watchLanguage(WorkshopController* workshop)
 {
     speakFor(workshop);
     if (workshop)
-        m_language = connect(workshop, &WorkshopController::appLanguageChanged, this, [this] { retranslate(); });
+        m_language = connect(&workshop->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] { retranslate(); });
 }
 
 void PageState::watchTables(WorkshopController* workshop, const QStringList& tables)

@@ -160,11 +160,11 @@ QString LabelSizeCodec::read(SettingsReading& in, const char* key, const QString
 
 int SecondaryPaperWidthCodec::read(SettingsReading& in, const char* key, int)
 {
-    return normalizePrinterPaperWidthMm(readInteger(in.stored(key), in.workshop().printerPaperWidthMm()));
+    return normalizePrinterPaperWidthMm(readInteger(in.stored(key), in.workshop().settings().printing().printerPaperWidthMm()));
 }
 
 QString SecondaryLabelSizeCodec::read(SettingsReading& in, const char* key, const QString&)
 {
     const auto stored = in.stored(key);
-    return stored ? labelSize(in, key, *stored) : in.workshop().printerLabelSizeId();
+    return stored ? labelSize(in, key, *stored) : in.workshop().settings().printing().printerLabelSizeId();
 }

@@ -27,7 +27,7 @@ void StoreDamageNotice::start()
     if (!m_check) {
         m_check = std::make_unique<StoreIntegrityCheck>();
         connect(m_check.get(), &StoreIntegrityCheck::finished, this, &StoreDamageNotice::onChecked);
-        connect(&m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
+        connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
             if (isDamaged())
                 Q_EMIT changed();
         });

@@ -18,13 +18,13 @@ bool WorkshopAppearance::updateThemePreference(const QString& value)
 
 QColor WorkshopAppearance::trackingPagePrimaryColor() const
 {
-    return QColor::fromRgba(QRgb(quint32(m_workshop.trackingPagePrimaryColorValue())));
+    return QColor::fromRgba(QRgb(quint32(m_workshop.settings().appearance().trackingPagePrimaryColorValue())));
 }
 
 bool WorkshopAppearance::updateTrackingPagePrimaryColorValue(qint64 argb)
 {
     const qint64 color = normalizeColorValue(colorText(argb), kDefaultTrackingPageColor);
-    const bool changed = color != m_workshop.trackingPagePrimaryColorValue();
+    const bool changed = color != m_workshop.settings().appearance().trackingPagePrimaryColorValue();
     // Stored even when unchanged; only a change is pushed and announced.
     if (!m_workshop.saveSetting(Setting::trackingPagePrimaryColorValue, color))
         return false;

@@ -52,9 +52,9 @@ WorkshopController::WorkshopController(Environment environment, QObject* parent)
         m_ownedDevice = std::make_unique<SystemDeviceInfo>();
         m_device = m_ownedDevice.get();
     }
-    for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::numberDateFormatPreferenceChanged,
-                        &WorkshopController::currencyLocaleChanged})
-        connect(this, signal, this, &WorkshopController::numberDateLocaleChanged);
+    for (auto signal : {&RegionalSettingsGroup::appLanguageChanged, &RegionalSettingsGroup::numberDateFormatPreferenceChanged,
+                        &RegionalSettingsGroup::currencyLocaleChanged})
+        connect(&m_settings.regional(), signal, this, &WorkshopController::numberDateLocaleChanged);
     connectPaidSumsAndTivranoGate();
 #define KORVANTA_UNREAD(T, name, table, reader)                                                  \
     if constexpr (kReadOnFirstUse<T>)                                                            \
@@ -104,17 +104,17 @@ AppDatabase& WorkshopController::db() const
 
 QString WorkshopController::tr(const QString& ar, const QString& en, const QString& ckb) const
 {
-    return translate(m_appLanguage, ar, en, ckb);
+    return translate(m_settings.regional().appLanguage(), ar, en, ckb);
 }
 
 bool WorkshopController::isArabicLanguage() const
 {
-    return ::isArabicLanguage(m_appLanguage);
+    return m_settings.regional().isArabicLanguage();
 }
 
 bool WorkshopController::isKurdishLanguage() const
 {
-    return ::isKurdishLanguage(m_appLanguage);
+    return m_settings.regional().isKurdishLanguage();
 }
 
 QString WorkshopController::defaultWorkshopName() const
@@ -210,11 +210,11 @@ QCoro::Task<void> WorkshopController::bootstrap()
         writeBackSettings();
         // A store filled before data versions existed gets the version of its newest record,
         // without a sync pass for it; a change during this start-up has bumped it already.
-        if (m_localDataVersionMs < 1 && hasMeaningfulLocalDataInMemory()) {
+        if (m_settings.cloud().localDataVersionMs() < 1 && hasMeaningfulLocalDataInMemory()) {
             const qint64 derived = co_await newestRecordTimeOffThread(*this);
             if (!self)
                 co_return;
-            if (m_localDataVersionMs < 1)
+            if (m_settings.cloud().localDataVersionMs() < 1)
                 m_dataVersion.storeAsIs(derived);
         }
         setIsBootstrapped(true);
@@ -316,7 +316,7 @@ bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString
     const QString newName = name.trimmed().isEmpty() ? defaultWorkshopName() : name;
     QString slug = normalizeWorkshopStoreSlug(storeSlug);
     if (slug.isEmpty())
-        slug = defaultWorkshopStoreSlug(m_workshopStoreSlug, newName, m_installId);
+        slug = defaultWorkshopStoreSlug(m_settings.onlineStore().workshopStoreSlug(), newName, m_installId);
     // The bump, the pushes and the message happen even when nothing changed.
     if (!saveSettings({settingChange(Setting::workshopName, newName), settingChange(Setting::workshopPhone, phone.trimmed()),
                        settingChange(Setting::workshopAddress, address.trimmed()),

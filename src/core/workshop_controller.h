@@ -3,6 +3,7 @@
 #include "core/record_list_model.h"
 #include "core/regional_settings.h"
 #include "core/setting_tags.h"
+#include "core/settings_groups.h"
 #include "core/feature_setting_codecs.h"
 #include "core/local_data_version.h"
 #include "core/number_date_format.h"
@@ -61,12 +62,10 @@ class TimerFactory;
 #define KORVANTA_SIGNAL(T, name, Name, init) void name##Changed();
 #define KORVANTA_MEMBER(T, name, Name, init) T m_##name = init;
 #define KORVANTA_PLAIN_MEMBER(T, name, init) T name = init;
-// The same forms of the settings rows of core/fields (which add a key and a codec).
-#define KORVANTA_SETTING_PROPERTY(T, name, Name, init, key, Codec) KORVANTA_READ_PROPERTY(T, name, Name, init)
-#define KORVANTA_SETTING_GETTER(T, name, Name, init, key, Codec) KORVANTA_GETTER(T, name, Name, init)
-#define KORVANTA_SETTING_SETTER(T, name, Name, init, key, Codec) KORVANTA_SETTER(T, name, Name, init)
-#define KORVANTA_SETTING_SIGNAL(T, name, Name, init, key, Codec) KORVANTA_SIGNAL(T, name, Name, init)
-#define KORVANTA_SETTING_MEMBER(T, name, Name, init, key, Codec) KORVANTA_MEMBER(T, name, Name, init)
+// The controller's forms of the settings rows of core/fields (which add a key and a codec; the
+// rows themselves live in the groups of core/settings_groups.h).
+#define KORVANTA_SETTING_SHOW(T, name, Name, init, key, Codec)                                   \
+    void set##Name(const T& value) { m_settings.groupOf(Setting::name).set##Name(value); }
 #define KORVANTA_PLAIN_SETTING_MEMBER(T, name, init, key, Codec) KORVANTA_PLAIN_MEMBER(T, name, init)
 #define KORVANTA_SETTING_SAVE(T, name, Name, init, key, Codec)                                   \
     bool saveSetting(Setting::name##_t field, const T& value, const SettingSave& how = {});      \
@@ -108,7 +107,7 @@ struct SettingChange
     bool changed = false;            // the value differs from the one shown
 };
 
-// The one controller: every piece of shared state (settings mirrored as observable values,
+// The one controller: every piece of shared state (settings as observable values, by group,
 // busy flags, the state of the background services, one list per table), the start-up
 // order, the settings load, the table reload, feedback and the data-version bump. Features
 // add their operations in classes of their own that hold a reference to it.
@@ -123,12 +122,11 @@ public:
     Q_ENUM(AppLifecycleState)
 
 private:
-    KORVANTA_SETTINGS(KORVANTA_SETTING_PROPERTY)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_READ_PROPERTY)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_WRITE_PROPERTY)
     // Right to left in every language but English; also the Arabic-side wording and formats.
-    Q_PROPERTY(bool isArabicLanguage READ isArabicLanguage NOTIFY appLanguageChanged)
-    Q_PROPERTY(bool isKurdishLanguage READ isKurdishLanguage NOTIFY appLanguageChanged)
+    // QML reads both, as every settings row, from `settings` (settings.regional.isArabicLanguage).
+    Q_PROPERTY(SettingsGroups* settings READ settingsObject CONSTANT)
     // The setters of the language, the number-and-date format, the country and the currency,
     // and the money, dates and phone numbers said in them.
     Q_PROPERTY(WorkshopRegional* regional READ regional CONSTANT)
@@ -157,7 +155,6 @@ public:
     static WorkshopController* qmlInstance();
     static WorkshopController* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    KORVANTA_SETTINGS(KORVANTA_SETTING_GETTER)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
 
@@ -266,9 +263,11 @@ public:
     // The theme and the tracking page's colour: their setters.
     WorkshopAppearance* appearance() { return &m_appearance; }
     const WorkshopAppearance* appearance() const { return &m_appearance; }
+    // Every settings row, by group (`settings().printing().secondaryPrinterEnabled()`), with
+    // its change signal. Writes go through saveSetting.
+    const SettingsGroups& settings() const { return m_settings; }
 
 Q_SIGNALS:
-    KORVANTA_SETTINGS(KORVANTA_SETTING_SIGNAL)
     KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
     // A local write committed a new data version (one not told to keep quiet); never after
@@ -303,7 +302,8 @@ private:
     friend class PromotionLists;
     // The regional setters show the values they decided through the private setters.
     friend class WorkshopRegional;
-    KORVANTA_SETTINGS(KORVANTA_SETTING_SETTER)
+    KORVANTA_SETTINGS(KORVANTA_SETTING_SHOW)
+    SettingsGroups* settingsObject() const { return const_cast<SettingsGroups*>(&m_settings); }
     static QStringList trackedTables();
     // Reads a list read on its first use (kReadOnFirstUse) whole.
     void readUnreadList(const char* table);
@@ -327,7 +327,7 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void connectPaidSumsAndTivranoGate();
 
-    KORVANTA_SETTINGS(KORVANTA_SETTING_MEMBER)
+    SettingsGroups m_settings{this};
     KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
     KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)

@@ -4,8 +4,9 @@
 //   X(type, name, Name, initial value)
 // and becomes a Q_PROPERTY `name` with the getter `name()`, the setter `setName()` (which
 // compares, stores and emits) and the signal `nameChanged()`. Settings-backed rows add their
-// settings key and codec; the fields bear the name of their key. Types with commas go through
-// an alias.
+// settings key and codec; the fields bear the name of their key, and they live in the settings
+// groups of core/settings_groups.h (`settings().printing()`). Types with commas go through an
+// alias.
 
 #include "core/fields/appearance_fields.h"
 #include "core/fields/cloud_fields.h"
@@ -21,9 +22,11 @@
 #include "core/fields/whatsapp_fields.h"
 
 // The settings-backed fields, in the order the settings load reads them (one header per
-// subsystem under core/fields; a feature adds its header's rows here). Their setters are
-// private: every write goes through saveSetting, which stores first and only then shows.
+// subsystem under core/fields; a feature adds its header's rows here and to a group of
+// core/settings_groups.h). Their setters are private: every write goes through saveSetting,
+// which stores first and only then shows.
 #define KORVANTA_FIRST_FRAME_SETTINGS(X)                                                         \
+    KORVANTA_LANGUAGE_SETTINGS(X)                                                                \
     KORVANTA_APPEARANCE_SETTINGS(X)                                                              \
     KORVANTA_IDENTITY_FIRST_FRAME_SETTINGS(X)                                                    \
     KORVANTA_ONLINE_STORE_SETTINGS(X)

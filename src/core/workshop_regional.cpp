@@ -25,15 +25,15 @@ RegionalSettings WorkshopRegional::settings() const
 {
     const WorkshopController& w = m_workshop;
     RegionalSettings s;
-    s.appLanguage = w.appLanguage();
-    s.numberDateFormatPreference = w.numberDateFormatPreference();
-    s.countryCode = w.countryCode();
-    s.defaultDialCode = w.defaultDialCode();
-    s.currencyCode = w.currencyCode();
-    s.currencyLocale = w.currencyLocale();
-    s.manualCurrencyEnabled = w.manualCurrencyEnabled();
-    s.manualCurrencyCode = w.manualCurrencyCode();
-    s.whatsappCountryCode = w.whatsappCountryCode();
+    s.appLanguage = w.settings().regional().appLanguage();
+    s.numberDateFormatPreference = w.settings().regional().numberDateFormatPreference();
+    s.countryCode = w.settings().regional().countryCode();
+    s.defaultDialCode = w.settings().regional().defaultDialCode();
+    s.currencyCode = w.settings().regional().currencyCode();
+    s.currencyLocale = w.settings().regional().currencyLocale();
+    s.manualCurrencyEnabled = w.settings().regional().manualCurrencyEnabled();
+    s.manualCurrencyCode = w.settings().regional().manualCurrencyCode();
+    s.whatsappCountryCode = w.settings().whatsapp().whatsappCountryCode();
     return s;
 }
 
@@ -75,7 +75,7 @@ bool WorkshopRegional::updateAppLanguage(const QString& code)
     const RegionalChange change = changeAppLanguage(settings(), code);
     // A workshop without a name shows the default name, which is said in the new language.
     std::vector<SettingChange> nameWrite;
-    if (m_workshop.workshopName().trimmed().isEmpty()) {
+    if (m_workshop.settings().identity().workshopName().trimmed().isEmpty()) {
         nameWrite.push_back(m_workshop.settingChange(Setting::workshopName,
                                                      translate(change.settings.appLanguage, QStringLiteral("كورفانتا"),
                                                                QStringLiteral("Korvanta"), QStringLiteral("كورفانتا"))));
@@ -107,7 +107,7 @@ bool WorkshopRegional::updateManualCurrencyCode(const QString& code)
 
 QString WorkshopRegional::appLanguageLabel(const QString& code) const
 {
-    return ::appLanguageLabel(m_workshop.appLanguage(), code);
+    return ::appLanguageLabel(m_workshop.settings().regional().appLanguage(), code);
 }
 
 QString WorkshopRegional::formatMoney(double amount) const
@@ -137,10 +137,10 @@ QString WorkshopRegional::formatDateTimeWithClockFromMillis(qint64 ms) const
 
 QString WorkshopRegional::normalizePhoneNumber(const QString& phone) const
 {
-    return ::normalizePhoneNumber(phone, m_workshop.defaultDialCode());
+    return ::normalizePhoneNumber(phone, m_workshop.settings().regional().defaultDialCode());
 }
 
 QString WorkshopRegional::phoneForInternational(const QString& phone) const
 {
-    return phoneForInternationalWithDial(phone, m_workshop.defaultDialCode());
+    return phoneForInternationalWithDial(phone, m_workshop.settings().regional().defaultDialCode());
 }

@@ -1,4 +1,4 @@
-// The settings load: every settings row into its controller field, normalised, and the
+// The settings load: every settings row into its field of the settings groups, normalised, and the
 // normalised values written back so that the table always holds canonical values. The
 // load, the write-back and saveSetting are all built from the rows of core/fields.
 #include "core/workshop_controller.h"
@@ -142,7 +142,8 @@ void WorkshopController::writeBackSettings()
 
 #define KORVANTA_WRITE_BACK_SETTING(T, name, Name, init, storedKey, Codec)                       \
     if constexpr (Codec::kWrittenBack)                                                           \
-        rows.emplace_back(QString::fromLatin1(storedKey), Codec::write(m_##name, out, storedKey));
+        rows.emplace_back(QString::fromLatin1(storedKey),                                        \
+                          Codec::write(m_settings.groupOf(Setting::name).name(), out, storedKey));
 #define KORVANTA_WRITE_BACK_PLAIN_SETTING(T, name, init, storedKey, Codec)                       \
     if constexpr (Codec::kWrittenBack)                                                           \
         rows.emplace_back(QString::fromLatin1(storedKey), Codec::write(m_plain.name, out, storedKey));
@@ -180,7 +181,8 @@ QStringList Setting::keys(bool writtenBackOnly)
     {                                                                                            \
         return SettingChange{QString::fromLatin1(storedKey),                                     \
                              [this, value] { return Codec::write(value, SettingsWriting(*this, nullptr), storedKey); }, \
-                             [this, value] { set##Name(value); }, !(m_##name == value)};         \
+                             [this, value] { set##Name(value); },                                \
+                             !(m_settings.groupOf(Setting::name).name() == value)};              \
     }                                                                                            \
     bool WorkshopController::saveSetting(Setting::name##_t field, const T& value, const SettingSave& how) \
     {                                                                                            \
@@ -294,7 +296,7 @@ void WorkshopController::writeSettingRows(const std::vector<std::pair<QString, Q
 
 void WorkshopController::incrementAppLaunchCount()
 {
-    const qint64 next = std::clamp<qint64>(m_appLaunchCount + 1, 0, kMaxLaunchCount);
+    const qint64 next = std::clamp<qint64>(m_settings.startup().appLaunchCount() + 1, 0, kMaxLaunchCount);
     // Part of the start-up: a refused write reaches the start-up's own report. A power cut
     // may take the count back by one.
     storeSettingsAheadOfDisk(*this, {settingChange(Setting::appLaunchCount, next)});

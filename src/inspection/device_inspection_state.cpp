@@ -43,7 +43,7 @@ void DeviceInspectionState::setWorkshop(WorkshopController* workshop)
     // The report keeps the language it was made in; its grade labels and the "Unknown" figure
     // follow the page's.
     if (m_workshop) {
-        m_languageChanged = connect(m_workshop, &WorkshopController::appLanguageChanged, this, [this] {
+        m_languageChanged = connect(&m_workshop->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
             Q_EMIT adbPathChanged();
             Q_EMIT reportChanged();
         });
@@ -69,8 +69,8 @@ InspectionTranslate DeviceInspectionState::translator() const
 {
     // The language of this moment, not the controller: the report is built on a worker, and
     // keeps the language it was made in.
-    return [language = m_workshop ? m_workshop->appLanguage() : QStringLiteral("en")](const QString& ar,
-                                                                                       const QString& en) {
+    return [language = m_workshop ? m_workshop->settings().regional().appLanguage() : QStringLiteral("en")](const QString& ar,
+                                                                                                             const QString& en) {
         return ::translate(language, ar, en);
     };
 }

@@ -21,7 +21,8 @@ InventoryOperations::InventoryOperations(WorkshopController& workshop, QObject* 
             m_partSales.m_saleReceiptNos.reset();
         m_spareParts.noteRowsToCode(tables);
     });
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &InventoryOperations::invalidateCaches);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &InventoryOperations::invalidateCaches);
 }
 
 void InventoryOperations::invalidateCaches()

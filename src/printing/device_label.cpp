@@ -48,7 +48,7 @@ DeviceLabelValues deviceLabelValues(const WorkshopController& workshop, const De
         const QString trimmed = value.trimmed();
         return trimmed.isEmpty() ? workshop.tr(QString::fromUtf8(ar), QString::fromUtf8(en)) : trimmed;
     };
-    return {orElse(workshop.workshopName(), "مركز الصيانة", "Service Center"),
+    return {orElse(workshop.settings().identity().workshopName(), "مركز الصيانة", "Service Center"),
             orElse(ticket.customerName, "بدون اسم", "No name"),
             orElse(workshop.regional()->normalizePhoneNumber(ticket.customerPhone), "بدون رقم", "No phone"),
             orElse(ticket.issue, "بدون عطل", "No issue"),

@@ -73,7 +73,7 @@ DocumentReceiptPage buildDocumentReceiptPage(const WorkshopController& workshop,
     page.workshopName = values.workshopName.trimmed();
     page.shopNameTranslated = page.workshopName.isEmpty() ? workshop.defaultWorkshopName() : page.workshopName;
     page.initials = workshopInitials(page.workshopName);
-    page.logoPath = workshop.workshopLogoPath().trimmed();
+    page.logoPath = workshop.settings().identity().workshopLogoPath().trimmed();
     page.receiptNumber = ticket.ticketId.trimmed();
     page.intakeDate = dateOnly(values.intakeDate);
     page.printedAt = receiptPrintedAtText(workshop).trimmed();

@@ -117,14 +117,14 @@ void PrintOperations::setPrintingJobName(const QString& name)
 
 bool PrintOperations::secondaryPrinterHandles(const QString& role) const
 {
-    return m_workshop.secondaryPrinterEnabled()
-        && normalizePrinterRole(m_workshop.secondaryPrinterRole()) == normalizePrinterRole(role);
+    return m_workshop.settings().printing().secondaryPrinterEnabled()
+        && normalizePrinterRole(m_workshop.settings().printing().secondaryPrinterRole()) == normalizePrinterRole(role);
 }
 
 int PrintOperations::effectivePrinterPaperWidthMm() const
 {
     const auto& override = m_job.paperWidthOverrideMm;
-    return normalizePrinterPaperWidthMm(override ? *override : m_workshop.printerPaperWidthMm());
+    return normalizePrinterPaperWidthMm(override ? *override : m_workshop.settings().printing().printerPaperWidthMm());
 }
 
 bool PrintOperations::usesDocumentPrinterPaper() const
@@ -135,7 +135,7 @@ bool PrintOperations::usesDocumentPrinterPaper() const
 const PrinterLabelSizePreset& PrintOperations::effectivePrinterLabelSize() const
 {
     const auto& override = m_job.labelSizeOverrideId;
-    return printerLabelSizeById(override ? *override : m_workshop.printerLabelSizeId());
+    return printerLabelSizeById(override ? *override : m_workshop.settings().printing().printerLabelSizeId());
 }
 
 int PrintOperations::printRasterWidthPx() const
@@ -152,8 +152,8 @@ PrintJobFields PrintOperations::enterScope(const QString& role)
     m_job.roleScopeActive = true;
     m_job.usesSecondaryPrinter = secondary;
     if (secondary) {
-        m_job.paperWidthOverrideMm = normalizePrinterPaperWidthMm(m_workshop.secondaryPrinterPaperWidthMm());
-        m_job.labelSizeOverrideId = normalizePrinterLabelSize(m_workshop.secondaryPrinterLabelSizeId()).id;
+        m_job.paperWidthOverrideMm = normalizePrinterPaperWidthMm(m_workshop.settings().printing().secondaryPrinterPaperWidthMm());
+        m_job.labelSizeOverrideId = normalizePrinterLabelSize(m_workshop.settings().printing().secondaryPrinterLabelSizeId()).id;
     } else {
         m_job.paperWidthOverrideMm.reset();
         m_job.labelSizeOverrideId.reset();
@@ -240,7 +240,7 @@ QList<PrinterDescription> PrintOperations::desktopPrinters() const
 
 bool PrintOperations::hasSelectedDesktopUsbPrinter(bool secondary) const
 {
-    const QString& id = secondary ? m_workshop.secondarySelectedDesktopPrinterUrl() : m_workshop.selectedDesktopPrinterUrl();
+    const QString& id = secondary ? m_workshop.settings().printing().secondarySelectedDesktopPrinterUrl() : m_workshop.settings().printing().selectedDesktopPrinterUrl();
     return !id.trimmed().isEmpty();
 }
 
@@ -261,11 +261,11 @@ std::optional<PrinterDescription> PrintOperations::findDesktopPrinter(const QStr
 
 std::optional<PrinterDescription> PrintOperations::resolveSelectedDesktopPrinter(bool secondary)
 {
-    const QString id = (secondary ? m_workshop.secondarySelectedDesktopPrinterUrl() : m_workshop.selectedDesktopPrinterUrl())
+    const QString id = (secondary ? m_workshop.settings().printing().secondarySelectedDesktopPrinterUrl() : m_workshop.settings().printing().selectedDesktopPrinterUrl())
                            .trimmed();
     if (id.isEmpty())
         return std::nullopt;
-    const QString name = secondary ? m_workshop.secondarySelectedDesktopPrinterName() : m_workshop.selectedDesktopPrinterName();
+    const QString name = secondary ? m_workshop.settings().printing().secondarySelectedDesktopPrinterName() : m_workshop.settings().printing().selectedDesktopPrinterName();
     if (auto found = findDesktopPrinter(name, desktopPrinters(), id))
         return found;
     const QList<PrinterDescription> listed = m_service.listPrinters();
@@ -493,7 +493,7 @@ QCoro::Task<bool> PrintOperations::showPreview(PrintPreviewDialogState* state)
 QCoro::Task<bool> PrintOperations::confirmPrintPreview(QImage image, QString jobName, double paperHeightMm,
                                                        double paperWidthMm)
 {
-    if (!m_workshop.printPreviewBeforePrint()
+    if (!m_workshop.settings().printing().printPreviewBeforePrint()
         || !isSignalConnected(QMetaMethod::fromSignal(&PrintOperations::previewRequested)))
         co_return true;
     const double width = paperWidthMm > 0 ? paperWidthMm : effectivePrinterPaperWidthMm();
@@ -505,7 +505,7 @@ QCoro::Task<bool> PrintOperations::confirmPrintPreview(QImage image, QString job
 QCoro::Task<bool> PrintOperations::confirmPdfPrintPreview(QString jobName, QByteArray pdf, double paperHeightMm,
                                                           double paperWidthMm)
 {
-    if (!m_workshop.printPreviewBeforePrint()
+    if (!m_workshop.settings().printing().printPreviewBeforePrint()
         || !isSignalConnected(QMetaMethod::fromSignal(&PrintOperations::previewRequested)))
         co_return true;
     const double width = paperWidthMm > 0 ? paperWidthMm : effectivePrinterPaperWidthMm();
@@ -519,7 +519,7 @@ QCoro::Task<bool> PrintOperations::confirmPrintPreviewFromBuilder(ImageBuilder b
                                                                   QString failedEn, QString jobName,
                                                                   double paperHeightMm, double paperWidthMm)
 {
-    if (!m_workshop.printPreviewBeforePrint())
+    if (!m_workshop.settings().printing().printPreviewBeforePrint())
         co_return true;
     const std::optional<QImage> image = co_await builder();
     if (!image || image->isNull()) {

@@ -149,8 +149,8 @@ QCoro::Task<void> PrinterDiscovery::runDesktopPrinterScan()
                         "No USB printers found in scan. Use \"Pick from system\" or verify printer driver.")));
             co_return;
         }
-        const QString storedUrl = m_settings.workshop().selectedDesktopPrinterUrl().trimmed();
-        const QString storedName = m_settings.workshop().selectedDesktopPrinterName();
+        const QString storedUrl = m_settings.workshop().settings().printing().selectedDesktopPrinterUrl().trimmed();
+        const QString storedName = m_settings.workshop().settings().printing().selectedDesktopPrinterName();
         std::optional<PrinterDescription> found;
         if (!storedUrl.isEmpty())
             found = PrintOperations::findDesktopPrinter(storedName, listed, storedUrl);

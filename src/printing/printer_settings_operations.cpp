@@ -26,15 +26,18 @@ PrinterSettingsOperations::PrinterSettingsOperations(WorkshopController& worksho
                                                      PrintService& service, BluetoothPrinterLink& link, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_printing(printing), m_service(service), m_link(link), m_discovery(*this, this)
 {
-    for (auto signal : {&WorkshopController::secondaryPrinterEnabledChanged, &WorkshopController::secondaryPrinterRoleChanged,
-                        &WorkshopController::secondarySelectedDesktopPrinterNameChanged,
-                        &WorkshopController::secondarySelectedDesktopPrinterUrlChanged,
-                        &WorkshopController::secondaryPrinterPaperWidthMmChanged,
-                        &WorkshopController::secondaryPrinterLabelSizeIdChanged,
-                        &WorkshopController::selectedDesktopPrinterUrlChanged,
-                        &WorkshopController::selectedDesktopPrinterNameChanged,
-                        &WorkshopController::printerPaperWidthMmChanged, &WorkshopController::appLanguageChanged})
-        connect(&workshop, signal, this, &PrinterSettingsOperations::summariesChanged);
+    for (auto signal : {&PrintingSettingsGroup::secondaryPrinterEnabledChanged,
+                        &PrintingSettingsGroup::secondaryPrinterRoleChanged,
+                        &PrintingSettingsGroup::secondarySelectedDesktopPrinterNameChanged,
+                        &PrintingSettingsGroup::secondarySelectedDesktopPrinterUrlChanged,
+                        &PrintingSettingsGroup::secondaryPrinterPaperWidthMmChanged,
+                        &PrintingSettingsGroup::secondaryPrinterLabelSizeIdChanged,
+                        &PrintingSettingsGroup::selectedDesktopPrinterUrlChanged,
+                        &PrintingSettingsGroup::selectedDesktopPrinterNameChanged,
+                        &PrintingSettingsGroup::printerPaperWidthMmChanged})
+        connect(&workshop.settings().printing(), signal, this, &PrinterSettingsOperations::summariesChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &PrinterSettingsOperations::summariesChanged);
     connect(&m_printing, &PrintOperations::scanningChanged, &m_discovery, &PrinterDiscovery::scanningChanged);
 }
 
@@ -71,17 +74,17 @@ QString PrinterSettingsOperations::printerLabelSizeLabelForPreset(const PrinterL
 
 int PrinterSettingsOperations::effectiveSecondaryPrinterPaperWidthMm() const
 {
-    return normalizePrinterPaperWidthMm(m_workshop.secondaryPrinterPaperWidthMm());
+    return normalizePrinterPaperWidthMm(m_workshop.settings().printing().secondaryPrinterPaperWidthMm());
 }
 
 const PrinterLabelSizePreset& PrinterSettingsOperations::effectiveSecondaryPrinterLabelSize() const
 {
-    return normalizePrinterLabelSize(m_workshop.secondaryPrinterLabelSizeId());
+    return normalizePrinterLabelSize(m_workshop.settings().printing().secondaryPrinterLabelSizeId());
 }
 
 QString PrinterSettingsOperations::secondaryPrinterRoleLabel() const
 {
-    return normalizePrinterRole(m_workshop.secondaryPrinterRole()) == QLatin1String("receipts")
+    return normalizePrinterRole(m_workshop.settings().printing().secondaryPrinterRole()) == QLatin1String("receipts")
                ? tr(QStringLiteral("وصولات"), QStringLiteral("Receipts"))
                : tr(QStringLiteral("ملصقات"), QStringLiteral("Labels"));
 }
@@ -99,18 +102,18 @@ QString PrinterSettingsOperations::secondaryPrinterLabelSizeLabel() const
 
 QString PrinterSettingsOperations::secondaryPrinterSizeLabel() const
 {
-    return normalizePrinterRole(m_workshop.secondaryPrinterRole()) == QLatin1String("receipts")
+    return normalizePrinterRole(m_workshop.settings().printing().secondaryPrinterRole()) == QLatin1String("receipts")
                ? secondaryPrinterPaperSizeLabel()
                : secondaryPrinterLabelSizeLabel();
 }
 
 QString PrinterSettingsOperations::secondaryPrinterSummary() const
 {
-    if (!m_workshop.secondaryPrinterEnabled())
+    if (!m_workshop.settings().printing().secondaryPrinterEnabled())
         return tr(QStringLiteral("غير مفعلة"), QStringLiteral("Disabled"));
-    QString printer = m_workshop.secondarySelectedDesktopPrinterName().trimmed();
+    QString printer = m_workshop.settings().printing().secondarySelectedDesktopPrinterName().trimmed();
     if (printer.isEmpty())
-        printer = m_workshop.secondarySelectedDesktopPrinterUrl().trimmed();
+        printer = m_workshop.settings().printing().secondarySelectedDesktopPrinterUrl().trimmed();
     if (printer.isEmpty())
         printer = tr(QStringLiteral("لم يتم اختيار طابعة"), QStringLiteral("No printer selected"));
     return secondaryPrinterRoleLabel() + kDot + secondaryPrinterSizeLabel() + kDot + printer;
@@ -119,18 +122,18 @@ QString PrinterSettingsOperations::secondaryPrinterSummary() const
 QString PrinterSettingsOperations::printSettingsSummary() const
 {
     QString line;
-    if (m_workshop.selectedDesktopPrinterUrl().trimmed().isEmpty()) {
+    if (m_workshop.settings().printing().selectedDesktopPrinterUrl().trimmed().isEmpty()) {
         line = tr(QStringLiteral("USB: غير محددة"), QStringLiteral("USB: Not selected"));
     } else {
-        QString name = m_workshop.selectedDesktopPrinterName().trimmed();
+        QString name = m_workshop.settings().printing().selectedDesktopPrinterName().trimmed();
         if (name.isEmpty())
-            name = m_workshop.selectedDesktopPrinterUrl().trimmed();
+            name = m_workshop.settings().printing().selectedDesktopPrinterUrl().trimmed();
         line = QStringLiteral("USB: ") + name;
     }
     // The stored width, not a running job's: the summary is read outside any job.
     line += kDot + tr(QStringLiteral("مقاس"), QStringLiteral("Size")) + QStringLiteral(": ")
-            + printerPaperSizeLabelForWidth(m_workshop.printerPaperWidthMm());
-    if (m_workshop.secondaryPrinterEnabled())
+            + printerPaperSizeLabelForWidth(m_workshop.settings().printing().printerPaperWidthMm());
+    if (m_workshop.settings().printing().secondaryPrinterEnabled())
         line += kDot + tr(QStringLiteral("الثانية"), QStringLiteral("Secondary")) + QStringLiteral(": ")
                 + secondaryPrinterSummary();
     return line;
@@ -161,7 +164,7 @@ bool PrinterSettingsOperations::updatePrintPreviewBeforePrint(bool on)
 bool PrinterSettingsOperations::updateDocumentReceiptPrimaryColorValue(qint64 argb)
 {
     const qint64 opaque = (argb & 0xFFFFFF) | 0xFF000000LL;
-    if (opaque == m_workshop.documentReceiptPrimaryColorValue())
+    if (opaque == m_workshop.settings().appearance().documentReceiptPrimaryColorValue())
         return m_workshop.saveSetting(Setting::documentReceiptPrimaryColorValue, opaque, kKeep);
     return m_workshop.saveSetting(Setting::documentReceiptPrimaryColorValue, opaque,
                                   SettingSave(SettingSave::BumpAlways, QStringLiteral("تم تحديث لون وصل A4/A5"),
@@ -274,7 +277,7 @@ QCoro::Task<bool> PrinterSettingsOperations::connectSelectedPrinter(std::optiona
             co_return false;
         const bool secondary = useSecondaryPrinter.value_or(m_printing.job().usesSecondaryPrinter);
         const QString address =
-            (secondary ? m_workshop.secondarySelectedPrinterMac() : m_workshop.selectedPrinterMac()).trimmed();
+            (secondary ? m_workshop.settings().printing().secondarySelectedPrinterMac() : m_workshop.settings().printing().selectedPrinterMac()).trimmed();
         if (address.isEmpty()) {
             m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                                  tr(QStringLiteral("اختر طابعة أولاً"), QStringLiteral("Select a printer first")));

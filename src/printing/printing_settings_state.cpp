@@ -69,8 +69,10 @@ void PrintingSettingsState::setOperations(PrinterSettingsOperations* operations)
         return;
     // A note typed for the earlier operations is written there first.
     flushNote();
-    if (m_workshop)
+    if (m_workshop) {
         m_workshop->disconnect(this);
+        m_workshop->settings().disconnectReceiver(this);
+    }
     if (m_operations)
         m_operations->disconnect(this);
     m_operations = operations;
@@ -89,22 +91,27 @@ void PrintingSettingsState::attach()
     watchLanguage(m_workshop);
     if (!m_workshop || !m_operations)
         return;
-    m_noteText = m_workshop->printReceiptNote();
+    m_noteText = m_workshop->settings().printing().printReceiptNote();
     m_storedNote = m_noteText;
     WorkshopController* w = m_workshop;
-    for (auto signal : {&WorkshopController::printerPaperWidthMmChanged, &WorkshopController::printerLabelSizeIdChanged,
-                        &WorkshopController::printPreviewBeforePrintChanged,
-                        &WorkshopController::secondaryPrinterEnabledChanged, &WorkshopController::secondaryPrinterRoleChanged,
-                        &WorkshopController::secondaryPrinterPaperWidthMmChanged,
-                        &WorkshopController::secondaryPrinterLabelSizeIdChanged,
-                        &WorkshopController::secondarySelectedDesktopPrinterUrlChanged,
-                        &WorkshopController::secondarySelectedDesktopPrinterNameChanged,
-                        &WorkshopController::secondarySelectedPrinterMacChanged, &WorkshopController::selectedPrinterMacChanged,
-                        &WorkshopController::selectedDesktopPrinterUrlChanged,
-                        &WorkshopController::documentReceiptPrimaryColorValueChanged})
-        connect(w, signal, this, &PrintingSettingsState::changed);
+    for (auto signal : {&PrintingSettingsGroup::printerPaperWidthMmChanged,
+                        &PrintingSettingsGroup::printerLabelSizeIdChanged,
+                        &PrintingSettingsGroup::printPreviewBeforePrintChanged,
+                        &PrintingSettingsGroup::secondaryPrinterEnabledChanged,
+                        &PrintingSettingsGroup::secondaryPrinterRoleChanged,
+                        &PrintingSettingsGroup::secondaryPrinterPaperWidthMmChanged,
+                        &PrintingSettingsGroup::secondaryPrinterLabelSizeIdChanged,
+                        &PrintingSettingsGroup::secondarySelectedDesktopPrinterUrlChanged,
+                        &PrintingSettingsGroup::secondarySelectedDesktopPrinterNameChanged,
+                        &PrintingSettingsGroup::secondarySelectedPrinterMacChanged,
+                        &PrintingSettingsGroup::selectedPrinterMacChanged,
+                        &PrintingSettingsGroup::selectedDesktopPrinterUrlChanged})
+        connect(&w->settings().printing(), signal, this, &PrintingSettingsState::changed);
+    connect(&w->settings().appearance(), &AppearanceSettingsGroup::documentReceiptPrimaryColorValueChanged, this,
+            &PrintingSettingsState::changed);
     connect(&m_operations->printing(), &PrintOperations::listedPrintersChanged, this, &PrintingSettingsState::changed);
-    connect(w, &WorkshopController::printReceiptNoteChanged, this, &PrintingSettingsState::syncNote);
+    connect(&w->settings().printing(), &PrintingSettingsGroup::printReceiptNoteChanged, this,
+            &PrintingSettingsState::syncNote);
     connect(m_operations, &PrinterSettingsOperations::summariesChanged, this, &PrintingSettingsState::changed);
 }
 
@@ -152,34 +159,34 @@ QVariantList PrintingSettingsState::labelSizes() const
 
 int PrintingSettingsState::paperIndex() const
 {
-    return m_workshop ? paperIndexOf(m_workshop->printerPaperWidthMm()) : 0;
+    return m_workshop ? paperIndexOf(m_workshop->settings().printing().printerPaperWidthMm()) : 0;
 }
 
 int PrintingSettingsState::labelIndex() const
 {
-    return m_workshop ? labelIndexOf(m_workshop->printerLabelSizeId()) : 0;
+    return m_workshop ? labelIndexOf(m_workshop->settings().printing().printerLabelSizeId()) : 0;
 }
 
 int PrintingSettingsState::secondaryPaperIndex() const
 {
-    return m_workshop ? paperIndexOf(m_workshop->secondaryPrinterPaperWidthMm()) : 0;
+    return m_workshop ? paperIndexOf(m_workshop->settings().printing().secondaryPrinterPaperWidthMm()) : 0;
 }
 
 int PrintingSettingsState::secondaryLabelIndex() const
 {
-    return m_workshop ? labelIndexOf(m_workshop->secondaryPrinterLabelSizeId()) : 0;
+    return m_workshop ? labelIndexOf(m_workshop->settings().printing().secondaryPrinterLabelSizeId()) : 0;
 }
 
 bool PrintingSettingsState::secondaryHandlesReceipts() const
 {
-    return m_workshop && normalizePrinterRole(m_workshop->secondaryPrinterRole()) == QLatin1String("receipts");
+    return m_workshop && normalizePrinterRole(m_workshop->settings().printing().secondaryPrinterRole()) == QLatin1String("receipts");
 }
 
 // --- texts that follow a choice --------------------------------------------------------------
 
 QString PrintingSettingsState::previewSubtitle() const
 {
-    if (m_workshop && m_workshop->printPreviewBeforePrint())
+    if (m_workshop && m_workshop->settings().printing().printPreviewBeforePrint())
         return tr(QStringLiteral("يعرض زر طباعة داخل نافذة معاينة قبل إرسال الطلب للطابعة."),
                   QStringLiteral("Shows a print button in a preview window before sending to the printer."));
     return tr(QStringLiteral("يطبع مباشرة من أزرار الطباعة بدون نافذة معاينة داخل التطبيق."),
@@ -188,7 +195,7 @@ QString PrintingSettingsState::previewSubtitle() const
 
 QString PrintingSettingsState::previewIcon() const
 {
-    return m_workshop && m_workshop->printPreviewBeforePrint() ? QStringLiteral("eye") : QStringLiteral("printer");
+    return m_workshop && m_workshop->settings().printing().printPreviewBeforePrint() ? QStringLiteral("eye") : QStringLiteral("printer");
 }
 
 QString PrintingSettingsState::secondaryHint() const
@@ -203,16 +210,16 @@ QString PrintingSettingsState::secondaryHint() const
 bool PrintingSettingsState::hasSecondaryDesktopPrinter() const
 {
     return m_workshop
-           && !(m_workshop->secondarySelectedDesktopPrinterName().trimmed().isEmpty()
-                && m_workshop->secondarySelectedDesktopPrinterUrl().trimmed().isEmpty());
+           && !(m_workshop->settings().printing().secondarySelectedDesktopPrinterName().trimmed().isEmpty()
+                && m_workshop->settings().printing().secondarySelectedDesktopPrinterUrl().trimmed().isEmpty());
 }
 
 QString PrintingSettingsState::secondaryDesktopPrinterText() const
 {
     if (!hasSecondaryDesktopPrinter())
         return {};
-    const QString name = m_workshop->secondarySelectedDesktopPrinterName().trimmed();
-    const QString url = m_workshop->secondarySelectedDesktopPrinterUrl().trimmed();
+    const QString name = m_workshop->settings().printing().secondarySelectedDesktopPrinterName().trimmed();
+    const QString url = m_workshop->settings().printing().secondarySelectedDesktopPrinterUrl().trimmed();
     QString text = name.isEmpty() ? url : name;
     if (!url.isEmpty())
         text += QLatin1Char('\n') + url;
@@ -237,7 +244,7 @@ QString PrintingSettingsState::colourName(qint64 argb) const
 QVariantList PrintingSettingsState::colourSwatches() const
 {
     QVariantList list;
-    const qint64 current = m_workshop ? m_workshop->documentReceiptPrimaryColorValue() : 0;
+    const qint64 current = m_workshop ? m_workshop->settings().appearance().documentReceiptPrimaryColorValue() : 0;
     for (qint64 value : PrinterSettingsOperations::kDocumentColourSwatches)
         list.append(QVariantMap{{QStringLiteral("value"), value},
                                 {QStringLiteral("colour"), QColor::fromRgba(QRgb(value))},
@@ -248,12 +255,12 @@ QVariantList PrintingSettingsState::colourSwatches() const
 
 QColor PrintingSettingsState::documentColour() const
 {
-    return m_workshop ? QColor::fromRgba(QRgb(m_workshop->documentReceiptPrimaryColorValue())) : QColor();
+    return m_workshop ? QColor::fromRgba(QRgb(m_workshop->settings().appearance().documentReceiptPrimaryColorValue())) : QColor();
 }
 
 QString PrintingSettingsState::documentColourName() const
 {
-    return colourName(m_workshop ? m_workshop->documentReceiptPrimaryColorValue() : 0);
+    return colourName(m_workshop ? m_workshop->settings().appearance().documentReceiptPrimaryColorValue() : 0);
 }
 
 // --- printer rows ----------------------------------------------------------------------------
@@ -263,7 +270,7 @@ QVariantList PrintingSettingsState::desktopPrinterRows() const
     QVariantList rows;
     if (!m_workshop || !m_operations)
         return rows;
-    const QString selected = m_workshop->selectedDesktopPrinterUrl().trimmed();
+    const QString selected = m_workshop->settings().printing().selectedDesktopPrinterUrl().trimmed();
     for (const QVariant& v : m_operations->printing().desktopPrinterRows()) {
         const QVariantMap p = v.toMap();
         const QString url = p.value(QStringLiteral("url")).toString();
@@ -302,12 +309,12 @@ QVariantList PrintingSettingsState::bluetoothRows(const QString& selectedMac) co
 
 QVariantList PrintingSettingsState::bluetoothPrinterRows() const
 {
-    return bluetoothRows(m_workshop ? m_workshop->selectedPrinterMac() : QString());
+    return bluetoothRows(m_workshop ? m_workshop->settings().printing().selectedPrinterMac() : QString());
 }
 
 QVariantList PrintingSettingsState::secondaryBluetoothPrinterRows() const
 {
-    return bluetoothRows(m_workshop ? m_workshop->secondarySelectedPrinterMac() : QString());
+    return bluetoothRows(m_workshop ? m_workshop->settings().printing().secondarySelectedPrinterMac() : QString());
 }
 
 // --- the note --------------------------------------------------------------------------------
@@ -346,7 +353,7 @@ void PrintingSettingsState::syncNote()
 {
     if (!m_workshop)
         return;
-    const QString stored = m_workshop->printReceiptNote();
+    const QString stored = m_workshop->settings().printing().printReceiptNote();
     if (stored == m_noteText)
         return;
     // While a note waits to be written the field holds the person's typing: keep it.

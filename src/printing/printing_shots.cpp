@@ -48,7 +48,7 @@ const char* const kBarcodeLabelView = R"(Column {
         width: 520; spacing: 20
         BarcodeLabelPreview {
             width: parent.width
-            name: Workshop.isArabicLanguage ? "شاحن سامسونج 25 واط" : "Samsung 25W charger"
+            name: Workshop.settings.regional.isArabicLanguage ? "شاحن سامسونج 25 واط" : "Samsung 25W charger"
             code: "SKU-004211"; priceText: "12,500"
         }
         BarcodeLabelPreview { width: parent.width; name: " "; code: " "; priceText: "0" }
@@ -278,7 +278,7 @@ QString sampleReportText(const WorkshopController& w, ReportKind kind)
 {
     const auto tr = [&](const char* ar, const char* en) { return w.tr(QString::fromUtf8(ar), QString::fromUtf8(en)); };
     const auto row = [&](const char* ar, const char* en, const QString& value) { return tr(ar, en) + QStringLiteral(": ") + value; };
-    QStringList lines{w.workshopName().trimmed().isEmpty() ? QStringLiteral("Korvanta") : w.workshopName().trimmed()};
+    QStringList lines{w.settings().identity().workshopName().trimmed().isEmpty() ? QStringLiteral("Korvanta") : w.settings().identity().workshopName().trimmed()};
     switch (kind) {
     case ReportKind::Customer:
         lines << QStringLiteral("[") + tr("تقرير العميل", "Customer Report") + QStringLiteral("] Sara Ahmed") << receiptPrintedAtLine(w)

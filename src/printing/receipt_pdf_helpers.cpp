@@ -35,7 +35,7 @@ QString pdfColorHex(const PdfColor& colour)
 
 QColor documentReceiptPrimaryColor(const WorkshopController& workshop)
 {
-    return QColor::fromRgba(QRgb(quint32(workshop.documentReceiptPrimaryColorValue())));
+    return QColor::fromRgba(QRgb(quint32(workshop.settings().appearance().documentReceiptPrimaryColorValue())));
 }
 
 namespace {
@@ -102,7 +102,7 @@ std::optional<QImage> readUiLogo(QString path)
 // coroutine still copies from it.
 QCoro::Task<std::optional<QByteArray>> loadWorkshopLogoPdfImage(const WorkshopController& workshop)
 {
-    const QString path = workshop.workshopLogoPath().trimmed();
+    const QString path = workshop.settings().identity().workshopLogoPath().trimmed();
     if (path.isEmpty())
         co_return std::nullopt;
     QFuture<std::optional<QByteArray>> reading = QtConcurrent::run(readPdfLogo, path);
@@ -111,7 +111,7 @@ QCoro::Task<std::optional<QByteArray>> loadWorkshopLogoPdfImage(const WorkshopCo
 
 QCoro::Task<std::optional<QImage>> loadWorkshopLogoUiImage(const WorkshopController& workshop)
 {
-    const QString path = workshop.workshopLogoPath().trimmed();
+    const QString path = workshop.settings().identity().workshopLogoPath().trimmed();
     if (path.isEmpty())
         co_return std::nullopt;
     QFuture<std::optional<QImage>> reading = QtConcurrent::run(readUiLogo, path);
@@ -126,7 +126,7 @@ QString receiptThankYouLine(const WorkshopController& workshop)
 QString receiptPrintedAtLocale(const WorkshopController& workshop)
 {
     const RegionalSettings region = workshop.regional()->settings();
-    const QString best = bestLocaleForCountry(region, workshop.countryCode());
+    const QString best = bestLocaleForCountry(region, workshop.settings().regional().countryCode());
     const QString locale = localeWithNumberDateLanguage(best, resolvedNumberDateLanguage(region)).trimmed();
     return locale.isEmpty() ? QStringLiteral("en_US") : locale;
 }

@@ -223,7 +223,7 @@ QCoro::Task<void> ReceiptPrinting::printReceiptAndConfiguredLabel(DeviceModel ti
 {
     QCoro::Task<void> receipt = printReceipt(ticket);
     co_await std::move(receipt);
-    if (m_workshop.secondaryPrinterEnabled()) {
+    if (m_workshop.settings().printing().secondaryPrinterEnabled()) {
         QCoro::Task<void> label = printDeviceLabel(ticket);
         co_await std::move(label);
     }

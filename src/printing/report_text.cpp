@@ -7,11 +7,11 @@
 ReportWorkshopIdentity reportWorkshopIdentity(const WorkshopController& workshop)
 {
     ReportWorkshopIdentity identity;
-    identity.name = workshop.workshopName().trimmed();
+    identity.name = workshop.settings().identity().workshopName().trimmed();
     if (identity.name.isEmpty())
         identity.name = QStringLiteral("Korvanta");
-    identity.phone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());
-    identity.address = workshop.workshopAddress().trimmed();
+    identity.phone = workshop.regional()->normalizePhoneNumber(workshop.settings().identity().workshopPhone());
+    identity.address = workshop.settings().identity().workshopAddress().trimmed();
     return identity;
 }
 

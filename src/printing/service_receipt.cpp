@@ -88,9 +88,9 @@ ServiceReceiptValues serviceReceiptValues(const WorkshopController& workshop, co
 {
     const auto& payments = workshop.lists().tickets().devicePayments();
     ServiceReceiptValues v;
-    v.workshopName = workshop.workshopName();
-    v.workshopPhone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());
-    v.workshopAddress = workshop.workshopAddress();
+    v.workshopName = workshop.settings().identity().workshopName();
+    v.workshopPhone = workshop.regional()->normalizePhoneNumber(workshop.settings().identity().workshopPhone());
+    v.workshopAddress = workshop.settings().identity().workshopAddress();
     v.ticketId = ticket.ticketId;
     v.intakeDate = workshop.regional()->formatDateTimeFromMillis(ticket.createdAt);
     v.customerName = ticket.customerName;
@@ -119,7 +119,7 @@ ServiceReceiptValues serviceReceiptValues(const WorkshopController& workshop, co
     v.remaining = workshop.regional()->formatMoney(remainingForDevice(ticket, payments));
     v.note = ticket.note.trimmed();
     v.trackingLink = receiptTrackingLink(workshop, ticket.ticketId);
-    v.receiptNote = workshop.printReceiptNote().trimmed();
+    v.receiptNote = workshop.settings().printing().printReceiptNote().trimmed();
     v.printedAtLine = receiptPrintedAtLine(workshop);
     return v;
 }

@@ -15,7 +15,7 @@ StockBarcodePrintSheetState::StockBarcodePrintSheetState(const WorkshopControlle
       m_priceText(std::move(priceText)), m_stockQuantity(stockQuantity), m_print(std::move(print))
 {
     if (workshop)
-        connect(workshop, &WorkshopController::appLanguageChanged, this, [this] {
+        connect(&workshop->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
             Q_EMIT textsChanged();
             Q_EMIT countChanged();
         });

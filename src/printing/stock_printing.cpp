@@ -336,7 +336,7 @@ ProductLocationLabelTexts StockPrinting::productLocationLabelTexts(const Product
     const QString display = name.isEmpty() ? trText("موقع منتج", "Product location") : name;
     t.boxText = code.isEmpty() ? display : code.toUpper();
     t.bottomText = code.isEmpty() ? trText("بدون كود", "No code") : display;
-    const QString workshopName = m_workshop.workshopName().trimmed();
+    const QString workshopName = m_workshop.settings().identity().workshopName().trimmed();
     t.header = workshopName.isEmpty() ? QStringLiteral("Korvanta") : workshopName;
     t.subtitle = trText("موقع المنتج", "Product location");
     t.rightToLeft = m_workshop.isArabicLanguage() || m_workshop.isKurdishLanguage();

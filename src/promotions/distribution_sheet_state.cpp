@@ -36,7 +36,8 @@ void DistributionSheetState::setOperations(PromotionOperations* operations)
         connect(m_operations, &PromotionOperations::isSendingCouponsChanged, this, &DistributionSheetState::isRunningChanged);
         WorkshopController& w = m_operations->workshop();
         connect(&w, &WorkshopController::isBusyChanged, this, &DistributionSheetState::isRunningChanged);
-        connect(&w, &WorkshopController::appLanguageChanged, this, &DistributionSheetState::refreshPreview);
+        connect(&w.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                &DistributionSheetState::refreshPreview);
         connect(&w, &WorkshopController::numberDateLocaleChanged, this, &DistributionSheetState::tilesChanged);
     }
     Q_EMIT operationsChanged();

@@ -36,7 +36,8 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
     : QObject(parent), m_workshop(workshop)
 {
     connect(m_workshop.lists().promotions().discountCouponsModel(), &RecordListModel::contentChanged, this, &PromotionOperations::couponsChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &PromotionOperations::couponsChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &PromotionOperations::couponsChanged);
     // The index of the eligibility lists is read again only after one of them changed, and
     // then only the part that list feeds.
     const std::pair<RecordListModel*, unsigned> feeds[] = {
@@ -48,7 +49,7 @@ PromotionOperations::PromotionOperations(WorkshopController& workshop, QObject* 
     };
     for (const auto& [list, parts] : feeds)
         connect(list, &RecordListModel::contentChanged, this, [this, parts = parts] { markEligibilityStale(parts); });
-    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this,
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::defaultDialCodeChanged, this,
             [this] { markEligibilityStale(EligibilityIndex::Everything); });
 }
 

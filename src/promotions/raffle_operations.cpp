@@ -54,8 +54,10 @@ RaffleOperations::RaffleOperations(PromotionOperations& promotions, WorkshopCont
                 return;
             }
     });
-    connect(&m_workshop, &WorkshopController::defaultDialCodeChanged, this, &RaffleOperations::rafflesChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &RaffleOperations::rafflesChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::defaultDialCodeChanged, this,
+            &RaffleOperations::rafflesChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &RaffleOperations::rafflesChanged);
 }
 
 RaffleOperations::~RaffleOperations() = default;

@@ -22,8 +22,9 @@ void RaffleWheelState::setOperations(PromotionOperations* operations)
         connect(&m_operations->raffles(), &RaffleOperations::raffleDrawingChanged, this, &RaffleWheelState::rebuild);
         connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, &RaffleWheelState::rebuild);
         // The hub shows the workshop's logo, or its name's initial without one.
-        for (auto signal : {&WorkshopController::workshopLogoPathChanged, &WorkshopController::workshopNameChanged})
-            connect(&m_operations->workshop(), signal, this, &RaffleWheelState::refreshLogo);
+        for (auto signal : {&IdentitySettingsGroup::workshopLogoPathChanged,
+                            &IdentitySettingsGroup::workshopNameChanged})
+            connect(&m_operations->workshop().settings().identity(), signal, this, &RaffleWheelState::refreshLogo);
     }
     Q_EMIT operationsChanged();
     rebuild();
@@ -48,9 +49,9 @@ bool RaffleWheelState::pickWinners()
 void RaffleWheelState::readLogo()
 {
     const WorkshopController& w = m_operations->workshop();
-    const QString logo = w.workshopLogoPath().trimmed();
+    const QString logo = w.settings().identity().workshopLogoPath().trimmed();
     m_logoSource = isLocalPicturePath(logo) && QFileInfo::exists(logo) ? QUrl::fromLocalFile(logo).toString() : QString();
-    const QString name = w.workshopName().trimmed();
+    const QString name = w.settings().identity().workshopName().trimmed();
     m_logoInitial = name.isEmpty() ? AppInfo::productName().left(1).toUpper() : name.left(1).toUpper();
 }
 

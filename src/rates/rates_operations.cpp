@@ -38,14 +38,15 @@ constexpr qsizetype kLoggedBodyChars = 500;
 RatesOperations::RatesOperations(WorkshopController& workshop, std::function<QUrl()> apiUri, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_apiUri(std::move(apiUri))
 {
-    connect(&m_workshop, &WorkshopController::tivranoSectionEnabledRemoteChanged, this,
+    connect(&m_workshop.settings().home(), &HomeSettingsGroup::tivranoSectionEnabledRemoteChanged, this,
             &RatesOperations::canShowTivranoSectionChanged);
-    connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &RatesOperations::canShowTivranoSectionChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::countryCodeChanged, this,
+            &RatesOperations::canShowTivranoSectionChanged);
 }
 
 bool RatesOperations::canShowTivranoSection() const
 {
-    return m_workshop.tivranoSectionEnabledRemote() && m_workshop.countryCode().trimmed().toUpper() == u"IQ";
+    return m_workshop.settings().home().tivranoSectionEnabledRemote() && m_workshop.settings().regional().countryCode().trimmed().toUpper() == u"IQ";
 }
 
 RatesOperations::~RatesOperations()

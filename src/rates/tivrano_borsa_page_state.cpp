@@ -26,9 +26,12 @@ void TivranoBorsaPageState::setOperations(RatesOperations* operations)
                             &RatesOperations::tivranoQuotesErrorChanged})
             m_connections << connect(m_rates, signal, this, &TivranoBorsaPageState::changed);
         WorkshopController& workshop = m_rates->workshop();
-        for (auto signal : {&WorkshopController::tivranoSectionEnabledRemoteChanged, &WorkshopController::countryCodeChanged,
-                            &WorkshopController::appLanguageChanged, &WorkshopController::numberDateLocaleChanged})
-            m_connections << connect(&workshop, signal, this, &TivranoBorsaPageState::changed);
+        m_connections << connect(&workshop.settings().home(), &HomeSettingsGroup::tivranoSectionEnabledRemoteChanged,
+                                 this, &TivranoBorsaPageState::changed);
+        for (auto signal : {&RegionalSettingsGroup::countryCodeChanged, &RegionalSettingsGroup::appLanguageChanged})
+            m_connections << connect(&workshop.settings().regional(), signal, this, &TivranoBorsaPageState::changed);
+        m_connections << connect(&workshop, &WorkshopController::numberDateLocaleChanged, this,
+                                 &TivranoBorsaPageState::changed);
     }
     Q_EMIT operationsChanged();
     Q_EMIT changed();
@@ -135,9 +138,9 @@ int TivranoBorsaPageState::stateKind() const
     if (!m_rates)
         return Empty;
     const WorkshopController& workshop = m_rates->workshop();
-    if (workshop.countryCode().trimmed().toUpper() != u"IQ")
+    if (workshop.settings().regional().countryCode().trimmed().toUpper() != u"IQ")
         return NotIraq;
-    if (!workshop.tivranoSectionEnabledRemote())
+    if (!workshop.settings().home().tivranoSectionEnabledRemote())
         return Disabled;
     if (quotes().empty() && m_rates->isLoadingTivranoQuotes())
         return Loading;

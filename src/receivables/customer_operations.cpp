@@ -67,7 +67,8 @@ CustomerOperations::CustomerOperations(WorkshopController& workshop, QObject* pa
         }
     });
     connect(this, &CustomerOperations::customerSearchQueryChanged, this, &CustomerOperations::customersChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &CustomerOperations::customersChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &CustomerOperations::customersChanged);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, &CustomerOperations::customersChanged);
 }
 

@@ -142,7 +142,8 @@ void CustomersPageState::setOperations(CustomerOperations* operations)
         // Every reload of the customers or their records renews the cards.
         connect(m_operations, &CustomerOperations::recordsReloaded, m_model, &CustomersListModel::reload);
         // The money texts follow the language and number format.
-        connect(&w, &WorkshopController::appLanguageChanged, m_model, &CustomersListModel::reload);
+        connect(&w.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, m_model,
+                &CustomersListModel::reload);
         connect(&w, &WorkshopController::numberDateLocaleChanged, m_model, &CustomersListModel::reload);
     }
     m_model->setOperations(m_operations);

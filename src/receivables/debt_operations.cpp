@@ -67,7 +67,7 @@ DebtOperations::DebtOperations(WorkshopController& workshop, QObject* parent) : 
         if (touchesDebts(tables))
             rebuild(tables);
     });
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, [this] { rebuild(); });
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] { rebuild(); });
     rebuild();
 }
 

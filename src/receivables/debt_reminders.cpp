@@ -75,14 +75,17 @@ DebtReminders::DebtReminders(WorkshopController& workshop, DebtOperations& debts
     connect(&m_debts, &DebtOperations::debtsChanged, this, &DebtReminders::targetsChanged);
     for (RecordListModel* list : {m_workshop.lists().money().installmentPlansModel(), m_workshop.lists().money().installmentPaymentsModel()})
         connect(list, &RecordListModel::contentChanged, this, &DebtReminders::targetsChanged);
-    connect(&m_workshop, &WorkshopController::whatsappCountryCodeChanged, this, &DebtReminders::targetsChanged);
-    connect(&m_workshop, &WorkshopController::countryCodeChanged, this, &DebtReminders::targetsChanged);
+    connect(&m_workshop.settings().whatsapp(), &WhatsappSettingsGroup::whatsappCountryCodeChanged, this,
+            &DebtReminders::targetsChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::countryCodeChanged, this,
+            &DebtReminders::targetsChanged);
     connect(this, &DebtReminders::targetsChanged, this, [this] {
         m_debtTargets.reset();
         m_installmentTargets.reset();
     });
     connect(this, &DebtReminders::targetsChanged, this, &DebtReminders::statusChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &DebtReminders::statusChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &DebtReminders::statusChanged);
 }
 
 DebtReminders::~DebtReminders() = default;

@@ -39,7 +39,8 @@ ExpenseOperations::ExpenseOperations(WorkshopController& workshop, QObject* pare
             &ExpenseOperations::expensesChanged);
     connect(this, &ExpenseOperations::expenseSearchQueryChanged, this, &ExpenseOperations::expensesChanged);
     connect(this, &ExpenseOperations::expenseCategoryFilterChanged, this, &ExpenseOperations::expensesChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &ExpenseOperations::expensesChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &ExpenseOperations::expensesChanged);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, &ExpenseOperations::expensesChanged);
 }
 

@@ -55,8 +55,8 @@ QCoro::Task<void> MonthlyReminderChecks::maybeRunMonthlyDebtReminder()
 {
     WorkshopController& w = m_workshop;
     const QDateTime at = Clock::instance().nowLocal();
-    if (!w.debtMonthlyRemindersEnabled() || m_reminders.isSendingDebtReminders() || !isLastDayOfMonth(at)
-        || monthKey(at) == w.debtReminderLastMonthKey())
+    if (!w.settings().reminders().debtMonthlyRemindersEnabled() || m_reminders.isSendingDebtReminders() || !isLastDayOfMonth(at)
+        || monthKey(at) == w.settings().reminders().debtReminderLastMonthKey())
         co_return;
     QPointer<MonthlyReminderChecks> self(this);
     if (!m_reminders.debtReminderTargets().empty()) {
@@ -71,8 +71,8 @@ QCoro::Task<void> MonthlyReminderChecks::maybeRunMonthlyInstallmentReminder()
 {
     WorkshopController& w = m_workshop;
     const QDateTime at = Clock::instance().nowLocal();
-    if (!w.installmentMonthlyRemindersEnabled() || m_reminders.isSendingInstallmentReminders() || !isLastDayOfMonth(at)
-        || monthKey(at) == w.installmentReminderLastMonthKey())
+    if (!w.settings().reminders().installmentMonthlyRemindersEnabled() || m_reminders.isSendingInstallmentReminders() || !isLastDayOfMonth(at)
+        || monthKey(at) == w.settings().reminders().installmentReminderLastMonthKey())
         co_return;
     QPointer<MonthlyReminderChecks> self(this);
     if (!m_reminders.installmentReminderTargets().empty()) {
@@ -106,13 +106,13 @@ void MonthlyReminderChecks::installMonthlyChecks()
 void MonthlyReminderChecks::refreshDebtMonthlyReminderLifecycle()
 {
     if (m_debtMonthlyCheck)
-        m_debtMonthlyCheck->refresh(m_workshop.debtMonthlyRemindersEnabled());
+        m_debtMonthlyCheck->refresh(m_workshop.settings().reminders().debtMonthlyRemindersEnabled());
 }
 
 void MonthlyReminderChecks::refreshInstallmentMonthlyReminderLifecycle()
 {
     if (m_installmentMonthlyCheck)
-        m_installmentMonthlyCheck->refresh(m_workshop.installmentMonthlyRemindersEnabled());
+        m_installmentMonthlyCheck->refresh(m_workshop.settings().reminders().installmentMonthlyRemindersEnabled());
 }
 
 bool MonthlyReminderChecks::isDebtMonthlyCheckRunning() const

@@ -38,9 +38,10 @@ void ReportsPageState::setOperations(ReportsFigures* figures)
     m_workshop = figures ? &figures->workshop() : nullptr;
     if (m_workshop) {
         m_connections << connect(m_figures, &ReportsFigures::figuresChanged, this, &ReportsPageState::rebuild);
-        for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::numberDateLocaleChanged,
-                            &WorkshopController::currencyCodeChanged})
-            m_connections << connect(m_workshop, signal, this, &ReportsPageState::rebuild);
+        for (auto signal : {&RegionalSettingsGroup::appLanguageChanged, &RegionalSettingsGroup::currencyCodeChanged})
+            m_connections << connect(&m_workshop->settings().regional(), signal, this, &ReportsPageState::rebuild);
+        m_connections << connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this,
+                                 &ReportsPageState::rebuild);
     }
     Q_EMIT operationsChanged();
     rebuild();

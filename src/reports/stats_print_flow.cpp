@@ -22,11 +22,14 @@ void StatsPrintFlow::setOperations(PrintedReports* operations)
 {
     if (operations == m_operations)
         return;
-    if (m_operations)
+    if (m_operations) {
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
+        m_operations->workshop().settings().disconnectReceiver(this);
+    }
     m_operations = operations;
     if (m_operations)
-        connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this, &StatsPrintFlow::textsChanged);
+        connect(&m_operations->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                &StatsPrintFlow::textsChanged);
     Q_EMIT operationsChanged();
     Q_EMIT textsChanged();
 }

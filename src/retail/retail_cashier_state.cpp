@@ -34,7 +34,8 @@ void RetailCashierState::setOperations(RetailOperations* operations)
         m_products = std::make_unique<RetailCashierProductsModel>(w, *m_operations);
         m_cart = std::make_unique<RetailCartModel>(w, *m_operations);
         connect(m_operations, &RetailOperations::catalogChanged, this, &RetailCashierState::onCatalogChanged);
-        connect(&w, &WorkshopController::desktopBarcodeScannerAutoFocusChanged, this, &RetailCashierState::autoFocusChanged);
+        connect(&w.settings().scanner(), &ScannerSettingsGroup::desktopBarcodeScannerAutoFocusChanged, this,
+                &RetailCashierState::autoFocusChanged);
         connect(w.lists().promotions().discountCouponsModel(), &RecordListModel::contentChanged, &m_checkout, &RetailCashierCheckout::changed);
         reloadProducts();
     }
@@ -63,7 +64,7 @@ void RetailCashierState::refocus()
 
 bool RetailCashierState::autoFocus() const
 {
-    return m_operations && m_operations->workshop().desktopBarcodeScannerAutoFocus();
+    return m_operations && m_operations->workshop().settings().scanner().desktopBarcodeScannerAutoFocus();
 }
 
 void RetailCashierState::reloadProducts()

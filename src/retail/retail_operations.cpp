@@ -58,7 +58,8 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
         if (products || sales || lines || returns)
             Q_EMIT catalogChanged();
     });
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &RetailOperations::invalidate);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &RetailOperations::invalidate);
 }
 
 RetailOperations::~RetailOperations() = default;

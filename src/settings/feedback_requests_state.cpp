@@ -60,7 +60,7 @@ void FeedbackRequestsState::setWorkshop(WorkshopController* workshop)
     watchLanguage(m_workshop);
     if (m_workshop) {
         // The contact starts as the workshop's phone of the moment the form opens.
-        setContact(m_workshop->workshopPhone().trimmed());
+        setContact(m_workshop->settings().identity().workshopPhone().trimmed());
     }
     // The labels are in the workshop's language.
     Q_EMIT choicesChanged();
@@ -180,8 +180,8 @@ QString FeedbackRequestsState::buildMessage() const
         return trimmed.isEmpty() ? notSet : trimmed;
     };
     const QString installId = m_workshop ? m_workshop->installId() : QString();
-    const QString name = m_workshop ? m_workshop->workshopName() : QString();
-    const QString phone = m_workshop ? m_workshop->workshopPhone() : QString();
+    const QString name = m_workshop ? m_workshop->settings().identity().workshopName() : QString();
+    const QString phone = m_workshop ? m_workshop->settings().identity().workshopPhone() : QString();
     const QString typeText = typeLabel(m_requestType);
     const QString priorityText = priorityLabel(m_priority);
 

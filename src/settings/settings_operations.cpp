@@ -52,20 +52,22 @@ SettingsOperations::SettingsOperations(WorkshopController& workshop, WorkshopLog
         Q_EMIT m_region->changed();
         Q_EMIT tilesChanged();
     };
-    connect(w, &WorkshopController::appLanguageChanged, this, all);
+    connect(&w->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, all);
     connect(w, &WorkshopController::numberDateLocaleChanged, this, region);
-    connect(w, &WorkshopController::countryCodeChanged, this, region);
-    connect(w, &WorkshopController::currencyCodeChanged, this, region);
-    connect(w, &WorkshopController::currencyLocaleChanged, this, region);
-    connect(w, &WorkshopController::manualCurrencyEnabledChanged, this, region);
-    connect(w, &WorkshopController::workshopNameChanged, this, tiles);
-    connect(w, &WorkshopController::workshopPhoneChanged, this, tiles);
-    connect(w, &WorkshopController::themePreferenceChanged, this, tiles);
-    connect(w, &WorkshopController::numberDateFormatPreferenceChanged, this, tiles);
-    connect(w, &WorkshopController::togetherAiEnabledChanged, this, tiles);
-    connect(w, &WorkshopController::privacyPolicyAcceptedAtMsChanged, this, tiles);
-    connect(w, &WorkshopController::trackingPagePrimaryColorValueChanged, this, [this] { Q_EMIT trackingColorChanged(); });
-    connect(w, &WorkshopController::workshopLogoPathChanged, this, [this] { Q_EMIT logoChanged(); });
+    connect(&w->settings().regional(), &RegionalSettingsGroup::countryCodeChanged, this, region);
+    connect(&w->settings().regional(), &RegionalSettingsGroup::currencyCodeChanged, this, region);
+    connect(&w->settings().regional(), &RegionalSettingsGroup::currencyLocaleChanged, this, region);
+    connect(&w->settings().regional(), &RegionalSettingsGroup::manualCurrencyEnabledChanged, this, region);
+    connect(&w->settings().identity(), &IdentitySettingsGroup::workshopNameChanged, this, tiles);
+    connect(&w->settings().identity(), &IdentitySettingsGroup::workshopPhoneChanged, this, tiles);
+    connect(&w->settings().appearance(), &AppearanceSettingsGroup::themePreferenceChanged, this, tiles);
+    connect(&w->settings().regional(), &RegionalSettingsGroup::numberDateFormatPreferenceChanged, this, tiles);
+    connect(&w->settings().cloud(), &CloudSettingsGroup::togetherAiEnabledChanged, this, tiles);
+    connect(&w->settings().startup(), &StartupSettingsGroup::privacyPolicyAcceptedAtMsChanged, this, tiles);
+    connect(&w->settings().appearance(), &AppearanceSettingsGroup::trackingPagePrimaryColorValueChanged, this,
+            [this] { Q_EMIT trackingColorChanged(); });
+    connect(&w->settings().identity(), &IdentitySettingsGroup::workshopLogoPathChanged, this,
+            [this] { Q_EMIT logoChanged(); });
 }
 
 SettingsOperations::~SettingsOperations() = default;
@@ -154,16 +156,16 @@ QString SettingsOperations::tileSummary(const QString& key) const
 {
     const WorkshopController& w = m_workshop;
     if (key == u"workshop") {
-        const QString phone = w.workshopPhone().trimmed();
-        return w.workshopName() + kSep
-               + (phone.isEmpty() ? tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone set")) : w.workshopPhone());
+        const QString phone = w.settings().identity().workshopPhone().trimmed();
+        return w.settings().identity().workshopName() + kSep
+               + (phone.isEmpty() ? tr(QStringLiteral("بدون رقم هاتف"), QStringLiteral("No phone set")) : w.settings().identity().workshopPhone());
     }
     if (key == u"languageTheme")
-        return w.regional()->appLanguageLabel(w.appLanguage()) + kSep + themeLabel(w.themePreference()) + kSep
-               + numberDateFormatLabel(w.numberDateFormatPreference());
+        return w.regional()->appLanguageLabel(w.settings().regional().appLanguage()) + kSep + themeLabel(w.settings().appearance().themePreference()) + kSep
+               + numberDateFormatLabel(w.settings().regional().numberDateFormatPreference());
     if (key == u"countryCurrency") {
-        QString line = localizedCountryName(w.appLanguage(), countryFromCode(w.countryCode())) + kSep + w.currencyCode();
-        if (w.manualCurrencyEnabled())
+        QString line = localizedCountryName(w.settings().regional().appLanguage(), countryFromCode(w.settings().regional().countryCode())) + kSep + w.settings().regional().currencyCode();
+        if (w.settings().regional().manualCurrencyEnabled())
             line += QStringLiteral(" (") + tr(QStringLiteral("يدوي"), QStringLiteral("Manual")) + QStringLiteral(")");
         return line;
     }
@@ -174,8 +176,8 @@ QString SettingsOperations::tileSummary(const QString& key) const
         return tr(QStringLiteral("أرسل شكوى أو اقترح ميزة أو تعديل"),
                   QStringLiteral("Send a complaint, feature idea, or change request"));
     if (key == u"privacyPolicy")
-        return w.privacyPolicyAcceptedAtMs() >= 1 ? tr(QStringLiteral("تمت الموافقة"), QStringLiteral("Accepted"))
-                                                  : tr(QStringLiteral("غير موافق"), QStringLiteral("Not accepted"));
+        return w.settings().startup().privacyPolicyAcceptedAtMs() >= 1 ? tr(QStringLiteral("تمت الموافقة"), QStringLiteral("Accepted"))
+                                                                       : tr(QStringLiteral("غير موافق"), QStringLiteral("Not accepted"));
     // A registered section brings its own line (the printer summary, the AI switch...).
     if (const auto section = sectionOf(key); section && section->summarySource) {
         const QMetaObject* meta = section->summarySource->metaObject();
@@ -187,8 +189,8 @@ QString SettingsOperations::tileSummary(const QString& key) const
     if (key == u"backupSync")
         return tr(QStringLiteral("غير متصل بالمزامنة"), QStringLiteral("Not connected to sync"));
     if (key == u"aiWorkflowSettings")
-        return w.togetherAiEnabled() ? tr(QStringLiteral("مفعّل"), QStringLiteral("Enabled"))
-                                     : tr(QStringLiteral("غير مفعّل"), QStringLiteral("Disabled"));
+        return w.settings().cloud().togetherAiEnabled() ? tr(QStringLiteral("مفعّل"), QStringLiteral("Enabled"))
+                                                        : tr(QStringLiteral("غير مفعّل"), QStringLiteral("Disabled"));
     return tr(QStringLiteral("هذه الميزة غير متوفرة في هذه النسخة بعد"),
               QStringLiteral("This feature is not available in this version yet"));
 }
@@ -321,7 +323,7 @@ QColor SettingsOperations::trackingColor() const
 
 QString SettingsOperations::trackingColorName() const
 {
-    return trackingPageColorLabel(double(m_workshop.trackingPagePrimaryColorValue()));
+    return trackingPageColorLabel(double(m_workshop.settings().appearance().trackingPagePrimaryColorValue()));
 }
 
 QVariantList SettingsOperations::trackingColorSwatches() const
@@ -331,7 +333,7 @@ QVariantList SettingsOperations::trackingColorSwatches() const
         out.append(QVariantMap{{QStringLiteral("value"), double(value)},
                                {QStringLiteral("colour"), QColor::fromRgba(QRgb(quint32(value)))},
                                {QStringLiteral("name"), trackingPageColorLabel(double(value))},
-                               {QStringLiteral("selected"), m_workshop.trackingPagePrimaryColorValue() == value}});
+                               {QStringLiteral("selected"), m_workshop.settings().appearance().trackingPagePrimaryColorValue() == value}});
     return out;
 }
 
@@ -339,12 +341,12 @@ QVariantList SettingsOperations::trackingColorSwatches() const
 
 bool SettingsOperations::hasWorkshopLogo() const
 {
-    return !m_workshop.workshopLogoPath().trimmed().isEmpty();
+    return !m_workshop.settings().identity().workshopLogoPath().trimmed().isEmpty();
 }
 
 QUrl SettingsOperations::workshopLogoUrl() const
 {
-    const QString path = m_workshop.workshopLogoPath().trimmed();
+    const QString path = m_workshop.settings().identity().workshopLogoPath().trimmed();
     return isLocalPicturePath(path) ? QUrl::fromLocalFile(path) : QUrl();
 }
 

@@ -45,10 +45,10 @@ void SettingsPageState::setOperations(SettingsOperations* operations)
     m_operations = operations;
     m_workshop = operations ? &operations->workshop() : nullptr;
     if (m_workshop) {
-        m_name = m_workshop->workshopName();
-        m_phone = m_workshop->workshopPhone();
-        m_address = m_workshop->workshopAddress();
-        m_storeSlug = m_workshop->workshopStoreSlug();
+        m_name = m_workshop->settings().identity().workshopName();
+        m_phone = m_workshop->settings().identity().workshopPhone();
+        m_address = m_workshop->settings().identity().workshopAddress();
+        m_storeSlug = m_workshop->settings().onlineStore().workshopStoreSlug();
         m_saveTimer = m_workshop->timers().create(TimerFactory::Kind::SingleShot, [this] { saveWorkshopIdentity(false); });
     }
     Q_EMIT operationsChanged();
@@ -104,14 +104,14 @@ void SettingsPageState::syncWorkshopFields()
     if (!m_workshop)
         return;
     m_syncing = true;
-    if (m_name != m_workshop->workshopName())
-        m_name = m_workshop->workshopName();
-    if (m_phone != m_workshop->workshopPhone())
-        m_phone = m_workshop->workshopPhone();
-    if (m_address != m_workshop->workshopAddress())
-        m_address = m_workshop->workshopAddress();
-    if (SettingsValues::normalizeWorkshopStoreSlug(m_storeSlug) != m_workshop->workshopStoreSlug())
-        m_storeSlug = m_workshop->workshopStoreSlug();
+    if (m_name != m_workshop->settings().identity().workshopName())
+        m_name = m_workshop->settings().identity().workshopName();
+    if (m_phone != m_workshop->settings().identity().workshopPhone())
+        m_phone = m_workshop->settings().identity().workshopPhone();
+    if (m_address != m_workshop->settings().identity().workshopAddress())
+        m_address = m_workshop->settings().identity().workshopAddress();
+    if (SettingsValues::normalizeWorkshopStoreSlug(m_storeSlug) != m_workshop->settings().onlineStore().workshopStoreSlug())
+        m_storeSlug = m_workshop->settings().onlineStore().workshopStoreSlug();
     // The fields take the texts while the guard is up, so their own change notes are ignored.
     Q_EMIT fieldsRefilled();
     m_syncing = false;

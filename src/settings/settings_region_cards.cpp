@@ -15,17 +15,17 @@ SettingsRegionCards::SettingsRegionCards(WorkshopController& workshop, QObject* 
 
 QString SettingsRegionCards::countryFlag() const
 {
-    return countryFromCode(m_workshop.countryCode()).flag;
+    return countryFromCode(m_workshop.settings().regional().countryCode()).flag;
 }
 
 QString SettingsRegionCards::countryName() const
 {
-    return localizedCountryName(m_workshop.appLanguage(), countryFromCode(m_workshop.countryCode()));
+    return localizedCountryName(m_workshop.settings().regional().appLanguage(), countryFromCode(m_workshop.settings().regional().countryCode()));
 }
 
 QString SettingsRegionCards::countryLine() const
 {
-    const CountryRecord& c = countryFromCode(m_workshop.countryCode());
+    const CountryRecord& c = countryFromCode(m_workshop.settings().regional().countryCode());
     QString dial = c.callingCode;
     while (dial.startsWith(QLatin1Char('+')))
         dial.remove(0, 1);
@@ -34,13 +34,13 @@ QString SettingsRegionCards::countryLine() const
 
 QString SettingsRegionCards::currencyCardTitle() const
 {
-    const QString code = m_workshop.currencyCode().trimmed().toUpper();
+    const QString code = m_workshop.settings().regional().currencyCode().trimmed().toUpper();
     return code.isEmpty() ? m_workshop.tr(QStringLiteral("اختر العملة"), QStringLiteral("Select currency")) : code;
 }
 
 QString SettingsRegionCards::currencyCardSubtitle() const
 {
-    if (const auto c = currencyByCode(m_workshop.currencyCode()))
+    if (const auto c = currencyByCode(m_workshop.settings().regional().currencyCode()))
         return c->name + kPartSeparator + c->symbol;
     return m_workshop.tr(QStringLiteral("رمز عملة مخصص"), QStringLiteral("Custom currency code"));
 }

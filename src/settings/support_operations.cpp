@@ -62,8 +62,10 @@ SupportOperations::SupportOperations(WorkshopController& workshop, QObject* pare
       m_supportNumber(defaultSupportWhatsAppNumber()),
       m_chatBase(defaultSupportChatBase())
 {
-    connect(&workshop, &WorkshopController::privacyPolicyAcceptedAtMsChanged, this, &SupportOperations::privacyChanged);
-    connect(&workshop, &WorkshopController::appLanguageChanged, this, &SupportOperations::textsChanged);
+    connect(&workshop.settings().startup(), &StartupSettingsGroup::privacyPolicyAcceptedAtMsChanged, this,
+            &SupportOperations::privacyChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &SupportOperations::textsChanged);
 }
 
 SupportOperations::~SupportOperations() = default;
@@ -118,7 +120,7 @@ QString SupportOperations::tr(const QString& ar, const QString& en) const
 
 bool SupportOperations::hasAcceptedPrivacyPolicy() const
 {
-    return m_workshop.privacyPolicyAcceptedAtMs() > 0;
+    return m_workshop.settings().startup().privacyPolicyAcceptedAtMs() > 0;
 }
 
 bool SupportOperations::hasConfiguredPrivacyPolicyUrl() const
@@ -152,7 +154,7 @@ QStringList SupportOperations::privacyPolicyPoints() const
 
 bool SupportOperations::acceptPrivacyPolicy()
 {
-    if (m_workshop.privacyPolicyAcceptedAtMs() >= 1)
+    if (m_workshop.settings().startup().privacyPolicyAcceptedAtMs() >= 1)
         return true;
     // Written first: the gate moves on only once the answer is kept.
     if (!m_workshop.saveSetting(Setting::privacyPolicyAcceptedAtMs, Clock::instance().nowMs(),
@@ -167,7 +169,7 @@ bool SupportOperations::acceptPrivacyPolicy()
 
 bool SupportOperations::markStartupHintSeen()
 {
-    if (m_workshop.startupHintShownAtMs() >= 1)
+    if (m_workshop.settings().startup().startupHintShownAtMs() >= 1)
         return true;
     return m_workshop.saveSetting(Setting::startupHintShownAtMs, Clock::instance().nowMs(),
                                   {SettingSave::KeepDataVersion});

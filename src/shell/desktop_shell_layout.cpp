@@ -214,6 +214,7 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         return;
     if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
+        m_workshop->settings().disconnectReceiver(this);
         disconnect(m_metricsFollow);
         m_badgeFollow.reset();
         if (QObject* updater = ShellRegistry::instance().updateChip().source)
@@ -228,8 +229,9 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
             Q_EMIT m_pane->changed();
             Q_EMIT updateStatusLabelChanged();
         };
-        connect(m_workshop, &WorkshopController::appLanguageChanged, this, texts);
-        connect(m_workshop, &WorkshopController::workshopNameChanged, this, &DesktopShellLayout::textsChanged);
+        connect(&m_workshop->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, texts);
+        connect(&m_workshop->settings().identity(), &IdentitySettingsGroup::workshopNameChanged, this,
+                &DesktopShellLayout::textsChanged);
         connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::refreshDate);
         // Each entry says after which of its feature's signals it is read again; an open pane
         // whose entry stops or starts being shown (Tivrano outside Iraq) is shown again.
@@ -244,8 +246,9 @@ void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
         }
         if (const ShellAlertCount& alerts = ShellRegistry::instance().alertCount(); alerts.follow)
             alerts.follow(m_badgeFollow.get(), actions);
-        for (auto signal : {&WorkshopController::currencyCodeChanged, &WorkshopController::numberDateLocaleChanged})
-            connect(m_workshop, signal, this, &DesktopShellLayout::rebuildMetrics);
+        connect(&m_workshop->settings().regional(), &RegionalSettingsGroup::currencyCodeChanged, this,
+                &DesktopShellLayout::rebuildMetrics);
+        connect(m_workshop, &WorkshopController::numberDateLocaleChanged, this, &DesktopShellLayout::rebuildMetrics);
         if (const ShellMetrics& metrics = ShellRegistry::instance().metrics(); metrics.follow)
             m_metricsFollow = metrics.follow(this, [this] { rebuildMetrics(); });
         const ShellUpdateChip& chip = ShellRegistry::instance().updateChip();
@@ -440,7 +443,7 @@ QString DesktopShellLayout::headerTitle() const
 
 QString DesktopShellLayout::workshopDisplayName() const
 {
-    const QString name = m_workshop ? m_workshop->workshopName().trimmed() : QString();
+    const QString name = m_workshop ? m_workshop->settings().identity().workshopName().trimmed() : QString();
     return name.isEmpty() ? tr(QStringLiteral("كورفانتا rez"), QStringLiteral("Korvanta Ruzo")) : name;
 }
 

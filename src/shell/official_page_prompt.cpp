@@ -34,7 +34,7 @@ void OfficialPagePrompt::setUrlOpener(std::function<bool(const QUrl&)> opener)
 
 void OfficialPagePrompt::maybeShow(QObject* context)
 {
-    if (!m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1 || m_answered || m_pending || m_showing)
+    if (!m_workshop || m_workshop->settings().startup().officialPagePromptShownAtMs() >= 1 || m_answered || m_pending || m_showing)
         return;
     m_pending = true;
     m_context = context;
@@ -46,7 +46,7 @@ void OfficialPagePrompt::maybeShow(QObject* context)
 void OfficialPagePrompt::onDelayElapsed()
 {
     m_pending = false;
-    if (!m_context || !m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1 || m_answered || m_showing)
+    if (!m_context || !m_workshop || m_workshop->settings().startup().officialPagePromptShownAtMs() >= 1 || m_answered || m_showing)
         return;
     setShowing(true);
     Q_EMIT showRequested();
@@ -64,7 +64,7 @@ void OfficialPagePrompt::answer(bool openPage)
 
 void OfficialPagePrompt::markSeen()
 {
-    if (!m_workshop || m_workshop->officialPagePromptShownAtMs() >= 1)
+    if (!m_workshop || m_workshop->settings().startup().officialPagePromptShownAtMs() >= 1)
         return;
     // A refused write shows its error; the prompt stays answered for this run and the next
     // start asks again.

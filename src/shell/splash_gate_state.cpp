@@ -21,13 +21,17 @@ void SplashGateState::setWorkshop(WorkshopController* workshop)
 {
     if (workshop == m_workshop)
         return;
-    if (m_workshop)
+    if (m_workshop) {
         disconnect(m_workshop, nullptr, this, nullptr);
+        m_workshop->settings().disconnectReceiver(this);
+    }
     m_workshop = workshop;
     if (m_workshop) {
         connect(m_workshop, &WorkshopController::isBootstrappedChanged, this, &SplashGateState::update);
-        connect(m_workshop, &WorkshopController::privacyPolicyAcceptedAtMsChanged, this, &SplashGateState::update);
-        connect(m_workshop, &WorkshopController::startupHintShownAtMsChanged, this, &SplashGateState::update);
+        connect(&m_workshop->settings().startup(), &StartupSettingsGroup::privacyPolicyAcceptedAtMsChanged, this,
+                &SplashGateState::update);
+        connect(&m_workshop->settings().startup(), &StartupSettingsGroup::startupHintShownAtMsChanged, this,
+                &SplashGateState::update);
     }
     Q_EMIT workshopChanged();
     update();
@@ -37,8 +41,8 @@ void SplashGateState::update()
 {
     View next = View::Splash;
     if (m_workshop)
-        next = View(gateViewFor(m_workshop->isBootstrapped(), m_workshop->privacyPolicyAcceptedAtMs(),
-                                m_workshop->startupHintShownAtMs()));
+        next = View(gateViewFor(m_workshop->isBootstrapped(), m_workshop->settings().startup().privacyPolicyAcceptedAtMs(),
+                                m_workshop->settings().startup().startupHintShownAtMs()));
     if (next == m_view)
         return;
     m_view = next;

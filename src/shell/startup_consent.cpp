@@ -28,8 +28,8 @@ bool StartupConsent::acceptPrivacyPolicy()
 {
     if (!m_workshop)
         return false;
-    const bool wasAccepted = m_workshop->privacyPolicyAcceptedAtMs() >= 1;
-    if (!storeTime(Setting::privacyPolicyAcceptedAtMs, m_workshop->privacyPolicyAcceptedAtMs()))
+    const bool wasAccepted = m_workshop->settings().startup().privacyPolicyAcceptedAtMs() >= 1;
+    if (!storeTime(Setting::privacyPolicyAcceptedAtMs, m_workshop->settings().startup().privacyPolicyAcceptedAtMs()))
         return false;
     if (!wasAccepted)
         m_workshop->showSnack(m_workshop->tr(QStringLiteral("تم"), QStringLiteral("Done")),
@@ -43,5 +43,5 @@ bool StartupConsent::markStartupHintSeen()
 {
     if (!m_workshop)
         return false;
-    return storeTime(Setting::startupHintShownAtMs, m_workshop->startupHintShownAtMs());
+    return storeTime(Setting::startupHintShownAtMs, m_workshop->settings().startup().startupHintShownAtMs());
 }

@@ -91,7 +91,8 @@ OnlineStoreCatalogOperations::OnlineStoreCatalogOperations(WorkshopController& w
     connect(&m_store.orders(), &OnlineStoreOrders::onlineStoreOrdersChanged, this, &OnlineStoreCatalogOperations::rebuildOrderRows);
     connect(&m_store.orders(), &OnlineStoreOrders::isLoadingOnlineStoreOrdersChanged, this,
             &OnlineStoreCatalogOperations::contentChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &OnlineStoreCatalogOperations::rebuildOrderRows);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &OnlineStoreCatalogOperations::rebuildOrderRows);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, [this] {
         rebuildCatalogRows();
         rebuildOrderRows();

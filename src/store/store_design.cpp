@@ -39,9 +39,12 @@ QVariantList storeColorChoices(const qint64 (&choices)[6])
 OnlineStoreDesign::OnlineStoreDesign(WorkshopController& workshop, OnlineStoreOperations& store, QObject* parent)
     : QObject(parent), m_workshop(workshop), m_store(store)
 {
-    connect(&m_workshop, &WorkshopController::workshopLogoPathChanged, this, &OnlineStoreDesign::logoChanged);
-    connect(&m_workshop, &WorkshopController::onlineStorePrimaryColorValueChanged, this, &OnlineStoreDesign::colorsChanged);
-    connect(&m_workshop, &WorkshopController::onlineStoreAccentColorValueChanged, this, &OnlineStoreDesign::colorsChanged);
+    connect(&m_workshop.settings().identity(), &IdentitySettingsGroup::workshopLogoPathChanged, this,
+            &OnlineStoreDesign::logoChanged);
+    connect(&m_workshop.settings().appearance(), &AppearanceSettingsGroup::onlineStorePrimaryColorValueChanged, this,
+            &OnlineStoreDesign::colorsChanged);
+    connect(&m_workshop.settings().appearance(), &AppearanceSettingsGroup::onlineStoreAccentColorValueChanged, this,
+            &OnlineStoreDesign::colorsChanged);
 }
 
 void OnlineStoreDesign::notice(bool error, const QString& ar, const QString& en) const
@@ -54,7 +57,7 @@ void OnlineStoreDesign::notice(bool error, const QString& ar, const QString& en)
 void OnlineStoreDesign::updateColor(bool primary, double argb)
 {
     const qint64 color = storeOpaqueColor(argb);
-    const qint64 current = primary ? m_workshop.onlineStorePrimaryColorValue() : m_workshop.onlineStoreAccentColorValue();
+    const qint64 current = primary ? m_workshop.settings().appearance().onlineStorePrimaryColorValue() : m_workshop.settings().appearance().onlineStoreAccentColorValue();
     const bool changed = color != current;
     // Written also when unchanged (the row takes its normal form); only a change moves the
     // data version, publishes and says so.
@@ -81,12 +84,12 @@ void OnlineStoreDesign::updateOnlineStoreAccentColorValue(double argb)
 
 double OnlineStoreDesign::primaryColorValue() const
 {
-    return double(m_workshop.onlineStorePrimaryColorValue());
+    return double(m_workshop.settings().appearance().onlineStorePrimaryColorValue());
 }
 
 double OnlineStoreDesign::accentColorValue() const
 {
-    return double(m_workshop.onlineStoreAccentColorValue());
+    return double(m_workshop.settings().appearance().onlineStoreAccentColorValue());
 }
 
 QVariantList OnlineStoreDesign::primaryChoices() const

@@ -36,14 +36,21 @@ OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOp
     : QObject(parent), m_workshop(workshop), m_urlOpener(urlOpener)
 {
     const auto identity = [this] { Q_EMIT storeChanged(); };
-    for (const auto signal : {&WorkshopController::onlineStoreNameChanged, &WorkshopController::workshopStoreSlugChanged,
-                              &WorkshopController::onlineStoreSlugLockedChanged, &WorkshopController::workshopNameChanged,
-                              &WorkshopController::installIdChanged, &WorkshopController::onlineStorePrimaryColorValueChanged,
-                              &WorkshopController::onlineStoreAccentColorValueChanged})
-        connect(&m_workshop, signal, this, identity);
-    for (const auto signal : {&WorkshopController::onlineStoreCategoriesChanged, &WorkshopController::onlineStoreProductsChanged,
-                              &WorkshopController::onlineStoreBannersChanged, &WorkshopController::appLanguageChanged})
-        connect(&m_workshop, signal, this, &OnlineStoreOperations::markCatalogDirty);
+    for (const auto signal : {&OnlineStoreSettingsGroup::onlineStoreNameChanged,
+                              &OnlineStoreSettingsGroup::workshopStoreSlugChanged,
+                              &OnlineStoreSettingsGroup::onlineStoreSlugLockedChanged})
+        connect(&m_workshop.settings().onlineStore(), signal, this, identity);
+    connect(&m_workshop.settings().identity(), &IdentitySettingsGroup::workshopNameChanged, this, identity);
+    connect(&m_workshop, &WorkshopController::installIdChanged, this, identity);
+    for (const auto signal : {&AppearanceSettingsGroup::onlineStorePrimaryColorValueChanged,
+                              &AppearanceSettingsGroup::onlineStoreAccentColorValueChanged})
+        connect(&m_workshop.settings().appearance(), signal, this, identity);
+    for (const auto signal : {&OnlineStoreSettingsGroup::onlineStoreCategoriesChanged,
+                              &OnlineStoreSettingsGroup::onlineStoreProductsChanged,
+                              &OnlineStoreSettingsGroup::onlineStoreBannersChanged})
+        connect(&m_workshop.settings().onlineStore(), signal, this, &OnlineStoreOperations::markCatalogDirty);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &OnlineStoreOperations::markCatalogDirty);
     // The retail list is read again or patched by every reload; the index follows it. The
     // store's products show the name, price and stock of the retail products they list, so
     // the catalog changes only when one of those rows does: a sale of anything else (most
@@ -115,23 +122,23 @@ QString OnlineStoreOperations::tr(const QString& ar, const QString& en) const
 
 QString OnlineStoreOperations::defaultWorkshopStoreSlug() const
 {
-    return SettingsValues::defaultWorkshopStoreSlug(m_workshop.workshopStoreSlug(), m_workshop.workshopName(),
+    return SettingsValues::defaultWorkshopStoreSlug(m_workshop.settings().onlineStore().workshopStoreSlug(), m_workshop.settings().identity().workshopName(),
                                                     m_workshop.installId().trimmed());
 }
 
 QString OnlineStoreOperations::storedSlug() const
 {
-    return m_workshop.workshopStoreSlug();
+    return m_workshop.settings().onlineStore().workshopStoreSlug();
 }
 
 QString OnlineStoreOperations::effectiveOnlineStoreName() const
 {
-    return ::effectiveOnlineStoreName(m_workshop.onlineStoreName(), m_workshop.workshopName(), m_workshop.defaultWorkshopName());
+    return ::effectiveOnlineStoreName(m_workshop.settings().onlineStore().onlineStoreName(), m_workshop.settings().identity().workshopName(), m_workshop.defaultWorkshopName());
 }
 
 bool OnlineStoreOperations::onlineStoreHasReservedSlug() const
 {
-    return m_workshop.onlineStoreSlugLocked() && !defaultWorkshopStoreSlug().isEmpty();
+    return m_workshop.settings().onlineStore().onlineStoreSlugLocked() && !defaultWorkshopStoreSlug().isEmpty();
 }
 
 QString OnlineStoreOperations::storeProfileApiUrl() const
@@ -151,12 +158,12 @@ QString OnlineStoreOperations::normalizeWorkshopStoreSlug(const QString& text) c
 
 QColor OnlineStoreOperations::primaryColor() const
 {
-    return QColor::fromRgba(QRgb(quint32(m_workshop.onlineStorePrimaryColorValue())));
+    return QColor::fromRgba(QRgb(quint32(m_workshop.settings().appearance().onlineStorePrimaryColorValue())));
 }
 
 QColor OnlineStoreOperations::accentColor() const
 {
-    return QColor::fromRgba(QRgb(quint32(m_workshop.onlineStoreAccentColorValue())));
+    return QColor::fromRgba(QRgb(quint32(m_workshop.settings().appearance().onlineStoreAccentColorValue())));
 }
 
 // --- the catalog ------------------------------------------------------------------------------
@@ -179,9 +186,9 @@ const OnlineStoreCatalog& OnlineStoreOperations::catalog() const
     }
     if (m_catalogDirty) {
         m_catalog.setGeneralCategoryName(m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")));
-        m_catalog.setCategories(onlineStoreRecords<OnlineStoreCategoryModel>(m_workshop.onlineStoreCategories()));
-        m_catalog.setProducts(onlineStoreRecords<OnlineStoreProductModel>(m_workshop.onlineStoreProducts()));
-        m_catalog.setBanners(onlineStoreRecords<OnlineStoreBannerModel>(m_workshop.onlineStoreBanners()));
+        m_catalog.setCategories(onlineStoreRecords<OnlineStoreCategoryModel>(m_workshop.settings().onlineStore().onlineStoreCategories()));
+        m_catalog.setProducts(onlineStoreRecords<OnlineStoreProductModel>(m_workshop.settings().onlineStore().onlineStoreProducts()));
+        m_catalog.setBanners(onlineStoreRecords<OnlineStoreBannerModel>(m_workshop.settings().onlineStore().onlineStoreBanners()));
         m_listedRetailIds.clear();
         for (const OnlineStoreProductModel& product : m_catalog.products())
             if (product.linkedRetailProductId)
@@ -203,12 +210,12 @@ QString OnlineStoreOperations::publishedProductText() const
 
 int OnlineStoreOperations::categoryCount() const
 {
-    return int(m_workshop.onlineStoreCategories().size());
+    return int(m_workshop.settings().onlineStore().onlineStoreCategories().size());
 }
 
 ordered_json OnlineStoreOperations::buildOnlineStoreCatalogPayload() const
 {
-    return ::buildOnlineStoreCatalogPayload(catalog(), m_workshop.currencyCode());
+    return ::buildOnlineStoreCatalogPayload(catalog(), m_workshop.settings().regional().currencyCode());
 }
 
 // Outside the anonymous namespace: coroutine frames hold them.
@@ -246,10 +253,10 @@ StoreProfileValues profileValues(const WorkshopController& workshop, QString ses
     values.installId = workshop.installId();
     values.storeSlug = std::move(storeSlug);
     values.shopName = std::move(shopName);
-    values.shopPhone = workshop.regional()->normalizePhoneNumber(workshop.workshopPhone());
-    values.shopAddress = workshop.workshopAddress();
-    values.primaryColor = workshop.onlineStorePrimaryColorValue();
-    values.accentColor = workshop.onlineStoreAccentColorValue();
+    values.shopPhone = workshop.regional()->normalizePhoneNumber(workshop.settings().identity().workshopPhone());
+    values.shopAddress = workshop.settings().identity().workshopAddress();
+    values.primaryColor = workshop.settings().appearance().onlineStorePrimaryColorValue();
+    values.accentColor = workshop.settings().appearance().onlineStoreAccentColorValue();
     return values;
 }
 
@@ -323,7 +330,7 @@ ordered_json OnlineStoreOperations::buildStoreProfilePayload() const
 
 QString OnlineStoreOperations::managedLogoPath() const
 {
-    return managedWorkshopLogoPath(m_workshop.workshopLogoPath(), m_documentsDirectory);
+    return managedWorkshopLogoPath(m_workshop.settings().identity().workshopLogoPath(), m_documentsDirectory);
 }
 
 // --- feedback ---------------------------------------------------------------------------------
@@ -425,7 +432,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
     const int sentProducts = int(catalog().publishableProducts().size());
     try {
         build->snapshot = std::make_unique<StorePublishSnapshot>(
-            catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.currencyCode(),
+            catalog(), m_workshop.tr(QStringLiteral("عام"), QStringLiteral("General")), m_workshop.settings().regional().currencyCode(),
             profileValues(m_workshop, sessionToken(), defaultWorkshopStoreSlug(), effectiveOnlineStoreName()));
         build->logoPath = managedLogoPath();
         build->logoCache = m_logoCache;
@@ -525,14 +532,14 @@ bool OnlineStoreOperations::saveOnlineStoreSettings(bool showFeedback, const QSt
                                                     bool syncAfterSave)
 {
     const QString name = storeName.trimmed();
-    const bool locked = m_workshop.onlineStoreSlugLocked();
+    const bool locked = m_workshop.settings().onlineStore().onlineStoreSlugLocked();
     QString newSlug;
-    if (locked && !m_workshop.workshopStoreSlug().trimmed().isEmpty()) {
-        newSlug = m_workshop.workshopStoreSlug().trimmed();
+    if (locked && !m_workshop.settings().onlineStore().workshopStoreSlug().trimmed().isEmpty()) {
+        newSlug = m_workshop.settings().onlineStore().workshopStoreSlug().trimmed();
     } else {
         newSlug = normalizeWorkshopStoreSlug(slug);
         if (newSlug.isEmpty())
-            newSlug = normalizeWorkshopStoreSlug(name.isEmpty() ? m_workshop.workshopName() : name);
+            newSlug = normalizeWorkshopStoreSlug(name.isEmpty() ? m_workshop.settings().identity().workshopName() : name);
         if (newSlug.isEmpty())
             newSlug = installIdStoreSlug(m_workshop.installId());
     }

@@ -43,7 +43,8 @@ void DeviceFormState::setOperations(TicketOperations* operations)
         QObject::disconnect(old->lists().tickets().customersModel(), nullptr, this, nullptr);
         QObject::disconnect(old->lists().stock().inventoryItemsModel(), nullptr, this, nullptr);
         QObject::disconnect(old->lists().tickets().devicesModel(), nullptr, m_technician, nullptr);
-        QObject::disconnect(old, &WorkshopController::technicianDirectoryChanged, m_technician, nullptr);
+        QObject::disconnect(&old->settings().support(), &SupportSettingsGroup::technicianDirectoryChanged,
+                            m_technician, nullptr);
     }
     m_operations = operations;
     speakFor(workshop());
@@ -54,7 +55,7 @@ void DeviceFormState::setOperations(TicketOperations* operations)
         // the management page shows as soon as it is saved.
         connect(now->lists().tickets().devicesModel(), &RecordListModel::contentChanged, m_technician,
                 &DeviceFormTechnician::techniciansChanged);
-        connect(now, &WorkshopController::technicianDirectoryChanged, m_technician,
+        connect(&now->settings().support(), &SupportSettingsGroup::technicianDirectoryChanged, m_technician,
                 &DeviceFormTechnician::techniciansChanged);
     }
     Q_EMIT operationsChanged();

@@ -70,7 +70,7 @@ QVariantList DeviceFormTechnician::technicianProfiles() const
         return {};
     const auto normalize = [w](const QString& phone) { return w->regional()->normalizePhoneNumber(phone); };
     return technicianProfilesToVariant(knownTechnicianProfiles(
-        technicianProfilesFromVariant(w->technicianDirectory()), w->lists().tickets().devices(), normalize));
+        technicianProfilesFromVariant(w->settings().support().technicianDirectory()), w->lists().tickets().devices(), normalize));
 }
 
 QVariantList DeviceFormTechnician::technicianChips() const

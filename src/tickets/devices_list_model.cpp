@@ -82,7 +82,7 @@ DevicesListModel::DevicesListModel(WorkshopController& workshop, const TicketLis
             refilter();
         });
     }
-    connect(&workshop, &WorkshopController::appLanguageChanged, this, [this] {
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
         rebuildKeys();
         if (!m_rows.empty())
             Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1));

@@ -41,7 +41,8 @@ ToolsStoreAccount::ToolsStoreAccount(ToolsStorePageState& page) : QObject(&page)
     connect(&m_page, &ToolsStorePageState::clientChanged, this, [this] {
         if (!m_page.client())
             return;
-        connect(&m_page.client()->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
+        connect(&m_page.client()->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                [this] {
             Q_EMIT walletChanged();
             Q_EMIT confirmationChanged();
         });
@@ -337,7 +338,7 @@ void ToolsStoreAccount::openDeposit()
     const ordered_json* data = m_page.storeData();
     const ordered_json& config = data ? toolsStoreMember(*data, "deposit") : ordered_json();
     const QString email = data ? toolsStoreText(*data, "deliveryEmail").trimmed() : QString();
-    const QString workshopName = m_page.client() ? m_page.client()->workshop().workshopName().trimmed() : QString();
+    const QString workshopName = m_page.client() ? m_page.client()->workshop().settings().identity().workshopName().trimmed() : QString();
     auto* dialog = new ToolsStoreDepositDialogState(m_page.client(), config.is_object() ? config : ordered_json::object(),
                                                     email, workshopName, this);
     connect(dialog, &ToolsStoreDepositDialogState::submitted, this, [this](double amount, const QString& provider) {

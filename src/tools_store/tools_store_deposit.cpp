@@ -28,7 +28,7 @@ ToolsStoreDepositDialogState::ToolsStoreDepositDialogState(ToolsStoreClient* cli
         m_amountText = m_currency == u"IQD" ? QString::number(std::round(m_minimum), 'f', 0)
                                             : QString::number(m_minimum, 'f', 2);
     if (m_client)
-        connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
+        connect(&m_client->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
             Q_EMIT textsChanged();
             Q_EMIT changed();
         });

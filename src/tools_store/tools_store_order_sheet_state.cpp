@@ -80,7 +80,7 @@ ToolsStoreOrderSheetState::ToolsStoreOrderSheetState(ToolsStoreClient* client, o
     m_deliveryEmail = toolsStoreText(storeData, "deliveryEmail").trimmed();
     m_checkoutOpen = orderSheetTrue(storeData, "purchaseEnabled") && !m_deliveryEmail.isEmpty() && !m_termsVersion.isEmpty();
     if (m_client) {
-        connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this, [this] {
+        connect(&m_client->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
             Q_EMIT textsChanged();
             Q_EMIT changed();
         });

@@ -23,7 +23,7 @@ ToolsStoreOrdersDialogState::ToolsStoreOrdersDialogState(ToolsStoreClient* clien
     // Once right after the dialog shows, pending orders or not.
     QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
     if (m_client)
-        connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this,
+        connect(&m_client->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
                 &ToolsStoreOrdersDialogState::changed);
 }
 

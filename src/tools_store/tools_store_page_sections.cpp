@@ -99,7 +99,7 @@ QString ToolsStoreSetupSection::setupCountryName() const
 {
     if (!m_page.m_setupCountry)
         return tr(QStringLiteral("اختر الدولة"), QStringLiteral("Choose country"));
-    const QString language = m_page.m_client ? m_page.m_client->workshop().appLanguage() : QStringLiteral("en");
+    const QString language = m_page.m_client ? m_page.m_client->workshop().settings().regional().appLanguage() : QStringLiteral("en");
     return localizedCountryName(language, countryFromCode(*m_page.m_setupCountry));
 }
 

@@ -73,7 +73,7 @@ void ToolsStorePageState::setClient(ToolsStoreClient* client)
         m_connections.append(connect(m_client, &ToolsStoreClient::sessionChanged, this, &ToolsStorePageState::onSessionChanged));
         m_connections.append(connect(m_client, &ToolsStoreClient::applicationResumed, this,
                                      &ToolsStorePageState::checkPendingDeposit));
-        m_connections.append(connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this,
+        m_connections.append(connect(&m_client->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
                                      &ToolsStorePageState::emitLanguageChange));
     }
     Q_EMIT clientChanged();

@@ -15,7 +15,7 @@ ToolsStoreWalletHistoryState::ToolsStoreWalletHistoryState(ToolsStoreClient* cli
 {
     QMetaObject::invokeMethod(this, [this] { runRefresh(true); }, Qt::QueuedConnection);
     if (m_client)
-        connect(&m_client->workshop(), &WorkshopController::appLanguageChanged, this,
+        connect(&m_client->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
                 &ToolsStoreWalletHistoryState::changed);
 }
 

@@ -94,7 +94,7 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
                                                          std::shared_ptr<StatusNotificationMemory> memory)
 {
     try {
-        if (!w.whatsappNotificationsEnabled())
+        if (!w.settings().whatsapp().whatsappNotificationsEnabled())
             co_return;
         // Whether there is a message to send at all comes first: an edit that keeps the status
         // neither asks the service about the link nor says that it is missing.

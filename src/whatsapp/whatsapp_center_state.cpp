@@ -33,8 +33,9 @@ void WhatsappCenterState::setOperations(WhatsappOperations* operations)
                       << connect(ops->pairing(), &WhatsappPairing::countryChanged, this, relay)
                       << connect(&ops->link(), &WhatsappLink::connectionChanged, this, relay)
                       << connect(&ops->link(), &WhatsappLink::linkedPhoneChanged, this, relay)
-                      << connect(w, &WorkshopController::whatsappNotificationsEnabledChanged, this, relay)
-                      << connect(w, &WorkshopController::appLanguageChanged, this, relay);
+                      << connect(&w->settings().whatsapp(),
+                                 &WhatsappSettingsGroup::whatsappNotificationsEnabledChanged, this, relay)
+                      << connect(&w->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, relay);
     }
     Q_EMIT operationsChanged();
     Q_EMIT changed();
@@ -173,7 +174,7 @@ bool WhatsappCenterState::connected() const
 
 bool WhatsappCenterState::notificationsEnabled() const
 {
-    return m_operations && m_operations->workshop().whatsappNotificationsEnabled();
+    return m_operations && m_operations->workshop().settings().whatsapp().whatsappNotificationsEnabled();
 }
 
 QString WhatsappCenterState::pairingCode() const

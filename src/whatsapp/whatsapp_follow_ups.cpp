@@ -32,9 +32,9 @@ WhatsappFollowUps::~WhatsappFollowUps() = default;
 std::vector<DeviceModel> WhatsappFollowUps::candidates(qint64 nowMs, size_t limit) const
 {
     const WorkshopController& w = m_operations.workshop();
-    const qint64 days = std::clamp(w.whatsappDeviceFollowUpDelayDays(), 1, 365);
+    const qint64 days = std::clamp(w.settings().whatsapp().whatsappDeviceFollowUpDelayDays(), 1, 365);
     const qint64 cutoff = nowMs - days * kDayMs;
-    const QStringList& sent = w.whatsappDeviceFollowUpSentTickets();
+    const QStringList& sent = w.settings().whatsapp().whatsappDeviceFollowUpSentTickets();
     const QSet<QString> remembered(sent.cbegin(), sent.cend());
     // A large workshop has tens of thousands of delivered tickets past the delay: they are
     // ranked by their times and places, and only those that will be sent are copied.
@@ -82,7 +82,7 @@ QCoro::Task<void> WhatsappFollowUps::maybeRun()
 QCoro::Task<void> WhatsappFollowUps::run()
 {
     WorkshopController& w = m_operations.workshop();
-    if (!w.whatsappDeviceFollowUpEnabled() || w.installId().trimmed().isEmpty())
+    if (!w.settings().whatsapp().whatsappDeviceFollowUpEnabled() || w.installId().trimmed().isEmpty())
         co_return;
     std::vector<DeviceModel> due = candidates(Clock::instance().nowMs(), kPerRun);
     if (due.empty())
@@ -143,7 +143,7 @@ bool WhatsappFollowUps::markSent(const QString& ticketId)
     const QString id = ticketId.trimmed();
     if (id.isEmpty())
         return true;
-    QStringList sent = w.whatsappDeviceFollowUpSentTickets();
+    QStringList sent = w.settings().whatsapp().whatsappDeviceFollowUpSentTickets();
     if (sent.contains(id))
         return true;
     sent.append(id);
@@ -198,7 +198,7 @@ bool WhatsappFollowUps::updateDelayDays(int days)
     const int d = std::clamp(days, 1, 365);
     if (!w.saveSetting(Setting::whatsappDeviceFollowUpDelayDays, d, SettingSave(SettingSave::BumpAlways)))
         return false;
-    if (w.whatsappDeviceFollowUpEnabled())
+    if (w.settings().whatsapp().whatsappDeviceFollowUpEnabled())
         refreshLifecycle();
     w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                 w.tr(QStringLiteral("سيتم إرسال الرسائل بعد %1 يوم من التسليم."),
@@ -210,7 +210,7 @@ bool WhatsappFollowUps::updateDelayDays(int days)
 
 void WhatsappFollowUps::refreshLifecycle()
 {
-    m_check->refresh(m_operations.workshop().whatsappDeviceFollowUpEnabled());
+    m_check->refresh(m_operations.workshop().settings().whatsapp().whatsappDeviceFollowUpEnabled());
 }
 
 void WhatsappFollowUps::close()

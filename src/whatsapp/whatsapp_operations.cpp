@@ -87,7 +87,7 @@ WhatsappOperations::WhatsappOperations(WorkshopController& workshop, QObject* pa
     : QObject(parent), m_workshop(workshop)
 {
     connect(&m_link, &WhatsappLink::connectionChanged, this, &WhatsappOperations::whatsappConnectionLabelChanged);
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this,
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
             &WhatsappOperations::whatsappConnectionLabelChanged);
 }
 
@@ -343,7 +343,7 @@ bool WhatsappOperations::saveWhatsappMessageTemplate(const QString& id, const QS
         w.showSnack(w.tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")), problem);
         return false;
     }
-    QVariantMap templates = w.whatsappMessageTemplates();
+    QVariantMap templates = w.settings().whatsapp().whatsappMessageTemplates();
     templates.insert(key, cleaned);
     if (!w.saveSetting(Setting::whatsappMessageTemplates, templates, SettingSave(SettingSave::BumpAlways)))
         return false;
@@ -359,7 +359,7 @@ bool WhatsappOperations::restoreDefaultWhatsappMessageTemplate(const QString& id
     if (!isKnownWhatsappMessageTemplateId(key))
         return false;
     WorkshopController& w = m_workshop;
-    QVariantMap templates = w.whatsappMessageTemplates();
+    QVariantMap templates = w.settings().whatsapp().whatsappMessageTemplates();
     templates.remove(key);
     if (!w.saveSetting(Setting::whatsappMessageTemplates, templates, SettingSave(SettingSave::BumpAlways)))
         return false;

@@ -21,8 +21,10 @@ using nlohmann::ordered_json;
 WhatsappPairing::WhatsappPairing(WhatsappOperations& operations) : QObject(&operations), m_operations(operations)
 {
     WorkshopController& workshop = operations.workshop();
-    connect(&workshop, &WorkshopController::whatsappCountryCodeChanged, this, &WhatsappPairing::countryChanged);
-    connect(&workshop, &WorkshopController::countryCodeChanged, this, &WhatsappPairing::countryChanged);
+    connect(&workshop.settings().whatsapp(), &WhatsappSettingsGroup::whatsappCountryCodeChanged, this,
+            &WhatsappPairing::countryChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::countryCodeChanged, this,
+            &WhatsappPairing::countryChanged);
 }
 
 QString WhatsappPairing::countryIsoCode() const
@@ -43,7 +45,7 @@ QString WhatsappPairing::dialCode() const
 QString WhatsappPairing::defaultPhone() const
 {
     const QString linked = m_operations.link().linkedPhone().trimmed();
-    return linked.isEmpty() ? m_operations.workshop().workshopPhone().trimmed() : linked;
+    return linked.isEmpty() ? m_operations.workshop().settings().identity().workshopPhone().trimmed() : linked;
 }
 
 QString WhatsappPairing::internationalPhone(const QString& typed) const
@@ -86,7 +88,7 @@ QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                     w.tr(QStringLiteral("هذا ليس رقم هاتف صحيحاً في %1 (%2). تحقق من الرقم أو اختر دولته."),
                          QStringLiteral("This is not a valid phone number of %1 (%2). Check the number or choose its country."))
-                        .arg(localizedCountryName(w.appLanguage(), country), dial));
+                        .arg(localizedCountryName(w.settings().regional().appLanguage(), country), dial));
         co_return false;
     }
     if (w.installId().trimmed().isEmpty()) {

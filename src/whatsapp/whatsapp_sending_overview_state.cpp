@@ -57,7 +57,7 @@ void WhatsappSendingOverviewState::setOperations(WhatsappOperations* operations)
     if (m_operations) {
         m_figures = connect(m_operations, &WhatsappOperations::managedSessionChanged, this,
                             &WhatsappSendingOverviewState::rebuild);
-        m_language = connect(&m_operations->workshop(), &WorkshopController::appLanguageChanged, this,
+        m_language = connect(&m_operations->workshop().settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
                              &WhatsappSendingOverviewState::rebuild);
     }
     Q_EMIT operationsChanged();

@@ -34,8 +34,9 @@ void WhatsappTemplatesPanelState::setOperations(WhatsappOperations* operations)
         WorkshopController* w = &m_operations->workshop();
         const auto relay = [this] { Q_EMIT changed(); };
         // The marks follow a save in the editor or a sync at once.
-        m_connections << connect(w, &WorkshopController::whatsappMessageTemplatesChanged, this, relay)
-                      << connect(w, &WorkshopController::appLanguageChanged, this, relay);
+        m_connections << connect(&w->settings().whatsapp(), &WhatsappSettingsGroup::whatsappMessageTemplatesChanged,
+                                 this, relay)
+                      << connect(&w->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, relay);
     }
     Q_EMIT operationsChanged();
     Q_EMIT changed();
@@ -97,7 +98,7 @@ int WhatsappTemplatesPanelState::selectedIndex() const
 
 bool WhatsappTemplatesPanelState::isCustom(const QString& id) const
 {
-    return m_operations && !m_operations->workshop().whatsappMessageTemplates().value(id).toString().trimmed().isEmpty();
+    return m_operations && !m_operations->workshop().settings().whatsapp().whatsappMessageTemplates().value(id).toString().trimmed().isEmpty();
 }
 
 QVariantList WhatsappTemplatesPanelState::chips() const
@@ -172,7 +173,7 @@ bool WhatsappTemplateEditorState::load(const QString& id)
                                    {QStringLiteral("description"), m_operations->whatsappTemplateVariableDescription(name)}};
     }
     m_rightToLeft = w.isArabicLanguage() || w.isKurdishLanguage();
-    m_alignRight = w.appLanguage() != u"en";
+    m_alignRight = w.settings().regional().appLanguage() != u"en";
     Q_EMIT loaded();
     setText(whatsappMessageTemplate(w, m_id));
     return true;
@@ -226,9 +227,11 @@ void WhatsappFollowUpPanelState::setOperations(WhatsappOperations* operations)
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
         const auto relay = [this] { Q_EMIT changed(); };
-        m_connections << connect(w, &WorkshopController::whatsappDeviceFollowUpEnabledChanged, this, relay)
-                      << connect(w, &WorkshopController::whatsappDeviceFollowUpDelayDaysChanged, this, relay)
-                      << connect(w, &WorkshopController::appLanguageChanged, this, relay);
+        m_connections << connect(&w->settings().whatsapp(),
+                                 &WhatsappSettingsGroup::whatsappDeviceFollowUpEnabledChanged, this, relay)
+                      << connect(&w->settings().whatsapp(),
+                                 &WhatsappSettingsGroup::whatsappDeviceFollowUpDelayDaysChanged, this, relay)
+                      << connect(&w->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, relay);
     }
     Q_EMIT operationsChanged();
     Q_EMIT changed();
@@ -236,14 +239,14 @@ void WhatsappFollowUpPanelState::setOperations(WhatsappOperations* operations)
 
 bool WhatsappFollowUpPanelState::enabled() const
 {
-    return m_operations && m_operations->workshop().whatsappDeviceFollowUpEnabled();
+    return m_operations && m_operations->workshop().settings().whatsapp().whatsappDeviceFollowUpEnabled();
 }
 
 QList<int> WhatsappFollowUpPanelState::days() const
 {
     QList<int> list(std::begin(kDelayChoices), std::end(kDelayChoices));
     if (m_operations) {
-        const int current = m_operations->workshop().whatsappDeviceFollowUpDelayDays();
+        const int current = m_operations->workshop().settings().whatsapp().whatsappDeviceFollowUpDelayDays();
         if (!list.contains(current)) {
             list << current;
             std::sort(list.begin(), list.end());
@@ -269,7 +272,7 @@ int WhatsappFollowUpPanelState::currentIndex() const
 {
     if (!m_operations)
         return -1;
-    return int(days().indexOf(m_operations->workshop().whatsappDeviceFollowUpDelayDays()));
+    return int(days().indexOf(m_operations->workshop().settings().whatsapp().whatsappDeviceFollowUpDelayDays()));
 }
 
 void WhatsappFollowUpPanelState::setFollowUpEnabled(bool enabled)
@@ -283,6 +286,6 @@ void WhatsappFollowUpPanelState::chooseDelay(int index)
     const QList<int> list = days();
     if (!m_operations || index < 0 || index >= list.size())
         return;
-    if (list[index] != m_operations->workshop().whatsappDeviceFollowUpDelayDays())
+    if (list[index] != m_operations->workshop().settings().whatsapp().whatsappDeviceFollowUpDelayDays())
         m_operations->followUps().updateDelayDays(list[index]);
 }

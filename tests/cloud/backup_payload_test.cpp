@@ -169,7 +169,7 @@ TEST_F(BackupPayloadTest, ACloudSnapshotMovesRowsSettingsAndPhotosToAnotherInsta
     EXPECT_EQ(settings.value(QStringLiteral("themePreference")), u"light");
     EXPECT_EQ(settings.value(QStringLiteral("autoCloudSync")), u"0");
     EXPECT_EQ(settings.value(QStringLiteral("localDataVersionMs")), u"1765000000000");
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"downloaded");
     EXPECT_EQ(ops->session().serverRevision, 9);
     // The photo that was not carried names another computer's file: cleared, and counted.
     EXPECT_EQ(lastSnack(), u"Data restored from cloud\nPhoto or logo paths outside this computer's folders were cleared: 1");
@@ -262,7 +262,7 @@ TEST_F(BackupPayloadTest, ASnapshotWithoutRowsIsRefusedWhereThisInstallationHasR
     snapshot.data = {{"version", 22}, {"devices", ordered_json::array()}, {"settings", {{"workshopName", "Other"}}}};
     EXPECT_FALSE(waitForReply(ops->sync().importBackupFromDriveInternal(snapshot, true)));
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"protected_local_data");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"protected_local_data");
     EXPECT_EQ(lastSnackTitle(), u"Data protected");
 }
 
@@ -446,7 +446,7 @@ TEST_P(HostileBackupFile, IsRefusedWithNothingWritten)
     EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(storedSettings(), settingsBefore);
     QCoro::waitFor(workshop().loadSettings());
-    EXPECT_EQ(workshop().workshopName(), u"Local workshop");
+    EXPECT_EQ(workshop().settings().identity().workshopName(), u"Local workshop");
 }
 
 INSTANTIATE_TEST_SUITE_P(

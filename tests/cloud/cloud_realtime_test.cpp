@@ -110,7 +110,7 @@ TEST_F(Realtime, ReadyAboveTheKnownRevisionDrainsItAndEventsFollow)
     realtime->startCloudHeartbeat();
     ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"downloaded");
     EXPECT_TRUE(realtime->hasOpenSocket());
 
     // The next snapshot of the other installation arrives as a `sync_event` on the same socket.
@@ -208,7 +208,7 @@ TEST_P(UnusableSocket, FallsBackToALongPollWhoseAnswerDrains)
     ASSERT_EQ(pushAsOtherInstallation(now + 5'000), 1);
     ASSERT_TRUE(waitUntil([&] { return ops->session().serverRevision == 1 && !ops->isCloudBusy(); }));
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"downloaded");
     // A socket that cannot be used is no failure of its own.
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     EXPECT_TRUE(realtime->isLoopRunning());

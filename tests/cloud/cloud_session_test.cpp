@@ -106,7 +106,7 @@ TEST_F(CloudSignIn, ConsentCodeAndBootstrapOpenASessionKeptOnlyInTheKeyStore)
     EXPECT_EQ(provided.cloudAccountEmail(), u"owner@workshop.example");
     EXPECT_EQ(lastSnack(), u"Signed in to cloud sync");
     // The bootstrap stored "ready"; the closing pass then found nothing to move either way.
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"no_changes");
     const auto closing = syncRequests();
     ASSERT_GE(closing.size(), 2);
     EXPECT_EQ(closing.at(0).json().value("action", std::string()), "bootstrap");
@@ -425,7 +425,7 @@ TEST_F(CloudSignIn, SignOutRevokesTheSessionOnTheBackendAndForgetsEverything)
     EXPECT_TRUE(ops->cloudSessionToken().isEmpty());
     EXPECT_TRUE(static_cast<const CloudSession&>(*ops).cloudSessionToken().isEmpty());
     EXPECT_EQ(lastSnack(), u"Signed out from sync");
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"signed_out");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"signed_out");
     EXPECT_TRUE(keyStore.entries().value(QStringLiteral("sec_cloud_session_token_v1")).isEmpty());
     EXPECT_TRUE(keyStore.entries().value(DesktopGoogleSignIn::kCredentialsKey).isEmpty());
     // The old session is refused from now on.

@@ -129,7 +129,7 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
 
     pass();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), QString::fromLatin1(c.state));
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), QString::fromLatin1(c.state));
     EXPECT_EQ(storedSettings().value(QStringLiteral("lastCloudSyncStatus")), QString::fromLatin1(c.state));
     EXPECT_EQ(pushes().size(), c.pushed ? 1 : 0);
     const ordered_json cloud = cloudState();
@@ -139,7 +139,7 @@ TEST_P(Resolution, CountsDecideFirstThenVersionsBeyondTheTolerance)
     if (std::string_view(c.state) == "downloaded") {
         // The restore takes the snapshot's version as it is, in its own commit: no bump after it.
         EXPECT_EQ(stored("localDataVersionMs"), now + c.remoteVersionOffset);
-        EXPECT_EQ(workshop().localDataVersionMs(), now + c.remoteVersionOffset);
+        EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), now + c.remoteVersionOffset);
     }
     if (c.pushed) {
         const ordered_json body = pushes().first().json();
@@ -174,12 +174,12 @@ TEST_F(CloudSyncPass, RestoreRefusedByTheImportKeepsTheTablesAndTheirVersion)
 
     pass();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
-    EXPECT_EQ(workshop().localDataVersionMs(), now - 10'000);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), now - 10'000);
     EXPECT_EQ(ops->session().serverRevision, 0);
 }
 
@@ -208,7 +208,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
 
     pass();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
     EXPECT_EQ(stored("localDataVersionMs"), now - 10'000);
     EXPECT_EQ(ops->session().serverRevision, 0);
@@ -221,7 +221,7 @@ TEST_P(HostileSnapshot, IsRefusedWithNothingWritten)
     }
     EXPECT_EQ(settingsAfter, expected);
     QCoro::waitFor(workshop().loadSettings());
-    EXPECT_EQ(workshop().workshopName(), u"Local workshop");
+    EXPECT_EQ(workshop().settings().identity().workshopName(), u"Local workshop");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -263,7 +263,7 @@ TEST_P(OutOfRangePull, IsRefusedBeforeAnyNumberIsUsed)
     pass();
 
     EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(ops->session().serverRevision, 0);
     EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
@@ -328,7 +328,7 @@ TEST_F(CloudSyncPass, SnapshotReadAsItStreamsWhateverTheOrderOfItsMembers)
 
     pass();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"downloaded");
     EXPECT_EQ(ops->session().serverRevision, 4);
     EXPECT_EQ(stored("localDataVersionMs"), now - 5'000);
     EXPECT_EQ(storedSettings().value(QStringLiteral("workshopPhone")), u"07700000000");
@@ -353,7 +353,7 @@ TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
 {
     workshop().dataVersion().storeAsIs(0);  // as a store that never stored one
     workshop().saveSetting(Setting::workshopPhone, QStringLiteral("07701112222"), SettingSave(SettingSave::KeepDataVersion));
-    ASSERT_EQ(workshop().localDataVersionMs(), 0);
+    ASSERT_EQ(workshop().settings().cloud().localDataVersionMs(), 0);
 
     pass();
 
@@ -361,10 +361,10 @@ TEST_F(CloudSyncPass, FirstPushOfOnlyAPhoneNumberGetsTheCurrentTimeAsItsVersion)
     const ordered_json body = pushes().first().json();
     EXPECT_EQ(body.value("localDataVersionMs", qint64(0)), now);
     EXPECT_EQ(body.at("data").at("settings").value("workshopPhone", std::string()), "07701112222");
-    EXPECT_EQ(workshop().localDataVersionMs(), now);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), now);
     EXPECT_EQ(stored("localDataVersionMs"), now);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
-    EXPECT_EQ(workshop().lastCloudSyncAt(), now);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), now);
 }
 
 TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
@@ -375,12 +375,12 @@ TEST_F(CloudSyncPass, NothingNewerAndNoChangeSinceTheLastSyncSendsNothing)
     ASSERT_EQ(pushes().size(), 1);
     clock.advance(60'000);
 
-    const qint64 synced = workshop().lastCloudSyncAt();
+    const qint64 synced = workshop().settings().cloud().lastCloudSyncAt();
     pass();  // the local version is not beyond the last sync
     EXPECT_EQ(pushes().size(), 1);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"no_changes");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"no_changes");
     // Nothing was exchanged: a change made now still counts as newer than the last sync.
-    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), synced);
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     clock.advance(5'000);
@@ -406,7 +406,7 @@ TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
 {
     addLocalTickets(1, now - 10'000);
     workshop().dataVersion().storeAsIs(now - 10'000);
-    const qint64 synced = workshop().lastCloudSyncAt();
+    const qint64 synced = workshop().settings().cloud().lastCloudSyncAt();
     ordered_json accepted{{"ok", true}, {"revision", 4}, {"createdAtMs", now}};
     accepted[GetParam().key] = GetParam().value;
     ASSERT_TRUE(standin->script({{"service", "sync"}, {"action", "push"}, {"body", accepted}}));
@@ -416,10 +416,10 @@ TEST_P(OutOfRangePush, KeepsNoRevisionOrTimeOfTheReply)
 
     ASSERT_EQ(pushes().size(), 1);
     EXPECT_TRUE(log.contains(QStringLiteral("is out of range"))) << log.lines().join(u'\n').toStdString();
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"failed");
     EXPECT_EQ(ops->sync().engineState().failureCount, 1);
     EXPECT_EQ(ops->session().serverRevision, 0);
-    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), synced);
     EXPECT_EQ(AppDatabase::instance().reads().getDevices().size(), 1u);
 }
 
@@ -452,7 +452,7 @@ TEST_P(Refusal, RefusedPushRestoresTheNewestSnapshotWithoutCountingAFailure)
 
     pass();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"downloaded");
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 2u);
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     // The local change was not in the cloud: it is kept in a local backup file first.
@@ -486,7 +486,7 @@ TEST_F(CloudSyncPass, RefusalWithNothingToRestoreShowsTheStoredStateAgain)
 
     pass();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"ready");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"ready");
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 1u);
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
 }
@@ -627,8 +627,8 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
     addLocalTickets(1, now - 10'000);
     workshop().dataVersion().storeAsIs(now - 10'000);
     pass();
-    ASSERT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
-    const qint64 synced = workshop().lastCloudSyncAt();
+    ASSERT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
+    const qint64 synced = workshop().settings().cloud().lastCloudSyncAt();
 
     const qint64 expected[] = {10, 20, 40, 80, 120, 120, 120};
     for (int i = 0; i < 7; ++i) {
@@ -638,14 +638,14 @@ TEST_F(CloudSyncPass, FailuresBackOffAndKeepTheTimeOfTheLastSync)
         EXPECT_EQ(ops->sync().engineState().failureCount, std::min(i + 1, 6));
         EXPECT_EQ(ops->sync().engineState().backoffUntilMs, clock.nowMs() + expected[i] * 1000) << "failure " << i + 1;
     }
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"failed");
-    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"failed");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), synced);
     EXPECT_EQ(stored("lastCloudSyncAt"), synced);
 
     // A change made before the failures still counts as unsynced, and one pass clears the back-off.
     workshop().dataVersion().bump(synced + 5'000, LocalDataVersion::Quietly);
     pass();
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
     EXPECT_EQ(ops->sync().engineState().failureCount, 0);
     EXPECT_EQ(ops->sync().engineState().backoffUntilMs, 0);
 }
@@ -662,8 +662,8 @@ TEST_F(CloudSyncPass, UserStartedFailureSaysWhy)
 TEST_F(CloudSyncPass, NoStateIsWrittenTwiceForTheSameTime)
 {
     QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now));
-    QSignalSpy changed(&workshop(), &WorkshopController::lastCloudSyncAtChanged);
-    QSignalSpy status(&workshop(), &WorkshopController::lastCloudSyncStatusChanged);
+    QSignalSpy changed(&workshop().settings().cloud(), &CloudSettingsGroup::lastCloudSyncAtChanged);
+    QSignalSpy status(&workshop().settings().cloud(), &CloudSettingsGroup::lastCloudSyncStatusChanged);
     QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("no_changes"), now));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(status.count(), 0);
@@ -677,9 +677,9 @@ TEST_F(CloudSyncPass, AChangeMadeWhileTheStateIsOnItsWayIsStampedBeyondIt)
     QCoro::Task<bool> saving = ops->sync().saveCloudSyncState(QStringLiteral("downloaded"), synced);
     workshop().dataVersion().bump(now);
     EXPECT_TRUE(QCoro::waitFor(std::move(saving)));
-    EXPECT_EQ(workshop().lastCloudSyncAt(), synced);
-    EXPECT_GT(workshop().localDataVersionMs(), synced + 1'500);
-    EXPECT_EQ(stored("localDataVersionMs"), workshop().localDataVersionMs());
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), synced);
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), synced + 1'500);
+    EXPECT_EQ(stored("localDataVersionMs"), workshop().settings().cloud().localDataVersionMs());
     EXPECT_TRUE(ops->sync().hasUnsyncedLocalChanges());
 }
 
@@ -689,12 +689,12 @@ TEST_F(CloudSyncPass, ASignOutClearsTheReadyStatusOverAStateStillOnItsWay)
     ASSERT_TRUE(QCoro::waitFor(ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 60'000)));
     QCoro::Task<bool> saving = ops->sync().saveCloudSyncState(QStringLiteral("ready"), now - 30'000);
     ops->setDriveSession(false);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"");
     EXPECT_TRUE(QCoro::waitFor(std::move(saving)));
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"");
     EXPECT_EQ(storedSettings().value(QStringLiteral("lastCloudSyncStatus")), u"");
-    EXPECT_EQ(workshop().lastCloudSyncAt(), now - 30'000);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), now - 30'000);
 }
 
 // --- the automatic pass ------------------------------------------------------------------------
@@ -748,7 +748,7 @@ TEST_F(CloudSyncPass, GateHoldsTheTimerDuringABackOffButNotTheUser)
     timers.advance(150);
     EXPECT_FALSE(ops->isCloudBusy());
     pass(true);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
 }
 
 TEST_F(CloudSyncPass, SignedOutOrSwitchedOffSchedulesNothing)
@@ -819,7 +819,7 @@ TEST_F(CloudSyncPass, AStoreWithoutAVersionPushesItsNewestRecordAndLeavesUnreadL
 
     ASSERT_EQ(pushes().size(), 1);
     EXPECT_EQ(pushes().last().json().value("localDataVersionMs", qint64(0)), now - 60'000);
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
     EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
 }
 

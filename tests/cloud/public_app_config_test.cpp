@@ -132,7 +132,7 @@ TEST_F(PublicAppConfig, ReplyWithATextConfigIsUsedWhole)
     const ordered_json served = {{"config", "see features"}, {"features", {{"tivrano", 0}}}};
     ASSERT_TRUE(standin->setAppConfig(served));
     EXPECT_EQ(QCoro::waitFor(operations().loadPublicAppConfig()), served);
-    EXPECT_FALSE(workshop().tivranoSectionEnabledRemote());
+    EXPECT_FALSE(workshop().settings().home().tivranoSectionEnabledRemote());
     EXPECT_EQ(storedSettings().value(QStringLiteral("tivranoSectionEnabledRemoteV1")), u"0");
 }
 
@@ -142,7 +142,7 @@ TEST_F(PublicAppConfig, UnreadableRepliesReadAsEmptyAndChangeNothing)
     EXPECT_TRUE(QCoro::waitFor(operations().loadPublicAppConfig()).empty());
     ASSERT_TRUE(standin->script({{"service", "app_config"}, {"action", ""}, {"body", ordered_json::array({1})}}));
     EXPECT_TRUE(QCoro::waitFor(operations().loadPublicAppConfig()).empty());
-    EXPECT_TRUE(workshop().tivranoSectionEnabledRemote());
+    EXPECT_TRUE(workshop().settings().home().tivranoSectionEnabledRemote());
     EXPECT_FALSE(storedSettings().contains(QStringLiteral("tivranoSectionEnabledRemoteV1")));
 }
 
@@ -150,11 +150,11 @@ TEST_F(PublicAppConfig, UndecidedSwitchIsStoredAgainUnchanged)
 {
     putSetting(QStringLiteral("tivranoSectionEnabledRemoteV1"), QStringLiteral("0"));
     startUp();
-    ASSERT_FALSE(workshop().tivranoSectionEnabledRemote());
+    ASSERT_FALSE(workshop().settings().home().tivranoSectionEnabledRemote());
     ASSERT_TRUE(standin->setAppConfig({{"features", {{"tivrano", "maybe"}}}}));
     putSetting(QStringLiteral("tivranoSectionEnabledRemoteV1"), QStringLiteral("stale"));
     EXPECT_FALSE(QCoro::waitFor(operations().loadPublicAppConfig(true)).empty());
-    EXPECT_FALSE(workshop().tivranoSectionEnabledRemote());
+    EXPECT_FALSE(workshop().settings().home().tivranoSectionEnabledRemote());
     EXPECT_EQ(storedSettings().value(QStringLiteral("tivranoSectionEnabledRemoteV1")), u"0");
 }
 
@@ -168,9 +168,9 @@ TEST_F(PublicAppConfig, TivranoPaneFollowsTheConfigurationInIraq)
     workshop().plain().aiEnvConfigLoaded = false;
     // The quotes' gate is the rates' own; it follows the switch this read brings.
     RatesOperations rates(workshop());
-    QSignalSpy switched(&workshop(), &WorkshopController::tivranoSectionEnabledRemoteChanged);
+    QSignalSpy switched(&workshop().settings().home(), &HomeSettingsGroup::tivranoSectionEnabledRemoteChanged);
     startUp();
-    if (workshop().tivranoSectionEnabledRemote()) {
+    if (workshop().settings().home().tivranoSectionEnabledRemote()) {
         ASSERT_TRUE(switched.wait(20000));
     }
     EXPECT_FALSE(rates.canShowTivranoSection());

@@ -278,7 +278,7 @@ TEST_F(SyncSafety, ASaveWhileACloudRestoreRunsIsRefusedAndGoesThroughAfterIt)
     const std::map<QString, QString> fromA = {{QStringLiteral("10000001"), QStringLiteral("Screen")},
                                               {QStringLiteral("10000002"), QStringLiteral("Speaker")}};
     EXPECT_EQ(storedTickets(b), fromA);
-    EXPECT_EQ(b.workshop->lastCloudSyncStatus(), u"downloaded");
+    EXPECT_EQ(b.workshop->settings().cloud().lastCloudSyncStatus(), u"downloaded");
     // The message names the copy of the data the restore replaced.
     const QString message = lastMessage(*bSnacks);
     ASSERT_TRUE(message.startsWith(u"Data restored from cloud\nThe previous data was saved in:\n")) << message.toStdString();
@@ -290,7 +290,7 @@ TEST_F(SyncSafety, ASaveWhileACloudRestoreRunsIsRefusedAndGoesThroughAfterIt)
     // Saved again once the restore is in: stamped beyond the restored version, so it is pushed.
     ASSERT_TRUE(addTicket(b, QStringLiteral("20000001"), QStringLiteral("Battery")));
     pass(b);
-    EXPECT_EQ(b.workshop->lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(b.workshop->settings().cloud().lastCloudSyncStatus(), u"uploaded");
     pass(a);
     std::map<QString, QString> all = fromA;
     all[QStringLiteral("20000001")] = QStringLiteral("Battery");
@@ -304,7 +304,7 @@ TEST_F(SyncSafety, ASaveWhileABackupFileIsRestoredIsRefusedAndTheReplacedDataIsK
     const QString exported = a.cloud->backup().lastBackupPath();
     advance(1'000);
     ASSERT_TRUE(addTicket(a, QStringLiteral("10000002"), QStringLiteral("Speaker")));
-    const qint64 versionBefore = a.workshop->localDataVersionMs();
+    const qint64 versionBefore = a.workshop->settings().cloud().localDataVersionMs();
     ASSERT_TRUE(waitForReply(a.cloud->backup().prepareImportLatestBackup()));
 
     QCoro::Task<bool> restoring = a.cloud->backup().runImportLatestBackup();
@@ -323,9 +323,9 @@ TEST_F(SyncSafety, ASaveWhileABackupFileIsRestoredIsRefusedAndTheReplacedDataIsK
                                                                       {QStringLiteral("10000002"), QStringLiteral("Speaker")}}));
     // The restored data is this installation's newest change (not the older version the file
     // carries), stored in the import's commit.
-    EXPECT_GE(a.workshop->localDataVersionMs(), versionBefore);
-    EXPECT_GT(a.workshop->localDataVersionMs(), a.workshop->lastCloudSyncAt() + 1'500);
-    EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(a.workshop->localDataVersionMs()));
+    EXPECT_GE(a.workshop->settings().cloud().localDataVersionMs(), versionBefore);
+    EXPECT_GT(a.workshop->settings().cloud().localDataVersionMs(), a.workshop->settings().cloud().lastCloudSyncAt() + 1'500);
+    EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(a.workshop->settings().cloud().localDataVersionMs()));
 
     EXPECT_TRUE(addTicket(a, QStringLiteral("10000003"), QStringLiteral("Camera")));
     EXPECT_EQ(storedTickets(a).size(), 2u);
@@ -399,7 +399,7 @@ TEST_P(HollowLists, ANewerSnapshotWithoutRealRowsReplacesNothing)
     const QStringList filesBefore = QDir(a.documents).entryList(QDir::Files);
     CloudSnapshotPayload snapshot;
     snapshot.revision = a.cloud->session().serverRevision;
-    snapshot.localDataVersionMs = a.workshop->localDataVersionMs() + 600'000;
+    snapshot.localDataVersionMs = a.workshop->settings().cloud().localDataVersionMs() + 600'000;
     snapshot.data = ordered_json::parse(GetParam().data);
 
     EXPECT_FALSE(waitForReply(a.cloud->sync().importBackupFromDriveInternal(snapshot, true)));
@@ -416,7 +416,7 @@ TEST_P(HollowLists, ANewerSnapshotWithoutRealRowsReplacesNothing)
     ASSERT_EQ(pushed.status, 200) << pushed.body.toStdString();
     pass(a);
     EXPECT_EQ(storedTickets(a), before);
-    EXPECT_NE(a.workshop->lastCloudSyncStatus(), u"downloaded");
+    EXPECT_NE(a.workshop->settings().cloud().lastCloudSyncStatus(), u"downloaded");
 }
 
 const HollowListCase kHollowLists[] = {

@@ -13,7 +13,7 @@ protected:
         const ProductLocationModel* l = ops().locations().productLocationById(id);
         return l ? *l : ProductLocationModel();
     }
-    qint64 dataVersion() { return workshop().localDataVersionMs(); }
+    qint64 dataVersion() { return workshop().settings().cloud().localDataVersionMs(); }
 };
 
 TEST_F(LocationOperations, SaveStoresTrimmedUpperCaseCodeAndStampsTimes)

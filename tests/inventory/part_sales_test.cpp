@@ -98,20 +98,20 @@ TEST_F(PartSales, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
     const qint64 id = addStockedPart(QStringLiteral("Screen"), 5);
     workshop().loadData();
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     refuseRowChanges(db(), "INSERT", "inventory_purchases");
     EXPECT_FALSE(purchase(id, 3, 4.0));
     EXPECT_EQ(store().reads().getInventoryItems().front().quantity, 5);
     EXPECT_TRUE(store().reads().getInventoryPurchases().empty());
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_inventory_purchases"));
     ASSERT_TRUE(purchase(id, 3, 4.0));
     EXPECT_EQ(store().reads().getInventoryItems().front().quantity, 8);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(PartSales, StockHelpersRefuseByCodeAndCountWhatOthersTook)

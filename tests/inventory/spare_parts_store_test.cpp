@@ -228,9 +228,9 @@ TEST_F(SpareParts, CompletionGivesConsecutiveCodesAndWritesOnlyTheCode)
     workshop().loadData();
     installCompletion();
     other()->execute(QStringLiteral("UPDATE inventory_items SET quantity = 3 WHERE id = ?"), {b});
-    const qint64 versionBefore = workshop().localDataVersionMs();
+    const qint64 versionBefore = workshop().settings().cloud().localDataVersionMs();
     clock.set(777'000);
-    QSignalSpy version(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    QSignalSpy version(&workshop().settings().cloud(), &CloudSettingsGroup::localDataVersionMsChanged);
 
     workshop().loadData();
     // Both parts are coded in list order (latest update first, then id) and B kept its sale.
@@ -245,7 +245,7 @@ TEST_F(SpareParts, CompletionGivesConsecutiveCodesAndWritesOnlyTheCode)
     EXPECT_EQ(setting(StockCodes::kRetailSequenceKey), QStringLiteral("1"));
     EXPECT_EQ(loaded(b).sku, codeB);
     EXPECT_EQ(version.count(), 1);
-    EXPECT_NE(workshop().localDataVersionMs(), versionBefore);
+    EXPECT_NE(workshop().settings().cloud().localDataVersionMs(), versionBefore);
     EXPECT_FALSE(workshop().plain().isEnsuringStockCodes);
 }
 

@@ -122,7 +122,7 @@ TEST_F(PrintPathsOnQueues, RenamedQueueRewritesTheChoiceAndPrintsDirectly)
     EXPECT_TRUE(printPdf(samplePdf(), QStringLiteral("Renamed job")));
 
     EXPECT_EQ(dialogs->dialogsShown, 0);
-    EXPECT_EQ(workshop().selectedDesktopPrinterName(), QStringLiteral("Counter (new name)"));
+    EXPECT_EQ(workshop().settings().printing().selectedDesktopPrinterName(), QStringLiteral("Counter (new name)"));
     const auto stored = storedSettings();
     EXPECT_EQ(stored.value(QStringLiteral("selectedDesktopPrinterUrl")), QStringLiteral("counter"));
     EXPECT_EQ(stored.value(QStringLiteral("selectedDesktopPrinterName")), QStringLiteral("Counter (new name)"));

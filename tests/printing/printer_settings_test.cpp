@@ -70,11 +70,11 @@ TEST_P(StoredPrinterSetting, LoadsNormalisedAndWritesTheNormalisedTextBack)
     EXPECT_EQ(storedSettings().value(QLatin1String(c.key)).toStdString(), c.writtenBack.toStdString());
 }
 
-QVariant paperWidth(const WorkshopController& w) { return w.printerPaperWidthMm(); }
-QVariant labelId(const WorkshopController& w) { return w.printerLabelSizeId(); }
-QVariant preview(const WorkshopController& w) { return w.printPreviewBeforePrint(); }
-QVariant secondaryOn(const WorkshopController& w) { return w.secondaryPrinterEnabled(); }
-QVariant role(const WorkshopController& w) { return w.secondaryPrinterRole(); }
+QVariant paperWidth(const WorkshopController& w) { return w.settings().printing().printerPaperWidthMm(); }
+QVariant labelId(const WorkshopController& w) { return w.settings().printing().printerLabelSizeId(); }
+QVariant preview(const WorkshopController& w) { return w.settings().printing().printPreviewBeforePrint(); }
+QVariant secondaryOn(const WorkshopController& w) { return w.settings().printing().secondaryPrinterEnabled(); }
+QVariant role(const WorkshopController& w) { return w.settings().printing().secondaryPrinterRole(); }
 
 INSTANTIATE_TEST_SUITE_P(Printing, StoredPrinterSetting, ::testing::Values(
     StoredCase{"Width100IsTheNearest80", "printerPaperWidthMm", QStringLiteral("100"), paperWidth, 80, "80"},
@@ -99,12 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Printing, StoredPrinterSetting, ::testing::Values(
 
 TEST_F(PrinterSettings, CustomColourIsStoredOpaqueAndSaysSoOnce)
 {
-    const qint64 before = workshop().localDataVersionMs();
+    const qint64 before = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     ASSERT_TRUE(settings->updateDocumentReceiptPrimaryColorValue(0x80123456));
     EXPECT_EQ(storedSettings().value(QStringLiteral("documentReceiptPrimaryColorValue")), QStringLiteral("ff123456"));
-    EXPECT_EQ(workshop().documentReceiptPrimaryColorValue(), 0xFF123456);
-    EXPECT_GT(workshop().localDataVersionMs(), before);
+    EXPECT_EQ(workshop().settings().appearance().documentReceiptPrimaryColorValue(), 0xFF123456);
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), before);
     ASSERT_EQ(snacks.size(), 1);
     EXPECT_EQ(snacks.at(0).message, QStringLiteral("A4/A5 receipt color updated"));
     EXPECT_FALSE(snacks.at(0).isError);
@@ -115,14 +115,14 @@ TEST_F(PrinterSettings, CustomColourIsStoredOpaqueAndSaysSoOnce)
 TEST_F(PrinterSettings, PickingTheStoredColourAgainNeitherBumpsNorSpeaks)
 {
     ASSERT_TRUE(settings->updateDocumentReceiptPrimaryColorValue(0xFF2563EB));
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     snacks.clear();
     clock.advance(1000);
     AppDatabase::instance().saveSetting(QStringLiteral("documentReceiptPrimaryColorValue"), QStringLiteral("stale"));
     ASSERT_TRUE(settings->updateDocumentReceiptPrimaryColorValue(0xFF2563EB));
     EXPECT_EQ(storedSettings().value(QStringLiteral("documentReceiptPrimaryColorValue")), QStringLiteral("ff2563eb"))
         << "the key is written again";
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     EXPECT_TRUE(snacks.isEmpty());
 }
 
@@ -136,9 +136,9 @@ TEST_F(PrinterSettings, RefusedWriteShowsTheErrorAndKeepsTheStoredChoice)
     EXPECT_FALSE(settings->updatePrinterPaperWidthMm(210));
     EXPECT_FALSE(settings->updateSecondaryPrinterRole(QStringLiteral("receipts")));
     EXPECT_FALSE(settings->updateSecondaryPrinterEnabled(false));
-    EXPECT_EQ(workshop().printerPaperWidthMm(), 58);
-    EXPECT_EQ(workshop().secondaryPrinterRole(), QStringLiteral("labels"));
-    EXPECT_TRUE(workshop().secondaryPrinterEnabled());
+    EXPECT_EQ(workshop().settings().printing().printerPaperWidthMm(), 58);
+    EXPECT_EQ(workshop().settings().printing().secondaryPrinterRole(), QStringLiteral("labels"));
+    EXPECT_TRUE(workshop().settings().printing().secondaryPrinterEnabled());
     ASSERT_EQ(snacks.size(), 3);
     EXPECT_TRUE(snacks.at(0).isError);
 }
@@ -150,12 +150,12 @@ TEST_F(PrinterSettings, NoteShowsAtOnceAndIsStoredWithLineFeeds450msAfterTheLast
     PrintingSettingsState state(workshop(), *settings);
     state.setNoteText(QStringLiteral("Thanks"));
     state.setNoteText(QStringLiteral("Thanks\r\nsee you"));
-    EXPECT_EQ(workshop().printReceiptNote(), QStringLiteral("Thanks\r\nsee you"));
+    EXPECT_EQ(workshop().settings().printing().printReceiptNote(), QStringLiteral("Thanks\r\nsee you"));
     timers.advance(449);
     EXPECT_FALSE(storedSettings().contains(QStringLiteral("printReceiptNote")));
     timers.advance(1);
     EXPECT_EQ(storedSettings().value(QStringLiteral("printReceiptNote")), QStringLiteral("Thanks\nsee you"));
-    EXPECT_EQ(workshop().printReceiptNote(), QStringLiteral("Thanks\nsee you"));
+    EXPECT_EQ(workshop().settings().printing().printReceiptNote(), QStringLiteral("Thanks\nsee you"));
 }
 
 TEST_F(PrinterSettings, NoteChangedElsewhereShowsButNeverOverwritesTyping)
@@ -178,7 +178,7 @@ TEST_F(PrinterSettings, RefusedNoteWritePutsTheStoredNoteBack)
     breakSettingsTable();
     state.setNoteText(QStringLiteral("Lost"));
     timers.advance(PrintingSettingsState::kNoteSaveDelayMs);
-    EXPECT_EQ(workshop().printReceiptNote(), QStringLiteral("Kept"));
+    EXPECT_EQ(workshop().settings().printing().printReceiptNote(), QStringLiteral("Kept"));
     EXPECT_EQ(state.noteText(), QStringLiteral("Kept"));
     ASSERT_FALSE(snacks.isEmpty());
     EXPECT_TRUE(snacks.last().isError);
@@ -202,7 +202,7 @@ TEST_F(PrinterSettings, SummariesFollowTheRoleAndThePrinter)
     EXPECT_EQ(settings->secondaryPrinterSummary(), QStringLiteral("Receipts • A4 • back_room"));
     EXPECT_EQ(settings->printSettingsSummary(),
               QStringLiteral("USB: Front desk • Size: 58mm • Secondary: Receipts • A4 • back_room"));
-    EXPECT_EQ(workshop().secondaryPrinterLabelSizeId(), QStringLiteral("40x57")) << "switching the role keeps both sizes";
+    EXPECT_EQ(workshop().settings().printing().secondaryPrinterLabelSizeId(), QStringLiteral("40x57")) << "switching the role keeps both sizes";
 }
 
 // --- the Bluetooth link -----------------------------------------------------------------------
@@ -314,7 +314,7 @@ TEST_F(PrinterSettings, BluetoothScanKeepsTheListWhenRefusedAndSaysWhenNothingIs
     QCoro::waitFor(settings->discovery()->runPrinterScan());
     EXPECT_TRUE(operations->bluetoothPrinterRows().isEmpty());
     EXPECT_EQ(snackMessages().last(), QStringLiteral("No paired printers found"));
-    EXPECT_EQ(workshop().selectedPrinterMac(), kMain);
+    EXPECT_EQ(workshop().settings().printing().selectedPrinterMac(), kMain);
 
     link.pairedError = QStringLiteral("busy");
     QCoro::waitFor(settings->discovery()->runPrinterScan());
@@ -464,7 +464,7 @@ TEST_F(PrinterSettings, UsbScanThatCannotListLeavesTheStoredChoice)
     operations->setDesktopPrinterRows({QVariantMap{{QStringLiteral("url"), QStringLiteral("old")}}});
     QCoro::waitFor(settings->discovery()->runDesktopPrinterScan());
     EXPECT_TRUE(operations->desktopPrinterRows().isEmpty());
-    EXPECT_EQ(workshop().selectedDesktopPrinterUrl(), QStringLiteral("front_desk"));
+    EXPECT_EQ(workshop().settings().printing().selectedDesktopPrinterUrl(), QStringLiteral("front_desk"));
     ASSERT_FALSE(snacks.isEmpty());
     EXPECT_TRUE(snacks.last().message.startsWith(QStringLiteral("No USB printers found in scan.")));
 }

@@ -100,28 +100,28 @@ TEST_P(PrintingSectionPage, SwitchesTheSecondPrinterPicksASwatchAndTypesANote)
     QQuickItem* secondarySwitch = find(window, "secondaryRowSwitch");
     ASSERT_NE(secondarySwitch, nullptr);
     clickOn(window, secondarySwitch);
-    EXPECT_TRUE(workshop().secondaryPrinterEnabled());
+    EXPECT_TRUE(workshop().settings().printing().secondaryPrinterEnabled());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(find(window, "secondaryLabelSize")->isVisible());
 
     QQuickItem* receipts = find(window, "roleSegment_receipts");
     ASSERT_NE(receipts, nullptr);
     clickOn(window, receipts);
-    EXPECT_EQ(workshop().secondaryPrinterRole(), QStringLiteral("receipts"));
+    EXPECT_EQ(workshop().settings().printing().secondaryPrinterRole(), QStringLiteral("receipts"));
     EXPECT_TRUE(find(window, "secondaryPaperSize")->isVisible());
     EXPECT_FALSE(find(window, "secondaryLabelSize")->isVisible());
 
     QQuickItem* swatch = find(window, "colourSwatchArea2");
     ASSERT_NE(swatch, nullptr);
     clickOn(window, swatch);
-    EXPECT_EQ(workshop().documentReceiptPrimaryColorValue(), 0xFF2563EB);
+    EXPECT_EQ(workshop().settings().appearance().documentReceiptPrimaryColorValue(), 0xFF2563EB);
 
     QQuickItem* note = find(window, "receiptNoteField");
     ASSERT_NE(note, nullptr);
     note->forceActiveFocus();
     QTest::keyClick(window, 'H');
     QTest::keyClick(window, 'i');
-    EXPECT_EQ(workshop().printReceiptNote(), QStringLiteral("Hi"));
+    EXPECT_EQ(workshop().settings().printing().printReceiptNote(), QStringLiteral("Hi"));
     timers.advance(450);
     EXPECT_EQ(storedSettings().value(QStringLiteral("printReceiptNote")), QStringLiteral("Hi"));
 
@@ -132,7 +132,7 @@ TEST_P(PrintingSectionPage, SwitchesTheSecondPrinterPicksASwatchAndTypesANote)
     loader.allowWarnings(QRegularExpression(QStringLiteral("^Settings write error: .*no such table: settings")));
     AppDatabase::instance().database().exec(QStringLiteral("DROP TABLE settings"));
     clickOn(window, secondarySwitch);
-    EXPECT_TRUE(workshop().secondaryPrinterEnabled());
+    EXPECT_TRUE(workshop().settings().printing().secondaryPrinterEnabled());
     EXPECT_TRUE(secondarySwitch->property("checked").toBool());
 }
 

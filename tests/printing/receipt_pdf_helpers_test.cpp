@@ -85,7 +85,7 @@ TEST_F(WorkshopLogo, RenderersAwaitTheSettingsLogo)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     workshop().saveSetting(Setting::workshopLogoPath, path(QStringLiteral("logo.png")));
-    ASSERT_FALSE(workshop().workshopLogoPath().isEmpty());
+    ASSERT_FALSE(workshop().settings().identity().workshopLogoPath().isEmpty());
 
     EXPECT_EQ(QCoro::waitFor(loadWorkshopLogoPdfImage(workshop())), bytes);
     const auto image = QCoro::waitFor(loadWorkshopLogoUiImage(workshop()));

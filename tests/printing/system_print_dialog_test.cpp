@@ -266,7 +266,7 @@ TEST_F(SystemPrinterPicker, TheChosenPrinterIsStoredAndACancelLeavesTheChoice)
             picker->setTextValue(QStringLiteral("Front counter"));
         buttons->button(choose ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000)) << "the picker's answer never arrived";
-        EXPECT_EQ(workshop().selectedDesktopPrinterUrl(), kDialogDefaultQueue);
+        EXPECT_EQ(workshop().settings().printing().selectedDesktopPrinterUrl(), kDialogDefaultQueue);
         ASSERT_FALSE(snacks.isEmpty());
         EXPECT_EQ(snacks.back().message, QStringLiteral("Printer selected: Front counter"));
     }

@@ -174,7 +174,7 @@ TEST_F(Distributions, ThousandEligibleCustomersGetThousandDistinctCodesInOneComm
         EXPECT_TRUE(c.isActive);
     }
     EXPECT_EQ(stamps, QSet<qint64>{clock.nowMs()});
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(Distributions, ADuplicateCodeOnInsertLeavesNoCoupon)
@@ -193,12 +193,12 @@ TEST_F(Distributions, ADuplicateCodeOnInsertLeavesNoCoupon)
     // Through the operation: a failing insert shows its error, writes nothing, holds nothing.
     db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON discount_coupons "
                                 "WHEN (SELECT COUNT(*) FROM discount_coupons) >= 2 BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    const qint64 versionBefore = workshop().localDataVersionMs();
+    const qint64 versionBefore = workshop().settings().cloud().localDataVersionMs();
     EXPECT_EQ(QCoro::waitFor(ops().distributeDiscountCoupons(request())), 0);
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not distribute discount: ")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM discount_coupons"), 1);
     EXPECT_FALSE(workshop().isBusy());
-    EXPECT_EQ(workshop().localDataVersionMs(), versionBefore);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), versionBefore);
 }
 
 struct RefusalCase : NamedCase
@@ -442,14 +442,14 @@ TEST_P(PromotionRoads, ARefusedRowKeepsTheRowsAndTheDataVersion)
     const PromotionRoadCase& c = GetParam();
     const QStringList before = rows();
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     refuseRowChanges(db(), c.refusedEvent, c.refusedTable);
 
     EXPECT_FALSE(c.write(*this));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
     EXPECT_FALSE(workshop().isBusy());
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_%1_%2").arg(QLatin1String(c.refusedEvent), QLatin1String(c.refusedTable)));
@@ -457,7 +457,7 @@ TEST_P(PromotionRoads, ARefusedRowKeepsTheRowsAndTheDataVersion)
     EXPECT_TRUE(c.write(*this));
     EXPECT_NE(rows(), before);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, PromotionRoads, ::testing::Values(

@@ -289,7 +289,7 @@ TEST_F(RaffleFixture, ADrawnCampaignAnswersItsWinnersWithoutAWrite)
     const std::vector<RaffleWinnerModel> first = draw(stored(id));
     ASSERT_EQ(first.size(), 1u);
     const qint64 drawnAt = *stored(id).drawnAt;
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     snacks->clear();
 
     clock.advance(60'000);
@@ -300,7 +300,7 @@ TEST_F(RaffleFixture, ADrawnCampaignAnswersItsWinnersWithoutAWrite)
     EXPECT_EQ(*stored(id).drawnAt, drawnAt);
     EXPECT_EQ(stored(id).updatedAt, drawnAt);
     EXPECT_TRUE(snacks->isEmpty());
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     // The participants follow the lists; the winners stay.
     EXPECT_EQ(ops().raffles().raffleParticipantsFor(stored(id)).size(), 3u);
 }

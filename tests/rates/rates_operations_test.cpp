@@ -357,7 +357,7 @@ TEST_F(RatesLoad, RefreshReadsTheConfigurationBeforeTheQuotes)
     ops->setPublicConfigLoader([&config](bool force) -> QCoro::Task<void> { co_await config.loadPublicAppConfig(force); });
     ASSERT_TRUE(standin->setAppConfig({{"features", {{"tivrano", "off"}}}}));
     QCoro::waitFor(ops->refreshTivrano());
-    EXPECT_FALSE(workshop().tivranoSectionEnabledRemote());
+    EXPECT_FALSE(workshop().settings().home().tivranoSectionEnabledRemote());
     EXPECT_TRUE(quoteRequests().isEmpty());
     ASSERT_TRUE(standin->setAppConfig({{"features", {{"tivrano", "on"}}}}));
     QCoro::waitFor(ops->refreshTivrano());

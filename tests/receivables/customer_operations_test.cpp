@@ -73,21 +73,21 @@ TEST_F(CustomersFixture, APhoneChangeRefusedHalfWayKeepsTheRowsAndTheDataVersion
     addTicket(QStringLiteral("10000001"), QStringLiteral("07701111111"), 50);
     reload();
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     refuseRowChanges(db(), "UPDATE", "devices");
     EXPECT_FALSE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
     EXPECT_EQ(store().reads().getCustomers()[0].phone, QStringLiteral("07701111111"));
     EXPECT_EQ(store().reads().getCustomers()[0].name, QStringLiteral("Sara"));
     EXPECT_EQ(store().reads().getDevices()[0].customerPhone, QStringLiteral("07701111111"));
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
 
     // Taken again, the change and its version reach the store in the same commit.
     db().exec(QStringLiteral("DROP TRIGGER refuse_UPDATE_devices"));
     clock.advance(1000);
     ASSERT_TRUE(ops().saveCustomer(QStringLiteral("Sara K"), QStringLiteral("07701111111"), QStringLiteral("07702222222")));
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(CustomersFixture, APhoneChangeOntoATakenPhoneChangesNothing)

@@ -816,13 +816,13 @@ TEST_F(ReminderBatches, EverySendFailingLeavesTheMonthOpen)
     QCoreApplication::processEvents();
     ASSERT_TRUE(check.isReady());
     EXPECT_EQ(sentBodies.size(), 1u);
-    EXPECT_EQ(workshop().debtReminderLastMonthKey(), QString());
+    EXPECT_EQ(workshop().settings().reminders().debtReminderLastMonthKey(), QString());
 
     failSends = false;
     auto retry = reminders->monthly()->maybeRunMonthlyDebtReminder();
     QCoreApplication::processEvents();
     ASSERT_TRUE(retry.isReady());
-    EXPECT_EQ(workshop().debtReminderLastMonthKey(), QStringLiteral("2028-02"));
+    EXPECT_EQ(workshop().settings().reminders().debtReminderLastMonthKey(), QStringLiteral("2028-02"));
 }
 
 TEST_F(ReminderBatches, TheCheckWaitsForTheLastDayOfTheMonth)
@@ -884,11 +884,11 @@ TEST_F(ReminderBatches, MonthlyChecksStartWithTheApplicationAndStopWithIt)
 TEST_F(ReminderBatches, MonthlySwitchIsSavedBeforeItShows)
 {
     EXPECT_TRUE(reminders->monthly()->updateDebtMonthlyRemindersEnabled(true));
-    EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
+    EXPECT_TRUE(workshop().settings().reminders().debtMonthlyRemindersEnabled());
     EXPECT_EQ(lastSnack(), QStringLiteral("End-of-month debt reminders enabled."));
     db().execute(QStringLiteral("DROP TABLE settings"));
     EXPECT_FALSE(reminders->monthly()->updateDebtMonthlyRemindersEnabled(false));
-    EXPECT_TRUE(workshop().debtMonthlyRemindersEnabled());
+    EXPECT_TRUE(workshop().settings().reminders().debtMonthlyRemindersEnabled());
 }
 
 } // namespace

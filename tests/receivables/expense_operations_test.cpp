@@ -182,20 +182,20 @@ TEST_F(ExpenseOperationsTest, ARenameRefusedHalfWayKeepsTheCategoryItsExpensesAn
     ExpenseCategoryModel category = *ops().expenseCategoryById(rent);
     category.name = QStringLiteral("Shop rent");
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     clock.advance(5000);
     refuseRowChanges(db(), "UPDATE", "expenses");
     EXPECT_FALSE(ops().saveExpenseCategory(category));
     EXPECT_EQ(storedExpense(mine).categoryName, QStringLiteral("Rent"));
     EXPECT_EQ(ops().expenseCategoryName(rent), QStringLiteral("Rent"));
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_UPDATE_expenses"));
     EXPECT_TRUE(ops().saveExpenseCategory(category));
     EXPECT_EQ(storedExpense(mine).categoryName, QStringLiteral("Shop rent"));
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(ExpenseOperationsTest, CategoryChecksAndAGoneCategory)

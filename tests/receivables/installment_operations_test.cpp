@@ -79,14 +79,14 @@ TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
     db().execute(QStringLiteral("DELETE FROM customers"));
     db().execute(QStringLiteral("CREATE TRIGGER refuse_customers BEFORE INSERT ON customers BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     EXPECT_FALSE(createInstallmentPlanForSource(workshop(), QStringLiteral("Omar"), QStringLiteral("07701234567"), draftOf(400),
                                                 QStringLiteral("T-9"), 9, DebtSourceType::Device, QStringLiteral("Galaxy")));
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not create installment plan: "))) << lastSnack().toStdString();
     EXPECT_EQ(count("installment_plans"), 0);
     EXPECT_EQ(count("customers"), 0);
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
     EXPECT_FALSE(workshop().isBusy());
     // A retry once the store takes customers again makes exactly one plan.
     db().execute(QStringLiteral("DROP TRIGGER refuse_customers"));

@@ -182,20 +182,20 @@ TEST_F(Backoffice, APurchaseRefusedHalfWayKeepsTheStockAndTheDataVersion)
     const qint64 id = addProduct(QStringLiteral("Charger"), QStringLiteral("222"), 5, 12.0, 7.0);
     workshop().loadData();
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     refuseRowChanges(db(), "INSERT", "retail_supplier_purchases");
     EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(store().reads().getRetailProducts().front().quantity, 5);
     EXPECT_DOUBLE_EQ(store().reads().getRetailProducts().front().costPrice, 7.0);
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_INSERT_retail_supplier_purchases"));
     ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 10, 8.5, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(stockOf(id), 15);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(Backoffice, APurchaseAddsTheStockAndReplacesTheCost)

@@ -270,7 +270,7 @@ TEST_F(RetailSale, SaleAndItsDataVersionCommitTogether)
     ASSERT_NE(commit, events.end());
     EXPECT_NE(std::find(saleRow, commit, "settings"), commit) << "the version row is written before the sale's commit";
     EXPECT_EQ(std::find(commit, events.end(), "settings"), events.end()) << "and not again after it";
-    EXPECT_EQ(workshop().localDataVersionMs(), sale->createdAt);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), sale->createdAt);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), QString::number(sale->createdAt));
 }
 

@@ -233,7 +233,7 @@ TEST_P(DirectoryPages, ScannerSectionRecordsAScanEndedByEnterOnce)
     key(Qt::Key_Tab);
     EXPECT_TRUE(field->hasActiveFocus()) << "the tab keeps the focus for the Enter";
     key(Qt::Key_Return);
-    EXPECT_EQ(workshop().desktopBarcodeScannerLastTestCode(), QStringLiteral("ABC123"));
+    EXPECT_EQ(workshop().settings().scanner().desktopBarcodeScannerLastTestCode(), QStringLiteral("ABC123"));
     EXPECT_EQ(field->property("text").toString(), QString());
     EXPECT_TRUE(field->hasActiveFocus());
     EXPECT_TRUE(visible("lastTestBox"));
@@ -248,7 +248,7 @@ TEST_P(DirectoryPages, ScannerSectionRecordsAScanEndedByEnterOnce)
     EXPECT_TRUE(snacks->last().at(2).toBool());
 
     click(visible("bluetoothModeSegment"));
-    EXPECT_EQ(workshop().desktopBarcodeScannerMode(), QStringLiteral("bluetooth_hid"));
+    EXPECT_EQ(workshop().settings().scanner().desktopBarcodeScannerMode(), QStringLiteral("bluetooth_hid"));
 }
 
 // The shell's technicians pane body, mirrored as the shell has it.

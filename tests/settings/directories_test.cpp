@@ -102,7 +102,7 @@ TEST_F(TechnicianOpsTest, DeleteClearsScheduleDurationAndNoteOfDeliveredTicketsT
     const qint64 delivered = addTicket(QStringLiteral("1"), QStringLiteral("ALI "), 3);
     const qint64 open = addTicket(QStringLiteral("2"), QStringLiteral("Ali"));
     workshop().loadData();
-    const qint64 versionBefore = workshop().localDataVersionMs();
+    const qint64 versionBefore = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
 
     EXPECT_TRUE(ops().deleteTechnicianProfile(QStringLiteral("ali")));
@@ -117,20 +117,20 @@ TEST_F(TechnicianOpsTest, DeleteClearsScheduleDurationAndNoteOfDeliveredTicketsT
     EXPECT_EQ(ticket(delivered).status, 3);
     EXPECT_TRUE(directory().empty());
     EXPECT_EQ(storedDirectory(), QStringLiteral("[]"));
-    EXPECT_GT(workshop().localDataVersionMs(), versionBefore);
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), versionBefore);
     EXPECT_EQ(lastSnack(), QStringLiteral("Technician data removed from records"));
 }
 
 TEST_F(TechnicianOpsTest, DeleteOfAnUnknownNameStillWritesAndBumps)
 {
     saveDirectory({{QStringLiteral(" Zed "), QString(), 0}});
-    const qint64 versionBefore = workshop().localDataVersionMs();
+    const qint64 versionBefore = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     EXPECT_TRUE(ops().deleteTechnicianProfile(QStringLiteral("Nobody")));
     EXPECT_EQ(lastSnack(), QStringLiteral("No records found for technician"));
     // Written again in its normal form.
     EXPECT_EQ(storedDirectory(), QStringLiteral("[{\"name\":\"Zed\",\"phone\":\"\"}]"));
-    EXPECT_GT(workshop().localDataVersionMs(), versionBefore);
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), versionBefore);
 }
 
 TEST_F(TechnicianOpsTest, RefusedWriteLeavesTicketsDirectoryAndSettingAsTheyWere)
@@ -396,11 +396,11 @@ TEST_F(CategoryOpsTest, AddInOtherCaseRewritesTheSavedRow)
     EXPECT_EQ(saved(QStringLiteral("retail")), QStringList{QStringLiteral("CASES")});
     EXPECT_EQ(lastSnack(), QStringLiteral("Category \"Cases\" already exists; it now reads \"CASES\""));
     // The same name again changes nothing and says so.
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     EXPECT_TRUE(ops().addRetailCategory(QStringLiteral("CASES")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Category already exists"));
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     EXPECT_EQ(saved(QStringLiteral("retail")), QStringList{QStringLiteral("CASES")});
     EXPECT_FALSE(ops().addRetailCategory(QStringLiteral("  ")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Category name is required"));
@@ -500,7 +500,7 @@ TEST_P(DirectoryRoads, ARefusedLaterRowKeepsTheRowsAndTheDataVersion)
     const DirectoryRoadCase& c = GetParam();
     const QString before = rows();
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     const QString when = c.refusedKey ? QStringLiteral(" WHEN NEW.key = '%1'").arg(QLatin1String(c.refusedKey)) : QString();
     db().exec(QStringLiteral("CREATE TRIGGER refuse_road BEFORE %1 ON %2%3 BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
@@ -509,7 +509,7 @@ TEST_P(DirectoryRoads, ARefusedLaterRowKeepsTheRowsAndTheDataVersion)
     EXPECT_FALSE(c.write(ops(), *categories));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
     EXPECT_FALSE(workshop().isBusy());
 
     // Taken again, the rows and their version reach the store in the same commit.
@@ -518,7 +518,7 @@ TEST_P(DirectoryRoads, ARefusedLaterRowKeepsTheRowsAndTheDataVersion)
     EXPECT_TRUE(c.write(ops(), *categories));
     EXPECT_NE(rows(), before);
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, DirectoryRoads, ::testing::Values(
@@ -598,16 +598,16 @@ TEST_F(ScannerTest, ABurstWithTabAndEnterRecordsTheCodeOnceAndBlanksNothing)
     section.setOperations(&ops());
     QSignalSpy cleared(&section, &ScannerSectionState::testFieldCleared);
     QSignalSpy focus(&section, &ScannerSectionState::testFieldFocusRequested);
-    const qint64 versionBefore = workshop().localDataVersionMs();
+    const qint64 versionBefore = workshop().settings().cloud().localDataVersionMs();
 
     section.submitTest(QStringLiteral("  \t\r\n "));
-    EXPECT_EQ(workshop().desktopBarcodeScannerLastTestCode(), QString());
+    EXPECT_EQ(workshop().settings().scanner().desktopBarcodeScannerLastTestCode(), QString());
     EXPECT_TRUE(snacks->isEmpty());
     EXPECT_EQ(focus.count(), 1);
 
     section.submitTest(QStringLiteral("ABC123\t"));
-    EXPECT_EQ(workshop().desktopBarcodeScannerLastTestCode(), QStringLiteral("ABC123"));
-    EXPECT_EQ(workshop().desktopBarcodeScannerLastTestAtMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().scanner().desktopBarcodeScannerLastTestCode(), QStringLiteral("ABC123"));
+    EXPECT_EQ(workshop().settings().scanner().desktopBarcodeScannerLastTestAtMs(), clock.nowMs());
     ASSERT_EQ(snacks->count(), 1);
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Scan received"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Scanner test succeeded: ABC123"));
@@ -616,7 +616,7 @@ TEST_F(ScannerTest, ABurstWithTabAndEnterRecordsTheCodeOnceAndBlanksNothing)
     EXPECT_EQ(focus.count(), 2);
     EXPECT_TRUE(section.hasLastTest());
     EXPECT_EQ(store().getSettings().value(QStringLiteral("desktopBarcodeScannerLastTestCode")), QStringLiteral("ABC123"));
-    EXPECT_EQ(workshop().localDataVersionMs(), versionBefore);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), versionBefore);
 }
 
 TEST_F(ScannerTest, TheNameIsStoredTrimmedWithoutTakingTheSpaceFromTheField)
@@ -627,7 +627,7 @@ TEST_F(ScannerTest, TheNameIsStoredTrimmedWithoutTakingTheSpaceFromTheField)
     section.nameEdited(QStringLiteral("F"));
     section.nameEdited(QStringLiteral("Front "));
     // The summary follows every keystroke; nothing is stored before the pause.
-    EXPECT_EQ(workshop().desktopBarcodeScannerName(), QStringLiteral("Front "));
+    EXPECT_EQ(workshop().settings().scanner().desktopBarcodeScannerName(), QStringLiteral("Front "));
     EXPECT_EQ(store().getSettings().value(QStringLiteral("desktopBarcodeScannerName")), QString());
     timers.advance(ScannerSectionState::kNameSaveDelayMs);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("desktopBarcodeScannerName")), QStringLiteral("Front"));

@@ -94,9 +94,9 @@ TEST_F(CountrySheet, EveryRowOfTheCurrentCodeIsMarked)
 TEST_F(CountrySheet, PickingALaterDominicanRowKeepsTheFirstDialCode)
 {
     workshop().regional()->updateCountrySelection(QStringLiteral("DO"));
-    EXPECT_EQ(workshop().countryCode(), QStringLiteral("DO"));
+    EXPECT_EQ(workshop().settings().regional().countryCode(), QStringLiteral("DO"));
     EXPECT_EQ(storedSettings().value(QStringLiteral("countryCode")), QStringLiteral("DO"));
-    EXPECT_EQ(countryFromCode(workshop().countryCode()).callingCode, QStringLiteral("+1809"));
+    EXPECT_EQ(countryFromCode(workshop().settings().regional().countryCode()).callingCode, QStringLiteral("+1809"));
 }
 
 TEST_F(CountrySheet, RowsFollowTheInterfaceLanguage)

@@ -188,7 +188,7 @@ TEST_F(SettingsPageLanguage, HexFieldSetsTheColourAndApplyStoresIt)
     const QPointF centre = apply->mapToScene(QPointF(apply->width() / 2, apply->height() / 2));
     QTest::mouseClick(loader.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     loader.settle();
-    EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF1E90FF);
+    EXPECT_EQ(workshop().settings().appearance().trackingPagePrimaryColorValue(), 0xFF1E90FF);
     loader.expectNoWarnings();
 }
 

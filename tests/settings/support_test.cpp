@@ -59,7 +59,7 @@ protected:
         make();
     }
     QString lastSnack() const { return snacks->isEmpty() ? QString() : snacks->last().at(1).toString(); }
-    GateView gate() { return gateViewFor(true, workshop().privacyPolicyAcceptedAtMs(), workshop().startupHintShownAtMs()); }
+    GateView gate() { return gateViewFor(true, workshop().settings().startup().privacyPolicyAcceptedAtMs(), workshop().settings().startup().startupHintShownAtMs()); }
 
     RecordingUrlOpener opener;
     std::unique_ptr<SupportOperations> support;
@@ -78,8 +78,8 @@ TEST_F(SupportFixture, NewInstallationGoesThroughConsentAndHintOnceAcrossARestar
     EXPECT_EQ(gate(), GateView::Shell);
 
     restart();
-    EXPECT_EQ(workshop().privacyPolicyAcceptedAtMs(), 1765987200000);
-    EXPECT_EQ(workshop().startupHintShownAtMs(), 1765987205000);
+    EXPECT_EQ(workshop().settings().startup().privacyPolicyAcceptedAtMs(), 1765987200000);
+    EXPECT_EQ(workshop().settings().startup().startupHintShownAtMs(), 1765987205000);
     EXPECT_EQ(gate(), GateView::Shell);
     // Answers given again write nothing and say nothing.
     clock.advance(60000);

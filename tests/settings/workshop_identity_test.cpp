@@ -40,11 +40,11 @@ protected:
 
 TEST_F(WorkshopIdentity, BurstOfEditsShowsAtOnceAndSavesOnce)
 {
-    QSignalSpy versions(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    QSignalSpy versions(&workshop().settings().cloud(), &CloudSettingsGroup::localDataVersionMsChanged);
     page->setName(QStringLiteral("N"));
     wait(300);
     page->setName(QStringLiteral("  New Shop  "));
-    EXPECT_EQ(workshop().workshopName(), QStringLiteral("  New Shop  ")) << "shown as typed at once";
+    EXPECT_EQ(workshop().settings().identity().workshopName(), QStringLiteral("  New Shop  ")) << "shown as typed at once";
     EXPECT_EQ(stored("workshopName"), QStringLiteral("Old Shop"));
     wait(499);
     EXPECT_EQ(stored("workshopName"), QStringLiteral("Old Shop"));
@@ -59,7 +59,7 @@ TEST_F(WorkshopIdentity, OnlyMovingTheCursorSchedulesASave)
 {
     page->noteCursorMoved();
     EXPECT_TRUE(page->isDirty());
-    QSignalSpy versions(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    QSignalSpy versions(&workshop().settings().cloud(), &CloudSettingsGroup::localDataVersionMsChanged);
     wait(500);
     EXPECT_EQ(versions.count(), 1);
     EXPECT_FALSE(page->isDirty());
@@ -81,7 +81,7 @@ TEST_F(WorkshopIdentity, SaveButtonCancelsTheTimerAndConfirms)
     page->saveWorkshopInfo();
     EXPECT_EQ(stored("workshopAddress"), QStringLiteral("Main street"));
     EXPECT_EQ(lastSnackMessage(), QStringLiteral("Workshop info saved"));
-    QSignalSpy versions(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    QSignalSpy versions(&workshop().settings().cloud(), &CloudSettingsGroup::localDataVersionMsChanged);
     wait(1000);
     EXPECT_EQ(versions.count(), 0) << "no second save after the button's";
 }
@@ -89,7 +89,7 @@ TEST_F(WorkshopIdentity, SaveButtonCancelsTheTimerAndConfirms)
 TEST_F(WorkshopIdentity, TypedSlugShowsNormalisedAndStaysAsTyped)
 {
     page->setStoreSlug(QStringLiteral("My Shop_1"));
-    EXPECT_EQ(workshop().workshopStoreSlug(), QStringLiteral("my-shop-1"));
+    EXPECT_EQ(workshop().settings().onlineStore().workshopStoreSlug(), QStringLiteral("my-shop-1"));
     wait(500);
     EXPECT_EQ(stored("workshopStoreSlug"), QStringLiteral("my-shop-1"));
     page->syncWorkshopFields();
@@ -99,7 +99,7 @@ TEST_F(WorkshopIdentity, TypedSlugShowsNormalisedAndStaysAsTyped)
 TEST_F(WorkshopIdentity, EmptiedNameShowsTheDefaultAndRefillsWithIt)
 {
     page->setName(QString());
-    EXPECT_EQ(workshop().workshopName(), workshop().defaultWorkshopName());
+    EXPECT_EQ(workshop().settings().identity().workshopName(), workshop().defaultWorkshopName());
     EXPECT_TRUE(page->name().isEmpty());
     wait(500);
     EXPECT_EQ(stored("workshopName"), workshop().defaultWorkshopName());
@@ -155,7 +155,7 @@ TEST_F(WorkshopLogo, PictureIsCopiedByteForByteIntoTheManagedFolder)
 {
     const QString picked = picture("shop.PNG");
     ASSERT_TRUE(logo->updateWorkshopLogo(picked));
-    const QString copy = workshop().workshopLogoPath();
+    const QString copy = workshop().settings().identity().workshopLogoPath();
     EXPECT_EQ(stored(), copy);
     EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(documents()).filePath(QStringLiteral("workshop_logo")));
     EXPECT_TRUE(QFileInfo(copy).fileName().startsWith(QStringLiteral("logo_")));
@@ -173,7 +173,7 @@ TEST_F(WorkshopLogo, FileThatIsNoPictureChangesNothing)
     EXPECT_FALSE(logo->updateWorkshopLogo(QStringLiteral("   ")));
     EXPECT_EQ(lastSnackMessage(), QStringLiteral("Failed to import logo"));
     EXPECT_EQ(stored(), before);
-    EXPECT_TRUE(workshop().workshopLogoPath().isEmpty());
+    EXPECT_TRUE(workshop().settings().identity().workshopLogoPath().isEmpty());
     EXPECT_TRUE(QDir(QDir(documents()).filePath(QStringLiteral("workshop_logo"))).isEmpty());
 }
 
@@ -183,9 +183,9 @@ TEST_F(WorkshopLogo, PickingTheSameFileTwiceReplacesTheFirstCopy)
     logo->setRandomSource([&next] { return next++; });
     const QString picked = picture("same.jpg");
     ASSERT_TRUE(logo->updateWorkshopLogo(picked));
-    const QString first = workshop().workshopLogoPath();
+    const QString first = workshop().settings().identity().workshopLogoPath();
     ASSERT_TRUE(logo->updateWorkshopLogo(picked));
-    const QString second = workshop().workshopLogoPath();
+    const QString second = workshop().settings().identity().workshopLogoPath();
     EXPECT_NE(first, second);
     EXPECT_FALSE(QFileInfo::exists(first));
     EXPECT_TRUE(QFileInfo::exists(second));
@@ -208,20 +208,20 @@ TEST_F(WorkshopLogo, LogoInAnotherFolderOfTheSameNameStaysOnDisk)
     workshop().saveSetting(Setting::workshopLogoPath, foreign);
     logo->clearWorkshopLogo();
     EXPECT_TRUE(QFileInfo::exists(foreign)) << "a removal leaves it";
-    EXPECT_TRUE(workshop().workshopLogoPath().isEmpty());
+    EXPECT_TRUE(workshop().settings().identity().workshopLogoPath().isEmpty());
     EXPECT_EQ(stored(), QString());
 }
 
 TEST_F(WorkshopLogo, ClearingDeletesTheManagedCopyAndWithoutALogoDoesNothing)
 {
     ASSERT_TRUE(logo->updateWorkshopLogo(picture("a.png")));
-    const QString copy = workshop().workshopLogoPath();
+    const QString copy = workshop().settings().identity().workshopLogoPath();
     logo->clearWorkshopLogo();
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(lastSnackMessage(), QStringLiteral("Workshop logo removed"));
 
     snacks->clear();
-    QSignalSpy versions(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    QSignalSpy versions(&workshop().settings().cloud(), &CloudSettingsGroup::localDataVersionMsChanged);
     logo->clearWorkshopLogo();
     EXPECT_TRUE(snacks->isEmpty());
     EXPECT_EQ(versions.count(), 0);

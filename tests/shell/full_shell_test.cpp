@@ -696,7 +696,7 @@ TEST_F(FullShell, OfficialPagePromptLaterButtonStoresTheAnswer)
     ASSERT_TRUE(dialog->property("visible").toBool());
     click(find(QStringLiteral("laterButton")));
     EXPECT_FALSE(dialog->property("visible").toBool());
-    EXPECT_EQ(workshop().officialPagePromptShownAtMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().startup().officialPagePromptShownAtMs(), clock.nowMs());
     EXPECT_EQ(storedSettings().value(QStringLiteral("officialPagePromptShownAtMs")), QString::number(clock.nowMs()));
     loader->expectNoWarnings();
 }

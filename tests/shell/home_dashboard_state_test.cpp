@@ -188,7 +188,7 @@ TEST_F(HomeDashboard, ProfitMaskIsStoredAndMasksTheProfits)
 {
     start();
     ASSERT_TRUE(state.setProfitHidden(true));
-    EXPECT_TRUE(workshop().homeProfitHidden());
+    EXPECT_TRUE(workshop().settings().home().homeProfitHidden());
     EXPECT_EQ(storedSettings().value(QStringLiteral("homeProfitHidden")), QStringLiteral("1"));
     EXPECT_EQ(state.todayProfitText(), QStringLiteral("*****"));
     EXPECT_EQ(state.activeNowCount(), 0);
@@ -201,7 +201,7 @@ TEST_F(HomeDashboard, RefusedProfitMaskWriteShowsErrorAndKeepsTheOldState)
     store().database().execute(QStringLiteral("DROP TABLE settings"));
 
     EXPECT_FALSE(state.setProfitHidden(true));
-    EXPECT_FALSE(workshop().homeProfitHidden());
+    EXPECT_FALSE(workshop().settings().home().homeProfitHidden());
     EXPECT_FALSE(state.profitHidden());
     ASSERT_EQ(snacks.count(), 1);
     EXPECT_EQ(snacks.at(0).at(0).toString(), QStringLiteral("Error"));

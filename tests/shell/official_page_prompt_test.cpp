@@ -37,7 +37,7 @@ TEST_F(OfficialPrompt, OpensAfterItsDelayAndLaterRecordsTheAnswer)
 
     prompt.answer(false);
     EXPECT_FALSE(prompt.isShowing());
-    EXPECT_EQ(workshop().officialPagePromptShownAtMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().startup().officialPagePromptShownAtMs(), clock.nowMs());
     EXPECT_EQ(storedSettings().value(QStringLiteral("officialPagePromptShownAtMs")), QString::number(clock.nowMs()));
     EXPECT_TRUE(opened.isEmpty());
 
@@ -76,7 +76,7 @@ TEST_F(OfficialPrompt, AShellGoneDuringTheDelayShowsAndRecordsNothing)
     item.reset();
     timers.advance(1000);
     EXPECT_EQ(shown.count(), 0);
-    EXPECT_EQ(workshop().officialPagePromptShownAtMs(), 0);
+    EXPECT_EQ(workshop().settings().startup().officialPagePromptShownAtMs(), 0);
 
     prompt.maybeShow(&shellItem);
     timers.advance(1000);
@@ -93,7 +93,7 @@ TEST_F(OfficialPrompt, OpeningThePageRecordsTheAnswerEvenWhenTheBrowserRefuses)
 
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), OfficialPagePrompt::officialPageUrl());
-    EXPECT_GT(workshop().officialPagePromptShownAtMs(), 0);
+    EXPECT_GT(workshop().settings().startup().officialPagePromptShownAtMs(), 0);
     ASSERT_EQ(snacks.count(), 1);
     EXPECT_TRUE(snacks.first().at(2).toBool());
     EXPECT_FALSE(prompt.isShowing());
@@ -103,7 +103,7 @@ TEST_F(OfficialPrompt, AnAnswerWithoutAnOpenDialogIsIgnored)
 {
     prompt.answer(true);
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(workshop().officialPagePromptShownAtMs(), 0);
+    EXPECT_EQ(workshop().settings().startup().officialPagePromptShownAtMs(), 0);
 }
 
 } // namespace

@@ -85,8 +85,8 @@ TEST_F(SplashGate, AnswersAreStoredOnceAndNeverReplaced)
     ASSERT_TRUE(consent.acceptPrivacyPolicy());
     ASSERT_TRUE(consent.markStartupHintSeen());
 
-    EXPECT_EQ(workshop().privacyPolicyAcceptedAtMs(), first);
-    EXPECT_EQ(workshop().startupHintShownAtMs(), first);
+    EXPECT_EQ(workshop().settings().startup().privacyPolicyAcceptedAtMs(), first);
+    EXPECT_EQ(workshop().settings().startup().startupHintShownAtMs(), first);
     const auto stored = storedSettings();
     EXPECT_EQ(stored.value(QStringLiteral("privacyPolicyAcceptedAtMs")), QString::number(first));
     EXPECT_EQ(stored.value(QStringLiteral("startupHintShownAtMs")), QString::number(first));

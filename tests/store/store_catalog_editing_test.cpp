@@ -41,15 +41,15 @@ protected:
 
     std::vector<OnlineStoreCategoryModel> categories() const
     {
-        return onlineStoreRecords<OnlineStoreCategoryModel>(controller->onlineStoreCategories());
+        return onlineStoreRecords<OnlineStoreCategoryModel>(controller->settings().onlineStore().onlineStoreCategories());
     }
     std::vector<OnlineStoreProductModel> products() const
     {
-        return onlineStoreRecords<OnlineStoreProductModel>(controller->onlineStoreProducts());
+        return onlineStoreRecords<OnlineStoreProductModel>(controller->settings().onlineStore().onlineStoreProducts());
     }
     std::vector<OnlineStoreBannerModel> banners() const
     {
-        return onlineStoreRecords<OnlineStoreBannerModel>(controller->onlineStoreBanners());
+        return onlineStoreRecords<OnlineStoreBannerModel>(controller->settings().onlineStore().onlineStoreBanners());
     }
     static OnlineStoreCategoryModel category(const char* id, const char* name, qint64 order, qint64 created = 1)
     {
@@ -268,8 +268,8 @@ TEST_F(StoreCatalogEditing, ARefusedWriteLeavesListsAndSettingsAsTheyWere)
 {
     putCatalog(jpegDataUri(512, 512));
     const auto settingsBefore = storedSettings();
-    const QVariantList categoriesBefore = workshop().onlineStoreCategories();
-    const QVariantList productsBefore = workshop().onlineStoreProducts();
+    const QVariantList categoriesBefore = workshop().settings().onlineStore().onlineStoreCategories();
+    const QVariantList productsBefore = workshop().settings().onlineStore().onlineStoreProducts();
     // The products key goes second: without one transaction the categories would be kept.
     refuseRowChanges(AppDatabase::instance().database(), "INSERT", "settings");
     snacks->clear();
@@ -278,8 +278,8 @@ TEST_F(StoreCatalogEditing, ARefusedWriteLeavesListsAndSettingsAsTheyWere)
     OnlineStoreCategoryModel added;
     added.name = QStringLiteral("Cases");
     EXPECT_FALSE(catalog->saveOnlineStoreCategory(added));
-    EXPECT_EQ(workshop().onlineStoreCategories(), categoriesBefore);
-    EXPECT_EQ(workshop().onlineStoreProducts(), productsBefore);
+    EXPECT_EQ(workshop().settings().onlineStore().onlineStoreCategories(), categoriesBefore);
+    EXPECT_EQ(workshop().settings().onlineStore().onlineStoreProducts(), productsBefore);
     EXPECT_EQ(storedSettings(), settingsBefore);
     EXPECT_EQ(catalog->categoryRows()->rowCountValue(), 1);
 }
@@ -296,7 +296,7 @@ TEST_F(StoreCatalogEditing, ColoursAreStoredOpaqueAndOnlyAChangeIsAnnounced)
     EXPECT_EQ(storedDataVersion(), version);
 
     catalog->design()->updateOnlineStoreAccentColorValue(double(0x2238BDF8LL));
-    EXPECT_EQ(workshop().onlineStoreAccentColorValue(), 0xFF38BDF8LL);
+    EXPECT_EQ(workshop().settings().appearance().onlineStoreAccentColorValue(), 0xFF38BDF8LL);
     EXPECT_EQ(storedSettings().value(QStringLiteral("onlineStoreAccentColorValue")), QStringLiteral("ff38bdf8"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Store accent color updated"));
     EXPECT_NE(storedDataVersion(), version);

@@ -29,9 +29,9 @@ TEST_F(StorePublishing, ReserveSendsTheWholeStoreLocksTheSlugAndTheEchoIsComplet
     putCatalog(jpegDataUri(512, 512));
     snacks->clear();
     ASSERT_TRUE(reserve(QStringLiteral("  Fix Hub Store "), QStringLiteral("Fix_Hub  Store!")));
-    EXPECT_TRUE(workshop().onlineStoreSlugLocked());
-    EXPECT_EQ(workshop().workshopStoreSlug(), QStringLiteral("fix-hub-store"));
-    EXPECT_EQ(workshop().onlineStoreName(), QStringLiteral("Fix Hub Store"));
+    EXPECT_TRUE(workshop().settings().onlineStore().onlineStoreSlugLocked());
+    EXPECT_EQ(workshop().settings().onlineStore().workshopStoreSlug(), QStringLiteral("fix-hub-store"));
+    EXPECT_EQ(workshop().settings().onlineStore().onlineStoreName(), QStringLiteral("Fix Hub Store"));
     EXPECT_EQ(storedSettings().value(QStringLiteral("onlineStoreSlugLocked")), QStringLiteral("1"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Store URL reserved"));
 
@@ -64,7 +64,7 @@ TEST_F(StorePublishing, AnEchoWithoutTheCategoryImageIsANoticeNotASuccess)
     // The service keeps category images only at 512 by 512.
     putCatalog(jpegDataUri(300, 200));
     ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")) == false);
-    EXPECT_FALSE(workshop().onlineStoreSlugLocked());
+    EXPECT_FALSE(workshop().settings().onlineStore().onlineStoreSlugLocked());
     EXPECT_EQ(lastSnackTitle(), QStringLiteral("Notice"));
     EXPECT_TRUE(lastSnack().endsWith(QStringLiteral("then publish again: Screens"))) << lastSnack().toStdString();
 }
@@ -78,8 +78,8 @@ TEST_F(StorePublishing, ATakenSlugLocksNothingAndKeepsWhatWasTyped)
     workshop().setInstallId(QStringLiteral("KV-OTHER-SHOP"));
     snacks->clear();
     EXPECT_FALSE(reserve(QStringLiteral("Other Shop"), QStringLiteral("fix-hub")));
-    EXPECT_FALSE(workshop().onlineStoreSlugLocked());
-    EXPECT_EQ(workshop().onlineStoreName(), QStringLiteral("Other Shop"));
+    EXPECT_FALSE(workshop().settings().onlineStore().onlineStoreSlugLocked());
+    EXPECT_EQ(workshop().settings().onlineStore().onlineStoreName(), QStringLiteral("Other Shop"));
     EXPECT_EQ(storedSettings().value(QStringLiteral("workshopStoreSlug")), QStringLiteral("fix-hub"));
     EXPECT_EQ(lastSnack(), QStringLiteral("This store slug is already taken. Update it and try again."));
 }

@@ -222,12 +222,12 @@ TEST_P(OnlineStoreAdminView, EveryTabShowsItsRowsAndDeletesOnlyAfterTheConfirmat
     loader->settle();
     click("confirmCancelButton");
     loader->settle();
-    EXPECT_EQ(workshop().onlineStoreCategories().size(), 1);
+    EXPECT_EQ(workshop().settings().onlineStore().onlineStoreCategories().size(), 1);
     click("deleteCategory0");
     loader->settle();
     click("confirmDeleteButton");
     loader->settle();
-    EXPECT_TRUE(workshop().onlineStoreCategories().isEmpty());
+    EXPECT_TRUE(workshop().settings().onlineStore().onlineStoreCategories().isEmpty());
     EXPECT_TRUE(visible("categoriesEmpty"));
     EXPECT_EQ(lastSnack(), workshop().tr(QStringLiteral("تم حذف القسم من المتجر"), QStringLiteral("Store category removed")));
 
@@ -254,7 +254,7 @@ TEST_P(OnlineStoreOutsideText, CatalogAndOrderTextsThatLookLikeMarkupShowAsTheyR
     putCatalog(jpegDataUri(512, 512));
     ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub"))) << lastSnack().toStdString();
     // A category name as a restore carries it, and an order as a customer types it.
-    OnlineStoreCategoryModel category = workshop().onlineStoreCategories().at(0).value<OnlineStoreCategoryModel>();
+    OnlineStoreCategoryModel category = workshop().settings().onlineStore().onlineStoreCategories().at(0).value<OnlineStoreCategoryModel>();
     category.name = value;
     ASSERT_TRUE(workshop().saveSettings(
         {workshop().settingChange(Setting::onlineStoreCategories, onlineStoreVariants(std::vector{category}))}));

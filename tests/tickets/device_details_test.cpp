@@ -118,7 +118,7 @@ TEST_P(PaymentChecks, RoundsToCentsAndAllowsATenthOfACentOver)
     if (c.stored) {
         EXPECT_DOUBLE_EQ(paidRows(d), c.storedAmount);
         EXPECT_EQ(stored(d).updatedAt, clock.nowMs());
-        EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+        EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
         EXPECT_EQ(workshop().lists().tickets().devicePayments().front().createdAt, clock.nowMs());
     } else {
         EXPECT_EQ(stored(d).updatedAt, d.updatedAt);

@@ -95,13 +95,13 @@ TEST_F(TicketMigrationTest, KeepsEveryCustomerAndOneCustomerPerPhone)
 TEST_F(TicketMigrationTest, NothingToChangeWritesNoMessageButStillTheMarker)
 {
     insertTicket(u"00000005"_s, u"Sara"_s, u"07701234567"_s, 3);
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     migrate();
     EXPECT_EQ(tickets(), QStringList{u"00000005|07701234567"_s});
     EXPECT_EQ(customers(), QStringList{u"Sara|07701234567"_s});
     EXPECT_EQ(storedSettings().value(u"ticketSequence"_s), u"5"_s);
     EXPECT_EQ(storedSettings().value(TicketMigration::kMarkerKey), u"1"_s);
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     EXPECT_TRUE(snacks.empty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(TicketMigrationTest, AFailedRunKeepsTheDataVersionAndAKeptOneCarriesItInI
     migrate();
     EXPECT_EQ(tickets(), QStringList{u"00000001|07701234567"_s});
     EXPECT_EQ(storedSettings().value(u"localDataVersionMs"_s), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(TicketMigrationTest, FailedStepLeavesTheStoreAsItWasAndStartUpGoesOn)

@@ -400,7 +400,7 @@ TEST_P(RefusedDataVersion, KeepsNothingOfTheWriteAndSaysSo)
     clock.advance(60'000);
     const QString rowsBefore = ticketRows();
     const QString storedVersion = storedSettings().value(QStringLiteral("localDataVersionMs"));
-    const qint64 shownVersion = workshop().localDataVersionMs();
+    const qint64 shownVersion = workshop().settings().cloud().localDataVersionMs();
     db().database().exec(QStringLiteral("CREATE TRIGGER refuse_version BEFORE INSERT ON settings "
                                         "WHEN NEW.key = 'localDataVersionMs' BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     snacks.clear();
@@ -409,7 +409,7 @@ TEST_P(RefusedDataVersion, KeepsNothingOfTheWriteAndSaysSo)
 
     EXPECT_EQ(ticketRows(), rowsBefore);
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), storedVersion);
-    EXPECT_EQ(workshop().localDataVersionMs(), shownVersion);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shownVersion);
     EXPECT_TRUE(QFile::exists(photo)) << "a write not kept costs the ticket none of its photos";
     ASSERT_FALSE(snacks.empty());
     EXPECT_TRUE(snacks.back().isError);

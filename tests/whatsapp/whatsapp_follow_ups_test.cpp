@@ -75,17 +75,17 @@ TEST_F(FollowUps, TwentyDueTicketsSendTheTwelveOldestInOrder)
     for (int i = 19; i >= 0; --i)
         oldestFirst.append(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0')));
     workshop().loadData();
-    const qint64 versionBefore = workshop().localDataVersionMs();
+    const qint64 versionBefore = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
 
     awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(queuedTicketIds(), oldestFirst.mid(0, 12));
     EXPECT_EQ(lastSnack(), QStringLiteral("12 follow-up message(s) were queued."));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
-    EXPECT_GT(workshop().localDataVersionMs(), versionBefore);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), versionBefore);
     QStringList sortedSent = oldestFirst.mid(0, 12);
     sortedSent.sort();
-    QStringList held = workshop().whatsappDeviceFollowUpSentTickets();
+    QStringList held = workshop().settings().whatsapp().whatsappDeviceFollowUpSentTickets();
     held.sort();
     EXPECT_EQ(held, sortedSent);
     EXPECT_EQ(storedSet(), QStringLiteral("[\"") + sortedSent.join(QStringLiteral("\",\"")) + QStringLiteral("\"]"));
@@ -123,7 +123,7 @@ TEST_F(FollowUps, TheTimerFiringWhileARunSendsStartsNoSecondRun)
         ASSERT_TRUE(done.wait(5000));
     TimerFactory::setInstance(&timers);
     EXPECT_EQ(sentActions("send_status_notification").size(), 3u);
-    EXPECT_EQ(workshop().whatsappDeviceFollowUpSentTickets().size(), 3);
+    EXPECT_EQ(workshop().settings().whatsapp().whatsappDeviceFollowUpSentTickets().size(), 3);
     EXPECT_EQ(lastSnack(), QStringLiteral("3 follow-up message(s) were queued."));
 }
 
@@ -134,7 +134,7 @@ TEST_F(FollowUps, WithoutALinkNothingIsSentAndNothingRemembered)
     awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(sentActions("status").size(), 1u);
     EXPECT_TRUE(sentActions("send_status_notification").empty());
-    EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
+    EXPECT_TRUE(workshop().settings().whatsapp().whatsappDeviceFollowUpSentTickets().isEmpty());
 }
 
 TEST_F(FollowUps, AFailedSendKeepsTheTicketACandidateAndShowsNothing)
@@ -156,15 +156,15 @@ TEST_F(FollowUps, ARefusedSentSetKeepsNeitherTheSetNorTheDataVersionAndTheTicket
     workshop().loadData();
     const QString setBefore = storedSet();
     const QString version = storedDataVersion();
-    const qint64 shown = workshop().localDataVersionMs();
+    const qint64 shown = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     db().exec(QStringLiteral("CREATE TRIGGER refuse_sent BEFORE INSERT ON settings WHEN NEW.key = "
                              "'whatsappDeviceFollowUpSentTicketsJsonV1' BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
     awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(storedSet(), setBefore);
-    EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
+    EXPECT_TRUE(workshop().settings().whatsapp().whatsappDeviceFollowUpSentTickets().isEmpty());
     EXPECT_EQ(storedDataVersion(), version);
-    EXPECT_EQ(workshop().localDataVersionMs(), shown);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
     EXPECT_EQ(candidateIds(), QStringList{QStringLiteral("A")});
 
     // Remembered, the set and its data version are kept in one commit.
@@ -173,18 +173,18 @@ TEST_F(FollowUps, ARefusedSentSetKeepsNeitherTheSetNorTheDataVersionAndTheTicket
     awaitVoid(ops().followUps().maybeRun());
     EXPECT_EQ(storedSet(), QStringLiteral("[\"A\"]"));
     EXPECT_EQ(storedDataVersion(), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_TRUE(candidateIds().isEmpty());
 }
 
 TEST_F(FollowUps, TheSettersStoreBumpAndRestartTheTimer)
 {
-    const qint64 before = workshop().localDataVersionMs();
+    const qint64 before = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     EXPECT_TRUE(ops().followUps().updateDelayDays(400));
-    EXPECT_EQ(workshop().whatsappDeviceFollowUpDelayDays(), 365);
+    EXPECT_EQ(workshop().settings().whatsapp().whatsappDeviceFollowUpDelayDays(), 365);
     EXPECT_EQ(lastSnack(), QStringLiteral("Messages will be sent 365 day(s) after delivery."));
-    EXPECT_GT(workshop().localDataVersionMs(), before);
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), before);
     EXPECT_EQ(timers.activeCount(), 1);
     EXPECT_TRUE(ops().followUps().updateEnabled(false));
     EXPECT_EQ(lastSnack(), QStringLiteral("Post-delivery follow-up messages disabled."));

@@ -192,7 +192,7 @@ TEST_F(WhatsappLinking, DisconnectingKeepsTheNumberCountryAndSwitch)
     EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp device has been disconnected."));
     EXPECT_EQ(ops().link().linkedPhone(), QStringLiteral("9647701234567"));
     EXPECT_EQ(storedSetting("whatsappLinkedPhone"), QStringLiteral("9647701234567"));
-    EXPECT_TRUE(workshop().whatsappNotificationsEnabled());
+    EXPECT_TRUE(workshop().settings().whatsapp().whatsappNotificationsEnabled());
     EXPECT_EQ(ops().pairing()->defaultPhone(), QStringLiteral("9647701234567"));
 }
 

@@ -195,7 +195,7 @@ TEST_P(WhatsappPages, ThePageShowsAFailureAndOpensTheEditorFromItsTemplates)
     EXPECT_TRUE(text("placeholderProblemText").contains(QStringLiteral("{ticketId}")));
     click("saveTemplateButton");
     EXPECT_TRUE(shown("templateEditorContent"));
-    EXPECT_TRUE(workshop().whatsappMessageTemplates().isEmpty());
+    EXPECT_TRUE(workshop().settings().whatsapp().whatsappMessageTemplates().isEmpty());
     press(Qt::Key_Escape);
     loader->settle();
     EXPECT_FALSE(shown("templateEditorContent"));

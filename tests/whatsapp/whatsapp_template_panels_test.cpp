@@ -113,7 +113,7 @@ TEST_F(TemplatePanels, AStoredDelayOutsideTheChoicesIsOfferedInItsPlace)
     EXPECT_EQ(panel.currentIndex(), 9);
 
     panel.chooseDelay(2);
-    EXPECT_EQ(workshop().whatsappDeviceFollowUpDelayDays(), 3);
+    EXPECT_EQ(workshop().settings().whatsapp().whatsappDeviceFollowUpDelayDays(), 3);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("whatsappDeviceFollowUpDelayDays")), QStringLiteral("3"));
     EXPECT_EQ(panel.delayOptions().size(), 9);
     EXPECT_EQ(panel.currentIndex(), 2);

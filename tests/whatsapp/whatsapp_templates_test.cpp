@@ -177,7 +177,7 @@ TEST_F(TemplateTexts, StoredTemplatesPastTheJsonLimitsGiveTheBuiltInTextsAtTheLo
     LogCapture log;
     QCoro::waitFor(workshop().loadSettings());
     EXPECT_TRUE(log.contains(QStringLiteral("whatsappMessageTemplatesJsonV1"))) << log.lines().join(u'\n').toStdString();
-    EXPECT_TRUE(workshop().whatsappMessageTemplates().isEmpty());
+    EXPECT_TRUE(workshop().settings().whatsapp().whatsappMessageTemplates().isEmpty());
     EXPECT_EQ(whatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")),
               defaultWhatsappMessageTemplate(workshop(), QStringLiteral("device_follow_up")));
     EXPECT_EQ(stored(), QStringLiteral("{}"));
@@ -185,14 +185,14 @@ TEST_F(TemplateTexts, StoredTemplatesPastTheJsonLimitsGiveTheBuiltInTextsAtTheLo
 
 TEST_F(TemplateTexts, SavingStoresTheRowThenBumpsTheDataVersion)
 {
-    const qint64 before = workshop().localDataVersionMs();
+    const qint64 before = workshop().settings().cloud().localDataVersionMs();
     clock.advance(5000);
     const QString builtIn = defaultWhatsappMessageTemplate(workshop(), QStringLiteral("raffle_winner"));
     // The built-in text saved unchanged is an edited text all the same.
     ASSERT_TRUE(ops().saveWhatsappMessageTemplate(QStringLiteral(" raffle_winner "), builtIn));
     EXPECT_EQ(lastSnack(), QStringLiteral("WhatsApp message template saved."));
     EXPECT_NE(stored().indexOf(QStringLiteral("raffle_winner")), -1);
-    EXPECT_GT(workshop().localDataVersionMs(), before);
+    EXPECT_GT(workshop().settings().cloud().localDataVersionMs(), before);
 
     EXPECT_TRUE(ops().restoreDefaultWhatsappMessageTemplate(QStringLiteral("raffle_winner")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Default template restored."));

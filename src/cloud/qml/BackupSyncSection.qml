@@ -167,7 +167,7 @@ SoftCard {
                     title: Tr.t("مزامنة تلقائية", "Auto sync")
                     hint: Tr.t("بعد تسجيل الدخول: تعمل المزامنة بعد التعديلات، وعند عودة التطبيق، ومع فحوصات شبه لحظية",
                                "After sign-in: sync runs after edits, on app resume, and with near-real-time checks")
-                    checked: Workshop.autoCloudSync
+                    checked: Workshop.settings.cloud.autoCloudSync
                     onToggled: (on) => CloudOps.updateAutoCloudSync(on)
                 }
                 Rectangle {

@@ -214,7 +214,7 @@ QCoro::Task<ordered_json> PublicAppConfigOperations::loadPublicAppConfig(bool fo
     if (!*alive || config.empty())
         co_return ordered_json::object();
     const bool enabled =
-        publicAppConfigBool(publicAppConfigTivranoRaw(config), m_workshop.tivranoSectionEnabledRemote());
+        publicAppConfigBool(publicAppConfigTivranoRaw(config), m_workshop.settings().home().tivranoSectionEnabledRemote());
     // Stored on every good read, changed or not; the switch is not workshop data, so the data
     // version stays.
     m_workshop.saveSetting(Setting::tivranoSectionEnabledRemote, enabled, SettingSave(SettingSave::KeepDataVersion));

@@ -7,10 +7,14 @@
 
 // Language, number-and-date format, theme and colours: read again for the first frame.
 // The language comes first: the default workshop name and the region's locale depend on it.
-#define KORVANTA_APPEARANCE_SETTINGS(X)                                                                          \
+// The language and the number-and-date format belong with the region's rows (they are
+// decided together); the theme and the colours are the appearance.
+#define KORVANTA_LANGUAGE_SETTINGS(X)                                                                            \
     X(QString, appLanguage, AppLanguage, QStringLiteral("ar"), "appLanguage", LanguageCodec)                     \
     X(QString, numberDateFormatPreference, NumberDateFormatPreference, QStringLiteral("auto"),                   \
-      "numberDateFormatPreference", TextCodec<normalizeNumberDateFormatPreference>)                              \
+      "numberDateFormatPreference", TextCodec<normalizeNumberDateFormatPreference>)
+
+#define KORVANTA_APPEARANCE_SETTINGS(X)                                                                          \
     X(QString, themePreference, ThemePreference, QStringLiteral("system"), "themePreference", ThemeCodec)        \
     X(qint64, appPrimaryColorValue, AppPrimaryColorValue, 0xFF10B981LL, "appPrimaryColorValue", BrandColourCodec) \
     X(qint64, documentReceiptPrimaryColorValue, DocumentReceiptPrimaryColorValue, 0xFF10B981LL,                  \

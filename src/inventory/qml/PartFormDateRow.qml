@@ -60,7 +60,7 @@ Rectangle {
     DatePickerDialog {
         id: picker
         objectName: root.objectName.length > 0 ? root.objectName + "Picker" : ""
-        language: Workshop.isArabicLanguage ? "ar" : "en"
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
         onPicked: (year, month, day) => root.picked(year, month, day)
     }

@@ -23,7 +23,7 @@ Rectangle {
         name: root.name
         code: root.code
         priceText: root.priceText
-        language: Workshop.appLanguage
+        language: Workshop.settings.regional.appLanguage
     }
 
     // A soft shadow under the card: a few widening translucent rims, lighter outwards.

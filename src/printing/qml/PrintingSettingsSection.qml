@@ -91,7 +91,7 @@ ColumnLayout {
             iconName: root.form.previewIcon
             title: Tr.t("معاينة قبل الطباعة", "Preview before printing")
             hint: root.form.previewSubtitle
-            checked: Workshop.printPreviewBeforePrint
+            checked: Workshop.settings.printing.printPreviewBeforePrint
             onToggled: (on) => PrinterSettingsOps.updatePrintPreviewBeforePrint(on)
         }
     }
@@ -105,12 +105,12 @@ ColumnLayout {
             title: Tr.t("تفعيل الطابعة الثانية", "Enable secondary printer")
             hint: Tr.t("عند التفعيل يمكن فصل طابعة الوصل عن طابعة الملصق والطباعة من زر حفظ وطباعة.",
                            "When enabled, receipts and labels can use separate printers from Save & Print.")
-            checked: Workshop.secondaryPrinterEnabled
+            checked: Workshop.settings.printing.secondaryPrinterEnabled
             onToggled: (on) => PrinterSettingsOps.updateSecondaryPrinterEnabled(on)
         }
         Rectangle {
             objectName: "secondaryPanel"
-            visible: Workshop.secondaryPrinterEnabled
+            visible: Workshop.settings.printing.secondaryPrinterEnabled
             Layout.fillWidth: true
             implicitHeight: panel.implicitHeight + 2 * Theme.gapLarge
             radius: Theme.fieldRadius + 6

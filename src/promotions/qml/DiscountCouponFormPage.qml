@@ -381,7 +381,7 @@ AppPage {
     DatePickerDialog {
         id: datePicker
         objectName: "datePicker"
-        language: Workshop.isArabicLanguage ? "ar" : "en"
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
         onPicked: (year, month, day) => {
             root.pickedDay = {year: year, month: month, day: day};
@@ -392,7 +392,7 @@ AppPage {
     TimePickerDialog {
         id: timePicker
         objectName: "timePicker"
-        language: Workshop.isArabicLanguage ? "ar" : "en"
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
         onPicked: (hour, minute) => {
             if (root.pickedDay)

@@ -338,7 +338,7 @@ AppDialog {
     DatePickerDialog {
         id: datePicker
         objectName: "datePicker"
-        language: Workshop.isArabicLanguage ? "ar" : "en"
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
         onPicked: (year, month, day) => {
             root.pickedDay = {year: year, month: month, day: day};
@@ -349,7 +349,7 @@ AppDialog {
     TimePickerDialog {
         id: timePicker
         objectName: "timePicker"
-        language: Workshop.isArabicLanguage ? "ar" : "en"
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
         onPicked: (hour, minute) => {
             if (root.pickedDay && root.opened)

@@ -38,7 +38,8 @@ InstallmentOperations::InstallmentOperations(WorkshopController& workshop, QObje
         if (touchesPlans(tables))
             Q_EMIT plansChanged();
     });
-    connect(&m_workshop, &WorkshopController::appLanguageChanged, this, &InstallmentOperations::plansChanged);
+    connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &InstallmentOperations::plansChanged);
     connect(&m_workshop, &WorkshopController::numberDateLocaleChanged, this, &InstallmentOperations::plansChanged);
 }
 
@@ -276,12 +277,12 @@ QString InstallmentOperations::buildInstallmentHistoryReportMessage(const Instal
     std::reverse(payments.begin(), payments.end());
 
     QStringList lines;
-    const QString name = w.workshopName().trimmed();
+    const QString name = w.settings().identity().workshopName().trimmed();
     lines << (name.isEmpty() ? QStringLiteral("Korvanta") : name);
-    const QString workshopPhone = w.regional()->normalizePhoneNumber(w.workshopPhone());
+    const QString workshopPhone = w.regional()->normalizePhoneNumber(w.settings().identity().workshopPhone());
     if (!workshopPhone.isEmpty())
         lines << tr(QStringLiteral("هاتف الورشة"), QStringLiteral("Workshop phone")) + colon + workshopPhone;
-    const QString address = w.workshopAddress().trimmed();
+    const QString address = w.settings().identity().workshopAddress().trimmed();
     if (!address.isEmpty())
         lines << address;
     lines << separator;

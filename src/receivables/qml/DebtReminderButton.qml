@@ -9,7 +9,7 @@ import Korvanta.Receivables
 // a batch is sending.
 AbstractButton {
     id: root
-    readonly property bool active: Workshop.debtMonthlyRemindersEnabled || DebtReminderOps.isSendingDebtReminders
+    readonly property bool active: Workshop.settings.reminders.debtMonthlyRemindersEnabled || DebtReminderOps.isSendingDebtReminders
 
     implicitHeight: 44
     implicitWidth: row.implicitWidth + 28

@@ -142,7 +142,7 @@ AppDialog {
             title: Tr.t("تذكير تلقائي نهاية الشهر", "End-of-month automatic reminder")
             hint: Tr.t("يفحص التطبيق آخر يوم من الشهر ويرسل مرة واحدة لذلك الشهر.",
                        "The app checks on the last day and sends once for that month.")
-            checked: Workshop.debtMonthlyRemindersEnabled
+            checked: Workshop.settings.reminders.debtMonthlyRemindersEnabled
             enabled: !DebtReminderOps.isSendingDebtReminders
             onToggled: (on) => DebtReminderOps.monthly.updateDebtMonthlyRemindersEnabled(on)
         }

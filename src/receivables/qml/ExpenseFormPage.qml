@@ -271,7 +271,7 @@ AppPage {
     DatePickerDialog {
         id: datePicker
         objectName: "datePicker"
-        language: Workshop.isArabicLanguage ? "ar" : "en"
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
         rightToLeft: Tr.isRightToLeft
         onPicked: (year, month, day) => form.schedule.setDueDate(year, month, day)
     }

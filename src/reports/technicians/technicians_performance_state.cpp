@@ -45,12 +45,15 @@ void TechniciansPerformanceState::setWorkshop(WorkshopController* workshop)
 {
     if (workshop == m_workshop)
         return;
-    if (m_workshop)
+    if (m_workshop) {
         m_workshop->disconnect(this);
+        m_workshop->settings().disconnectReceiver(this);
+    }
     m_workshop = workshop;
     watchTables(workshop);
     if (workshop) {
-        connect(workshop, &WorkshopController::technicianDirectoryChanged, this, &TechniciansPerformanceState::invalidate);
+        connect(&workshop->settings().support(), &SupportSettingsGroup::technicianDirectoryChanged, this,
+                &TechniciansPerformanceState::invalidate);
         connect(workshop, &WorkshopController::numberDateLocaleChanged, this, &TechniciansPerformanceState::retranslate);
     }
     Q_EMIT workshopChanged();
@@ -98,7 +101,7 @@ const std::vector<TechnicianPerformanceSummary>& TechniciansPerformanceState::su
         m_index.rebuild(w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().stock().inventoryDamages());
         const auto normalize = [&w](const QString& phone) { return w.regional()->normalizePhoneNumber(phone); };
         const std::vector<TechnicianProfile> known =
-            knownTechnicianProfiles(technicianProfilesFromVariant(w.technicianDirectory()), w.lists().tickets().devices(), normalize);
+            knownTechnicianProfiles(technicianProfilesFromVariant(w.settings().support().technicianDirectory()), w.lists().tickets().devices(), normalize);
         m_summaries = m_index.summaries(known, Clock::instance().nowMs());
     }
     return m_summaries;

@@ -14,13 +14,15 @@ WorkflowOrchestrator::WorkflowOrchestrator(WorkshopController& workshop, QObject
     : QObject(parent), m_workshop(workshop), m_builder(buildLocalWorkflowOrchestratorResult)
 {
     connect(&m_watcher, &QFutureWatcher<WorkflowRun>::finished, this, &WorkflowOrchestrator::onFinished);
-    connect(&workshop, &WorkshopController::togetherAiEnabledChanged, this, &WorkflowOrchestrator::settingsSummaryChanged);
-    connect(&workshop, &WorkshopController::appLanguageChanged, this, &WorkflowOrchestrator::settingsSummaryChanged);
+    connect(&workshop.settings().cloud(), &CloudSettingsGroup::togetherAiEnabledChanged, this,
+            &WorkflowOrchestrator::settingsSummaryChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &WorkflowOrchestrator::settingsSummaryChanged);
 }
 
 QString WorkflowOrchestrator::settingsSummary() const
 {
-    return m_workshop.togetherAiEnabled()
+    return m_workshop.settings().cloud().togetherAiEnabled()
                ? m_workshop.tr(QStringLiteral("مدعوم بالذكاء"), QStringLiteral("AI Powered"))
                : m_workshop.tr(QStringLiteral("مدير سير العمل الذكي معطّل حالياً"),
                                QStringLiteral("AI workflow orchestrator is currently disabled"));
@@ -93,7 +95,7 @@ void WorkflowOrchestrator::install()
 
 void WorkflowOrchestrator::scheduleWorkflowOrchestrator(int delayMs)
 {
-    if (m_closed || !m_workshop.togetherAiEnabled())
+    if (m_closed || !m_workshop.settings().cloud().togetherAiEnabled())
         return;
     if (!m_debounce)
         m_debounce = m_workshop.timers().create(TimerFactory::Kind::SingleShot, [this] { onDebounceFired(); });
@@ -110,7 +112,7 @@ void WorkflowOrchestrator::onDebounceFired()
     try {
         // The lists were reloaded while a run works on an older copy: run once more after it.
         if (m_running) {
-            m_rerunPending = m_workshop.togetherAiEnabled();
+            m_rerunPending = m_workshop.settings().cloud().togetherAiEnabled();
             return;
         }
         runWorkflowOrchestrator(false);
@@ -140,7 +142,7 @@ void WorkflowOrchestrator::runWorkflowOrchestrator(bool showFeedback)
     try {
         if (m_running)
             return;
-        if (!m_workshop.togetherAiEnabled()) {
+        if (!m_workshop.settings().cloud().togetherAiEnabled()) {
             if (showFeedback)
                 m_workshop.showSnack(tr(QStringLiteral("تنبيه"), QStringLiteral("Notice")),
                                      tr(QStringLiteral("فعّل مدير سير العمل الذكي أولاً."),
@@ -187,7 +189,7 @@ void WorkflowOrchestrator::onFinished()
         WorkflowRun run = m_watcher.result();
         const bool feedback = m_showFeedback;
         // Switched off while it ran: the result belongs to nobody.
-        if (!m_workshop.togetherAiEnabled()) {
+        if (!m_workshop.settings().cloud().togetherAiEnabled()) {
             setIsWorkflowOrchestratorRunning(false);
             m_rerunPending = false;
             Q_EMIT runFinished();
@@ -224,7 +226,7 @@ void WorkflowOrchestrator::onFinished()
 bool WorkflowOrchestrator::updateTogetherAiEnabled(bool enabled)
 {
     try {
-        const bool changed = enabled != m_workshop.togetherAiEnabled();
+        const bool changed = enabled != m_workshop.settings().cloud().togetherAiEnabled();
         const SettingSave how = !changed ? SettingSave(SettingSave::BumpWhenChanged)
                                 : enabled ? SettingSave(SettingSave::BumpWhenChanged,
                                                         QStringLiteral("تم تفعيل مدير سير العمل الذكي"),

@@ -57,12 +57,15 @@ void WorkflowViewState::setWorkshop(WorkshopController* workshop)
 {
     if (workshop == m_workshop)
         return;
-    if (m_workshop)
+    if (m_workshop) {
         m_workshop->disconnect(this);
+        m_workshop->settings().disconnectReceiver(this);
+    }
     m_workshop = workshop;
     watchLanguage(workshop);
     if (workshop) {
-        connect(workshop, &WorkshopController::togetherAiEnabledChanged, this, &WorkflowViewState::viewChanged);
+        connect(&workshop->settings().cloud(), &CloudSettingsGroup::togetherAiEnabledChanged, this,
+                &WorkflowViewState::viewChanged);
         connect(workshop, &WorkshopController::numberDateLocaleChanged, this, &WorkflowViewState::retranslate);
     }
     Q_EMIT workshopChanged();
@@ -112,7 +115,7 @@ bool WorkflowViewState::isRunning() const
 
 bool WorkflowViewState::isEnabled() const
 {
-    return m_workshop && m_workshop->togetherAiEnabled();
+    return m_workshop && m_workshop->settings().cloud().togetherAiEnabled();
 }
 
 QString WorkflowViewState::errorText() const

@@ -22,16 +22,21 @@ void ScannerSectionState::setOperations(ScannerSettingsOperations* operations)
 {
     if (operations == m_operations)
         return;
-    if (m_operations)
+    if (m_operations) {
         m_operations->workshop().disconnect(this);
+        m_operations->workshop().settings().disconnectReceiver(this);
+    }
     m_operations = operations;
     if (operations) {
         WorkshopController& workshop = operations->workshop();
-        connect(&workshop, &WorkshopController::desktopBarcodeScannerNameChanged, this, &ScannerSectionState::syncNameField);
-        for (auto signal : {&WorkshopController::desktopBarcodeScannerLastTestCodeChanged,
-                            &WorkshopController::desktopBarcodeScannerLastTestAtMsChanged, &WorkshopController::appLanguageChanged,
-                            &WorkshopController::numberDateLocaleChanged})
-            connect(&workshop, signal, this, &ScannerSectionState::lastTestChanged);
+        connect(&workshop.settings().scanner(), &ScannerSettingsGroup::desktopBarcodeScannerNameChanged, this,
+                &ScannerSectionState::syncNameField);
+        for (auto signal : {&ScannerSettingsGroup::desktopBarcodeScannerLastTestCodeChanged,
+                            &ScannerSettingsGroup::desktopBarcodeScannerLastTestAtMsChanged})
+            connect(&workshop.settings().scanner(), signal, this, &ScannerSectionState::lastTestChanged);
+        connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+                &ScannerSectionState::lastTestChanged);
+        connect(&workshop, &WorkshopController::numberDateLocaleChanged, this, &ScannerSectionState::lastTestChanged);
     }
     Q_EMIT operationsChanged();
     Q_EMIT lastTestChanged();
@@ -45,7 +50,7 @@ void ScannerSectionState::syncNameField()
 {
     if (!m_operations)
         return;
-    const QString name = m_operations->workshop().desktopBarcodeScannerName();
+    const QString name = m_operations->workshop().settings().scanner().desktopBarcodeScannerName();
     if (m_nameFieldText == name || m_nameFieldText.trimmed() == name)
         return;
     m_syncingName = true;
@@ -85,19 +90,19 @@ void ScannerSectionState::flush()
 
 bool ScannerSectionState::hasLastTest() const
 {
-    return m_operations && !m_operations->workshop().desktopBarcodeScannerLastTestCode().trimmed().isEmpty();
+    return m_operations && !m_operations->workshop().settings().scanner().desktopBarcodeScannerLastTestCode().trimmed().isEmpty();
 }
 
 QString ScannerSectionState::lastTestCode() const
 {
-    return m_operations ? m_operations->workshop().desktopBarcodeScannerLastTestCode() : QString();
+    return m_operations ? m_operations->workshop().settings().scanner().desktopBarcodeScannerLastTestCode() : QString();
 }
 
 QString ScannerSectionState::lastTestTime() const
 {
     if (!m_operations)
         return {};
-    const qint64 at = m_operations->workshop().desktopBarcodeScannerLastTestAtMs();
+    const qint64 at = m_operations->workshop().settings().scanner().desktopBarcodeScannerLastTestAtMs();
     return at > 0 ? m_operations->workshop().regional()->formatDateTimeWithClockFromMillis(at) : QString();
 }
 

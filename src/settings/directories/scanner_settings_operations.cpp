@@ -12,9 +12,12 @@
 ScannerSettingsOperations::ScannerSettingsOperations(WorkshopController& workshop, QObject* parent)
     : QObject(parent), m_workshop(workshop)
 {
-    for (auto signal : {&WorkshopController::desktopBarcodeScannerModeChanged, &WorkshopController::desktopBarcodeScannerNameChanged,
-                        &WorkshopController::desktopBarcodeScannerAutoFocusChanged, &WorkshopController::appLanguageChanged})
-        connect(&workshop, signal, this, &ScannerSettingsOperations::summaryChanged);
+    for (auto signal : {&ScannerSettingsGroup::desktopBarcodeScannerModeChanged,
+                        &ScannerSettingsGroup::desktopBarcodeScannerNameChanged,
+                        &ScannerSettingsGroup::desktopBarcodeScannerAutoFocusChanged})
+        connect(&workshop.settings().scanner(), signal, this, &ScannerSettingsOperations::summaryChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &ScannerSettingsOperations::summaryChanged);
 }
 
 void ScannerSettingsOperations::setQmlInstance(ScannerSettingsOperations* operations)
@@ -39,7 +42,7 @@ QString ScannerSettingsOperations::tr(const QString& ar, const QString& en) cons
 
 bool ScannerSettingsOperations::desktopBarcodeScannerUsesBluetooth() const
 {
-    return m_workshop.desktopBarcodeScannerMode() == u"bluetooth_hid";
+    return m_workshop.settings().scanner().desktopBarcodeScannerMode() == u"bluetooth_hid";
 }
 
 QString ScannerSettingsOperations::desktopBarcodeScannerModeLabel() const
@@ -51,11 +54,11 @@ QString ScannerSettingsOperations::desktopBarcodeScannerModeLabel() const
 QString ScannerSettingsOperations::desktopBarcodeScannerSummary() const
 {
     QStringList parts{desktopBarcodeScannerModeLabel()};
-    const QString name = m_workshop.desktopBarcodeScannerName().trimmed();
+    const QString name = m_workshop.settings().scanner().desktopBarcodeScannerName().trimmed();
     if (!name.isEmpty())
         parts.append(name);
-    parts.append(m_workshop.desktopBarcodeScannerAutoFocus() ? tr(QStringLiteral("تركيز تلقائي"), QStringLiteral("Auto focus"))
-                                                             : tr(QStringLiteral("تركيز يدوي"), QStringLiteral("Manual focus")));
+    parts.append(m_workshop.settings().scanner().desktopBarcodeScannerAutoFocus() ? tr(QStringLiteral("تركيز تلقائي"), QStringLiteral("Auto focus"))
+                                                                                  : tr(QStringLiteral("تركيز يدوي"), QStringLiteral("Manual focus")));
     return parts.join(QStringLiteral(" • "));
 }
 

@@ -73,7 +73,7 @@ QString TechnicianOperations::normalizePhone(const QString& phone) const
 
 std::vector<TechnicianProfile> TechnicianOperations::directory() const
 {
-    return technicianProfilesFromVariant(m_workshop.technicianDirectory());
+    return technicianProfilesFromVariant(m_workshop.settings().support().technicianDirectory());
 }
 
 void TechnicianOperations::showError(const QString& message) const

@@ -68,7 +68,7 @@ bool WorkshopLogoOperations::updateWorkshopLogo(const QString& pickedPath)
                              m_workshop.tr(QStringLiteral("تعذر استيراد الشعار"), QStringLiteral("Failed to import logo")));
         return false;
     }
-    const QString previous = m_workshop.workshopLogoPath().trimmed();
+    const QString previous = m_workshop.settings().identity().workshopLogoPath().trimmed();
     if (!m_workshop.saveSetting(Setting::workshopLogoPath, *copy, {SettingSave::BumpAlways})) {
         // The write was refused (and said so): the new copy would only be left behind.
         QFile::remove(*copy);
@@ -84,7 +84,7 @@ bool WorkshopLogoOperations::updateWorkshopLogo(const QString& pickedPath)
 
 void WorkshopLogoOperations::clearWorkshopLogo()
 {
-    const QString old = m_workshop.workshopLogoPath().trimmed();
+    const QString old = m_workshop.settings().identity().workshopLogoPath().trimmed();
     if (old.isEmpty())
         return;
     if (!m_workshop.saveSetting(Setting::workshopLogoPath, QString(), {SettingSave::BumpAlways}))

@@ -76,21 +76,21 @@ SettingsSectionCard {
         title: SettingsOps.region.countryName
         subtitle: SettingsOps.region.countryLine
         leading: Text { textFormat: Text.PlainText; text: SettingsOps.region.countryFlag; font.pixelSize: 30 }
-        onTapped: countryPicker.openFor(Workshop.countryCode)
+        onTapped: countryPicker.openFor(Workshop.settings.regional.countryCode)
     }
     SwitchRow {
         objectName: "manualCurrencySwitch"
         Layout.topMargin: 8
         title: Tr.t("تخصيص العملة يدويًا", "Manual currency selection")
-        hint: Workshop.manualCurrencyEnabled
+        hint: Workshop.settings.regional.manualCurrencyEnabled
               ? Tr.t("تم تفعيل العملة اليدوية وستبقى ثابتة عند تغيير الدولة", "Manual currency is active and stays fixed when country changes")
               : Tr.t("العملة الحالية تتبع الدولة المختارة", "Current currency follows selected country")
-        checked: Workshop.manualCurrencyEnabled
+        checked: Workshop.settings.regional.manualCurrencyEnabled
         onToggled: (on) => Workshop.regional.updateManualCurrencyEnabled(on)
     }
     PickCard {
         objectName: "currencyCard"
-        visible: Workshop.manualCurrencyEnabled
+        visible: Workshop.settings.regional.manualCurrencyEnabled
         Layout.topMargin: 4
         outlined: true
         title: SettingsOps.region.currencyCardTitle
@@ -102,7 +102,7 @@ SettingsSectionCard {
             color: Theme.alpha(Theme.accent, 0.14)
             AppIcon { anchors.centerIn: parent; name: "dollar-coin"; size: 20; color: Theme.accent }
         }
-        onTapped: currencyPicker.openFor(Workshop.currencyCode)
+        onTapped: currencyPicker.openFor(Workshop.settings.regional.currencyCode)
     }
     Text {
         textFormat: Text.PlainText

@@ -113,7 +113,7 @@ SettingsSectionCard {
         label: Tr.t("لغة التطبيق", "App language")
         iconName: "globe"
         choices: SettingsOps.languageChoices
-        current: Workshop.appLanguage
+        current: Workshop.settings.regional.appLanguage
         onChosen: (value) => Workshop.regional.updateAppLanguage(value)
     }
     Choice {
@@ -121,7 +121,7 @@ SettingsSectionCard {
         label: Tr.t("نمط الثيم", "Theme mode")
         iconName: "moon"
         choices: SettingsOps.themeChoices
-        current: Workshop.themePreference
+        current: Workshop.settings.appearance.themePreference
         onChosen: (value) => Workshop.appearance.updateThemePreference(value)
     }
     Choice {
@@ -129,7 +129,7 @@ SettingsSectionCard {
         label: Tr.t("الأرقام والتاريخ (اختياري)", "Numbers & date style (optional)")
         iconName: "hash"
         choices: SettingsOps.numberDateChoices
-        current: Workshop.numberDateFormatPreference
+        current: Workshop.settings.regional.numberDateFormatPreference
         onChosen: (value) => Workshop.regional.updateNumberDateFormatPreference(value)
     }
 }

@@ -22,7 +22,7 @@ DesktopUtilityFrame {
     RoadmapPaneState {
         id: roadmap
         content: RoadmapOps.roadmapContent
-        arabicLanguage: Workshop.isArabicLanguage
+        arabicLanguage: Workshop.settings.regional.isArabicLanguage
     }
 
     iconName: "map"

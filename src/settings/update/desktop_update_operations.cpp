@@ -85,8 +85,10 @@ DesktopUpdateOperations::DesktopUpdateOperations(WorkshopController& workshop, Q
       m_applicationSupport(&Paths::applicationSupportDirectory),
       m_temporary(&Paths::temporaryDirectory)
 {
-    connect(&workshop, &WorkshopController::appLanguageChanged, this, &DesktopUpdateOperations::textsChanged);
-    connect(&workshop, &WorkshopController::appLanguageChanged, &m_download, &DesktopUpdateDownload::textsChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
+            &DesktopUpdateOperations::textsChanged);
+    connect(&workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, &m_download,
+            &DesktopUpdateDownload::textsChanged);
     for (auto signal : {&DesktopUpdateOperations::desktopUpdateStatusChanged, &DesktopUpdateOperations::desktopUpdateInfoChanged})
         connect(this, signal, this, &DesktopUpdateOperations::textsChanged);
     connect(&m_download, &DesktopUpdateDownload::progressChanged, this, &DesktopUpdateOperations::textsChanged);

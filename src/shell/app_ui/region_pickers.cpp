@@ -9,7 +9,7 @@ namespace {
 QString displayLanguage()
 {
     const WorkshopController* w = WorkshopController::qmlInstance();
-    return w ? w->appLanguage() : QStringLiteral("en");
+    return w ? w->settings().regional().appLanguage() : QStringLiteral("en");
 }
 
 QString searchTextOf(const CountryRecord& c)
@@ -61,7 +61,7 @@ std::vector<CurrencyRecord> filterCurrencies(const QString& query)
 CountryPickerState::CountryPickerState(QObject* parent) : QObject(parent)
 {
     if (WorkshopController* w = WorkshopController::qmlInstance())
-        connect(w, &WorkshopController::appLanguageChanged, this, [this] {
+        connect(&w->settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this, [this] {
             rebuildNames();
             Q_EMIT changed();
         });

@@ -70,11 +70,14 @@ void HomeDashboardState::setWorkshop(WorkshopController* workshop)
         for (RecordListModel* list : {w->lists().tickets().devicesModel(), w->lists().tickets().devicePaymentsModel(), w->lists().stock().inventoryItemsModel(),
                                       w->lists().retail().retailProductsModel()})
             m_connections << connect(list, &RecordListModel::contentChanged, this, &HomeDashboardState::invalidate);
-        for (auto signal : {&WorkshopController::appLanguageChanged, &WorkshopController::workshopNameChanged,
-                            &WorkshopController::homeProfitHiddenChanged, &WorkshopController::currencyCodeChanged,
-                            &WorkshopController::currencyLocaleChanged,
-                            &WorkshopController::numberDateFormatPreferenceChanged})
-            m_connections << connect(w, signal, this, &HomeDashboardState::invalidate);
+        for (auto signal : {&RegionalSettingsGroup::appLanguageChanged, &RegionalSettingsGroup::currencyCodeChanged,
+                            &RegionalSettingsGroup::currencyLocaleChanged,
+                            &RegionalSettingsGroup::numberDateFormatPreferenceChanged})
+            m_connections << connect(&w->settings().regional(), signal, this, &HomeDashboardState::invalidate);
+        m_connections << connect(&w->settings().identity(), &IdentitySettingsGroup::workshopNameChanged, this,
+                                 &HomeDashboardState::invalidate);
+        m_connections << connect(&w->settings().home(), &HomeSettingsGroup::homeProfitHiddenChanged, this,
+                                 &HomeDashboardState::invalidate);
         // The figures later features publish read lists of their own; every reload may move them.
         m_connections << connect(w, &WorkshopController::tablesReloaded, this, &HomeDashboardState::invalidate);
     }
@@ -94,7 +97,7 @@ QString HomeDashboardState::tr(const QString& ar, const QString& en) const
 
 bool HomeDashboardState::profitHidden() const
 {
-    return m_workshop && m_workshop->homeProfitHidden();
+    return m_workshop && m_workshop->settings().home().homeProfitHidden();
 }
 
 int HomeDashboardState::readyPercent() const
@@ -207,11 +210,11 @@ void HomeDashboardState::compute()
         const ShellRegistry& shell = ShellRegistry::instance();
         const QString dateLocale = dateFormattingLocale(w.regional()->settings());
 
-        const QString name = w.workshopName().trimmed();
+        const QString name = w.settings().identity().workshopName().trimmed();
         m_workshopDisplayName = name.isEmpty() ? tr(QStringLiteral("ورشتك"), QStringLiteral("Your workshop")) : name;
 
         auto profitText = [&](const std::optional<double>& figure) {
-            if (w.homeProfitHidden())
+            if (w.settings().home().homeProfitHidden())
                 return kMaskedAmount;
             return figure ? money(*figure) : kUnavailable;
         };
@@ -340,7 +343,7 @@ bool HomeDashboardState::setProfitHidden(bool hidden)
 {
     if (!m_workshop)
         return false;
-    if (m_workshop->homeProfitHidden() == hidden)
+    if (m_workshop->settings().home().homeProfitHidden() == hidden)
         return true;
     // A view preference of this computer: no data version of its own.
     return m_workshop->saveSetting(Setting::homeProfitHidden, hidden, {SettingSave::KeepDataVersion});

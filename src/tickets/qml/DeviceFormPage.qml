@@ -181,8 +181,8 @@ AppPage {
         objectName: "datePicker"
         // Which tile opened it: "created" or "expected".
         property string target
-        language: Workshop.isArabicLanguage ? "ar" : "en"
-        rightToLeft: Workshop.isArabicLanguage
+        language: Workshop.settings.regional.isArabicLanguage ? "ar" : "en"
+        rightToLeft: Workshop.settings.regional.isArabicLanguage
         onPicked: (year, month, day) => {
             if (target === "created")
                 form.dates.pickCreatedDay(year, month, day);

@@ -35,7 +35,7 @@ QString clean(QString text)
 
 QString editedText(const WorkshopController& w, const QString& id)
 {
-    return clean(w.whatsappMessageTemplates().value(id).toString());
+    return clean(w.settings().whatsapp().whatsappMessageTemplates().value(id).toString());
 }
 
 QString trimmedRight(const QString& line)
@@ -334,7 +334,7 @@ QString encodeWhatsappMessageTemplates(const QVariantMap& templates)
 
 QString customerWhatsappWorkshopName(const WorkshopController& w)
 {
-    const QString name = w.workshopName().trimmed();
+    const QString name = w.settings().identity().workshopName().trimmed();
     return name.isEmpty() ? w.defaultWorkshopName() : name;
 }
 
@@ -352,7 +352,7 @@ QString customerWhatsappDeviceName(const WorkshopController& w, const QString& d
 
 QString whatsappSupportLine(const WorkshopController& w)
 {
-    const QString phone = w.regional()->normalizePhoneNumber(w.workshopPhone()).trimmed();
+    const QString phone = w.regional()->normalizePhoneNumber(w.settings().identity().workshopPhone()).trimmed();
     if (phone.isEmpty())
         return {};
     return w.tr(QStringLiteral("📞 للاستفسار: %1"), QStringLiteral("📞 Questions: %1")).arg(phone);

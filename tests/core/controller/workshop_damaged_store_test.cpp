@@ -90,7 +90,7 @@ TEST_F(DamagedStore, DamagedDataPageFailsTheStartAndWritesNoSetting)
 
     startUp();
     EXPECT_TRUE(workshop().isBootstrapped());
-    EXPECT_EQ(workshop().appLaunchCount(), 0) << "the start failed";
+    EXPECT_EQ(workshop().settings().startup().appLaunchCount(), 0) << "the start failed";
     controller.reset();
     AppDatabase::resetForTests(databaseFolder());
 

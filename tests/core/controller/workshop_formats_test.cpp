@@ -31,18 +31,18 @@ protected:
 
 TEST_F(WorkshopRegional, ChoosingIraqSetsAndStoresEveryRegionalValue)
 {
-    ASSERT_EQ(workshop().appLanguage(), u"ar"_s);
+    ASSERT_EQ(workshop().settings().regional().appLanguage(), u"ar"_s);
     clock.advance(1000);
     ASSERT_TRUE(workshop().regional()->updateCountrySelection(u" iq"_s));
-    EXPECT_EQ(workshop().countryCode(), u"IQ"_s);
-    EXPECT_EQ(workshop().defaultDialCode(), u"964"_s);
-    EXPECT_EQ(workshop().currencyCode(), u"IQD"_s);
-    EXPECT_EQ(workshop().currencyLocale(), u"ar"_s);
-    EXPECT_EQ(workshop().whatsappCountryCode(), u"IQ"_s);
+    EXPECT_EQ(workshop().settings().regional().countryCode(), u"IQ"_s);
+    EXPECT_EQ(workshop().settings().regional().defaultDialCode(), u"964"_s);
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), u"IQD"_s);
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), u"ar"_s);
+    EXPECT_EQ(workshop().settings().whatsapp().whatsappCountryCode(), u"IQ"_s);
     EXPECT_EQ(setting("currencyCode"), u"IQD"_s);
     EXPECT_EQ(setting("defaultDialCode"), u"964"_s);
     EXPECT_EQ(setting("whatsappCountryCode"), u"IQ"_s);
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_EQ(trackingPushes, 1);
     EXPECT_TRUE(shown->isEmpty());
     EXPECT_EQ(workshop().regional()->formatMoney(1234.6), u"1,235 د.ع"_s);
@@ -55,10 +55,10 @@ TEST_F(WorkshopRegional, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
     ASSERT_TRUE(workshop().regional()->updateManualCurrencyCode(u"usd"_s));
     EXPECT_EQ(lastMessage(), u"تم تحديث العملة يدويًا"_s);
     ASSERT_TRUE(workshop().regional()->updateCountrySelection(u"IQ"_s));
-    EXPECT_EQ(workshop().currencyCode(), u"USD"_s);
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), u"USD"_s);
     EXPECT_EQ(setting("manualCurrencyEnabled"), u"1"_s);
     ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(false));
-    EXPECT_EQ(workshop().currencyCode(), u"IQD"_s);
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), u"IQD"_s);
     EXPECT_EQ(setting("manualCurrencyCode"), QString());
     EXPECT_EQ(lastMessage(), u"تم الرجوع لعملة الدولة"_s);
 }
@@ -66,37 +66,37 @@ TEST_F(WorkshopRegional, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
 TEST_F(WorkshopRegional, UnknownManualCurrencyIsRefusedAndNothingIsStored)
 {
     const QString before = setting("currencyCode");
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     EXPECT_FALSE(workshop().regional()->updateManualCurrencyCode(u"ZWL"_s));
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->at(0).at(1).toString(), u"رمز العملة غير صالح"_s);
     EXPECT_TRUE(shown->at(0).at(2).toBool());
     EXPECT_EQ(setting("currencyCode"), before);
-    EXPECT_FALSE(workshop().manualCurrencyEnabled());
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_FALSE(workshop().settings().regional().manualCurrencyEnabled());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
 }
 
 TEST_F(WorkshopRegional, LanguageChangeRecomputesTheLocaleAndSameLanguageTouchesNothing)
 {
     ASSERT_TRUE(workshop().regional()->updateCountrySelection(u"GB"_s));
-    EXPECT_EQ(workshop().currencyLocale(), u"ar"_s);
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), u"ar"_s);
     clock.advance(1000);
     QSignalSpy formats(&workshop(), &WorkshopController::numberDateLocaleChanged);
     ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"EN_gb"_s));
-    EXPECT_EQ(workshop().appLanguage(), u"en"_s);
-    EXPECT_EQ(workshop().currencyLocale(), u"en_GB"_s);
+    EXPECT_EQ(workshop().settings().regional().appLanguage(), u"en"_s);
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), u"en_GB"_s);
     EXPECT_EQ(setting("currencyLocale"), u"en_GB"_s);
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_GE(formats.count(), 1);
     EXPECT_EQ(workshop().regional()->formatMoney(5), u"GBP5.00"_s);
 
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     putSetting(u"appLanguage"_s, u"stale"_s);
     ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(setting("appLanguage"), u"en"_s);
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
 }
 
 TEST_F(WorkshopRegional, NumberDateStyleFollowsItsOwnPreference)
@@ -106,16 +106,16 @@ TEST_F(WorkshopRegional, NumberDateStyleFollowsItsOwnPreference)
     ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(u" EN "_s));
     EXPECT_EQ(setting("numberDateFormatPreference"), u"en"_s);
     EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), u"en"_s);
-    EXPECT_EQ(currentLocale(workshop().appLanguage()), u"ar"_s);
+    EXPECT_EQ(currentLocale(workshop().settings().regional().appLanguage()), u"ar"_s);
     EXPECT_EQ(workshop().regional()->formatDateTimeFromMillis(1719791940000LL), u"2024/06/30"_s);
 }
 
 TEST_F(WorkshopRegional, FailedWriteKeepsTheShownCountry)
 {
-    const QString before = workshop().countryCode();
+    const QString before = workshop().settings().regional().countryCode();
     AppDatabase::instance().database().exec(u"DROP TABLE settings"_s);
     EXPECT_FALSE(workshop().regional()->updateCountrySelection(u"SA"_s));
-    EXPECT_EQ(workshop().countryCode(), before);
+    EXPECT_EQ(workshop().settings().regional().countryCode(), before);
     EXPECT_EQ(trackingPushes, 0);
     ASSERT_EQ(shown->count(), 1);
     EXPECT_TRUE(shown->at(0).at(2).toBool());
@@ -137,9 +137,9 @@ TEST_P(RegionLoad, ReadsTheCountryWithItsFallbacks)
     for (const auto& [key, value] : GetParam().stored.asKeyValueRange())
         putSetting(key, value);
     startUp();
-    EXPECT_EQ(workshop().countryCode(), GetParam().country);
-    EXPECT_EQ(workshop().currencyCode(), GetParam().currency);
-    EXPECT_EQ(workshop().currencyLocale(), GetParam().locale);
+    EXPECT_EQ(workshop().settings().regional().countryCode(), GetParam().country);
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), GetParam().currency);
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), GetParam().locale);
     EXPECT_EQ(storedSettings().value(u"countryCode"_s), GetParam().country);
 }
 

@@ -30,15 +30,15 @@ protected:
 TEST_F(WorkshopRegion, ChoosingIraqSetsAndStoresEveryRegionalValue)
 {
     ASSERT_TRUE(workshop().regional()->updateCountrySelection(QStringLiteral("IQ")));
-    EXPECT_EQ(workshop().countryCode(), QStringLiteral("IQ"));
-    EXPECT_EQ(workshop().defaultDialCode(), QStringLiteral("964"));
-    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
-    EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("ar"));
-    EXPECT_EQ(workshop().whatsappCountryCode(), QStringLiteral("IQ"));
+    EXPECT_EQ(workshop().settings().regional().countryCode(), QStringLiteral("IQ"));
+    EXPECT_EQ(workshop().settings().regional().defaultDialCode(), QStringLiteral("964"));
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), QStringLiteral("IQD"));
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), QStringLiteral("ar"));
+    EXPECT_EQ(workshop().settings().whatsapp().whatsappCountryCode(), QStringLiteral("IQ"));
     EXPECT_EQ(setting("countryCode"), QStringLiteral("IQ"));
     EXPECT_EQ(setting("currencyCode"), QStringLiteral("IQD"));
     EXPECT_EQ(setting("whatsappCountryCode"), QStringLiteral("IQ"));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_EQ(trackingPushes, 1);
     EXPECT_EQ(shown->count(), 0);
 }
@@ -50,10 +50,10 @@ TEST_F(WorkshopRegion, ManualCurrencySurvivesACountryChangeUntilSwitchedOff)
     EXPECT_EQ(lastMessage(), QStringLiteral("تم تحديث العملة يدويًا"));
 
     ASSERT_TRUE(workshop().regional()->updateCountrySelection(QStringLiteral("IQ")));
-    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("USD"));
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), QStringLiteral("USD"));
 
     ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(false));
-    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), QStringLiteral("IQD"));
     EXPECT_EQ(setting("manualCurrencyEnabled"), QStringLiteral("0"));
     EXPECT_EQ(lastMessage(), QStringLiteral("تم الرجوع لعملة الدولة"));
 }
@@ -63,7 +63,7 @@ TEST_F(WorkshopRegion, UnknownCurrencyIsRefusedAndNothingIsStored)
     const auto before = storedSettings();
     EXPECT_FALSE(workshop().regional()->updateManualCurrencyCode(QStringLiteral("XYZ")));
     EXPECT_EQ(storedSettings(), before);
-    EXPECT_FALSE(workshop().manualCurrencyEnabled());
+    EXPECT_FALSE(workshop().settings().regional().manualCurrencyEnabled());
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->last().at(0).toString(), QStringLiteral("خطأ"));
     EXPECT_EQ(lastMessage(), QStringLiteral("رمز العملة غير صالح"));
@@ -73,19 +73,19 @@ TEST_F(WorkshopRegion, UnknownCurrencyIsRefusedAndNothingIsStored)
 TEST_F(WorkshopRegion, LanguageChangeRecomputesTheLocaleAndOnlyAChangeBumpsTheVersion)
 {
     ASSERT_TRUE(workshop().regional()->updateCountrySelection(QStringLiteral("GB")));
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     clock.advance(1000);
     ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("ar")));
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
 
     QSignalSpy locale(&workshop(), &WorkshopController::numberDateLocaleChanged);
     ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("EN")));
-    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("en"));
-    EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("en_GB"));
+    EXPECT_EQ(workshop().settings().regional().appLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), QStringLiteral("en_GB"));
     EXPECT_EQ(setting("currencyLocale"), QStringLiteral("en_GB"));
     EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), QStringLiteral("en"));
     EXPECT_GE(locale.count(), 1);
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 }
 
 TEST_F(WorkshopRegion, NumberDatePreferenceIsNormalised)
@@ -93,10 +93,10 @@ TEST_F(WorkshopRegion, NumberDatePreferenceIsNormalised)
     ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral(" EN ")));
     EXPECT_EQ(setting("numberDateFormatPreference"), QStringLiteral("en"));
     EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), QStringLiteral("en"));
-    EXPECT_EQ(currentLocale(workshop().appLanguage()), QStringLiteral("ar"));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(currentLocale(workshop().settings().regional().appLanguage()), QStringLiteral("ar"));
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("klingon")));
-    EXPECT_EQ(workshop().numberDateFormatPreference(), QStringLiteral("auto"));
+    EXPECT_EQ(workshop().settings().regional().numberDateFormatPreference(), QStringLiteral("auto"));
 }
 
 TEST_F(WorkshopRegion, FailedWriteLeavesEveryRegionalValueAsItWas)

@@ -45,8 +45,8 @@ TEST_F(WorkshopSetters, IdentityKeepsTheNameAsTypedTrimsTheRestAndFillsTheSlug)
     EXPECT_EQ(setting("workshopPhone"), QStringLiteral("0770"));
     EXPECT_EQ(setting("workshopAddress"), QStringLiteral("Erbil"));
     EXPECT_EQ(setting("workshopStoreSlug"), QStringLiteral("al-noor"));
-    EXPECT_EQ(workshop().workshopStoreSlug(), QStringLiteral("al-noor"));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().onlineStore().workshopStoreSlug(), QStringLiteral("al-noor"));
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_EQ(trackingPushes, 1);
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->at(0).at(0).toString(), QStringLiteral("Done"));
@@ -62,15 +62,15 @@ TEST_F(WorkshopSetters, IdentityKeepsTheNameAsTypedTrimsTheRestAndFillsTheSlug)
 
 TEST_F(WorkshopSetters, FailedIdentityWriteShowsErrorAndKeepsWhatWasShown)
 {
-    const QString before = workshop().workshopName();
-    const qint64 version = workshop().localDataVersionMs();
+    const QString before = workshop().settings().identity().workshopName();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     breakSettingsTable();
     EXPECT_FALSE(workshop().saveWorkshopIdentity(QStringLiteral("New name"), QStringLiteral("1"), QStringLiteral("2"),
                                                  QStringLiteral("new-slug")));
-    EXPECT_EQ(workshop().workshopName(), before);
-    EXPECT_TRUE(workshop().workshopPhone().isEmpty());
-    EXPECT_TRUE(workshop().workshopStoreSlug().isEmpty());
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().identity().workshopName(), before);
+    EXPECT_TRUE(workshop().settings().identity().workshopPhone().isEmpty());
+    EXPECT_TRUE(workshop().settings().onlineStore().workshopStoreSlug().isEmpty());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     EXPECT_EQ(trackingPushes, 0);
     ASSERT_EQ(shown->count(), 1);
     EXPECT_EQ(shown->at(0).at(0).toString(), QStringLiteral("Error"));
@@ -81,19 +81,19 @@ TEST_F(WorkshopSetters, ThemeIsNormalisedAndOnlyAChangeBumpsTheVersion)
 {
     ASSERT_TRUE(workshop().appearance()->updateThemePreference(QStringLiteral(" Dark ")));
     EXPECT_EQ(setting("themePreference"), QStringLiteral("dark"));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
 
     clock.advance(1000);
     ASSERT_TRUE(workshop().appearance()->updateThemePreference(QStringLiteral("dark")));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs() - 1000);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs() - 1000);
 
     ASSERT_TRUE(workshop().appearance()->updateThemePreference(QStringLiteral("sepia")));
-    EXPECT_EQ(workshop().themePreference(), QStringLiteral("system"));
+    EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("system"));
     EXPECT_EQ(shown->count(), 0);
 
     breakSettingsTable();
     EXPECT_FALSE(workshop().appearance()->updateThemePreference(QStringLiteral("light")));
-    EXPECT_EQ(workshop().themePreference(), QStringLiteral("system"));
+    EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("system"));
     EXPECT_EQ(shown->count(), 1);
 }
 
@@ -117,16 +117,16 @@ TEST_F(WorkshopSetters, SavedValueIsStoredShownAndBumpsTheVersionOnlyWhenItChang
 {
     clock.advance(5000);
     ASSERT_TRUE(workshop().saveSetting(Setting::whatsappDeviceFollowUpDelayDays, 14));
-    EXPECT_EQ(workshop().whatsappDeviceFollowUpDelayDays(), 14);
+    EXPECT_EQ(workshop().settings().whatsapp().whatsappDeviceFollowUpDelayDays(), 14);
     EXPECT_EQ(setting("whatsappDeviceFollowUpDelayDays"), QStringLiteral("14"));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_EQ(setting("localDataVersionMs"), QString::number(clock.nowMs()));
 
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     clock.advance(5000);
     ASSERT_TRUE(workshop().saveSetting(Setting::whatsappDeviceFollowUpDelayDays, 14));
     ASSERT_TRUE(workshop().saveSetting(Setting::homeProfitHidden, true, {SettingSave::KeepDataVersion}));
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     ASSERT_TRUE(workshop().saveSetting(Setting::onlineStoreSlugLocked, true,
                                        {SettingSave::KeepDataVersion, QStringLiteral("تم"), QStringLiteral("Saved")}));
     ASSERT_EQ(shown->count(), 1);
@@ -136,20 +136,20 @@ TEST_F(WorkshopSetters, SavedValueIsStoredShownAndBumpsTheVersionOnlyWhenItChang
 
 TEST_F(WorkshopSetters, FailedWriteShowsErrorAndKeepsTheOldValue)
 {
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     breakSettingsTable();
     clock.advance(5000);
 
     EXPECT_FALSE(workshop().saveSetting(Setting::homeProfitHidden, true));
-    EXPECT_FALSE(workshop().homeProfitHidden());
+    EXPECT_FALSE(workshop().settings().home().homeProfitHidden());
     expectOneError();
     EXPECT_FALSE(workshop().saveSetting(Setting::printReceiptNote, QStringLiteral("Thank you")));
-    EXPECT_TRUE(workshop().printReceiptNote().isEmpty());
+    EXPECT_TRUE(workshop().settings().printing().printReceiptNote().isEmpty());
     expectOneError();
     EXPECT_FALSE(workshop().saveSetting(Setting::collectionReceiptSequence, 7));
     EXPECT_EQ(workshop().plain().collectionReceiptSequence, 0);
     expectOneError();
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
 }
 
 TEST_F(WorkshopSetters, FeatureSettingWithoutItsCodecIsRefusedNotOverwritten)
@@ -157,7 +157,7 @@ TEST_F(WorkshopSetters, FeatureSettingWithoutItsCodecIsRefusedNotOverwritten)
     putSetting(QStringLiteral("onlineStoreBannersJson"), QStringLiteral("[{\"id\":\"b1\"}]"));
     QCoro::waitFor(workshop().loadSettings());
     EXPECT_FALSE(workshop().saveSetting(Setting::onlineStoreBanners, QVariantList{QStringLiteral("new")}));
-    EXPECT_TRUE(workshop().onlineStoreBanners().isEmpty());
+    EXPECT_TRUE(workshop().settings().onlineStore().onlineStoreBanners().isEmpty());
     EXPECT_EQ(setting("onlineStoreBannersJson"), QStringLiteral("[{\"id\":\"b1\"}]"));
     expectOneError();
 }

@@ -66,65 +66,65 @@ void installCategoryCodec(FeatureSettingCodecs& hooks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, SettingRowRoundTrip, ::testing::Values(
-    CodecCase{"FlagOffByDefault", "homeProfitHidden", "1", [](auto& w) { return QVariant(w.homeProfitHidden()); },
+    CodecCase{"FlagOffByDefault", "homeProfitHidden", "1", [](auto& w) { return QVariant(w.settings().home().homeProfitHidden()); },
               QVariant(true), "1"},
     CodecCase{"FlagOnByDefault", "printPreviewBeforePrint", "0",
-              [](auto& w) { return QVariant(w.printPreviewBeforePrint()); }, QVariant(false), "0"},
+              [](auto& w) { return QVariant(w.settings().printing().printPreviewBeforePrint()); }, QVariant(false), "0"},
     CodecCase{"Integer", "appRatingPromptShownAtMs", "1700000000123",
-              [](auto& w) { return of(w.appRatingPromptShownAtMs()); }, of(1700000000123), "1700000000123"},
+              [](auto& w) { return of(w.settings().startup().appRatingPromptShownAtMs()); }, of(1700000000123), "1700000000123"},
     CodecCase{"ClampedInteger", "whatsappDeviceFollowUpDelayDays", "30",
-              [](auto& w) { return QVariant(w.whatsappDeviceFollowUpDelayDays()); }, QVariant(30), "30"},
-    CodecCase{"SnappedInteger", "printerPaperWidthMm", "80", [](auto& w) { return QVariant(w.printerPaperWidthMm()); },
+              [](auto& w) { return QVariant(w.settings().whatsapp().whatsappDeviceFollowUpDelayDays()); }, QVariant(30), "30"},
+    CodecCase{"SnappedInteger", "printerPaperWidthMm", "80", [](auto& w) { return QVariant(w.settings().printing().printerPaperWidthMm()); },
               QVariant(80), "80"},
     CodecCase{"SecondPrinterWidth", "secondaryPrinterPaperWidthMm", "148",
-              [](auto& w) { return QVariant(w.secondaryPrinterPaperWidthMm()); }, QVariant(148), "148"},
+              [](auto& w) { return QVariant(w.settings().printing().secondaryPrinterPaperWidthMm()); }, QVariant(148), "148"},
     CodecCase{"Colour", "onlineStorePrimaryColorValue", "ff123456",
-              [](auto& w) { return of(w.onlineStorePrimaryColorValue()); }, of(0xFF123456LL), "ff123456"},
+              [](auto& w) { return of(w.settings().appearance().onlineStorePrimaryColorValue()); }, of(0xFF123456LL), "ff123456"},
     CodecCase{"DocumentColour", "documentReceiptPrimaryColorValue", "ff223344",
-              [](auto& w) { return of(w.documentReceiptPrimaryColorValue()); }, of(0xFF223344LL), "ff223344"},
+              [](auto& w) { return of(w.settings().appearance().documentReceiptPrimaryColorValue()); }, of(0xFF223344LL), "ff223344"},
     CodecCase{"BrandColourIsNeverRead", "appPrimaryColorValue", "ff000000",
-              [](auto& w) { return of(w.appPrimaryColorValue()); }, of(0xFF10B981LL), "ff10b981"},
-    CodecCase{"TextAsStored", "workshopPhone", " 0770 123 ", [](auto& w) { return QVariant(w.workshopPhone()); },
+              [](auto& w) { return of(w.settings().appearance().appPrimaryColorValue()); }, of(0xFF10B981LL), "ff10b981"},
+    CodecCase{"TextAsStored", "workshopPhone", " 0770 123 ", [](auto& w) { return QVariant(w.settings().identity().workshopPhone()); },
               QVariant(QStringLiteral(" 0770 123 ")), " 0770 123 "},
     CodecCase{"TextTrimmed", "onlineStoreName", "Fix Hub Store",
-              [](auto& w) { return QVariant(w.onlineStoreName()); }, QVariant(QStringLiteral("Fix Hub Store")),
+              [](auto& w) { return QVariant(w.settings().onlineStore().onlineStoreName()); }, QVariant(QStringLiteral("Fix Hub Store")),
               "Fix Hub Store"},
     CodecCase{"TextNormalised", "secondaryPrinterRole", "receipts",
-              [](auto& w) { return QVariant(w.secondaryPrinterRole()); }, QVariant(QStringLiteral("receipts")), "receipts"},
-    CodecCase{"StoreSlug", "workshopStoreSlug", "al-noor", [](auto& w) { return QVariant(w.workshopStoreSlug()); },
+              [](auto& w) { return QVariant(w.settings().printing().secondaryPrinterRole()); }, QVariant(QStringLiteral("receipts")), "receipts"},
+    CodecCase{"StoreSlug", "workshopStoreSlug", "al-noor", [](auto& w) { return QVariant(w.settings().onlineStore().workshopStoreSlug()); },
               QVariant(QStringLiteral("al-noor")), "al-noor"},
-    CodecCase{"Language", "appLanguage", "ckb", [](auto& w) { return QVariant(w.appLanguage()); },
+    CodecCase{"Language", "appLanguage", "ckb", [](auto& w) { return QVariant(w.settings().regional().appLanguage()); },
               QVariant(QStringLiteral("ckb")), "ckb"},
-    CodecCase{"Theme", "themePreference", "system", [](auto& w) { return QVariant(w.themePreference()); },
+    CodecCase{"Theme", "themePreference", "system", [](auto& w) { return QVariant(w.settings().appearance().themePreference()); },
               QVariant(QStringLiteral("system")), "system"},
-    CodecCase{"WorkshopName", "workshopName", "Al Noor", [](auto& w) { return QVariant(w.workshopName()); },
+    CodecCase{"WorkshopName", "workshopName", "Al Noor", [](auto& w) { return QVariant(w.settings().identity().workshopName()); },
               QVariant(QStringLiteral("Al Noor")), "Al Noor"},
     CodecCase{"LabelSizeThroughThePrintingCodec", "printerLabelSizeId", "50x30",
-              [](auto& w) { return QVariant(w.printerLabelSizeId()); }, QVariant(QStringLiteral("label_50x30")),
+              [](auto& w) { return QVariant(w.settings().printing().printerLabelSizeId()); }, QVariant(QStringLiteral("label_50x30")),
               "label_50x30",
               [](FeatureSettingCodecs& h) {
                   h.install("printerLabelSizeId", {[](const QString& v) {
                       return QVariant(v.startsWith(QLatin1String("label_")) ? v : QStringLiteral("label_") + v);
                   }, {}});
               }},
-    CodecCase{"WhatsappCountry", "whatsappCountryCode", "IQ", [](auto& w) { return QVariant(w.whatsappCountryCode()); },
+    CodecCase{"WhatsappCountry", "whatsappCountryCode", "IQ", [](auto& w) { return QVariant(w.settings().whatsapp().whatsappCountryCode()); },
               QVariant(QStringLiteral("IQ")), "IQ"},
-    CodecCase{"Region", "countryCode", "IQ", [](auto& w) { return QVariant(w.currencyCode()); },
+    CodecCase{"Region", "countryCode", "IQ", [](auto& w) { return QVariant(w.settings().regional().currencyCode()); },
               QVariant(QStringLiteral("IQD")), "IQ"},
     CodecCase{"QuickActionOrderJson", "dashboardQuickActionOrderV1",
               SettingsValues::encodeDashboardQuickActionOrder(kReorderedActions),
-              [](auto& w) { return QVariant(w.dashboardQuickActionOrder()); }, QVariant(kReorderedActions),
+              [](auto& w) { return QVariant(w.settings().home().dashboardQuickActionOrder()); }, QVariant(kReorderedActions),
               SettingsValues::encodeDashboardQuickActionOrder(kReorderedActions)},
     CodecCase{"SentTicketsJson", "whatsappDeviceFollowUpSentTicketsJsonV1", "[\"10000001\",\"10000002\"]",
-              [](auto& w) { return QVariant(w.whatsappDeviceFollowUpSentTickets()); },
+              [](auto& w) { return QVariant(w.settings().whatsapp().whatsappDeviceFollowUpSentTickets()); },
               QVariant(QStringList{QStringLiteral("10000001"), QStringLiteral("10000002")}),
               "[\"10000001\",\"10000002\"]"},
     CodecCase{"FeatureJsonThroughItsCodec", "onlineStoreCategoriesJson", "Cases|Chargers",
-              [](auto& w) { return QVariant(w.onlineStoreCategories()); },
+              [](auto& w) { return QVariant(w.settings().onlineStore().onlineStoreCategories()); },
               QVariant(QVariantList{QStringLiteral("Cases"), QStringLiteral("Chargers")}), "Cases|Chargers",
               installCategoryCodec},
     CodecCase{"FeatureJsonWithoutItsCodecIsKept", "technicianDirectoryJson", "[{\"name\":\"Ali\"}]",
-              [](auto& w) { return QVariant(w.technicianDirectory()); }, QVariant(QVariantList()),
+              [](auto& w) { return QVariant(w.settings().support().technicianDirectory()); }, QVariant(QVariantList()),
               "[{\"name\":\"Ali\"}]"},
     CodecCase{"CounterReadButNotWrittenBack", "ticketSequence", " 41 ",
               [](auto& w) { return of(w.plain().ticketSequence); }, of(41), " 41 "},
@@ -159,9 +159,9 @@ TEST_F(WorkshopFixture, OverDeepJsonSettingsStillStartWithTheirEmptyValue)
     putSetting(QStringLiteral("whatsappDeviceFollowUpSentTicketsJsonV1"), deep);
     startUp();
     ASSERT_TRUE(workshop().isBootstrapped());
-    EXPECT_GE(workshop().appLaunchCount(), 1) << "the start-up completed";
-    EXPECT_EQ(workshop().dashboardQuickActionOrder(), SettingsValues::defaultDashboardQuickActionOrder());
-    EXPECT_TRUE(workshop().whatsappDeviceFollowUpSentTickets().isEmpty());
+    EXPECT_GE(workshop().settings().startup().appLaunchCount(), 1) << "the start-up completed";
+    EXPECT_EQ(workshop().settings().home().dashboardQuickActionOrder(), SettingsValues::defaultDashboardQuickActionOrder());
+    EXPECT_TRUE(workshop().settings().whatsapp().whatsappDeviceFollowUpSentTickets().isEmpty());
     const auto stored = storedSettings();
     EXPECT_EQ(stored.value(QStringLiteral("dashboardQuickActionOrderV1")),
               SettingsValues::encodeDashboardQuickActionOrder(SettingsValues::defaultDashboardQuickActionOrder()));

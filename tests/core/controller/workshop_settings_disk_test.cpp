@@ -53,23 +53,23 @@ class SettingsAheadOfDiskFollowed : public SettingsAheadOfDisk, public ::testing
 
 TEST_P(SettingsAheadOfDiskFollowed, TheLastWriteIsStoredAndShown)
 {
-    const qint64 version = workshop().localDataVersionMs();
+    const qint64 version = workshop().settings().cloud().localDataVersionMs();
     QCoro::Task<bool> first = saveStateLater(QStringLiteral("uploaded"), 1'000);
     // Committed before the disk has it: every reader of the store reads it at once.
     EXPECT_EQ(stored("lastCloudSyncStatus"), QStringLiteral("uploaded"));
     GetParam().follow(*this, workshop());
     EXPECT_TRUE(QCoro::waitFor(std::move(first)));
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
-    EXPECT_EQ(workshop().lastCloudSyncAt(), GetParam().at);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), GetParam().at);
     EXPECT_EQ(stored("lastCloudSyncStatus"), QString::fromLatin1(GetParam().status));
     EXPECT_EQ(stored("lastCloudSyncAt"), QString::number(GetParam().at));
     // Bookkeeping, not the workshop's data.
-    EXPECT_EQ(workshop().localDataVersionMs(), version);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), version);
     // The next load reads what is shown.
     QCoro::waitFor(workshop().loadSettings());
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
-    EXPECT_EQ(workshop().lastCloudSyncAt(), GetParam().at);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), QString::fromLatin1(GetParam().status));
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), GetParam().at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         FollowingWriteCase{{"OneShownAtOnce"},
                            [](SettingsAheadOfDisk&, WorkshopController& workshop) {
                                storeSettingsAheadOfDisk(workshop, {workshop.settingChange(Setting::lastCloudSyncStatus, QString())});
-                               EXPECT_EQ(workshop.lastCloudSyncStatus(), QString());
+                               EXPECT_EQ(workshop.settings().cloud().lastCloudSyncStatus(), QString());
                            },
                            "", 1'000}),
     CaseName());
@@ -119,14 +119,14 @@ TEST_F(SettingsAheadOfDisk, ARefusedWriteShowsErrorAndKeepsWhatWasShownAndStored
 {
     ASSERT_TRUE(QCoro::waitFor(saveStateLater(QStringLiteral("uploaded"), 1'000)));
     QSignalSpy shown(workshop().feedback(), &WorkshopFeedback::snackRequested);
-    QSignalSpy changed(&workshop(), &WorkshopController::lastCloudSyncStatusChanged);
+    QSignalSpy changed(&workshop().settings().cloud(), &CloudSettingsGroup::lastCloudSyncStatusChanged);
     // A restore holds the store: the write is refused before it begins.
     AppDatabase::instance().database().refuseWrites(QStringLiteral("Restoring data, try again in a moment"));
     EXPECT_FALSE(QCoro::waitFor(saveStateLater(QStringLiteral("downloaded"), 2'000)));
     AppDatabase::instance().database().allowWrites();
 
-    EXPECT_EQ(workshop().lastCloudSyncStatus(), u"uploaded");
-    EXPECT_EQ(workshop().lastCloudSyncAt(), 1'000);
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncStatus(), u"uploaded");
+    EXPECT_EQ(workshop().settings().cloud().lastCloudSyncAt(), 1'000);
     EXPECT_EQ(stored("lastCloudSyncStatus"), QStringLiteral("uploaded"));
     EXPECT_EQ(stored("lastCloudSyncAt"), QStringLiteral("1000"));
     EXPECT_EQ(changed.count(), 0);
@@ -142,29 +142,29 @@ TEST_F(SettingsAheadOfDisk, AVersionStoredAsIsIsUsedAtOnceAndTheNextChangeStands
     // Records stamped by a clock an hour ahead of this one.
     const qint64 asIs = Clock::instance().nowMs() + 3'600'000;
     workshop().dataVersion().storeAsIs(asIs);
-    EXPECT_EQ(workshop().localDataVersionMs(), asIs);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), asIs);
     EXPECT_EQ(stored("localDataVersionMs"), QString::number(asIs));
 
     workshop().dataVersion().bump();
-    const qint64 changed = workshop().localDataVersionMs();
+    const qint64 changed = workshop().settings().cloud().localDataVersionMs();
     EXPECT_GT(changed, asIs);
     // Flushes end in the order asked: once this one is done, the version's row is on the disk.
     EXPECT_EQ(StoreFlush::flushLater(AppDatabase::instance().database().path()).result(), QString());
     QCoro::waitFor(workshop().loadSettings());
-    EXPECT_EQ(workshop().localDataVersionMs(), changed);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), changed);
     EXPECT_EQ(stored("localDataVersionMs"), QString::number(changed));
 }
 
 TEST_F(SettingsAheadOfDisk, ARefusedVersionStoredAsIsChangesNothing)
 {
-    const qint64 before = workshop().localDataVersionMs();
+    const qint64 before = workshop().settings().cloud().localDataVersionMs();
     const QString storedBefore = stored("localDataVersionMs");
-    QSignalSpy changed(&workshop(), &WorkshopController::localDataVersionMsChanged);
+    QSignalSpy changed(&workshop().settings().cloud(), &CloudSettingsGroup::localDataVersionMsChanged);
     AppDatabase::instance().database().refuseWrites(QStringLiteral("Restoring data, try again in a moment"));
     EXPECT_THROW(workshop().dataVersion().storeAsIs(before + 10'000), std::exception);
     AppDatabase::instance().database().allowWrites();
 
-    EXPECT_EQ(workshop().localDataVersionMs(), before);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), before);
     EXPECT_EQ(stored("localDataVersionMs"), storedBefore);
     EXPECT_EQ(changed.count(), 0);
 }

@@ -102,10 +102,10 @@ TEST_F(WorkshopFixture, BlankCountryTakesTheDeviceRegion)
 {
     device.locale = QStringLiteral("ar_IQ");
     startUp();
-    EXPECT_EQ(workshop().countryCode(), QStringLiteral("IQ"));
-    EXPECT_EQ(workshop().defaultDialCode(), QStringLiteral("964"));
-    EXPECT_EQ(workshop().currencyCode(), QStringLiteral("IQD"));
-    EXPECT_EQ(workshop().currencyLocale(), QStringLiteral("ar"));
+    EXPECT_EQ(workshop().settings().regional().countryCode(), QStringLiteral("IQ"));
+    EXPECT_EQ(workshop().settings().regional().defaultDialCode(), QStringLiteral("964"));
+    EXPECT_EQ(workshop().settings().regional().currencyCode(), QStringLiteral("IQD"));
+    EXPECT_EQ(workshop().settings().regional().currencyLocale(), QStringLiteral("ar"));
 }
 
 TEST_F(WorkshopFixture, LogoWhoseFileIsMissingIsNotShownButReturnsWhenTheFileDoes)
@@ -113,11 +113,11 @@ TEST_F(WorkshopFixture, LogoWhoseFileIsMissingIsNotShownButReturnsWhenTheFileDoe
     const QString logo = QStringLiteral("/media/usb/logo.png");
     putSetting(QStringLiteral("workshopLogoPath"), logo);
     startUp();
-    EXPECT_TRUE(workshop().workshopLogoPath().isEmpty());
+    EXPECT_TRUE(workshop().settings().identity().workshopLogoPath().isEmpty());
 
     existingFiles.insert(logo);
     QCoro::waitFor(workshop().loadSettings());
-    EXPECT_EQ(workshop().workshopLogoPath(), logo);
+    EXPECT_EQ(workshop().settings().identity().workshopLogoPath(), logo);
 }
 
 TEST_F(WorkshopFixture, SecondLoadWithoutChangesWritesTheSameTexts)

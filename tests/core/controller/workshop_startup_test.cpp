@@ -42,10 +42,10 @@ TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaun
     QSignalSpy changesAnnounced(&workshop(), &WorkshopController::localChangeCommitted);
     startUp();
     EXPECT_TRUE(workshop().isBootstrapped());
-    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("ckb"));
-    EXPECT_EQ(workshop().themePreference(), QStringLiteral("dark"));
-    EXPECT_EQ(workshop().localDataVersionMs(), 0);
-    EXPECT_EQ(workshop().appLaunchCount(), 1);
+    EXPECT_EQ(workshop().settings().regional().appLanguage(), QStringLiteral("ckb"));
+    EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("dark"));
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), 0);
+    EXPECT_EQ(workshop().settings().startup().appLaunchCount(), 1);
     EXPECT_EQ(changesAnnounced.count(), 0);
 
     const auto settings = storedSettings();
@@ -66,9 +66,9 @@ TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaun
     device.dark = false;
     controller.reset();
     startUp();
-    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("ckb"));
-    EXPECT_EQ(workshop().themePreference(), QStringLiteral("dark"));
-    EXPECT_EQ(workshop().appLaunchCount(), 2);
+    EXPECT_EQ(workshop().settings().regional().appLanguage(), QStringLiteral("ckb"));
+    EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("dark"));
+    EXPECT_EQ(workshop().settings().startup().appLaunchCount(), 2);
 }
 
 TEST_F(WorkshopStartUp, StoreThatCannotBeOpenedFallsBackReportsAndStillProceeds)
@@ -82,12 +82,12 @@ TEST_F(WorkshopStartUp, StoreThatCannotBeOpenedFallsBackReportsAndStillProceeds)
 
     LogCapture log;
     startUp();
-    EXPECT_EQ(workshop().appLanguage(), QStringLiteral("en"));
-    EXPECT_EQ(workshop().themePreference(), QStringLiteral("light"));
-    EXPECT_EQ(workshop().workshopName(), QStringLiteral("Korvanta"));
-    EXPECT_EQ(workshop().trackingPagePrimaryColorValue(), 0xFF059669LL);
+    EXPECT_EQ(workshop().settings().regional().appLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("light"));
+    EXPECT_EQ(workshop().settings().identity().workshopName(), QStringLiteral("Korvanta"));
+    EXPECT_EQ(workshop().settings().appearance().trackingPagePrimaryColorValue(), 0xFF059669LL);
     EXPECT_TRUE(workshop().isBootstrapped());
-    EXPECT_EQ(workshop().appLaunchCount(), 0);
+    EXPECT_EQ(workshop().settings().startup().appLaunchCount(), 0);
     const QString prefix = QStringLiteral("[Korvanta][Error] App initialization failed: ");
     EXPECT_EQ(std::count_if(g_log.cbegin(), g_log.cend(), [&](const QString& line) { return line.startsWith(prefix); }), 1)
         << g_log.join(QLatin1Char('\n')).toStdString();
@@ -142,10 +142,10 @@ protected:
         joined.push_back(h.startupFinished.subscribe(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle));
         joined.push_back(h.resumed.subscribe(QStringLiteral("refreshCloudAutoSyncLifecycle"), refreshCloudAutoSyncLifecycle));
         // Hourly checks joined as the features join theirs.
-        hourly(QStringLiteral("debt"), counts.debtChecks, [this] { return workshop().debtMonthlyRemindersEnabled(); });
+        hourly(QStringLiteral("debt"), counts.debtChecks, [this] { return workshop().settings().reminders().debtMonthlyRemindersEnabled(); });
         hourly(QStringLiteral("installment"), counts.installmentChecks,
-               [this] { return workshop().installmentMonthlyRemindersEnabled(); });
-        hourly(QStringLiteral("followUp"), counts.followUps, [this] { return workshop().whatsappDeviceFollowUpEnabled(); });
+               [this] { return workshop().settings().reminders().installmentMonthlyRemindersEnabled(); });
+        hourly(QStringLiteral("followUp"), counts.followUps, [this] { return workshop().settings().whatsapp().whatsappDeviceFollowUpEnabled(); });
         joined.push_back(h.closing.subscribe(QStringLiteral("closeCloudWebSocket"), [this] { ++counts.socketsClosed; }));
         startUp();
     }
@@ -205,8 +205,8 @@ TEST_F(WorkshopStartUp, QmlBindingsFollowTheControllerThroughTheSingleton)
     QmlLoader qml;
     QObject* item = qml.loadText(QByteArrayLiteral(
         "import QtQuick\nimport Korvanta.Core\n"
-        "Item { property string language: Workshop.appLanguage; property bool rtl: Workshop.isArabicLanguage;"
-        " property string saveText: Workshop.appLanguage, Workshop.tr(\"حفظ\", \"Save\");"
+        "Item { property string language: Workshop.settings.regional.appLanguage; property bool rtl: Workshop.settings.regional.isArabicLanguage;"
+        " property string saveText: Workshop.settings.regional.appLanguage, Workshop.tr(\"حفظ\", \"Save\");"
         " property int tab: Workshop.shellIndex; property QtObject controller: Workshop }"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->property("controller").value<QObject*>(), &workshop());

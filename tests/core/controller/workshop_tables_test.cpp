@@ -46,7 +46,7 @@ TEST_F(WorkshopTables, OldStoreGetsTheVersionOfItsNewestRecordWithoutASyncPass)
 
     startUp();
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 2u);
-    EXPECT_EQ(workshop().localDataVersionMs(), 1'700'000'500'000);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), 1'700'000'500'000);
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QStringLiteral("1700000500000"));
     EXPECT_EQ(changesAnnounced.count(), 0);
 }
@@ -79,7 +79,7 @@ TEST_P(WorkshopTablesNewest, OldStoreFindsItsNewestRecordAmongTheListsNotReadYet
     putSetting(QStringLiteral("dataMigration_ticket8_localPhone_v1"), QStringLiteral("1"));
 
     startUp();
-    EXPECT_EQ(workshop().localDataVersionMs(), c.expected);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), c.expected);
     EXPECT_EQ(storedSettings().value(QStringLiteral("localDataVersionMs")), QString::number(c.expected));
     EXPECT_FALSE(workshop().listReads().isRead("retail_sale_items"));
     EXPECT_FALSE(workshop().listReads().isRead("inventory_purchases"));
@@ -98,7 +98,7 @@ TEST_F(WorkshopTables, StoredVersionIsKeptAndAnEmptyStoreStaysAtZero)
     putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
     store().tickets().insertDevice(ticket(QStringLiteral("10000001"), 1'700'000'000'000, 1'700'000'000'000));
     startUp();
-    EXPECT_EQ(workshop().localDataVersionMs(), 5);
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), 5);
 }
 
 TEST_F(WorkshopTables, ReloadReadsOnlyTheTablesAChangeTouchedAndListsMatchTheStore)

@@ -162,7 +162,7 @@ TEST_P(CouponWrites, TheLastUseIsSpentInTheWritesOneCommitAndOneReload)
     EXPECT_EQ(reloads.count(), 1);
     EXPECT_EQ(usedCount(coupon), 2);
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), QString::number(clock.nowMs()));
-    EXPECT_EQ(workshop().localDataVersionMs(), clock.nowMs());
+    EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), clock.nowMs());
     EXPECT_EQ(workshop().lists().promotions().discountCoupons().front().usedCount, 2) << "the reload shows the spent use";
 
     // The reloaded coupon has no use left: a second write with it is refused, nothing kept.

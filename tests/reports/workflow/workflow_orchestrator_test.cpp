@@ -58,7 +58,7 @@ protected:
 TEST_F(OrchestratorFixture, SwitchingOnRunsOnceAfterEightyMillisecondsAndOffForgetsTheResult)
 {
     ASSERT_TRUE(orchestrator->updateTogetherAiEnabled(true));
-    EXPECT_TRUE(workshop().togetherAiEnabled());
+    EXPECT_TRUE(workshop().settings().cloud().togetherAiEnabled());
     EXPECT_EQ(storedSettings().value(QStringLiteral("togetherAiEnabled")), QStringLiteral("1"));
     timers.advance(WorkflowOrchestrator::kSwitchOnDelayMs - 1);
     EXPECT_EQ(runs, 0);
@@ -190,7 +190,7 @@ TEST_F(OrchestratorFixture, ARefusedSwitchWriteChangesNothing)
         "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
     EXPECT_FALSE(orchestrator->updateTogetherAiEnabled(false));
-    EXPECT_TRUE(workshop().togetherAiEnabled());
+    EXPECT_TRUE(workshop().settings().cloud().togetherAiEnabled());
     EXPECT_TRUE(result());
     ASSERT_GE(snacks.count(), 1);
     EXPECT_EQ(snacks.last().at(0).toString(), QStringLiteral("Error"));

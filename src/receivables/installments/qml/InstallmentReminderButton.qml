@@ -10,7 +10,7 @@ import Korvanta.Receivables.Installments
 // are on or a batch is sending.
 AbstractButton {
     id: root
-    readonly property bool active: Workshop.installmentMonthlyRemindersEnabled || DebtReminderOps.isSendingInstallmentReminders
+    readonly property bool active: Workshop.settings.reminders.installmentMonthlyRemindersEnabled || DebtReminderOps.isSendingInstallmentReminders
 
     implicitHeight: 44
     implicitWidth: row.implicitWidth + 28

@@ -151,7 +151,7 @@ AppDialog {
             title: Tr.t("تذكير تلقائي نهاية الشهر", "End-of-month automatic reminder")
             hint: Tr.t("يرسل مرة واحدة في آخر يوم من الشهر للأقساط المستحقة فقط.",
                        "Sends once on the last day of the month for due installments only.")
-            checked: Workshop.installmentMonthlyRemindersEnabled
+            checked: Workshop.settings.reminders.installmentMonthlyRemindersEnabled
             enabled: !DebtReminderOps.isSendingInstallmentReminders
             onToggled: (on) => DebtReminderOps.monthly.updateInstallmentMonthlyRemindersEnabled(on)
         }

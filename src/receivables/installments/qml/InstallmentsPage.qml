@@ -95,7 +95,7 @@ AppPage {
                     onClicked: reminderSheet.open()
                     Rectangle {
                         objectName: "bellDot"
-                        visible: Workshop.installmentMonthlyRemindersEnabled || DebtReminderOps.isSendingInstallmentReminders
+                        visible: Workshop.settings.reminders.installmentMonthlyRemindersEnabled || DebtReminderOps.isSendingInstallmentReminders
                         width: 10
                         height: 10
                         radius: 5

@@ -120,7 +120,7 @@ ColumnLayout {
         iconName: "keyboard"
         title: Tr.t("تركيز تلقائي على حقل الباركود في الكاشير", "Auto-focus barcode field in cashier")
         hint: Tr.t("يفيد عندما يكون القارئ مخصصاً للكاشير طوال الوقت.", "Useful when the scanner is dedicated to cashier use.")
-        checked: Workshop.desktopBarcodeScannerAutoFocus
+        checked: Workshop.settings.scanner.desktopBarcodeScannerAutoFocus
         onToggled: (on) => ScannerOps.updateDesktopBarcodeScannerAutoFocus(on)
     }
 

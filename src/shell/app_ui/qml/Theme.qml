@@ -11,15 +11,15 @@ QtObject {
     // The window the application runs in; the root view keeps these current.
     // The icon of an amount in the workshop's money: a coin with the dollar sign only where the
     // money is dollars, a plain banknote for a dinar or any other currency.
-    readonly property string moneyIcon: Workshop.currencyCode === "USD" ? "dollar-coin" : "banknote"
+    readonly property string moneyIcon: Workshop.settings.regional.currencyCode === "USD" ? "dollar-coin" : "banknote"
 
     property real viewportWidth: 1366
     property real viewportHeight: 820
     // The operating system's text factor; the desktop platforms report none, so 1.
     property real systemTextFactor: 1.0
 
-    readonly property string mode: Workshop.themePreference === "dark" ? "dark"
-                                 : Workshop.themePreference === "light" ? "light" : "system"
+    readonly property string mode: Workshop.settings.appearance.themePreference === "dark" ? "dark"
+                                 : Workshop.settings.appearance.themePreference === "light" ? "light" : "system"
     readonly property bool isDark: mode === "dark" || (mode === "system" && SystemAppearance.isDark)
 
     readonly property real uiScale: Metrics.uiScaleForViewport(viewportWidth)

@@ -33,7 +33,7 @@ SoftCard {
             enabled: !Workshop.isBusy && !footer.deviceForm.isPrinting && !footer.deviceForm.isSubmitting
             text: Workshop.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...")
                   : footer.deviceForm.isPrinting ? Tr.t("جارٍ الطباعة...", "Printing...")
-                  : Workshop.secondaryPrinterEnabled ? Tr.t("حفظ وطباعة الكل", "Save & Print Both")
+                  : Workshop.settings.printing.secondaryPrinterEnabled ? Tr.t("حفظ وطباعة الكل", "Save & Print Both")
                   : Tr.t("حفظ وطباعة", "Save & Print")
             onClicked: footer.deviceForm.submit(true)
             Keys.onReturnPressed: footer.deviceForm.submit(true)
