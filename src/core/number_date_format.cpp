@@ -12,6 +12,8 @@
 #include <unicode/numfmt.h>
 #include <unicode/uloc.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -215,6 +217,17 @@ std::optional<QString> formatNumberPattern(const QString& locale, const QString&
     // than to use, and a page formats its amounts in a handful of patterns: each is built
     // once. Everything runs on the interface thread.
     static QHash<QString, std::shared_ptr<icu::DecimalFormat>> formats;
+    // The last amounts formatted, by the formatter that made them: a page formats the same
+    // amounts again each time it follows a write (a total shown twice, the lines left as they
+    // were), and ICU takes microseconds for each.
+    struct Formatted
+    {
+        const icu::DecimalFormat* format = nullptr;
+        quint64 bits = 0;
+        QString text;
+    };
+    static std::array<Formatted, 32> recent;
+    static size_t nextRecent = 0;
     const QString key = *resolved + QChar(0x1F) + pattern + QChar(0x1F)
                         + (fractionDigits ? QString::number(*fractionDigits) : QString());
     std::shared_ptr<icu::DecimalFormat> built = formats.value(key);
@@ -231,18 +244,27 @@ std::optional<QString> formatNumberPattern(const QString& locale, const QString&
             built->setMaximumFractionDigits(std::max(0, *fractionDigits));
         }
         built->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-        if (formats.size() >= 64)
+        if (formats.size() >= 64) {
             formats.clear();
+            recent.fill({});
+        }
         formats.insert(key, built);
     }
     const icu::DecimalFormat& format = *built;
+    const quint64 bits = std::bit_cast<quint64>(amount);
+    for (const Formatted& f : recent)
+        if (f.format == &format && f.bits == bits)
+            return f.text;
     // -0.001 would print as "-0.00": a debt of nothing is not negative.
     const int digits = format.getMaximumFractionDigits();
     if (std::abs(amount) * std::pow(10.0, digits) < 0.5)
         amount = 0.0;
     icu::UnicodeString out;
     format.format(amount, out);
-    return fromIcu(out);
+    Formatted& kept = recent[nextRecent];
+    nextRecent = (nextRecent + 1) % recent.size();
+    kept = {&format, bits, fromIcu(out)};
+    return kept.text;
 }
 
 std::optional<QString> currencyPatternForLocale(const QString& locale)

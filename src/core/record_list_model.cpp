@@ -2,6 +2,11 @@
 
 #include "data/inventory_records.h"
 
+#include <QtCore/QMetaMethod>
+
+#include <algorithm>
+#include <iterator>
+
 SqlRow recordColumns(const CategoryUsageProfile& profile)
 {
     SqlRow row;
@@ -34,6 +39,18 @@ QVariant toVariant(const SqlValue& value)
         return value.blob();
     }
     return QVariant();
+}
+
+bool RecordListModel::rowMovesFollowed() const
+{
+    static const QMetaMethod kRowSignals[] = {
+        QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeRemoved),
+        QMetaMethod::fromSignal(&QAbstractItemModel::rowsRemoved),
+        QMetaMethod::fromSignal(&QAbstractItemModel::rowsAboutToBeInserted),
+        QMetaMethod::fromSignal(&QAbstractItemModel::rowsInserted),
+    };
+    return std::any_of(std::begin(kRowSignals), std::end(kRowSignals),
+                       [this](const QMetaMethod& signal) { return isSignalConnected(signal); });
 }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const

@@ -92,6 +92,9 @@ protected:
         Q_EMIT contentChanged();
     }
     void rowChanged(int row) { Q_EMIT dataChanged(index(row), index(row)); }
+    // Whether anything follows the rows as they are taken out and put in (a view, a list
+    // kept beside this one): only then must the list read right between the two.
+    bool rowMovesFollowed() const;
 
     std::optional<ListPatch> m_lastPatch;
 
@@ -118,6 +121,9 @@ public:
 
     // The rows a patch may take out or put in; past them patch() refuses.
     static constexpr size_t kMaxMovedRows = 128;
+    // How far from where its new order values put it a row written again is looked for
+    // before the list is walked for it: a corrected name mostly moves the row by a few rows.
+    static constexpr size_t kNearRows = 8;
 
     const RecordRows<T>& records() const { return m_records; }
     // The order values beside the records (kept ones only while keys().isKept()).
@@ -242,8 +248,9 @@ public:
         // A list holds a record once, so the walk ends when every id is found: rows written
         // again are mostly recent ones, which newest-first lists keep near their top.
         // A row written again mostly keeps its order values (a payment on an old sale, a
-        // ticket stamped): it is found by them at once, and only the rows whose values moved
-        // or that were deleted are looked for row by row.
+        // ticket stamped) or moves by a few rows (a customer's name corrected): it is found
+        // by them at once, and only the rows that moved further or that were deleted are
+        // looked for row by row.
         if (!ids.empty() && ids.front() <= maxId()) {
             std::vector<qint64> sought;
             for (qint64 id : ids) {
@@ -252,8 +259,9 @@ public:
                 const auto found = fresh.constFind(id);
                 if (found != fresh.constEnd()) {
                     const size_t at = lowerBound(current[found.value()].key.data());
-                    if (at < m_records.size() && m_records[at].id && *m_records[at].id == id) {
-                        positions.push_back(at);
+                    const std::optional<size_t> near = listedNear(at, id);
+                    if (near) {
+                        positions.push_back(*near);
                         continue;
                     }
                 }
@@ -282,6 +290,12 @@ public:
             if (moves > kMaxMovedRows)
                 return false;
         }
+        // One row whose order values changed (a customer renamed): when nothing reads the list
+        // between its removal and its insertion, it goes from its old place straight to its new
+        // one past only the rows between, rather than the rows after either place moving.
+        if (positions.size() == 1 && current.size() == 1 && !m_keys.isKept() && !rowMovesFollowed()
+            && moveOne(positions.front(), current.front(), log))
+            return true;
         // From the back, so that the positions still to visit stay where they are.
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
             const size_t at = *it;
@@ -370,6 +384,50 @@ protected:
     SqlRow emptyColumns() const override { return recordColumns(T{}); }
 
 private:
+    // The position of the row of `id` at `at` or within kNearRows of it, if it is there.
+    std::optional<size_t> listedNear(size_t at, qint64 id) const
+    {
+        const auto isAt = [&](size_t i) { return i < m_records.size() && m_records[i].id && *m_records[i].id == id; };
+        if (isAt(at))
+            return at;
+        for (size_t step = 1; step <= kNearRows; ++step) {
+            if (at >= step && isAt(at - step))
+                return at - step;
+            if (isAt(at + step))
+                return at + step;
+        }
+        return std::nullopt;
+    }
+
+    // The patch of one listed row, `row` as read again, that leaves its place at `from`; false,
+    // with nothing changed, when it stays or its new place is not its alone.
+    bool moveOne(size_t from, ReadRow<T>& row, ListPatch& log)
+    {
+        const OrderValue* key = row.key.data();
+        if (!m_records[from].id || *m_records[from].id != *row.record.id || fitsAt(from, key))
+            return false;
+        // Its new place among the other rows, found with the row still at its old one.
+        const size_t bound = lowerBound(key);
+        if (bound < m_keys.rows() && recordOrder().compare(m_records[bound], key) == 0)
+            return false;
+        const size_t to = bound > from ? bound - 1 : bound;
+        log.removed.push_back(from);
+        log.inserted.push_back(to);
+        beginRemoveRows(QModelIndex(), int(from), int(from));
+        endRemoveRows();
+        beginInsertRows(QModelIndex(), int(to), int(to));
+        T* rows = &m_records.at(0);
+        if (to < from)
+            std::move_backward(rows + to, rows + from, rows + from + 1);
+        else
+            std::move(rows + from + 1, rows + to + 1, rows + from);
+        rows[to] = std::move(row.record);
+        endInsertRows();
+        m_lastPatch = std::move(log);
+        Q_EMIT contentChanged();
+        return true;
+    }
+
     // The largest id listed, found at the first patch after a whole read.
     qint64 maxId() const
     {

@@ -16,6 +16,7 @@
 #include <QtCore/QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -412,6 +413,11 @@ void StartupTableReads::planTable(const char* table, std::optional<EarlyTableRea
     }
 }
 
+namespace {
+// The reads objects alive, wherever they are: with none, no controller holds one.
+std::atomic<int> g_liveReads{0};
+} // namespace
+
 StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* parent, const QSet<QString>* only)
     : QObject(parent)
 {
@@ -452,10 +458,12 @@ StartupTableReads::StartupTableReads(SqlConnection& main, int threads, QObject* 
         stop();
         m_running = 0;
     }
+    ++g_liveReads;
 }
 
 StartupTableReads::~StartupTableReads()
 {
+    --g_liveReads;
     stop();
 }
 
@@ -496,6 +504,10 @@ void StartupTableReads::begin(WorkshopController& workshop, int threads)
 
 std::unique_ptr<StartupTableReads> StartupTableReads::takeFrom(WorkshopController& workshop)
 {
+    // Every reload asks, and long after the start-up none is left: looking through the
+    // controller's children for one took a few hundredths of a write.
+    if (g_liveReads == 0)
+        return nullptr;
     std::unique_ptr<StartupTableReads> reads(
         workshop.findChild<StartupTableReads*>(QString(), Qt::FindDirectChildrenOnly));
     if (reads)

@@ -849,20 +849,20 @@ SqlTransaction::SqlTransaction(SqlConnection& connection, Kind kind) : m_connect
         throw SqlError(m_connection.writeRefusal()->toStdString(), SQLITE_AUTH);
     if (m_connection.inTransaction()) {
         // SQLite nests savepoints of one name: each release or rollback names the innermost.
-        m_connection.exec(QStringLiteral("SAVEPOINT nested_write"));
+        m_connection.execute(QStringLiteral("SAVEPOINT nested_write"));
         m_nested = true;
         m_active = true;
         return;
     }
     switch (kind) {
     case Kind::Deferred:
-        m_connection.exec(QStringLiteral("BEGIN DEFERRED"));
+        m_connection.execute(QStringLiteral("BEGIN DEFERRED"));
         break;
     case Kind::Immediate:
-        m_connection.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
         break;
     case Kind::Exclusive:
-        m_connection.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        m_connection.execute(QStringLiteral("BEGIN EXCLUSIVE"));
         break;
     }
     m_active = true;
@@ -881,7 +881,7 @@ SqlTransaction::~SqlTransaction()
 
 void SqlTransaction::commit()
 {
-    m_connection.exec(m_nested ? QStringLiteral("RELEASE nested_write") : QStringLiteral("COMMIT"));
+    m_connection.execute(m_nested ? QStringLiteral("RELEASE nested_write") : QStringLiteral("COMMIT"));
     m_active = false;
 }
 

@@ -143,7 +143,10 @@ bool OnlineStoreOperations::onlineStoreHasReservedSlug() const
 
 QString OnlineStoreOperations::storeProfileApiUrl() const
 {
-    return ::storeProfileApiUrl(m_workshop.plain().trackingApiUrl);
+    const QString& tracking = m_workshop.plain().trackingApiUrl;
+    if (!m_profileUrl || m_profileUrl->first != tracking)
+        m_profileUrl.emplace(tracking, ::storeProfileApiUrl(tracking));
+    return m_profileUrl->second;
 }
 
 QString OnlineStoreOperations::storeOrderApiUrl() const

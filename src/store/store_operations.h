@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class CloudSession;
 class QJSEngine;
@@ -159,6 +160,9 @@ private:
     // The retail products the store lists, as the catalog was last built.
     mutable QSet<qint64> m_listedRetailIds;
     mutable TrackingLogoCache m_logoCache;
+    // The store's address as last worked out, and the tracking address it came from: every
+    // product write asks for it, and parsing the address each time cost more than the write.
+    mutable std::optional<std::pair<QString, QString>> m_profileUrl;
     QString m_documentsDirectory;
     bool m_onWire = false;
     std::optional<int> m_publishedProductCount;

@@ -506,6 +506,77 @@ TEST_F(ReloadAfterWrite, ManyRowsChangedInPlaceOfALongListArePatched)
     expectListsEqualAFreshRead();
 }
 
+// A customer renamed goes where a whole read of the store puts the new name, whether it stays,
+// moves by a row or a few, or crosses the list; and renamed back, back where it was. Each case
+// runs with nothing following the list's rows, then with a view's tester over them: both
+// patch the list, rather than reading it whole, into the order a whole read gives.
+struct RenameCase : NamedCase
+{
+    const char* from;
+    const char* to;
+};
+
+class CustomerRenamed : public WorkshopFixture, public ::testing::WithParamInterface<RenameCase>
+{
+};
+
+TEST_P(CustomerRenamed, TheListEndsInTheOrderOfAWholeRead)
+{
+    SqlConnection& db = AppDatabase::instance().database();
+    {
+        const QStringList names = {QStringLiteral("Aram"),  QStringLiteral("Bana"),    QStringLiteral("Chra"),
+                                   QStringLiteral("Dara"),  QStringLiteral("Esta"),    QStringLiteral("Frmesk"),
+                                   QStringLiteral("Goran"), QStringLiteral("Hemin"),   QStringLiteral("Ivan"),
+                                   QStringLiteral("Jwan"),  QStringLiteral("Karwan"),  QStringLiteral("Lana"),
+                                   QStringLiteral("Mardin"), QStringLiteral("Nali"),   QStringLiteral("Omed"),
+                                   QStringLiteral("Peshraw"), QStringLiteral("Rebaz"), QStringLiteral("Sirwan"),
+                                   QStringLiteral("Twana"), QStringLiteral("Zana"),    QStringLiteral("زينب")};
+        SqlTransaction transaction(db);
+        for (qsizetype i = 0; i < names.size(); ++i)
+            insertCustomer(db, names[i], QStringLiteral("0770%1").arg(i, 7, 10, QLatin1Char('0')));
+        transaction.commit();
+    }
+    startUp();
+    auto* customers = workshop().property("customers").value<RecordListModel*>();
+    ASSERT_TRUE(customers);
+    QSignalSpy resets(customers, &QAbstractItemModel::modelReset);
+    const auto rename = [&](const QString& from, const QString& to) {
+        const std::vector<qint64> idsBefore = listedIds(*customers);
+        db.execute(QStringLiteral("UPDATE customers SET name = ? WHERE name = ?"), {to, from});
+        workshop().loadData();
+        expectListsEqualTheStore(workshop());
+        ASSERT_TRUE(customers->lastPatch()) << from.toStdString() << " -> " << to.toStdString();
+        expectPatchTakesTheListAlong(*customers->lastPatch(), idsBefore, listedIds(*customers));
+    };
+    const QString from = QString::fromUtf8(GetParam().from);
+    const QString to = QString::fromUtf8(GetParam().to);
+    rename(from, to);
+    rename(to, from);
+
+    modelFailures().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureModelFailures);
+    {
+        const QAbstractItemModelTester tester(customers, QAbstractItemModelTester::FailureReportingMode::Warning);
+        rename(from, to);
+        rename(to, from);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(modelFailures(), QStringList());
+    EXPECT_EQ(resets.count(), 0) << "the list was read whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renames, CustomerRenamed,
+    ::testing::Values(RenameCase{"KeepsItsPlace", "Hemin", "Hemin Ali"}, RenameCase{"OneRowDown", "Hemin", "Iz"},
+                      RenameCase{"OneRowUp", "Hemin", "Ga"}, RenameCase{"AFewRowsDown", "Chra", "Gz"},
+                      RenameCase{"AFewRowsUp", "Lana", "Frz"}, RenameCase{"FromTheBottomToTheTop", "زينب", "Aa"},
+                      RenameCase{"FromTheTopToTheBottom", "Aram", "Zz"}, RenameCase{"AcrossTheList", "Sirwan", "Bz"},
+                      RenameCase{"CaseIgnored", "Dara", "bz"},
+                      // The same name as another: the older customer comes first.
+                      RenameCase{"SharesANameWithAnOlderOne", "Zana", "Aram"},
+                      RenameCase{"SharesANameWithANewerOne", "Aram", "Zana"}),
+    CaseName());
+
 // Tickets a write changed in a way it knows exactly (a technician renamed on many of them)
 // are changed in the list by the reload instead of being read back; anything else written to
 // the table since its last look makes it read them back. Either way the list ends equal to a
