@@ -537,7 +537,7 @@ TEST_P(CustomerRenamed, TheListEndsInTheOrderOfAWholeRead)
         transaction.commit();
     }
     startUp();
-    auto* customers = workshop().property("customers").value<RecordListModel*>();
+    auto* customers = workshop().lists().tickets().property("customers").value<RecordListModel*>();
     ASSERT_TRUE(customers);
     QSignalSpy resets(customers, &QAbstractItemModel::modelReset);
     const auto rename = [&](const QString& from, const QString& to) {
