@@ -18,6 +18,7 @@
 #include "core/setting_tags.h"
 #include "core/settings_ahead_of_disk.h"
 #include "core/workshop_controller.h"
+#include "core/workshop_lists.h"
 #include "data/app_database.h"
 #include "data/json_stream.h"
 #include "data/sql_connection.h"
@@ -187,16 +188,21 @@ ordered_json settingsObject(const QHash<QString, QString>& rows)
 
 long long CloudSyncPass::localCoreDataCountInMemory() const
 {
-    const WorkshopController& w = m_workshop;
+    const WorkshopLists& lists = m_workshop.lists();
+    const TicketLists& tickets = lists.tickets();
+    const StockLists& stock = lists.stock();
+    const RetailLists& retail = lists.retail();
+    const MoneyLists& money = lists.money();
     const std::size_t sizes[] = {
-        w.lists().tickets().devices().size(),          w.lists().tickets().devicePayments().size(),      w.lists().tickets().customers().size(),
-        w.lists().stock().productLocations().size(), w.lists().stock().inventoryItems().size(),      w.lists().stock().inventoryPurchases().size(),
-        w.lists().stock().inventorySales().size(),   w.lists().stock().inventorySaleReturns().size(), w.lists().stock().inventoryDamages().size(),
-        w.lists().stock().inventoryAssemblies().size(), w.lists().retail().retailProducts().size(),   w.lists().retail().retailSales().size(),
-        w.lists().retail().retailSaleItems().size(),  w.lists().retail().retailSaleReturns().size(),   w.lists().retail().retailSaleReturnItems().size(),
-        w.lists().retail().retailSupplierPurchases().size(), w.lists().money().expenseCategories().size(), w.lists().money().expenses().size(),
-        w.lists().money().externalDebts().size(),    w.lists().money().externalDebtPayments().size(), w.lists().money().installmentPlans().size(),
-        w.lists().money().installmentPayments().size(), w.lists().promotions().raffleCampaigns().size(),  w.lists().promotions().discountCoupons().size()};
+        tickets.devices().size(), tickets.devicePayments().size(), tickets.customers().size(),
+        stock.productLocations().size(), stock.inventoryItems().size(), stock.inventoryPurchases().size(),
+        stock.inventorySales().size(), stock.inventorySaleReturns().size(), stock.inventoryDamages().size(),
+        stock.inventoryAssemblies().size(), retail.retailProducts().size(), retail.retailSales().size(),
+        retail.retailSaleItems().size(), retail.retailSaleReturns().size(), retail.retailSaleReturnItems().size(),
+        retail.retailSupplierPurchases().size(), money.expenseCategories().size(), money.expenses().size(),
+        money.externalDebts().size(), money.externalDebtPayments().size(), money.installmentPlans().size(),
+        money.installmentPayments().size(), lists.promotions().raffleCampaigns().size(),
+        lists.promotions().discountCoupons().size()};
     long long total = 0;
     for (const std::size_t size : sizes)
         total += static_cast<long long>(size);
@@ -205,21 +211,26 @@ long long CloudSyncPass::localCoreDataCountInMemory() const
 
 bool CloudSyncPass::hasLocalCoreDataInMemory() const
 {
-    const WorkshopController& w = m_workshop;
+    const WorkshopLists& lists = m_workshop.lists();
+    const TicketLists& tickets = lists.tickets();
+    const StockLists& stock = lists.stock();
+    const RetailLists& retail = lists.retail();
+    const MoneyLists& money = lists.money();
     // The lists a reload always reads first; the cashier sales' lines and the purchases are
     // read on their first use (whole tables, on this thread), so they are asked for only when
     // nothing else holds a record, which leaves them small.
     const std::size_t sizes[] = {
-        w.lists().tickets().devices().size(),          w.lists().tickets().devicePayments().size(),      w.lists().tickets().customers().size(),
-        w.lists().stock().productLocations().size(), w.lists().stock().inventoryItems().size(),      w.lists().stock().inventorySales().size(),
-        w.lists().stock().inventorySaleReturns().size(), w.lists().stock().inventoryDamages().size(), w.lists().stock().inventoryAssemblies().size(),
-        w.lists().retail().retailProducts().size(),   w.lists().retail().retailSales().size(),         w.lists().retail().retailSaleReturns().size(),
-        w.lists().retail().retailSaleReturnItems().size(), w.lists().money().expenseCategories().size(), w.lists().money().expenses().size(),
-        w.lists().money().externalDebts().size(),    w.lists().money().externalDebtPayments().size(), w.lists().money().installmentPlans().size(),
-        w.lists().money().installmentPayments().size(), w.lists().promotions().raffleCampaigns().size(),  w.lists().promotions().discountCoupons().size()};
+        tickets.devices().size(), tickets.devicePayments().size(), tickets.customers().size(),
+        stock.productLocations().size(), stock.inventoryItems().size(), stock.inventorySales().size(),
+        stock.inventorySaleReturns().size(), stock.inventoryDamages().size(), stock.inventoryAssemblies().size(),
+        retail.retailProducts().size(), retail.retailSales().size(), retail.retailSaleReturns().size(),
+        retail.retailSaleReturnItems().size(), money.expenseCategories().size(), money.expenses().size(),
+        money.externalDebts().size(), money.externalDebtPayments().size(), money.installmentPlans().size(),
+        money.installmentPayments().size(), lists.promotions().raffleCampaigns().size(),
+        lists.promotions().discountCoupons().size()};
     if (std::any_of(std::begin(sizes), std::end(sizes), [](std::size_t size) { return size > 0; }))
         return true;
-    return !w.lists().retail().retailSaleItems().empty() || !w.lists().stock().inventoryPurchases().empty() || !w.lists().retail().retailSupplierPurchases().empty();
+    return !retail.retailSaleItems().empty() || !stock.inventoryPurchases().empty() || !retail.retailSupplierPurchases().empty();
 }
 
 bool CloudSyncPass::hasUserSyncableLocalSettingsInMemory() const
