@@ -108,7 +108,7 @@ struct SyncBench
 
         controller = std::make_unique<LargeWorkshopController>(store);
         workshop().plain().trackingApiUrl = origin + QStringLiteral("/api/?service=tracking");
-        workshop().setInstallId(QStringLiteral("KV-BENCH-INSTALL"));
+        workshop().status().setInstallId(QStringLiteral("KV-BENCH-INSTALL"));
         QObject::connect(workshop().feedback(), &WorkshopFeedback::snackRequested, &workshop(),
                          [](const QString&, const QString& message, bool isError, const QString&, bool) {
                              if (isError)

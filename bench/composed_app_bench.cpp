@@ -316,8 +316,8 @@ struct ComposedApplication
         bool checked = false;
         QObject::connect(workshop->storeDamage(), &StoreDamageNotice::checked, workshop.get(), [&checked] { checked = true; });
         workshop->onInit();
-        if (!workshop->isBootstrapped())
-            QCoro::waitFor(qCoro(workshop.get(), &WorkshopController::isBootstrappedChanged));
+        if (!workshop->status().isBootstrapped())
+            QCoro::waitFor(qCoro(&workshop->status(), &WorkshopStatus::isBootstrappedChanged));
         startupMs = double(timer.nsecsElapsed()) / 1e6;
         // The deferred start-up steps and the store's integrity check (on a worker) run on
         // after ready; the actions are timed once both are done, as on a workshop's computer a

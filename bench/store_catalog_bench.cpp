@@ -323,7 +323,7 @@ struct PublishingWorkshop
         const QString logo = dir.filePath(QStringLiteral("logo.png"));
         photo.save(logo, "PNG");
 
-        workshop->setInstallId(QStringLiteral("KV-BENCH"));
+        workshop->status().setInstallId(QStringLiteral("KV-BENCH"));
         workshop->saveSettings(
             {workshop->settingChange(Setting::workshopName, QStringLiteral("Bench Store")),
              workshop->settingChange(Setting::workshopPhone, QStringLiteral("0770 123 4567")),

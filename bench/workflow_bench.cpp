@@ -49,7 +49,7 @@ struct Bench
         large = std::make_unique<LargeWorkshopController>(dir.path());
         QElapsedTimer wait;
         wait.start();
-        while (!large->workshop->isBootstrapped() && wait.elapsed() < 120'000)
+        while (!large->workshop->status().isBootstrapped() && wait.elapsed() < 120'000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         orchestrator = std::make_unique<WorkflowOrchestrator>(*large->workshop);
     }

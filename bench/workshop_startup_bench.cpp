@@ -52,7 +52,7 @@ bool startUp(WorkshopController& workshop)
 {
     workshop.primeStartupAppearance();
     workshop.onInit();
-    return workshop.isBootstrapped();
+    return workshop.status().isBootstrapped();
 }
 
 // The tables of the lists read on their first use rather than at start-up.
@@ -200,8 +200,8 @@ static void BM_StartupToReadyLargeWorkshopReadEarly(benchmark::State& state)
         StartupTableReads::begin(workshop);
         workshop.onInit();
         // The start-up awaits the reads through the event loop.
-        if (!workshop.isBootstrapped())
-            QCoro::waitFor(qCoro(&workshop, &WorkshopController::isBootstrappedChanged));
+        if (!workshop.status().isBootstrapped())
+            QCoro::waitFor(qCoro(&workshop.status(), &WorkshopStatus::isBootstrappedChanged));
         elapsed += timer.nsecsElapsed();
         benchmark::DoNotOptimize(workshop.lists().tickets().devices().size());
     }

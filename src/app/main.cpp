@@ -148,9 +148,9 @@ int main(int argc, char* argv[])
     const QByteArray trace = qgetenv("KORVANTA_STARTUP_TRACE");
     if (!trace.isEmpty()) {
         QObject::connect(
-            &workshop, &WorkshopController::isBootstrappedChanged, &app,
+            &workshop.status(), &WorkshopStatus::isBootstrappedChanged, &app,
             [&workshop, &composition, exitWhenReady = trace == "exit", sale = trace == "sale"] {
-                if (!workshop.isBootstrapped())
+                if (!workshop.status().isBootstrapped())
                     return;
                 traceStage("ready");
                 std::fputs("ready\n", stdout);

@@ -87,14 +87,14 @@ void foldSidebar(QObject& root)
 std::vector<ShotPage> shellShots()
 {
     return {
-    {"Splash", kRoot, [](WorkshopController& w) { w.setIsBootstrapped(false); }, {1366}},
+    {"Splash", kRoot, [](WorkshopController& w) { w.status().setIsBootstrapped(false); }, {1366}},
     {"Consent", kRoot, ready, {1366}},
     {"Hint", kRoot, [](WorkshopController& w) { ready(w); w.saveSetting(Setting::privacyPolicyAcceptedAtMs, 1); }, {1366}},
-    {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1000, 1366, 1920}},
-    {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}},
-    {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}},
+    {"Shell", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(0); }, {1000, 1366, 1920}},
+    {"ShellSpareParts", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(4); }, {1000, 1366, 1920}},
+    {"ShellCustomers", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(2); }, {1366}},
     {"OfficialPagePrompt", kRoot,
-     [](WorkshopController& w) { answered(w); w.saveSetting(Setting::officialPagePromptShownAtMs, 0); w.setShellIndex(0); }, {1366}, 900},
+     [](WorkshopController& w) { answered(w); w.saveSetting(Setting::officialPagePromptShownAtMs, 0); w.status().setShellIndex(0); }, {1366}, 900},
     {"HomeCanvas", nullptr, answered, {1000, 1366, 1920}, 300, true, kHomeView},
     {"TopHeader", nullptr, answered, {1366}, 150, true, kHeaderView},
     {"MetricsPanel", nullptr, answered, {1366}, 150, true, kMetricsView},
@@ -103,22 +103,22 @@ std::vector<ShotPage> shellShots()
     {"ShortcutsDialog", nullptr, answered, {1366}, 300, true, kShortcutsView},
     // The desktop shell over the sample workshop: sidebar or command deck, panes, density.
     {"DesktopShell", kRoot, [](WorkshopController& w) { answered(w); }, {1000, 1366, 1920}, 400, true},
-    {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366, 1920}, 300, true},
-    {"DesktopShellStockPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1366}, 300, true,
+    {"DesktopShellReports", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(3); }, {1366, 1920}, 300, true},
+    {"DesktopShellStockPane", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(4); }, {1366}, 300, true,
      nullptr, 0, openPane("lowStock")},
-    {"DesktopShellPendingPane", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1100, 1920}, 300,
+    {"DesktopShellPendingPane", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(2); }, {1100, 1920}, 300,
      true, nullptr, 0, openPane("debts")},
-    {"DesktopShellCollapsed", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1920}, 300, true,
+    {"DesktopShellCollapsed", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(1); }, {1920}, 300, true,
      nullptr, 1080, foldSidebar},
-    {"SnackAction", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+    {"SnackAction", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
      showLinkNotice},
-    {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
+    {"SnackOverDialog", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(1); }, {1366}, 300, true, nullptr, 0,
      showLinkNoticeOverADialog},
-    {"SidebarEnd", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(0); }, {1366, 1920}, 300, true, nullptr,
+    {"SidebarEnd", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(0); }, {1366, 1920}, 300, true, nullptr,
      768, scrollSidebarToTheEnd},
-    {"KeyboardFocus", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1100, 1366}, 300, true,
+    {"KeyboardFocus", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(1); }, {1100, 1366}, 300, true,
      nullptr, 0, tabToAQuickAction},
-    {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1500}, 300, true,
+    {"DesktopShellDense", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(5); }, {1500}, 300, true,
      nullptr, 760},
     };
 }
@@ -131,7 +131,7 @@ std::vector<ShotPage> shellClosingShots()
     {"StoreDamage", kRoot,
      [](WorkshopController& w) {
          answered(w);
-         w.setShellIndex(0);
+         w.status().setShellIndex(0);
          w.storeDamage()->onChecked(QStringLiteral("*** in database main ***\nPage 12: btreeInitPage() returns error code 11"));
      },
      {1000, 1366}, 300, true},

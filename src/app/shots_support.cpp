@@ -23,7 +23,7 @@ ShotServices& shotServices()
 
 void ready(WorkshopController& w)
 {
-    w.setIsBootstrapped(true);
+    w.status().setIsBootstrapped(true);
 }
 void answered(WorkshopController& w)
 {
@@ -162,7 +162,7 @@ bool render(QQmlEngine& engine, WorkshopController& workshop, const ShotPage& pa
     const QSize size = page.height > 0 && !exactSize ? QSize(requestedSize.width(), page.height) : requestedSize;
     workshop.saveSetting(Setting::appLanguage, lang);
     workshop.saveSetting(Setting::themePreference, theme);
-    workshop.setShellIndex(0);
+    workshop.status().setShellIndex(0);
     page.prepare(workshop);
 
     engine.clearComponentCache();

@@ -470,7 +470,7 @@ QCoro::Task<bool> CloudOperations::bootstrapCloudSessionWithGoogle(bool interact
     members["provider"] = "google";
     members["idToken"] = "";
     members["accessToken"] = identity->accessToken.toStdString();
-    members["installId"] = m_workshop.installId().trimmed().toStdString();
+    members["installId"] = m_workshop.status().installId().trimmed().toStdString();
     if (m_session.workshopId > 0)
         members["workshopId"] = m_session.workshopId;
     members["platform"] = "windows";

@@ -65,7 +65,7 @@ ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, doubl
     ordered_json record = ordered_json::object();
     record["service"] = "tracking";
     record["action"] = "upsert";
-    record["installId"] = text(w.installId());
+    record["installId"] = text(w.status().installId());
     record["ticketId"] = text(device.ticketId);
     record["customerName"] = text(device.customerName);
     record["customerPhoneLocal"] = text(phone);
@@ -97,7 +97,7 @@ ordered_json TrackingFeed::buildTrackingPayload(const DeviceModel& device, doubl
 
 bool TrackingFeed::canSend(const QString& ticketId) const
 {
-    return !ticketId.trimmed().isEmpty() && !m_workshop.installId().trimmed().isEmpty()
+    return !ticketId.trimmed().isEmpty() && !m_workshop.status().installId().trimmed().isEmpty()
            && !m_workshop.plain().trackingApiUrl.trimmed().isEmpty();
 }
 
@@ -106,7 +106,7 @@ ordered_json TrackingFeed::deleteBody(const DeviceModel& device) const
     ordered_json body = ordered_json::object();
     body["service"] = "tracking";
     body["action"] = "delete";
-    body["installId"] = text(m_workshop.installId());
+    body["installId"] = text(m_workshop.status().installId());
     body["ticketId"] = text(device.ticketId);
     return body;
 }
@@ -131,7 +131,7 @@ QCoro::Task<void> TrackingFeed::deleteDeviceFromTracking(DeviceModel device)
 
 QCoro::Task<void> TrackingFeed::syncAllDevicesToTrackingNow()
 {
-    if (m_workshop.plain().trackingApiUrl.trimmed().isEmpty() || m_workshop.installId().trimmed().isEmpty()
+    if (m_workshop.plain().trackingApiUrl.trimmed().isEmpty() || m_workshop.status().installId().trimmed().isEmpty()
         || m_workshop.lists().tickets().devices().empty())
         co_return;
     // The list may be reloaded while the pass awaits: each turn takes the ticket that follows

@@ -18,7 +18,7 @@ public:
     explicit PublishedTrackingLinks(const WorkshopController& workshop) : m_workshop(workshop) {}
     QString publicUrl(const QString& ticketId) const override
     {
-        return buildTrackingPublicUrl(m_workshop.plain().trackingApiUrl, ticketId, m_workshop.installId());
+        return buildTrackingPublicUrl(m_workshop.plain().trackingApiUrl, ticketId, m_workshop.status().installId());
     }
 
 private:

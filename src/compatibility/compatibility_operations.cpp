@@ -236,7 +236,7 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchOverviewFro
         ordered_json body = ordered_json::object();
         body["action"] = "status";
         body["sessionToken"] = token.toStdString();
-        body["installId"] = m_workshop.installId().trimmed().toStdString();
+        body["installId"] = m_workshop.status().installId().trimmed().toStdString();
         body["platform"] = "desktop";
         auto pending = exchange(url, QByteArray::fromStdString(withService(kCompatibilityClient, body).dump()), "Compatibility status request");
         CompatibilitySearchResult result = co_await pending;
@@ -268,7 +268,7 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchSearchFromN
         ordered_json body = ordered_json::object();
         body["action"] = "search";
         body["sessionToken"] = token.toStdString();
-        body["installId"] = m_workshop.installId().trimmed().toStdString();
+        body["installId"] = m_workshop.status().installId().trimmed().toStdString();
         body["platform"] = "desktop";
         body["q"] = query.trimmed().toStdString();
         body["part_type"] = "";

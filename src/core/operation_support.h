@@ -22,8 +22,8 @@ namespace OperationSupport {
 class BusyScope
 {
 public:
-    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
-    ~BusyScope() { m_workshop.setIsBusy(false); }
+    explicit BusyScope(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.status().setIsBusy(true); }
+    ~BusyScope() { m_workshop.status().setIsBusy(false); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 

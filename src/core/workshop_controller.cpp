@@ -177,7 +177,7 @@ void WorkshopController::onInit()
 QCoro::Task<void> WorkshopController::bootstrap()
 {
     QPointer<WorkshopController> self(this);
-    setIsBootstrapped(false);
+    m_status.setIsBootstrapped(false);
     bool loaded = false;
     QString failure;
     try {
@@ -217,7 +217,7 @@ QCoro::Task<void> WorkshopController::bootstrap()
             if (m_settings.cloud().localDataVersionMs() < 1)
                 m_dataVersion.storeAsIs(derived);
         }
-        setIsBootstrapped(true);
+        m_status.setIsBootstrapped(true);
         incrementAppLaunchCount();
         loaded = true;
     } catch (const std::exception& e) {
@@ -231,8 +231,8 @@ QCoro::Task<void> WorkshopController::bootstrap()
         showSnack(errorTitle(), tr(QStringLiteral("تعذر تهيئة التطبيق"), QStringLiteral("App initialization failed"))
                                     + QStringLiteral(": ") + failure);
     }
-    if (!m_isBootstrapped)
-        setIsBootstrapped(true);
+    if (!m_status.isBootstrapped())
+        m_status.setIsBootstrapped(true);
     m_storeDamage.start();
     if (loaded)
         finishDeferredBootstrap();
@@ -316,7 +316,7 @@ bool WorkshopController::saveWorkshopIdentity(const QString& name, const QString
     const QString newName = name.trimmed().isEmpty() ? defaultWorkshopName() : name;
     QString slug = normalizeWorkshopStoreSlug(storeSlug);
     if (slug.isEmpty())
-        slug = defaultWorkshopStoreSlug(m_settings.onlineStore().workshopStoreSlug(), newName, m_installId);
+        slug = defaultWorkshopStoreSlug(m_settings.onlineStore().workshopStoreSlug(), newName, m_status.installId());
     // The bump, the pushes and the message happen even when nothing changed.
     if (!saveSettings({settingChange(Setting::workshopName, newName), settingChange(Setting::workshopPhone, phone.trimmed()),
                        settingChange(Setting::workshopAddress, address.trimmed()),

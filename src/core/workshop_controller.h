@@ -15,6 +15,7 @@
 #include "core/workshop_hooks.h"
 #include "core/workshop_list_reads.h"
 #include "core/workshop_lists.h"
+#include "core/workshop_status.h"
 #include "core/workshop_regional.h"
 #include "data/records.h"
 #include "data/ticket_paid_sums.h"
@@ -45,22 +46,7 @@ class QQmlEngine;
 class Timer;
 class TimerFactory;
 
-// Q_PROPERTY and accessor forms of the rows of workshop_fields.h.
-#define KORVANTA_READ_PROPERTY(T, name, Name, init) Q_PROPERTY(T name READ name NOTIFY name##Changed)
-#define KORVANTA_WRITE_PROPERTY(T, name, Name, init)                                             \
-    Q_PROPERTY(T name READ name WRITE set##Name NOTIFY name##Changed)
-#define KORVANTA_GETTER(T, name, Name, init) const T& name() const { return m_##name; }
-#define KORVANTA_SETTER(T, name, Name, init)                                                     \
-    void set##Name(const T& value)                                                               \
-    {                                                                                            \
-        if (m_##name == value)                                                                   \
-            return;                                                                              \
-        m_##name = value;                                                                        \
-        Q_EMIT name##Changed();                                                                  \
-    }
-#define KORVANTA_ACCESSORS(T, name, Name, init) KORVANTA_GETTER(T, name, Name, init) KORVANTA_SETTER(T, name, Name, init)
-#define KORVANTA_SIGNAL(T, name, Name, init) void name##Changed();
-#define KORVANTA_MEMBER(T, name, Name, init) T m_##name = init;
+// Member forms of the plain rows of workshop_fields.h.
 #define KORVANTA_PLAIN_MEMBER(T, name, init) T name = init;
 // The controller's forms of the settings rows of core/fields (which add a key and a codec; the
 // rows themselves live in the groups of core/settings_groups.h).
@@ -122,8 +108,9 @@ public:
     Q_ENUM(AppLifecycleState)
 
 private:
-    KORVANTA_OBSERVED_FIELDS(KORVANTA_READ_PROPERTY)
-    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_WRITE_PROPERTY)
+    // The install id, the busy flag, the start-up's end and the shell's section:
+    // `Workshop.status.isBusy`, `Workshop.status.shellIndex = 2`.
+    Q_PROPERTY(WorkshopStatus* status READ statusObject CONSTANT)
     // Right to left in every language but English; also the Arabic-side wording and formats.
     // QML reads both, as every settings row, from `settings` (settings.regional.isArabicLanguage).
     Q_PROPERTY(SettingsGroups* settings READ settingsObject CONSTANT)
@@ -155,8 +142,10 @@ public:
     static WorkshopController* qmlInstance();
     static WorkshopController* create(QQmlEngine* engine, QJSEngine* scriptEngine);
 
-    KORVANTA_OBSERVED_FIELDS(KORVANTA_ACCESSORS)
-    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_ACCESSORS)
+    // The install id, the busy flag of the writes, whether the start-up finished and the
+    // shell's section, each with its change signal: `status().isBusy()`.
+    WorkshopStatus& status() { return m_status; }
+    const WorkshopStatus& status() const { return m_status; }
 
     // State that notifies nobody: guards, counters, caches, the backend configuration.
     struct Plain
@@ -268,8 +257,6 @@ public:
     const SettingsGroups& settings() const { return m_settings; }
 
 Q_SIGNALS:
-    KORVANTA_OBSERVED_FIELDS(KORVANTA_SIGNAL)
-    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_SIGNAL)
     // A local write committed a new data version (one not told to keep quiet); never after
     // the controller closed. The cloud sync follows it.
     void localChangeCommitted();
@@ -308,6 +295,7 @@ private:
     // Reads a list read on its first use (kReadOnFirstUse) whole.
     void readUnreadList(const char* table);
     WorkshopLists* listsObject() { return &m_lists; }
+    WorkshopStatus* statusObject() { return &m_status; }
     // The newest creation, update or event time among the records of every list but the
     // directories (0 when there is none): LocalDataVersion::derivedFromLists.
     qint64 newestRecordTime() const;
@@ -328,8 +316,7 @@ private:
     void connectPaidSumsAndTivranoGate();
 
     SettingsGroups m_settings{this};
-    KORVANTA_OBSERVED_FIELDS(KORVANTA_MEMBER)
-    KORVANTA_PAGE_STATE_FIELDS(KORVANTA_MEMBER)
+    WorkshopStatus m_status{this};
     KORVANTA_TABLE_LISTS(KORVANTA_TABLE_MEMBER)
     WorkshopFeedback m_feedback{*this, this};
     WorkshopRegional m_regional{*this, this};

@@ -50,7 +50,7 @@
 
 // Fields that operations set (the status of the background services) and that no setting
 // backs. QML reads them; C++ writes them, so a value shown is always one that an operation
-// decided.
+// decided. They and the page state live in the controller's status (core/workshop_status.h).
 #define KORVANTA_OBSERVED_FIELDS(X)                                                              \
     /* Install id */                                                                             \
     X(QString, installId, InstallId, QString())                                                  \

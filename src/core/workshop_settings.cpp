@@ -125,7 +125,7 @@ QCoro::Task<void> WorkshopController::readSettings()
     const QString id = co_await InstallId::load(*m_keyStore, *m_device);
     if (!self)
         co_return;
-    setInstallId(id);
+    m_status.setInstallId(id);
 }
 
 void WorkshopController::writeBackSettings()

@@ -241,8 +241,8 @@ std::vector<ShotPage> inventoryShots()
     return {
     // Shelf locations over the sample workshop: the page, the finder, one location's details,
     // the form and the link sheet.
-    {"SparePartsTab", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1000, 1366, 1920}, 300, true},
-    {"SparePartsTabSales", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(4); }, {1366}, 300, true,
+    {"SparePartsTab", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(4); }, {1000, 1366, 1920}, 300, true},
+    {"SparePartsTabSales", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(4); }, {1366}, 300, true,
      nullptr, 0, inventoryTab(3, false)},
     {"SparePartsPage", kInventoryPage, answered, {1366}, 300, true, nullptr, 0, inventoryTab(0, true)},
     {"SparePartsPurchases", kInventoryPage, answered, {1366}, 300, true, nullptr, 0, inventoryTab(1, true)},
@@ -276,7 +276,7 @@ std::vector<ShotPage> inventoryShots()
     // Damaged parts and assemblies over the sample workshop.
     {"DamageFormStock", kDamageForm, answered, {1000, 1366}, 300, true, nullptr, 1500, loadDamage(false)},
     {"DamageFormTicket", kDamageForm, withManualPartTicket, {1366}, 300, true, nullptr, 1500, loadDamage(true)},
-    {"AssembliesPane", kRoot, [](WorkshopController& w) { withAssemblies(w); w.setShellIndex(4); }, {1000, 1366, 1920}, 300,
+    {"AssembliesPane", kRoot, [](WorkshopController& w) { withAssemblies(w); w.status().setShellIndex(4); }, {1000, 1366, 1920}, 300,
      true, nullptr, 0, openPane("assemblies")},
     {"AssemblyFormNew", kAssemblyForm, withAssemblies, {1000, 1366}, 300, true, nullptr, 1700},
     {"AssemblyFormEdit", kAssemblyForm, withAssemblies, {1366}, 300, true, nullptr, 1700, loadAssembly(false)},

@@ -81,7 +81,7 @@ QString receiptIntakeStateText(const WorkshopController& workshop, const DeviceM
 
 QString receiptTrackingLink(const WorkshopController& workshop, const QString& ticketId)
 {
-    return buildTrackingPublicUrl(workshop.plain().trackingApiUrl, ticketId, workshop.installId(), false);
+    return buildTrackingPublicUrl(workshop.plain().trackingApiUrl, ticketId, workshop.status().installId(), false);
 }
 
 ServiceReceiptValues serviceReceiptValues(const WorkshopController& workshop, const DeviceModel& ticket)

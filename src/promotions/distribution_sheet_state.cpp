@@ -35,7 +35,7 @@ void DistributionSheetState::setOperations(PromotionOperations* operations)
         connect(m_operations, &PromotionOperations::eligibilitySourcesChanged, this, &DistributionSheetState::refreshPreview);
         connect(m_operations, &PromotionOperations::isSendingCouponsChanged, this, &DistributionSheetState::isRunningChanged);
         WorkshopController& w = m_operations->workshop();
-        connect(&w, &WorkshopController::isBusyChanged, this, &DistributionSheetState::isRunningChanged);
+        connect(&w.status(), &WorkshopStatus::isBusyChanged, this, &DistributionSheetState::isRunningChanged);
         connect(&w.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,
                 &DistributionSheetState::refreshPreview);
         connect(&w, &WorkshopController::numberDateLocaleChanged, this, &DistributionSheetState::tilesChanged);
@@ -195,7 +195,7 @@ void DistributionSheetState::refreshPreview()
 bool DistributionSheetState::isRunning() const
 {
     return m_running
-           || (m_operations && (m_operations->workshop().isBusy() || m_operations->isSendingCoupons()));
+           || (m_operations && (m_operations->workshop().status().isBusy() || m_operations->isSendingCoupons()));
 }
 
 void DistributionSheetState::distribute()

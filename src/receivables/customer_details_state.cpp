@@ -137,7 +137,7 @@ QString CustomerDetailsState::deleteQuestion() const
 
 bool CustomerDetailsState::deleteCustomer()
 {
-    if (!m_operations || m_operations->workshop().isBusy())
+    if (!m_operations || m_operations->workshop().status().isBusy())
         return false;
     return m_operations->deleteCustomer(m_live);
 }
@@ -158,7 +158,7 @@ bool CustomerDetailsState::startCollection()
 
 QString CustomerDetailsState::createReceipt(const QVariantMap& draft)
 {
-    if (!m_operations || m_operations->workshop().isBusy())
+    if (!m_operations || m_operations->workshop().status().isBusy())
         return {};
     CollectionAllocations allocations;
     for (const QVariant& entry : draft.value(QStringLiteral("allocations")).toList()) {

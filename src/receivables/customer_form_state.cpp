@@ -13,7 +13,7 @@ void CustomerFormState::setOperations(CustomerOperations* operations)
         disconnect(&m_operations->workshop(), nullptr, this, nullptr);
     m_operations = operations;
     if (m_operations)
-        connect(&m_operations->workshop(), &WorkshopController::isBusyChanged, this, &CustomerFormState::busyChanged);
+        connect(&m_operations->workshop().status(), &WorkshopStatus::isBusyChanged, this, &CustomerFormState::busyChanged);
     Q_EMIT operationsChanged();
     Q_EMIT busyChanged();
 }
@@ -45,7 +45,7 @@ void CustomerFormState::setPhone(const QString& phone)
 
 bool CustomerFormState::busy() const
 {
-    return m_operations && m_operations->workshop().isBusy();
+    return m_operations && m_operations->workshop().status().isBusy();
 }
 
 void CustomerFormState::loadCustomer(const QString& name, const QString& phone)

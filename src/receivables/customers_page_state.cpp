@@ -195,7 +195,7 @@ QString CustomersPageState::deleteQuestion(int row) const
 
 bool CustomersPageState::deleteCustomer(int row)
 {
-    if (!m_operations || row < 0 || row >= m_model->count() || m_operations->workshop().isBusy())
+    if (!m_operations || row < 0 || row >= m_model->count() || m_operations->workshop().status().isBusy())
         return false;
     const CustomerModel customer = m_model->customerAt(row);
     return m_operations->deleteCustomer(customer);

@@ -231,7 +231,7 @@ QCoro::Task<bool> DebtReminders::runBatch(const Engine& engine, bool isAutomatic
                              tr(QString::fromUtf16(engine.noTargets.ar), QString::fromUtf16(engine.noTargets.en)), false);
         co_return false;
     }
-    if (m_workshop.installId().trimmed().isEmpty()) {
+    if (m_workshop.status().installId().trimmed().isEmpty()) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                              tr(QStringLiteral("معرّف التثبيت غير جاهز"), QStringLiteral("Install ID is not ready")));
         co_return false;

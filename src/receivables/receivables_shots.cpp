@@ -242,7 +242,7 @@ std::vector<ShotPage> receivablesShots()
 {
     return {
     // The customers over the sample workshop: the section, one customer, the form, the sheet.
-    {"CustomersSection", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1000, 1366, 1920}, 300, true},
+    {"CustomersSection", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(2); }, {1000, 1366, 1920}, 300, true},
     {"CustomerDetails", kCustomerDetails, answered, {1000, 1366}, 300, true, nullptr, 1900, showFirstCustomer},
     {"CustomerForm", kCustomerForm, answered, {1000, 1366}, 300, true, nullptr, 0, fillCustomerForm},
     {"CustomerCollection", kCustomerCollection, answered, {1366}, 300, true, nullptr, 1000, showFirstCustomer},

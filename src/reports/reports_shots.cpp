@@ -97,15 +97,15 @@ std::function<void(QObject&)> reportsTab(int tab)
 std::vector<ShotPage> reportsShots()
 {
     return {
-    {"StatsPeriodSheet", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
+    {"StatsPeriodSheet", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
      statsPrintStep(-1)},
-    {"StatsRangePicker", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
+    {"StatsRangePicker", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
      statsPrintStep(4)},
-    {"StatsPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
+    {"StatsPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(3); }, {1366}, 500, true, nullptr, 0,
      statsPrintStep(2)},
-    {"AllDevicesPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1366}, 500, true, nullptr, 0,
+    {"AllDevicesPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(1); }, {1366}, 500, true, nullptr, 0,
      wholeListConfirm(true)},
-    {"AllCustomersPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(2); }, {1366}, 500, true, nullptr, 0,
+    {"AllCustomersPrintConfirm", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(2); }, {1366}, 500, true, nullptr, 0,
      wholeListConfirm(false)},
     // The reports section over the sample workshop, one picture per report tab.
     {"ReportsOverview", kReportsPage, answered, {1000, 1366}, 400, true, nullptr, 1900, reportsTab(0)},

@@ -23,8 +23,8 @@ namespace {
 class BusyFlag
 {
 public:
-    explicit BusyFlag(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.setIsBusy(true); }
-    ~BusyFlag() { m_workshop.setIsBusy(false); }
+    explicit BusyFlag(WorkshopController& workshop) : m_workshop(workshop) { m_workshop.status().setIsBusy(true); }
+    ~BusyFlag() { m_workshop.status().setIsBusy(false); }
     BusyFlag(const BusyFlag&) = delete;
     BusyFlag& operator=(const BusyFlag&) = delete;
 

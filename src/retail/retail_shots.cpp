@@ -94,10 +94,10 @@ std::vector<ShotPage> retailShots()
 {
     return {
     // The cashier section and the product form it opens.
-    {"ShellCashier", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1000, 1366}, 300, true},
-    {"ShellCashierCart", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1024, 1366, 1920}, 300,
+    {"ShellCashier", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(5); }, {1000, 1366}, 300, true},
+    {"ShellCashierCart", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(5); }, {1024, 1366, 1920}, 300,
      true, nullptr, 0, fillCashierCart},
-    {"ShellCashierCheckout", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(5); }, {1024, 1366, 1920},
+    {"ShellCashierCheckout", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(5); }, {1024, 1366, 1920},
      400, true, nullptr, 0, openCashierCheckout},
     {"RetailProductForm", nullptr, answered, {1366}, 300, true, "RetailProductFormPage { anchors.fill: parent; productId: 0 }"},
     // The products-and-sales back office over the sample workshop: the products tab, the sales

@@ -179,7 +179,7 @@ QString FeedbackRequestsState::buildMessage() const
         const QString trimmed = value.trimmed();
         return trimmed.isEmpty() ? notSet : trimmed;
     };
-    const QString installId = m_workshop ? m_workshop->installId() : QString();
+    const QString installId = m_workshop ? m_workshop->status().installId() : QString();
     const QString name = m_workshop ? m_workshop->settings().identity().workshopName() : QString();
     const QString phone = m_workshop ? m_workshop->settings().identity().workshopPhone() : QString();
     const QString typeText = typeLabel(m_requestType);

@@ -232,7 +232,7 @@ QString SupportOperations::defaultSupportMessage() const
 {
     return tr(QStringLiteral("مرحباً، أحتاج مساعدة من دعم تطبيق كورفانتا.\nمعرّف الجهاز: "),
               QStringLiteral("Hello, I need help from Korvanta support.\nDevice ID: "))
-           + m_workshop.installId();
+           + m_workshop.status().installId();
 }
 
 bool SupportOperations::contactSupportWhatsApp(const QString& message)

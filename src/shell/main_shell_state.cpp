@@ -73,7 +73,7 @@ void MainShellState::setWorkshop(WorkshopController* workshop)
     m_workshop = workshop;
     watchLanguage(m_workshop);
     if (m_workshop)
-        connect(m_workshop, &WorkshopController::shellIndexChanged, this, &MainShellState::readIndex);
+        connect(&m_workshop->status(), &WorkshopStatus::shellIndexChanged, this, &MainShellState::readIndex);
     Q_EMIT workshopChanged();
     rebuildTitles();
     readIndex();
@@ -91,12 +91,12 @@ void MainShellState::setLowStockAlertCount(qint64 count)
 void MainShellState::selectIndex(int index)
 {
     if (m_workshop)
-        m_workshop->setShellIndex(index);
+        m_workshop->status().setShellIndex(index);
 }
 
 void MainShellState::readIndex()
 {
-    const int stored = m_workshop ? m_workshop->shellIndex() : 0;
+    const int stored = m_workshop ? m_workshop->status().shellIndex() : 0;
     const int clamped = ShellSections::clampIndex(stored);
     if (clamped != m_index) {
         m_index = clamped;
@@ -112,10 +112,10 @@ void MainShellState::readIndex()
             m_correctionQueued = false;
             if (!m_workshop)
                 return;
-            const int now = m_workshop->shellIndex();
+            const int now = m_workshop->status().shellIndex();
             const int fixed = ShellSections::clampIndex(now);
             if (now != fixed)
-                m_workshop->setShellIndex(fixed);
+                m_workshop->status().setShellIndex(fixed);
         }, Qt::QueuedConnection);
     }
 }

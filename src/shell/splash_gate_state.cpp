@@ -27,7 +27,7 @@ void SplashGateState::setWorkshop(WorkshopController* workshop)
     }
     m_workshop = workshop;
     if (m_workshop) {
-        connect(m_workshop, &WorkshopController::isBootstrappedChanged, this, &SplashGateState::update);
+        connect(&m_workshop->status(), &WorkshopStatus::isBootstrappedChanged, this, &SplashGateState::update);
         connect(&m_workshop->settings().startup(), &StartupSettingsGroup::privacyPolicyAcceptedAtMsChanged, this,
                 &SplashGateState::update);
         connect(&m_workshop->settings().startup(), &StartupSettingsGroup::startupHintShownAtMsChanged, this,
@@ -41,7 +41,7 @@ void SplashGateState::update()
 {
     View next = View::Splash;
     if (m_workshop)
-        next = View(gateViewFor(m_workshop->isBootstrapped(), m_workshop->settings().startup().privacyPolicyAcceptedAtMs(),
+        next = View(gateViewFor(m_workshop->status().isBootstrapped(), m_workshop->settings().startup().privacyPolicyAcceptedAtMs(),
                                 m_workshop->settings().startup().startupHintShownAtMs()));
     if (next == m_view)
         return;

@@ -41,7 +41,7 @@ OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOp
                               &OnlineStoreSettingsGroup::onlineStoreSlugLockedChanged})
         connect(&m_workshop.settings().onlineStore(), signal, this, identity);
     connect(&m_workshop.settings().identity(), &IdentitySettingsGroup::workshopNameChanged, this, identity);
-    connect(&m_workshop, &WorkshopController::installIdChanged, this, identity);
+    connect(&m_workshop.status(), &WorkshopStatus::installIdChanged, this, identity);
     for (const auto signal : {&AppearanceSettingsGroup::onlineStorePrimaryColorValueChanged,
                               &AppearanceSettingsGroup::onlineStoreAccentColorValueChanged})
         connect(&m_workshop.settings().appearance(), signal, this, identity);
@@ -123,7 +123,7 @@ QString OnlineStoreOperations::tr(const QString& ar, const QString& en) const
 QString OnlineStoreOperations::defaultWorkshopStoreSlug() const
 {
     return SettingsValues::defaultWorkshopStoreSlug(m_workshop.settings().onlineStore().workshopStoreSlug(), m_workshop.settings().identity().workshopName(),
-                                                    m_workshop.installId().trimmed());
+                                                    m_workshop.status().installId().trimmed());
 }
 
 QString OnlineStoreOperations::storedSlug() const
@@ -253,7 +253,7 @@ StoreProfileValues profileValues(const WorkshopController& workshop, QString ses
 {
     StoreProfileValues values;
     values.sessionToken = std::move(sessionToken);
-    values.installId = workshop.installId();
+    values.installId = workshop.status().installId();
     values.storeSlug = std::move(storeSlug);
     values.shopName = std::move(shopName);
     values.shopPhone = workshop.regional()->normalizePhoneNumber(workshop.settings().identity().workshopPhone());
@@ -364,7 +364,7 @@ QCoro::Task<bool> OnlineStoreOperations::syncWorkshopStoreProfile(bool showFeedb
 void OnlineStoreOperations::startBackgroundPublish()
 {
     // Only a reserved slug is published on its own: before that the slug is nobody's yet.
-    if (!onlineStoreHasReservedSlug() || storeProfileApiUrl().isEmpty() || m_workshop.installId().trimmed().isEmpty())
+    if (!onlineStoreHasReservedSlug() || storeProfileApiUrl().isEmpty() || m_workshop.status().installId().trimmed().isEmpty())
         return;
     if (m_onWire) {
         m_backgroundPending = true;
@@ -403,7 +403,7 @@ QCoro::Task<bool> OnlineStoreOperations::sendPublish(bool showFeedback)
 {
     QPointer<OnlineStoreOperations> self(this);
     const QString endpoint = storeProfileApiUrl();
-    if (endpoint.isEmpty() || m_workshop.installId().trimmed().isEmpty() || defaultWorkshopStoreSlug().isEmpty())
+    if (endpoint.isEmpty() || m_workshop.status().installId().trimmed().isEmpty() || defaultWorkshopStoreSlug().isEmpty())
         co_return false;
 
     bool hasSession = false;
@@ -544,7 +544,7 @@ bool OnlineStoreOperations::saveOnlineStoreSettings(bool showFeedback, const QSt
         if (newSlug.isEmpty())
             newSlug = normalizeWorkshopStoreSlug(name.isEmpty() ? m_workshop.settings().identity().workshopName() : name);
         if (newSlug.isEmpty())
-            newSlug = installIdStoreSlug(m_workshop.installId());
+            newSlug = installIdStoreSlug(m_workshop.status().installId());
     }
     if (newSlug.isEmpty())
         newSlug = QStringLiteral("korvanta-store");

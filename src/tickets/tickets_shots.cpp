@@ -240,12 +240,12 @@ std::vector<ShotPage> ticketsShots()
     // the grid's column breakpoints.
     {"DesktopShellDevices", kRoot, [](WorkshopController& w) {
          answered(w);
-         w.setShellIndex(1);
+         w.status().setShellIndex(1);
          if (TicketOperations* tickets = TicketOperations::qmlInstance())
              tickets->filters()->setDeviceDateFilter(TicketOperations::DateFilter::All);
      },
      {1000, 1366, 1920}, 400, true},
-    {"DesktopShellWarranties", kRoot, [](WorkshopController& w) { answered(w); w.setShellIndex(1); }, {1000, 1920}, 400, true,
+    {"DesktopShellWarranties", kRoot, [](WorkshopController& w) { answered(w); w.status().setShellIndex(1); }, {1000, 1920}, 400, true,
      nullptr, 0, openPane("warranties")},
     {"DeviceForm", kDeviceForm, answered, {1366}, 300, true, nullptr, 1500},
     {"DeviceFormFilled", kDeviceForm, answered, {1000, 1366}, 300, true, nullptr, 1500, fillDeviceForm},

@@ -175,7 +175,7 @@ QString ToolsStoreClient::newIdempotencyKey() const
     static qint64 last = 0;
     const qint64 now = Clock::instance().nowMs() * 1000;
     last = std::max(now, last + 1);
-    return m_workshop.installId() + u'-' + QString::number(last);
+    return m_workshop.status().installId() + u'-' + QString::number(last);
 }
 
 QCoro::Task<ordered_json> ToolsStoreClient::placeOrder(QString serviceId, int quantity, ordered_json fields,

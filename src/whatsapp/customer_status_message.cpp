@@ -103,7 +103,7 @@ QCoro::Task<void> sendWhatsAppStatusNotificationIfNeeded(WorkshopController& w, 
             co_return;
         const QString phone = stored.customerPhone.trimmed();
         const QString ticketId = stored.ticketId.trimmed();
-        if (phone.isEmpty() || ticketId.isEmpty() || w.installId().trimmed().isEmpty())
+        if (phone.isEmpty() || ticketId.isEmpty() || w.status().installId().trimmed().isEmpty())
             co_return;
         const QString digits = customerWhatsappNumber(w, phone);
         if (digits.isEmpty())

@@ -82,7 +82,7 @@ QCoro::Task<void> WhatsappFollowUps::maybeRun()
 QCoro::Task<void> WhatsappFollowUps::run()
 {
     WorkshopController& w = m_operations.workshop();
-    if (!w.settings().whatsapp().whatsappDeviceFollowUpEnabled() || w.installId().trimmed().isEmpty())
+    if (!w.settings().whatsapp().whatsappDeviceFollowUpEnabled() || w.status().installId().trimmed().isEmpty())
         co_return;
     std::vector<DeviceModel> due = candidates(Clock::instance().nowMs(), kPerRun);
     if (due.empty())
@@ -119,7 +119,7 @@ QCoro::Task<bool> WhatsappFollowUps::send(DeviceModel device)
 {
     const QString id = device.ticketId.trimmed();
     WorkshopController& w = m_operations.workshop();
-    if (id.isEmpty() || w.installId().trimmed().isEmpty())
+    if (id.isEmpty() || w.status().installId().trimmed().isEmpty())
         co_return false;
     const QString phone = customerWhatsappNumber(w, device.customerPhone);
     if (phone.isEmpty())

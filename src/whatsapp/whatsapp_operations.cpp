@@ -129,7 +129,7 @@ ordered_json WhatsappOperations::requestBody(const ordered_json& fields) const
 {
     ordered_json body = ordered_json::object();
     body["service"] = "whatsapp";
-    body["installId"] = m_workshop.installId().trimmed().toStdString();
+    body["installId"] = m_workshop.status().installId().trimmed().toStdString();
     // The cloud session this installation holds, as the WhatsApp service identifies an account.
     if (const QString session = cloudSessionToken().trimmed(); !session.isEmpty())
         body["sessionToken"] = session.toStdString();
@@ -209,7 +209,7 @@ bool WhatsappOperations::applyWhatsappSession(const ordered_json& reply)
 
 QCoro::Task<void> WhatsappOperations::refreshWhatsappConnectionStatus(bool showFeedback)
 {
-    if (m_workshop.installId().trimmed().isEmpty())
+    if (m_workshop.status().installId().trimmed().isEmpty())
         co_return;
     QPointer<WhatsappOperations> self(this);
     setBusy(true);

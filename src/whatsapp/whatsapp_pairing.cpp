@@ -91,7 +91,7 @@ QCoro::Task<bool> WhatsappPairing::requestCode(QString typed)
                         .arg(localizedCountryName(w.settings().regional().appLanguage(), country), dial));
         co_return false;
     }
-    if (w.installId().trimmed().isEmpty()) {
+    if (w.status().installId().trimmed().isEmpty()) {
         w.showSnack(w.tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                     w.tr(QStringLiteral("معرّف التثبيت غير جاهز"), QStringLiteral("Install ID is not ready")));
         co_return false;

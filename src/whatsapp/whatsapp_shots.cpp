@@ -40,7 +40,7 @@ std::function<void(WorkshopController&)> linkState(Link link, bool notifications
 {
     return [=](WorkshopController& w) {
         answered(w);
-        w.setInstallId(QString());
+        w.status().setInstallId(QString());
         w.saveSetting(Setting::workshopPhone, QStringLiteral("0770 123 4567"));
         w.saveSetting(Setting::whatsappCountryCode, QStringLiteral("IQ"));
         w.saveSetting(Setting::whatsappNotificationsEnabled, notificationsOn);

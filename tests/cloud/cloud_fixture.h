@@ -29,7 +29,7 @@ protected:
         KORVANTA_RESET_STANDIN(standin);
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().plain().trackingApiUrl = standin->baseAddress();
-        workshop().setInstallId(QStringLiteral("KV-TEST-INSTALL"));
+        workshop().status().setInstallId(QStringLiteral("KV-TEST-INSTALL"));
         settings.googleClientId = QString::fromLatin1(kClientId);
         settings.googleClientSecret = QStringLiteral("GOCSPX-abcdefghijklmnopqrstuvwxyz12");
         settings.googleAuthorizeUrl = standin->origin() + QStringLiteral("/oauth2/auth");

@@ -66,7 +66,7 @@ protected:
         bWorkshop = std::make_unique<WorkshopController>(environment);
         bWorkshop->saveSetting(Setting::appLanguage, QStringLiteral("en"));
         bWorkshop->plain().trackingApiUrl = standin->baseAddress();
-        bWorkshop->setInstallId(QStringLiteral("KV-TEST-INSTALL-B"));
+        bWorkshop->status().setInstallId(QStringLiteral("KV-TEST-INSTALL-B"));
         bCloud = std::make_unique<CloudOperations>(*bWorkshop, &opener, [this] { return settings; });
         bCloud->backup().setDocumentsDirectory(b.documents);
         b.workshop = bWorkshop.get();

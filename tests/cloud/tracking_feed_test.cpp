@@ -170,7 +170,7 @@ TEST_F(TrackingFeedTest, DeleteNamesTheTicketAndBlankIdsSendNothing)
               ordered_json({{"service", "tracking"}, {"action", "delete"}, {"installId", "KV-TEST-INSTALL"}, {"ticketId", "20000004"}}));
 
     finish(feed->syncDeviceToTracking(records::ticket(QStringLiteral("  "))));
-    workshop().setInstallId(QString());
+    workshop().status().setInstallId(QString());
     finish(feed->syncDeviceToTracking(ticket));
     finish(feed->deleteDeviceFromTracking(ticket));
     EXPECT_EQ(tracking().size(), 1);

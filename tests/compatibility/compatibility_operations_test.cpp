@@ -127,7 +127,7 @@ TEST_F(CompatibilityClient, TheSameSearchWithBlanksSharesOneRequestAndAForcedOne
 
 TEST_F(CompatibilityClient, TheSearchRequestAsTheBackendReceivesIt)
 {
-    workshop().setInstallId(QStringLiteral("  KV-TEST-INSTALL "));
+    workshop().status().setInstallId(QStringLiteral("  KV-TEST-INSTALL "));
     const CompatibilitySearchResult result = search(QStringLiteral(" screens "), QStringLiteral("  galaxy a12 "));
     ASSERT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.records[0].device, u"Galaxy A12");
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, CompatibilityRefusal, ::testing::Values(
 TEST_F(CompatibilityClient, AnotherInstallationsSessionIsRefusedAndCleared)
 {
     overview();
-    workshop().setInstallId(QStringLiteral("KV-OTHER-INSTALL"));
+    workshop().status().setInstallId(QStringLiteral("KV-OTHER-INSTALL"));
     EXPECT_EQ(overview(true).error, u"compatibility_install_mismatch");
     EXPECT_FALSE(ops->isCloudSignedIn());
     EXPECT_TRUE(ops->cloudSessionToken().isEmpty());

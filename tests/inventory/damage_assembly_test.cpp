@@ -110,7 +110,7 @@ TEST_F(DamageAssembly, StaleListIsRefusedByTheStore)
     EXPECT_FALSE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QString(), 10, 2, InventoryDamageResolution::ReturnToSupplier));
     EXPECT_EQ(lastSnack(), QStringLiteral("Not enough stock to record damage"));
     EXPECT_EQ(snapshot(), before);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     secondConnection()->execute(QStringLiteral("DELETE FROM inventory_items WHERE id = ?"), {screen});
     EXPECT_FALSE(ops().damages().addInventoryDamage(0, 0, QString(), screen, QString(), 10, 1, InventoryDamageResolution::ReturnToSupplier));
@@ -328,7 +328,7 @@ TEST_F(DamageAssembly, ComponentLoweredBehindTheFormIsRefusedByTheStore)
     EXPECT_EQ(snapshot(), before);
     // The drawn code stays taken although nothing was written.
     EXPECT_GT(StockCodes::parseCounter(store().getSettings().value(QStringLiteral("retailProductCodeSequence"))), counterBefore);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(DamageAssembly, EditOrDeleteOfSoldOutputIsRefused)

@@ -32,7 +32,7 @@ TEST_F(LocationOperations, SaveStoresTrimmedUpperCaseCodeAndStampsTimes)
     EXPECT_EQ(saved.updatedAt, clock.nowMs());
     EXPECT_EQ(dataVersion(), clock.nowMs());
     EXPECT_EQ(lastSnack(), QStringLiteral("Product location added"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(LocationOperations, RefusalsWriteNothing)
@@ -92,7 +92,7 @@ TEST_F(LocationOperations, EditOfADeletedLocationFailsAndSaysWhy)
     EXPECT_EQ(lastSnack(), QStringLiteral("Failed to save product location: This location no longer exists"));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 0);
     EXPECT_EQ(dataVersion(), version);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(LocationOperations, DeleteInUseShowsTheMoveFirstNotice)
@@ -102,7 +102,7 @@ TEST_F(LocationOperations, DeleteInUseShowsTheMoveFirstNotice)
     EXPECT_FALSE(ops().locations().deleteProductLocation(stored(id)));
     EXPECT_EQ(lastSnack(), QStringLiteral("This location has linked products. Move products to another location first."));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM product_locations")), 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     EXPECT_FALSE(ops().locations().deleteProductLocation(ProductLocationModel()));
 }
 

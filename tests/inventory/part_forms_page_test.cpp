@@ -37,8 +37,8 @@ protected:
     void pressAgainWhileBusy()
     {
         QObject* state = form();
-        QObject::connect(controller.get(), &WorkshopController::isBusyChanged, state, [this, state] {
-            if (workshop().isBusy()) {
+        QObject::connect(&controller->status(), &WorkshopStatus::isBusyChanged, state, [this, state] {
+            if (workshop().status().isBusy()) {
                 bool again = true;
                 QMetaObject::invokeMethod(state, "save", Q_RETURN_ARG(bool, again));
                 secondPress = again;

@@ -186,7 +186,7 @@ TEST_F(PartSales, PurchasePastTheStockLimitIsRefusedWithNothingWritten)
     EXPECT_EQ(stock(id), 9'999'995);
     EXPECT_EQ(rows("inventory_purchases"), 0);
     EXPECT_EQ(ops().spareParts().inventoryItemById(id)->supplierName, QStringLiteral("Old"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     ASSERT_TRUE(purchase(id, 4, 2.0));
     EXPECT_EQ(stock(id), 9'999'999);
@@ -244,7 +244,7 @@ TEST_F(PartSales, FailureInTheMiddleOfEachTransactionLeavesEverythingAsItWas)
         EXPECT_DOUBLE_EQ(storedPaid(*sale.id), 0.0);
         EXPECT_EQ(db().query(QStringLiteral("SELECT supplierName FROM inventory_items WHERE id = ?"), {id}).front().value(0).toText(),
                   QStringLiteral("Old"));
-        EXPECT_FALSE(workshop().isBusy());
+        EXPECT_FALSE(workshop().status().isBusy());
     }
 }
 
@@ -415,7 +415,7 @@ TEST_P(SalePayments, AreBoundByWhatIsStillOwed)
     EXPECT_EQ(ops().partSales().addInventorySalePayment(sale, c.amount), c.recorded);
     EXPECT_EQ(lastSnack(), money(c.message, 20.0));
     EXPECT_DOUBLE_EQ(storedPaid(*sale.id), c.storedPaid);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(PartSales, SalePayments, ::testing::Values(

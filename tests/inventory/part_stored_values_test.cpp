@@ -133,7 +133,7 @@ TEST_P(RefusedPartWriteTest, RefusedWithItsMessageAndNothingStored)
     EXPECT_FALSE(GetParam().write(*this));
     EXPECT_TRUE(lastSnack().startsWith(GetParam().message)) << lastSnack().toStdString();
     EXPECT_EQ(storeContent(store()), before);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(PartStoredValues, RefusedPartWriteTest, ::testing::Values(

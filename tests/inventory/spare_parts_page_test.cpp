@@ -54,13 +54,13 @@ TEST_P(SparePartsPages, TabByMouseAndKeysAddSearchDelete)
 
     // The sidebar's tile opens the section; Ctrl+1 and Ctrl+5 leave and come back.
     click(find("navTile4"));
-    ASSERT_EQ(workshop().shellIndex(), 4);
+    ASSERT_EQ(workshop().status().shellIndex(), 4);
     ASSERT_TRUE(find("inventoryPage"));
     EXPECT_EQ(partsShown(), 1);
     key(Qt::Key_1, Qt::ControlModifier);
-    EXPECT_EQ(workshop().shellIndex(), 0);
+    EXPECT_EQ(workshop().status().shellIndex(), 0);
     key(Qt::Key_5, Qt::ControlModifier);
-    EXPECT_EQ(workshop().shellIndex(), 4);
+    EXPECT_EQ(workshop().status().shellIndex(), 4);
 
     // Ctrl+I opens the part form; a new part without a supplier is refused under the field.
     key(Qt::Key_I, Qt::ControlModifier);

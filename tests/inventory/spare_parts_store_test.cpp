@@ -97,7 +97,7 @@ TEST_P(SparePartRefusals, WriteNothingAndLeaveBusyAlone)
     item.name = QString::fromLatin1(c.itemName);
     item.supplierName = QString::fromLatin1(c.supplier);
     item.quantity = c.quantity;
-    QSignalSpy busy(&workshop(), &WorkshopController::isBusyChanged);
+    QSignalSpy busy(&workshop().status(), &WorkshopStatus::isBusyChanged);
     EXPECT_FALSE(ops().spareParts().saveInventoryItem(item));
     EXPECT_EQ(lastSnack(), QString::fromLatin1(c.message));
     EXPECT_EQ(busy.count(), 0);
@@ -343,7 +343,7 @@ TEST_F(SpareParts, SupplierRenameThatFailsMidwayChangesNothing)
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to update supplier: ")));
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM inventory_items WHERE supplierName = 'Old'")), 1);
     EXPECT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory WHERE name = 'Old'")), 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 } // namespace

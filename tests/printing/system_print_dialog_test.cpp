@@ -205,7 +205,7 @@ TEST_P(SystemPrintDialog, TheAnsweredDialogPrintsOnItsQueueOrSaysWhyAndNothingSt
     // Nothing is left busy: the form's "Printing..." is gone and the stored ticket's form
     // goes on to its end (its Save stays off by design: one press, one ticket).
     EXPECT_FALSE(operations->isPrinting());
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     if (form) {
         EXPECT_FALSE(form->isPrinting());
         EXPECT_TRUE(formEnded);

@@ -37,7 +37,7 @@ TEST_F(CouponSaves, StoresTheCodeTrimmedAndUpperCasedAndRefusesItForASecondCoupo
     EXPECT_EQ(saved.customerPhone, workshop().regional()->normalizePhoneNumber(QStringLiteral("07701234567")));
     EXPECT_EQ(saved.createdAt, clock.nowMs());
     EXPECT_EQ(lastSnack(), QStringLiteral("Discount coupon saved"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     EXPECT_FALSE(ops().saveDiscountCoupon(coupon(QStringLiteral("Krv-Eid26"))));
     EXPECT_EQ(lastSnack(), QStringLiteral("Coupon code is already used"));
@@ -197,7 +197,7 @@ TEST_F(Distributions, ADuplicateCodeOnInsertLeavesNoCoupon)
     EXPECT_EQ(QCoro::waitFor(ops().distributeDiscountCoupons(request())), 0);
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not distribute discount: ")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM discount_coupons"), 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), versionBefore);
 }
 
@@ -247,7 +247,7 @@ TEST_F(Distributions, BusyCoversTheWritesAndSendingFlagTheDelivery)
     ops().setWhatsappLink(&link);
     whatsapp.postWhatsappApi = [&](const nlohmann::ordered_json& body, int timeoutMs) -> QCoro::Task<nlohmann::ordered_json> {
         EXPECT_EQ(timeoutMs, 35'000);
-        busyWhileSending.push_back(workshop().isBusy());
+        busyWhileSending.push_back(workshop().status().isBusy());
         EXPECT_TRUE(ops().isSendingCoupons());
         bodies.push_back(body.dump());
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -450,7 +450,7 @@ TEST_P(PromotionRoads, ARefusedRowKeepsTheRowsAndTheDataVersion)
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     db().exec(QStringLiteral("DROP TRIGGER refuse_%1_%2").arg(QLatin1String(c.refusedEvent), QLatin1String(c.refusedTable)));
     clock.advance(1000);

@@ -252,7 +252,7 @@ TEST_P(RaffleDraws, ShufflesFromTheEndAndTakesTheFirstWinners)
     EXPECT_EQ(stored(id).updatedAt, clock.nowMs());
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Winners picked"));
     EXPECT_EQ(lastSnack(), QStringLiteral("%1 winner(s) were picked.").arg(expected.size()));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, RaffleDraws, ::testing::Values(
@@ -493,7 +493,7 @@ TEST_P(RaffleSaveRefusals, ShowTheirMessageAndWriteNothing)
     EXPECT_FALSE(ops().raffles().saveRaffleCampaign(c));
     EXPECT_EQ(lastSnack(), QString::fromUtf8(GetParam().message));
     EXPECT_EQ(count("SELECT COUNT(*) FROM raffle_campaigns"), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, RaffleSaveRefusals, ::testing::Values(

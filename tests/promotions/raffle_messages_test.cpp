@@ -126,7 +126,7 @@ TEST_F(RaffleMessages, TheDrawHoldsBusyForItsWriteAndTheWheelForItsMessages)
     std::vector<std::pair<bool, bool>> busyAndDrawing;
     const auto post = whatsapp.postWhatsappApi;
     whatsapp.postWhatsappApi = [&, post](const Json& body, int timeoutMs) {
-        busyAndDrawing.emplace_back(workshop().isBusy(), promotions->raffles().isDrawingRaffle(id));
+        busyAndDrawing.emplace_back(workshop().status().isBusy(), promotions->raffles().isDrawingRaffle(id));
         return post(body, timeoutMs);
     };
     QSignalSpy finished(&promotions->raffles(), &RaffleOperations::raffleDrawFinished);

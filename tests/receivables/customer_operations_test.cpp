@@ -44,7 +44,7 @@ TEST_F(CustomersFixture, PhoneWithoutDigitsIsRefusedAndNothingWritten)
     EXPECT_FALSE(ops().saveCustomer(QStringLiteral("Ali"), std::nullopt, QStringLiteral(" - ")));
     EXPECT_EQ(lastSnack(), QStringLiteral("Customer name and phone are required"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers"), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(CustomersFixture, APhoneChangeMovesTicketsAndSalesOnly)
@@ -100,7 +100,7 @@ TEST_F(CustomersFixture, APhoneChangeOntoATakenPhoneChangesNothing)
     EXPECT_EQ(lastSnack(), QStringLiteral("Phone number is already used by another customer"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM devices WHERE customerPhone = '07701111111'"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM customers WHERE name = 'Omar' AND phone = '07702222222'"), 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(CustomersFixture, EditOfACustomerDeletedMeanwhileIsNotFound)
@@ -203,7 +203,7 @@ TEST_F(Collections, EqualCollectionWritesOneRowPerShareUnderOneNumber)
     EXPECT_DOUBLE_EQ(receipt->totalAmount, 10);
     EXPECT_DOUBLE_EQ(receipt->remainingBefore, 30);
     EXPECT_DOUBLE_EQ(receipt->remainingAfter, 20);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(Collections, TheCreatedReceiptIsTheOneAReprintRebuilds)
@@ -245,7 +245,7 @@ TEST_P(CollectionRefusals, ShowTheirMessageAndWriteNothing)
     EXPECT_FALSE(collect(r.method, r.amount, shares));
     EXPECT_TRUE(lastSnack().startsWith(QString::fromUtf8(r.message))) << lastSnack().toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM device_payments"), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -699,7 +699,7 @@ protected:
         DebtOperationsTest::SetUp();
         reminders = std::make_unique<DebtReminders>(workshop(), ops());
         reminders->setDelayDraw([] { return 3; });
-        workshop().setInstallId(QStringLiteral("install-1"));
+        workshop().status().setInstallId(QStringLiteral("install-1"));
         whatsapp.postWhatsappApi = [this](const nlohmann::ordered_json& body, int timeoutMs) {
             return post(body, timeoutMs);
         };

@@ -56,7 +56,7 @@ TEST_P(SaveExpenseChecks, RefusesOrNormalisesBeforeWriting)
 
     EXPECT_EQ(ops().saveExpense(e), GetParam().saved);
     EXPECT_EQ(lastSnack(), GetParam().message);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     ASSERT_EQ(count("SELECT COUNT(*) FROM expenses"), GetParam().saved ? 1 : 0);
     if (GetParam().saved)
         GetParam().check(store().reads().getExpenses().front());
@@ -109,7 +109,7 @@ TEST_F(ExpenseOperationsTest, AnEditOfADeletedExpenseIsAnErrorAndWritesNothing)
     EXPECT_FALSE(ops().toggleExpenseActive(held, false));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not update expense: This expense no longer exists"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM expenses"), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(ExpenseOperationsTest, PauseAndResumeWriteOnlyTheFlagAndTheChangeTime)
@@ -217,7 +217,7 @@ TEST_F(ExpenseOperationsTest, CategoryChecksAndAGoneCategory)
     EXPECT_FALSE(ops().saveExpenseCategory(gone));
     EXPECT_EQ(lastSnack(), QStringLiteral("Could not save expense category: This category no longer exists"));
     EXPECT_EQ(storedExpense(expense).categoryName, QStringLiteral("Rent"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(ExpenseOperationsTest, DeletingACategoryTakesExactlyItsExpenses)
@@ -248,7 +248,7 @@ TEST_F(ExpenseOperationsTest, AFailedCategoryDeleteLeavesBothTablesAsTheyWere)
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Could not delete expense category: ")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM expenses WHERE categoryId = 1"), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM expense_categories"), 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(ExpenseOperationsTest, SearchTrimsAndMatchesTitleCategoryAndNoteInAnyCase)

@@ -51,7 +51,7 @@ TEST_P(CreationChecks, RefuseInOrderAndWriteNothing)
     InstallmentPlanDraft draft = draftOf(100);
     if (c.base <= 0)
         draft.totalAmount = 0;
-    QSignalSpy busy(controller.get(), &WorkshopController::isBusyChanged);
+    QSignalSpy busy(&controller->status(), &WorkshopStatus::isBusyChanged);
     EXPECT_FALSE(createInstallmentPlanForSource(workshop(), QString::fromUtf8(c.customer), QStringLiteral("0770"), draft,
                                                 QString(), c.sourceId, c.type, QString::fromUtf8(c.title)));
     EXPECT_EQ(lastSnack(), QString::fromUtf8(c.message));
@@ -87,7 +87,7 @@ TEST_F(InstallmentOps, StoreFailureAfterThePlanLeavesNoPlanAndNoCustomer)
     EXPECT_EQ(count("customers"), 0);
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     // A retry once the store takes customers again makes exactly one plan.
     db().execute(QStringLiteral("DROP TRIGGER refuse_customers"));
     EXPECT_TRUE(createInstallmentPlanForSource(workshop(), QStringLiteral("Omar"), QStringLiteral("07701234567"), draftOf(400),
@@ -189,7 +189,7 @@ TEST_F(InstallmentOps, PaymentChecksInOrder)
     ASSERT_EQ(payments.size(), 1u);
     EXPECT_DOUBLE_EQ(payments.front().amount, 300);
     EXPECT_EQ(payments.front().createdAtMs, nowMs());
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(InstallmentOps, APaymentIsJudgedAgainOnTheStoredRows)
@@ -206,7 +206,7 @@ TEST_F(InstallmentOps, APaymentIsJudgedAgainOnTheStoredRows)
     EXPECT_FALSE(ops().addInstallmentPayment(plan, 10));
     EXPECT_EQ(lastSnack(), QStringLiteral("This plan is canceled."));
     EXPECT_EQ(count("installment_payments"), 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(InstallmentOps, CancellingWritesTheSwitchAloneAndKeepsThePayments)

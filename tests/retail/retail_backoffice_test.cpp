@@ -137,7 +137,7 @@ TEST_P(SupplierChanges, WriteEverythingOrNothing)
     EXPECT_FALSE(c.run(ops()));
     EXPECT_EQ(supplierRows(), before) << "a failed change leaves every row as it was";
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("disk full"))) << lastSnack().toStdString();
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     db().execute(QStringLiteral("DROP TRIGGER refuse"));
     EXPECT_TRUE(c.run(ops()));
@@ -233,7 +233,7 @@ TEST_F(Backoffice, APurchaseForAProductDeletedBehindTheListWritesNothing)
     EXPECT_FALSE(ops().suppliers().addRetailSupplierPurchase(id, 3, 8.0, QStringLiteral("Gulf"), QString(), QString(), QString(), 0));
     EXPECT_EQ(lastSnack(), QStringLiteral("Product was not found"));
     EXPECT_EQ(count("retail_supplier_purchases"), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     for (const auto& [supplier, quantity, cost, message] :
          std::vector<std::tuple<QString, qint64, double, QString>>{
              {QStringLiteral("  "), 1, 1.0, QStringLiteral("Supplier name is required")},
@@ -256,7 +256,7 @@ TEST_F(Backoffice, AWriteWhoseReloadFailsIsDoneAndSaysSoOnItsOwn)
     ASSERT_EQ(snacks->size(), 2);
     EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Done"));
     EXPECT_EQ(snacks->at(1).at(0).toString(), QStringLiteral("Notice"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     db().execute(QStringLiteral("ALTER TABLE expenses_gone RENAME TO expenses"));
 }
 

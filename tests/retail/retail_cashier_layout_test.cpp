@@ -62,7 +62,7 @@ protected:
         // itself again for the size it ends in.
         shell = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/Shell/MainShell.qml")), {}, 800, 600);
         loader->settle();
-        workshop().setShellIndex(5);
+        workshop().status().setShellIndex(5);
         loader->settle();
         if (auto* item = qobject_cast<QQuickItem*>(shell)) {
             loader->window()->resize(GetParam().width, GetParam().height);

@@ -81,7 +81,7 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Return saved"));
     EXPECT_EQ(lastSnack(), QStringLiteral("Return saved • Cash refund ") + workshop().regional()->formatMoney(5));
     EXPECT_EQ(storeSyncs, 1);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     // The second return sees the first: nothing is owed any more, so all of it is cash.
     ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id), {{lineOf(sale, caseId), 1}}, QString()));
@@ -143,7 +143,7 @@ TEST_P(SaleReturnRefusals, WriteNothing)
     EXPECT_EQ(count("retail_sale_return_items"), linesBefore);
     EXPECT_EQ(stockOf(caseId), caseStock);
     EXPECT_EQ(stockOf(cableId), cableStock);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 // Units returned by another installation (a sync) or a second window, not yet in the lists.
@@ -265,7 +265,7 @@ TEST_F(SaleReturns, AReturnWhoseReloadFailsIsDoneAndASecondConfirmWritesNothing)
     ASSERT_EQ(snacks->size(), 2);
     EXPECT_EQ(snacks->at(0).at(0).toString(), QStringLiteral("Return saved"));
     EXPECT_EQ(snacks->at(1).at(0).toString(), QStringLiteral("Notice"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     // The lists still show the units as returnable; the store knows better.
     EXPECT_FALSE(ops().sales().returnRetailSale(sale, all, QString()));
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot return more than the remaining invoice quantity"));
@@ -296,7 +296,7 @@ TEST_F(SaleReturns, PaymentChecksAndMessages)
     EXPECT_FALSE(ops().sales().addRetailSalePayment(*ops().sales().retailSaleById(sale.id), 1));
     EXPECT_EQ(lastSnack(), QStringLiteral("No remaining amount for this sale"));
     EXPECT_EQ(snacks->last().at(0).toString(), QStringLiteral("Info"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(SaleReturns, APaymentOnAReturnedSaleCountsWhatIsOwedNow)
@@ -323,7 +323,7 @@ TEST_F(SaleReturns, AStaleRecordAddsToTheStoredPaidAmountOrIsRefused)
     db().execute(QStringLiteral("DELETE FROM retail_sales WHERE id = ?"), {*stale.id});
     EXPECT_FALSE(ops().sales().addRetailSalePayment(stale, 5));
     EXPECT_EQ(lastSnack(), QStringLiteral("Cannot record payment for this debt"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(SaleReturns, APaymentWhoseReloadFailsIsDoneAndNotPaidTwice)

@@ -47,7 +47,7 @@ TEST_F(RetailSale, WritesHeaderLinesStockAndCustomerTogether)
     ASSERT_EQ(workshop().lists().tickets().customers().size(), 1u);
     EXPECT_EQ(workshop().lists().tickets().customers().front().name, QStringLiteral("Sara"));
     EXPECT_EQ(workshop().lists().tickets().customers().front().phone, sale->customerPhone);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     EXPECT_TRUE(lastSnack().contains(sale->receiptNo));
 }
 
@@ -74,7 +74,7 @@ TEST_P(RefusedSale, ShowsWhyAndWritesNothing)
     EXPECT_EQ(lastSnack(), GetParam().message);
     EXPECT_EQ(count("retail_sales"), 0);
     EXPECT_EQ(stockOf(1), 3);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, RefusedSale, ::testing::Values(
@@ -234,7 +234,7 @@ TEST_F(RetailSale, ARefusedDataVersionKeepsNoSaleAndSaysSo)
     EXPECT_EQ(stockOf(a), 9);
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("Failed to complete sale"))) << lastSnack().toStdString();
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("disk full")));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 // A sale and its data version reach the disk in one commit: a stop between two commits

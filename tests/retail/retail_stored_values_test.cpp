@@ -63,7 +63,7 @@ TEST_P(RefusedRetailWriteTest, RefusedWithItsMessageAndNothingStored)
     EXPECT_FALSE(GetParam().write(ops(), product(), loadedProduct()));
     EXPECT_TRUE(lastSnack().startsWith(GetParam().message)) << lastSnack().toStdString();
     EXPECT_EQ(storeContent(store()), before);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 bool sell(RetailOperations& ops, qint64 id, qint64 units, double discount, double paid = 0.0)

@@ -151,7 +151,7 @@ TEST_F(TechnicianOpsTest, RefusedWriteLeavesTicketsDirectoryAndSettingAsTheyWere
     EXPECT_EQ(ticket(id).technicianNote, QStringLiteral("bring the screen"));
     EXPECT_EQ(storedDirectory(), storedBefore);
     EXPECT_EQ(directory(), (std::vector<TechnicianProfile>{{QStringLiteral("Ali"), QStringLiteral("0770"), 0}}));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 // How a ticket naming the technician reached the store after the lists were last read.
@@ -432,7 +432,7 @@ TEST_F(CategoryOpsTest, RefusedDirectoryWriteLeavesTheItemsRenamedNowhere)
     EXPECT_TRUE(lastSnack().startsWith(QStringLiteral("Failed to update category: "))) << lastSnack().toStdString();
     EXPECT_EQ(partCategories(), QStringList{QStringLiteral("Screens")});
     EXPECT_TRUE(saved(QStringLiteral("inventory")).isEmpty());
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(CategoryOpsTest, OnlySparePartsAddAndDeleteStartTheStoreProfilePush)
@@ -510,7 +510,7 @@ TEST_P(DirectoryRoads, ARefusedLaterRowKeepsTheRowsAndTheDataVersion)
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(storedDataVersion(), version);
     EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), shown);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     // Taken again, the rows and their version reach the store in the same commit.
     db().exec(QStringLiteral("DROP TRIGGER refuse_road"));

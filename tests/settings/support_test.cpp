@@ -167,7 +167,7 @@ TEST_P(SupportChat, LinkCarriesTheEncodedText)
     ASSERT_EQ(opener.opened.size(), 1);
     const QString link = opener.opened.at(0).toString(QUrl::FullyEncoded);
     EXPECT_EQ(link, QStringLiteral("https://wa.me/9647701234567?text=")
-                        + QString::fromUtf8(GetParam().query).replace(QStringLiteral("%1"), workshop().installId()));
+                        + QString::fromUtf8(GetParam().query).replace(QStringLiteral("%1"), workshop().status().installId()));
 }
 INSTANTIATE_TEST_SUITE_P(Messages, SupportChat, ::testing::Values(
     ChatCase{{"DefaultEnglish"}, "en", "   ",
@@ -246,7 +246,7 @@ TEST_F(FeedbackForm, MessageListsTheRequestAndTheWorkshopInEnglish)
               QStringLiteral("Request from Korvanta app\nRequest type: Issue/Bug\nPriority: Urgent\nTitle: Receipt cut\n"
                              "Details:\nLine one\nLine two\n\nContact info: Not set\n\nApp details:\nWorkshop: Ruzo Phones\n"
                              "Workshop phone: 0770 111 2222\nDevice ID: ")
-                  + workshop().installId() + QStringLiteral("\nVersion: 2.1.0+12"));
+                  + workshop().status().installId() + QStringLiteral("\nVersion: 2.1.0+12"));
     ASSERT_TRUE(form->send());
     ASSERT_EQ(opener.opened.size(), 1);
     EXPECT_TRUE(opener.opened.at(0).toString(QUrl::FullyEncoded).contains(QStringLiteral("Line%20one%0ALine%20two")));

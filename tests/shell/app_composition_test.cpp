@@ -428,8 +428,8 @@ TEST_F(AppCompositionTest, EverySeamAModuleServesIsFilledInTheApplicationAsMainC
     const QString link = tickets.buildTrackingPublicUrl(QStringLiteral("12345678"));
     EXPECT_TRUE(link.contains(QStringLiteral("/track/?ticket=12345678"))) << link.toStdString();
     EXPECT_TRUE(link.contains(QStringLiteral("search=1"))) << link.toStdString();
-    if (!workshop().installId().isEmpty()) {
-        EXPECT_TRUE(link.contains(QStringLiteral("installId=") + workshop().installId())) << link.toStdString();
+    if (!workshop().status().installId().isEmpty()) {
+        EXPECT_TRUE(link.contains(QStringLiteral("installId=") + workshop().status().installId())) << link.toStdString();
     }
 }
 

@@ -138,7 +138,7 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     QmlLoader loader;
     QObject* shell = loadShell(loader, 1500, 900);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
-    workshop().setShellIndex(2);
+    workshop().status().setShellIndex(2);
     loader.settle();
 
     EXPECT_TRUE(loader.find(QStringLiteral("headerAction_printAllCustomers")));
@@ -161,7 +161,7 @@ TEST_F(ShellViewBase, ChoosingTheSelectedSectionAgainClosesAnOpenPane)
     EXPECT_FALSE(loader.find(QStringLiteral("panePlaceholder")));
     EXPECT_TRUE(loader.find(QStringLiteral("shellMetrics"))->isVisible());
     EXPECT_TRUE(loader.find(QStringLiteral("navTile2"))->property("selected").toBool());
-    EXPECT_EQ(workshop().shellIndex(), 2);
+    EXPECT_EQ(workshop().status().shellIndex(), 2);
     EXPECT_TRUE(loader.find(QStringLiteral("headerAction_printAllCustomers")));
     loader.expectNoWarnings();
 }
@@ -204,7 +204,7 @@ TEST_F(ShellViewBase, AShortcutShowsItsSectionInPlaceOfAnOpenPane)
     loader.settle();
     QTest::keyClick(loader.window(), Qt::Key_3, Qt::ControlModifier);
     loader.settle();
-    EXPECT_EQ(workshop().shellIndex(), 2);
+    EXPECT_EQ(workshop().status().shellIndex(), 2);
     EXPECT_FALSE(layoutOf(shell)->pane()->isOpen());
     EXPECT_FALSE(loader.find(QStringLiteral("roadmapPane")));
     EXPECT_EQ(loader.find(QStringLiteral("headerTitle"))->property("text").toString(), layoutOf(shell)->titles().value(2));
@@ -229,7 +229,7 @@ TEST_F(ShellViewBase, DeckChipsOpenPanesAndSections)
     clickCentre(loader.window(), loader.find(QStringLiteral("deckNavChip3")));
     loader.settle();
     EXPECT_FALSE(layoutOf(shell)->pane()->isOpen());
-    EXPECT_EQ(workshop().shellIndex(), 3);
+    EXPECT_EQ(workshop().status().shellIndex(), 3);
     loader.expectNoWarnings();
 }
 
@@ -257,7 +257,7 @@ TEST_P(ShellFrameFits, TheSidebarClipsUnderItsHeaderAndTheDeckKeepsToItsShare)
     QmlLoader loader;
     QObject* shell = loadShell(loader, row.width, row.height);
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
-    workshop().setShellIndex(3);
+    workshop().status().setShellIndex(3);
     loader.settle();
     if (row.sidebar) {
         QQuickItem* list = loader.find(QStringLiteral("sidebarList"));

@@ -242,7 +242,7 @@ TEST_F(DesktopViewActions, InstallIdChipCopiesTheWholeIdAndConfirms)
 {
     show("DesktopTopHeader { width: 1200; title: 'Home'; dateText: 'Mar 14, 2026'; isHome: true;"
          " onInstallIdCopied: root.copies += 1 }");
-    const QString id = workshop().installId().trimmed();
+    const QString id = workshop().status().installId().trimmed();
     ASSERT_GT(id.size(), 8);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     click(item(QStringLiteral("installIdChip")));

@@ -83,7 +83,7 @@ protected:
             QQuickItem* tile = find(QStringLiteral("navTile%1").arg(place.section));
             ASSERT_TRUE(tile);
             click(tile);
-            if (layout()->pane()->isOpen() || workshop().shellIndex() != place.section)
+            if (layout()->pane()->isOpen() || workshop().status().shellIndex() != place.section)
                 click(tile);  // the selected section's tile closes a pane first
             return;
         }
@@ -109,7 +109,7 @@ protected:
         QQuickItem* pane = find(QStringLiteral("paneSlot"));
         if (pane && pane->isVisible())
             return qvariant_cast<QQuickItem*>(pane->property("item"));
-        const int section = workshop().shellIndex();
+        const int section = workshop().status().shellIndex();
         const QString slot = section == 0   ? QStringLiteral("homeSlot")
                              : section == 1 ? QStringLiteral("devicesSlot")
                                             : QStringLiteral("sectionSlot%1").arg(section);
@@ -122,7 +122,7 @@ protected:
         ASSERT_EQ(depth(), 1) << when;
         if (place.pane.isEmpty()) {
             EXPECT_FALSE(layout()->pane()->isOpen()) << when;
-            EXPECT_EQ(workshop().shellIndex(), place.section) << when;
+            EXPECT_EQ(workshop().status().shellIndex(), place.section) << when;
             EXPECT_EQ(headerTitle(), titles().value(place.section)) << when;
         } else {
             EXPECT_EQ(layout()->pane()->effective(), place.pane) << when;

@@ -355,7 +355,7 @@ public:
             KORVANTA_REAL_PART_MISSING("the recording servers did not start (127.0.0.1 and 127.0.0.2)");
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
         workshop().loadData();
-        workshop().setInstallId(QString::fromLatin1(kInstallId));
+        workshop().status().setInstallId(QString::fromLatin1(kInstallId));
         workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         workshop().plain().trackingApiUrl = site.origin() + QStringLiteral("/api/?service=tracking");

@@ -17,26 +17,26 @@ TEST_F(MainShell, AnIndexOutOfRangeShowsTheNearestSectionAndIsCorrectedAfterTheF
     MainShellState shell;
     shell.setWorkshop(&workshop());
 
-    workshop().setShellIndex(9);
+    workshop().status().setShellIndex(9);
     EXPECT_EQ(shell.index(), 5) << "shown at once";
-    EXPECT_EQ(workshop().shellIndex(), 9) << "written only after the frame";
+    EXPECT_EQ(workshop().status().shellIndex(), 9) << "written only after the frame";
     QCoreApplication::processEvents();
-    EXPECT_EQ(workshop().shellIndex(), 5);
+    EXPECT_EQ(workshop().status().shellIndex(), 5);
 
-    workshop().setShellIndex(-1);
+    workshop().status().setShellIndex(-1);
     EXPECT_EQ(shell.index(), 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(workshop().shellIndex(), 0);
+    EXPECT_EQ(workshop().status().shellIndex(), 0);
 }
 
 TEST_F(MainShell, ACorrectionDoesNotOverwriteANewerChoice)
 {
     MainShellState shell;
     shell.setWorkshop(&workshop());
-    workshop().setShellIndex(12);
-    workshop().setShellIndex(3);
+    workshop().status().setShellIndex(12);
+    workshop().status().setShellIndex(3);
     QCoreApplication::processEvents();
-    EXPECT_EQ(workshop().shellIndex(), 3);
+    EXPECT_EQ(workshop().status().shellIndex(), 3);
     EXPECT_EQ(shell.index(), 3);
 }
 

@@ -48,7 +48,7 @@ TEST_P(ShellPages, GatePagesLoadWithoutWarnings)
     loader.settle();
     EXPECT_TRUE(loader.find(QStringLiteral("splashScreen")));
 
-    workshop().setIsBootstrapped(true);
+    workshop().status().setIsBootstrapped(true);
     loader.settle();
     EXPECT_TRUE(loader.find(QStringLiteral("consentPage")));
 
@@ -65,7 +65,7 @@ TEST_P(ShellPages, EverySectionOfTheMainShellLoadsWithoutWarnings)
     QObject* shell = loader.load(shellPage("MainShell"));
     ASSERT_TRUE(shell) << loader.warnings().join(QLatin1Char('\n')).toStdString();
     for (int section = 0; section < 6; ++section) {
-        workshop().setShellIndex(section);
+        workshop().status().setShellIndex(section);
         loader.settle();
         QQuickItem* title = loader.find(QStringLiteral("headerTitle"));
         ASSERT_TRUE(title);
@@ -94,8 +94,8 @@ protected:
     QObject* showShell(QmlLoader& loader)
     {
         workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
-        workshop().setInstallId(QStringLiteral("KVD_7F3A9C21E4B0"));
-        workshop().setIsBootstrapped(true);
+        workshop().status().setInstallId(QStringLiteral("KVD_7F3A9C21E4B0"));
+        workshop().status().setIsBootstrapped(true);
         workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 1);
         workshop().saveSetting(Setting::startupHintShownAtMs, 1);
         workshop().saveSetting(Setting::officialPagePromptShownAtMs, 1);

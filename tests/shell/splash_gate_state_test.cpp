@@ -44,7 +44,7 @@ TEST_F(SplashGate, FollowsTheControllerValuesWithoutBeingTold)
     QSignalSpy changes(&gate, &SplashGateState::viewChanged);
     EXPECT_EQ(gate.view(), SplashGateState::View::Splash);
 
-    workshop().setIsBootstrapped(true);
+    workshop().status().setIsBootstrapped(true);
     EXPECT_EQ(gate.view(), SplashGateState::View::Consent);
 
     StartupConsent consent;
@@ -66,7 +66,7 @@ TEST_F(SplashGate, ReleasesTheNativeSplashOnceAndOnlyAfterStartUp)
     gate.releaseNativeSplashOnce();
     EXPECT_EQ(released.count(), 0) << "still on the splash";
 
-    workshop().setIsBootstrapped(true);
+    workshop().status().setIsBootstrapped(true);
     gate.releaseNativeSplashOnce();
     workshop().saveSetting(Setting::privacyPolicyAcceptedAtMs, 10);
     gate.releaseNativeSplashOnce();

@@ -74,7 +74,7 @@ TEST_P(StoreDamageBannerLooks, DamagedStoreShowsTheBannerOverThePage)
     EXPECT_GT(onScreen.width(), onScreen.height());
 
     // It stays when the user moves on to another page.
-    workshop().setShellIndex(3);
+    workshop().status().setShellIndex(3);
     loader.settle();
     EXPECT_TRUE(banner->isVisible());
 }

@@ -75,7 +75,7 @@ TEST_F(StorePublishing, ATakenSlugLocksNothingAndKeepsWhatWasTyped)
     ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
     // Another installation of another workshop asks for the same address.
     workshop().saveSetting(Setting::onlineStoreSlugLocked, false);
-    workshop().setInstallId(QStringLiteral("KV-OTHER-SHOP"));
+    workshop().status().setInstallId(QStringLiteral("KV-OTHER-SHOP"));
     snacks->clear();
     EXPECT_FALSE(reserve(QStringLiteral("Other Shop"), QStringLiteral("fix-hub")));
     EXPECT_FALSE(workshop().settings().onlineStore().onlineStoreSlugLocked());

@@ -52,8 +52,8 @@ protected:
     {
         workshop().primeStartupAppearance();
         workshop().onInit();
-        if (!workshop().isBootstrapped())
-            QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+        if (!workshop().status().isBootstrapped())
+            QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
     }
 
     QHash<QString, QString> storedSettings() { return AppDatabase::instance().getSettings(); }

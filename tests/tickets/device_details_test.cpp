@@ -123,7 +123,7 @@ TEST_P(PaymentChecks, RoundsToCentsAndAllowsATenthOfACentOver)
     } else {
         EXPECT_EQ(stored(d).updatedAt, d.updatedAt);
     }
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 const PaymentCase kPayments[] = {
@@ -152,7 +152,7 @@ TEST_F(TicketWork, AStoreThatRefusesTheTicketUpdateKeepsNoPayment)
     EXPECT_EQ(count(QStringLiteral("device_payments")), 0);
     EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Failed to record payment: "))) << lastMessage().toStdString();
     EXPECT_TRUE(snacks.back().isError);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
     // A second press after the store is mended pays once, not twice.
     db().database().execute(QStringLiteral("DROP TRIGGER refuse_ticket_update"));
     EXPECT_TRUE(operations->addPayment(d, 30));
@@ -202,7 +202,7 @@ TEST_F(TicketWork, DeletingRemovesThePaymentsAndOnlyTheManagedPhotos)
     EXPECT_TRUE(QFile::exists(lookalike));
     EXPECT_EQ(untracked, std::vector<QString>{QStringLiteral("10000001")});
     EXPECT_EQ(lastMessage(), QStringLiteral("Device deleted successfully"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(TicketWork, ARefusedDeleteKeepsTicketPaymentsAndPhotos)

@@ -141,8 +141,8 @@ TEST_F(TicketMigrationTest, FailedStepLeavesTheStoreAsItWasAndStartUpGoesOn)
     const Subscription migrating =
         workshop().hooks().beforeFirstLoad.subscribe(QStringLiteral("migrateExistingDataIfNeeded"), [this] { migrate(); });
     workshop().onInit();
-    if (!workshop().isBootstrapped())
-        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    if (!workshop().status().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
 
     EXPECT_EQ(tickets(), QStringList{u"A12|+964 770 123 4567"_s});
     EXPECT_EQ(customers(), QStringList{u"Walk-in|07709999999"_s});

@@ -60,7 +60,7 @@ TEST_P(RefusedTicketMoneyTest, SaveIsRefusedWithItsMessageAndNothingStored)
     EXPECT_TRUE(lastMessage().startsWith(GetParam().message)) << lastMessage().toStdString();
 
     EXPECT_EQ(storeContent(db()), before);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(TicketMoney, RefusedTicketMoneyTest, ::testing::Values(
@@ -163,7 +163,7 @@ TEST_P(RefusedPaymentTest, PaymentIsRefusedWithItsMessageAndNothingStored)
     EXPECT_TRUE(lastMessage().startsWith(GetParam().message)) << lastMessage().toStdString();
     EXPECT_EQ(storeContent(db()), before);
     EXPECT_EQ(count(QStringLiteral("device_payments")), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(TicketMoney, RefusedPaymentTest, ::testing::Values(

@@ -142,7 +142,7 @@ TEST_F(SaveDevice, NewTicketTakesOneUnitOfEachChosenItemOnce)
     EXPECT_EQ(count(QStringLiteral("devices")), 1);
     EXPECT_EQ(snacks.back().message, QStringLiteral("تم حفظ الجهاز بنجاح"));
     EXPECT_FALSE(snacks.back().isError);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 TEST_F(SaveDevice, AnEditNeverTakesStock)
@@ -164,7 +164,7 @@ TEST_F(SaveDevice, OutOfStockItemStopsTheSaveButTheCustomerIsListed)
     EXPECT_EQ(storedQuantity(a), 0);
     EXPECT_EQ(count(QStringLiteral("customers")), 1);
     EXPECT_EQ(snacks.back().message, QStringLiteral("The item \"Screen\" is out of stock"));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 // The list the form read still shows a unit that another write took since: the guarded
@@ -415,7 +415,7 @@ TEST_P(RefusedDataVersion, KeepsNothingOfTheWriteAndSaysSo)
     EXPECT_TRUE(snacks.back().isError);
     EXPECT_TRUE(snacks.back().message.startsWith(QString::fromUtf8(GetParam().message))) << snacks.back().message.toStdString();
     EXPECT_TRUE(snacks.back().message.contains(QStringLiteral("disk full")));
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 INSTANTIATE_TEST_SUITE_P(TicketWrites, RefusedDataVersion, ::testing::Values(

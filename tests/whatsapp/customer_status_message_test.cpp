@@ -26,7 +26,7 @@ protected:
     {
         TicketFixture::SetUp();
         clock.set(QDateTime(QDate(2026, 3, 10), QTime(9, 5)));
-        workshop().setInstallId(QStringLiteral("install-1"));
+        workshop().status().setInstallId(QStringLiteral("install-1"));
         workshop().settingCodecs().install(Setting::whatsappMessageTemplates, decodeWhatsappMessageTemplates,
                                            encodeWhatsappMessageTemplates);
         link = std::make_unique<WhatsappLink>(workshop());
@@ -239,7 +239,7 @@ const QuietCase kQuiet[] = {
     {{"LinkClosedWithNoWayToAsk"}, [](WorkshopController&, DeviceModel&, ScriptedWhatsappService&, WhatsappLink& l) { l.saveConnectionStatus(QStringLiteral("close")); }},
     {{"PhoneOfSpaces"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&, WhatsappLink&) { d.customerPhone = QStringLiteral("   "); }},
     {{"PhoneWithoutDigits"}, [](WorkshopController&, DeviceModel& d, ScriptedWhatsappService&, WhatsappLink&) { d.customerPhone = QStringLiteral("--"); }},
-    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&, WhatsappLink&) { w.setInstallId(QString()); }},
+    {{"NoInstallId"}, [](WorkshopController& w, DeviceModel&, ScriptedWhatsappService&, WhatsappLink&) { w.status().setInstallId(QString()); }},
     {{"ServiceNotThere"}, [](WorkshopController&, DeviceModel&, ScriptedWhatsappService& s, WhatsappLink&) { s.postWhatsappApi = nullptr; }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, QuietSave, ::testing::ValuesIn(kQuiet), CaseName());

@@ -197,7 +197,7 @@ TEST_F(WhatsappClient, AFailedCheckKeepsTheErrorAndClearsBusy)
 
 TEST_F(WhatsappClient, WithoutAnInstallIdACheckDoesNothing)
 {
-    workshop().setInstallId(QStringLiteral("  "));
+    workshop().status().setInstallId(QStringLiteral("  "));
     QSignalSpy busy(&ops(), &WhatsappOperations::isWhatsappBusyChanged);
     awaitVoid(ops().refreshWhatsappConnectionStatus(true));
     EXPECT_EQ(busy.count(), 0);
@@ -254,7 +254,7 @@ TEST_F(WhatsappClient, OneSessionPerAccountEmail)
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_TRUE(ops().link().isConnected());
     // Another installation of the same account sees the same link.
-    workshop().setInstallId(QStringLiteral("KV-OTHER"));
+    workshop().status().setInstallId(QStringLiteral("KV-OTHER"));
     ops().applyWhatsappSession(await(ops().postWhatsappApi(Json{{"action", "status"}})));
     EXPECT_TRUE(ops().link().isConnected());
     cloud.setEmail(QString());

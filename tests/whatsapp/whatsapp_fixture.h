@@ -35,7 +35,7 @@ protected:
         };
         // The cloud session and account as the cloud module provides them.
         ops().setCloudSession(&cloud);
-        workshop().setInstallId(kInstallId);
+        workshop().status().setInstallId(kInstallId);
         workshop().regional()->updateCountrySelection(QStringLiteral("IQ"));
         workshop().saveSetting(Setting::workshopName, QStringLiteral("Fix Hub"));
         snacks->clear();

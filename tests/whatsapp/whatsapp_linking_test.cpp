@@ -111,7 +111,7 @@ TEST_F(WhatsappLinking, ARefusedNumberOrAMissingInstallSendsNothing)
 {
     EXPECT_FALSE(await(ops().pairing()->requestCode(QStringLiteral("no number"))));
     EXPECT_EQ(lastSnack(), QStringLiteral("Enter a valid WhatsApp number"));
-    workshop().setInstallId(QString());
+    workshop().status().setInstallId(QString());
     EXPECT_FALSE(await(ops().pairing()->requestCode(QStringLiteral("07701234567"))));
     EXPECT_EQ(lastSnack(), QStringLiteral("Install ID is not ready"));
     EXPECT_TRUE(standin->requests(QStringLiteral("whatsapp")).isEmpty());

@@ -71,7 +71,7 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
     if (!(draft.totalAmount > 0.001) || !(draft.monthlyAmount > 0.0))
         return refuse(QStringLiteral("لا يوجد مبلغ صالح للتقسيط."), QStringLiteral("There is no valid amount to split."));
 
-    w.setIsBusy(true);
+    w.status().setIsBusy(true);
     const QDateTime now = Clock::instance().nowLocal();
     const qint64 nowMs = now.toMSecsSinceEpoch();
     InstallmentPlanModel plan;
@@ -120,7 +120,7 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
         w.showSnack(errorTitle, known ? *known
                                       : w.tr(QStringLiteral("تعذر إنشاء خطة التقسيط"), QStringLiteral("Could not create installment plan"))
                                             + QStringLiteral(": ") + code);
-        w.setIsBusy(false);
+        w.status().setIsBusy(false);
         return false;
     }
     // The plan is stored: a failed refresh is a notice, never a failure that a retry would
@@ -139,6 +139,6 @@ bool createInstallmentPlanForSource(WorkshopController& w, const QString& custom
     if (refreshed)
         w.showSnack(w.tr(QStringLiteral("تم"), QStringLiteral("Done")),
                     w.tr(QStringLiteral("تم إنشاء خطة التقسيط."), QStringLiteral("Installment plan created.")), false);
-    w.setIsBusy(false);
+    w.status().setIsBusy(false);
     return true;
 }

@@ -190,7 +190,7 @@ AppPage {
                         tint: Theme.slate
                         iconName: "check"
                         text: Tr.t("حفظ", "Save")
-                        enabled: !form.saving && !Workshop.isBusy
+                        enabled: !form.saving && !Workshop.status.isBusy
                         onClicked: root.save()
                     }
                 }

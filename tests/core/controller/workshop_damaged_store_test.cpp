@@ -89,7 +89,7 @@ TEST_F(DamagedStore, DamagedDataPageFailsTheStartAndWritesNoSetting)
     ASSERT_FALSE(pagesBefore.isEmpty());
 
     startUp();
-    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_TRUE(workshop().status().isBootstrapped());
     EXPECT_EQ(workshop().settings().startup().appLaunchCount(), 0) << "the start failed";
     controller.reset();
     AppDatabase::resetForTests(databaseFolder());

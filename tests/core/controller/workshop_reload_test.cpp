@@ -405,8 +405,8 @@ TEST_P(EarlyReadsThenWrite, StartUpListsEqualAFreshReadOfTheStore)
     SqlConnection& db = AppDatabase::instance().database();
     GetParam().write(db, db.path());
     workshop().onInit();
-    if (!workshop().isBootstrapped())
-        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    if (!workshop().status().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
     expectListsEqualAFreshRead();
 
     insertTicket(db, QStringLiteral("40000001"), kNewest * 2);
@@ -432,8 +432,8 @@ TEST_F(ReloadAfterWrite, EarlyReadsPrintNothingOnStandardError)
     workshop().primeStartupAppearance();
     StartupTableReads::begin(workshop(), 3);
     workshop().onInit();
-    if (!workshop().isBootstrapped())
-        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    if (!workshop().status().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
     std::fflush(stderr);
     ::dup2(saved, STDERR_FILENO);
     ::close(saved);
@@ -453,8 +453,8 @@ TEST_F(ReloadAfterWrite, StartUpTakesTheEarlyReadsAndLaterReloadsPatch)
     StartupTableReads::begin(workshop(), 3);
     QSignalSpy reloaded(&workshop(), &WorkshopController::tablesReloaded);
     workshop().onInit();
-    if (!workshop().isBootstrapped())
-        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    if (!workshop().status().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
     ASSERT_EQ(reloaded.count(), 1);
@@ -816,8 +816,8 @@ TEST_F(ReloadAfterWrite, AReloadWhileTheStartUpWaitsForTheEarlyReads)
     insertTicket(db, QStringLiteral("20000001"), kNewest);
     workshop().loadData();
     expectListsEqualAFreshRead();
-    if (!workshop().isBootstrapped())
-        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
+    if (!workshop().status().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
 }
@@ -852,9 +852,9 @@ TEST_F(ReloadAfterWrite, AStoreHoldingTheLargestRowIdOpensWithItsReadsBoundedByT
     // Each table once, and the parts of the large ones no more than the threads' share.
     EXPECT_LE(reads->plannedReads(), tables + size_t(kThreads) * 4) << "tables " << tables;
     workshop().onInit();
-    if (!workshop().isBootstrapped())
-        QCoro::waitFor(qCoro(&workshop(), &WorkshopController::isBootstrappedChanged));
-    EXPECT_TRUE(workshop().isBootstrapped());
+    if (!workshop().status().isBootstrapped())
+        QCoro::waitFor(qCoro(&workshop().status(), &WorkshopStatus::isBootstrappedChanged));
+    EXPECT_TRUE(workshop().status().isBootstrapped());
     EXPECT_FALSE(StartupTableReads::takeFrom(workshop()));
     expectListsEqualAFreshRead();
     EXPECT_EQ(workshop().lists().tickets().devices().size(), 20'008u);

@@ -32,7 +32,7 @@ TEST_P(SettingRowRoundTrip, LoadsIntoItsFieldAndWritesTheSameTextBack)
     device.locale = QStringLiteral("en_US");
     putSetting(QLatin1String(c.key), c.stored);
     startUp();
-    ASSERT_TRUE(workshop().isBootstrapped());
+    ASSERT_TRUE(workshop().status().isBootstrapped());
     EXPECT_EQ(c.field(workshop()), c.expected);
     EXPECT_EQ(storedSettings().value(QLatin1String(c.key)).toStdString(), c.writtenBack.toStdString());
 
@@ -158,7 +158,7 @@ TEST_F(WorkshopFixture, OverDeepJsonSettingsStillStartWithTheirEmptyValue)
     putSetting(QStringLiteral("dashboardQuickActionOrderV1"), deep);
     putSetting(QStringLiteral("whatsappDeviceFollowUpSentTicketsJsonV1"), deep);
     startUp();
-    ASSERT_TRUE(workshop().isBootstrapped());
+    ASSERT_TRUE(workshop().status().isBootstrapped());
     EXPECT_GE(workshop().settings().startup().appLaunchCount(), 1) << "the start-up completed";
     EXPECT_EQ(workshop().settings().home().dashboardQuickActionOrder(), SettingsValues::defaultDashboardQuickActionOrder());
     EXPECT_TRUE(workshop().settings().whatsapp().whatsappDeviceFollowUpSentTickets().isEmpty());

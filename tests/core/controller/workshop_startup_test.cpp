@@ -41,7 +41,7 @@ TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaun
     device.dark = true;
     QSignalSpy changesAnnounced(&workshop(), &WorkshopController::localChangeCommitted);
     startUp();
-    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_TRUE(workshop().status().isBootstrapped());
     EXPECT_EQ(workshop().settings().regional().appLanguage(), QStringLiteral("ckb"));
     EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("dark"));
     EXPECT_EQ(workshop().settings().cloud().localDataVersionMs(), 0);
@@ -56,10 +56,10 @@ TEST_F(WorkshopStartUp, EmptyStoreTakesTheDeviceLanguageAndThemeAndCountsOneLaun
     EXPECT_EQ(settings.value(QStringLiteral("installId")), QString());
 
     // The id is in the key store only.
-    EXPECT_TRUE(workshop().installId().startsWith(QLatin1String("KVD_")));
-    EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_install_id_v1")), workshop().installId());
+    EXPECT_TRUE(workshop().status().installId().startsWith(QLatin1String("KVD_")));
+    EXPECT_EQ(keyStore.entries().value(QStringLiteral("sec_install_id_v1")), workshop().status().installId());
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-        EXPECT_FALSE(it.value().contains(workshop().installId())) << it.key().toStdString();
+        EXPECT_FALSE(it.value().contains(workshop().status().installId())) << it.key().toStdString();
 
     // A later change of the computer's language or brightness changes neither.
     device.locale = QStringLiteral("en_US");
@@ -86,7 +86,7 @@ TEST_F(WorkshopStartUp, StoreThatCannotBeOpenedFallsBackReportsAndStillProceeds)
     EXPECT_EQ(workshop().settings().appearance().themePreference(), QStringLiteral("light"));
     EXPECT_EQ(workshop().settings().identity().workshopName(), QStringLiteral("Korvanta"));
     EXPECT_EQ(workshop().settings().appearance().trackingPagePrimaryColorValue(), 0xFF059669LL);
-    EXPECT_TRUE(workshop().isBootstrapped());
+    EXPECT_TRUE(workshop().status().isBootstrapped());
     EXPECT_EQ(workshop().settings().startup().appLaunchCount(), 0);
     const QString prefix = QStringLiteral("[Korvanta][Error] App initialization failed: ");
     EXPECT_EQ(std::count_if(g_log.cbegin(), g_log.cend(), [&](const QString& line) { return line.startsWith(prefix); }), 1)
@@ -207,7 +207,7 @@ TEST_F(WorkshopStartUp, QmlBindingsFollowTheControllerThroughTheSingleton)
         "import QtQuick\nimport Korvanta.Core\n"
         "Item { property string language: Workshop.settings.regional.appLanguage; property bool rtl: Workshop.settings.regional.isArabicLanguage;"
         " property string saveText: Workshop.settings.regional.appLanguage, Workshop.tr(\"حفظ\", \"Save\");"
-        " property int tab: Workshop.shellIndex; property QtObject controller: Workshop }"));
+        " property int tab: Workshop.status.shellIndex; property QtObject controller: Workshop }"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->property("controller").value<QObject*>(), &workshop());
     startUp();
@@ -217,7 +217,7 @@ TEST_F(WorkshopStartUp, QmlBindingsFollowTheControllerThroughTheSingleton)
     EXPECT_EQ(item->property("saveText").toString(), QStringLiteral("Save"));
     workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
     EXPECT_EQ(item->property("saveText").toString(), QStringLiteral("حفظ"));
-    workshop().setShellIndex(4);
+    workshop().status().setShellIndex(4);
     EXPECT_EQ(item->property("tab").toInt(), 4);
     qml.expectNoWarnings();
     WorkshopController::setQmlInstance(nullptr);

@@ -171,7 +171,7 @@ TEST_P(CouponWrites, TheLastUseIsSpentInTheWritesOneCommitAndOneReload)
     EXPECT_EQ(lastSnack(), QStringLiteral("Coupon is not usable now"));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(usedCount(coupon), 2);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 // The form read the coupon with one use left; another installation spent it before the save.
@@ -190,7 +190,7 @@ TEST_P(CouponWrites, AUseSpentByAnotherWriterMeanwhileRefusesTheWholeWrite)
     EXPECT_EQ(usedCount(coupon), 1) << "the other writer's use, counted once";
     EXPECT_EQ(store().getSettings().value(QStringLiteral("localDataVersionMs")), versionBefore);
     EXPECT_EQ(workshop().lists().promotions().discountCoupons().front().usedCount, 1) << "the page reads the spent coupon again";
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 }
 
 // The store refuses the write's own row after its coupon step: the use goes with it.
@@ -206,7 +206,7 @@ TEST_P(CouponWritesWithRows, AFailingInsertAfterTheCouponStepSpendsNothing)
     db().exec(QStringLiteral("DROP TRIGGER temp.refuse_row"));
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(usedCount(coupon), 0);
-    EXPECT_FALSE(workshop().isBusy());
+    EXPECT_FALSE(workshop().status().isBusy());
 
     // The same coupon then spends its use with a write that is kept.
     EXPECT_TRUE(write(coupon)) << lastSnack().toStdString();

@@ -31,7 +31,7 @@ Rectangle {
 
     DesktopHeaderState {
         id: header
-        installId: Workshop.installId
+        installId: Workshop.status.installId
         onInstallIdCopied: root.installIdCopied()
     }
 

@@ -30,8 +30,8 @@ SoftCard {
             outlined: true
             focusPolicy: Qt.StrongFocus
             iconName: "printer"
-            enabled: !Workshop.isBusy && !footer.deviceForm.isPrinting && !footer.deviceForm.isSubmitting
-            text: Workshop.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...")
+            enabled: !Workshop.status.isBusy && !footer.deviceForm.isPrinting && !footer.deviceForm.isSubmitting
+            text: Workshop.status.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...")
                   : footer.deviceForm.isPrinting ? Tr.t("جارٍ الطباعة...", "Printing...")
                   : Workshop.settings.printing.secondaryPrinterEnabled ? Tr.t("حفظ وطباعة الكل", "Save & Print Both")
                   : Tr.t("حفظ وطباعة", "Save & Print")
@@ -45,8 +45,8 @@ SoftCard {
             Layout.preferredWidth: 200
             focusPolicy: Qt.StrongFocus
             iconName: "badge-check"
-            enabled: !Workshop.isBusy && !footer.deviceForm.isPrinting && !footer.deviceForm.isSubmitting
-            text: Workshop.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("حفظ الجهاز", "Save Device")
+            enabled: !Workshop.status.isBusy && !footer.deviceForm.isPrinting && !footer.deviceForm.isSubmitting
+            text: Workshop.status.isBusy ? Tr.t("جارٍ الحفظ...", "Saving...") : Tr.t("حفظ الجهاز", "Save Device")
             onClicked: footer.deviceForm.submit(false)
             Keys.onReturnPressed: footer.deviceForm.submit(false)
             FocusRing { target: saveButton }
