@@ -19,14 +19,7 @@ class WorkshopController;
 #define KORVANTA_SETTING_PROPERTY(T, name, Name, init, key, Codec) Q_PROPERTY(T name READ name NOTIFY name##Changed)
 #define KORVANTA_SETTING_GETTER(T, name, Name, init, key, Codec) const T& name() const { return m_##name; }
 #define KORVANTA_SETTING_SIGNAL(T, name, Name, init, key, Codec) void name##Changed();
-#define KORVANTA_SETTING_SETTER(T, name, Name, init, key, Codec)                                 \
-    void set##Name(const T& value)                                                               \
-    {                                                                                            \
-        if (m_##name == value)                                                                   \
-            return;                                                                              \
-        m_##name = value;                                                                        \
-        Q_EMIT name##Changed();                                                                  \
-    }
+#define KORVANTA_SETTING_SETTER(T, name, Name, init, key, Codec) KORVANTA_FIELD_SETTER(T, name, Name)
 #define KORVANTA_SETTING_MEMBER(T, name, Name, init, key, Codec) T m_##name = init;
 // Which group holds a row: `holds(Setting::name)` is true_type in the row's own group only.
 #define KORVANTA_SETTING_HELD(T, name, Name, init, key, Codec) static std::true_type holds(Setting::name##_t);

@@ -8,6 +8,16 @@
 // groups of core/settings_groups.h (`settings().printing()`). Types with commas go through an
 // alias.
 
+// The setter every row gets: compares, stores and only then announces the change.
+#define KORVANTA_FIELD_SETTER(T, name, Name)                                                     \
+    void set##Name(const T& value)                                                               \
+    {                                                                                            \
+        if (m_##name == value)                                                                   \
+            return;                                                                              \
+        m_##name = value;                                                                        \
+        Q_EMIT name##Changed();                                                                  \
+    }
+
 #include "core/fields/appearance_fields.h"
 #include "core/fields/cloud_fields.h"
 #include "core/fields/counter_fields.h"

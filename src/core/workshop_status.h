@@ -11,14 +11,7 @@
 #define KORVANTA_WRITE_PROPERTY(T, name, Name, init)                                             \
     Q_PROPERTY(T name READ name WRITE set##Name NOTIFY name##Changed)
 #define KORVANTA_GETTER(T, name, Name, init) const T& name() const { return m_##name; }
-#define KORVANTA_SETTER(T, name, Name, init)                                                     \
-    void set##Name(const T& value)                                                               \
-    {                                                                                            \
-        if (m_##name == value)                                                                   \
-            return;                                                                              \
-        m_##name = value;                                                                        \
-        Q_EMIT name##Changed();                                                                  \
-    }
+#define KORVANTA_SETTER(T, name, Name, init) KORVANTA_FIELD_SETTER(T, name, Name)
 #define KORVANTA_ACCESSORS(T, name, Name, init) KORVANTA_GETTER(T, name, Name, init) KORVANTA_SETTER(T, name, Name, init)
 #define KORVANTA_SIGNAL(T, name, Name, init) void name##Changed();
 #define KORVANTA_MEMBER(T, name, Name, init) T m_##name = init;
