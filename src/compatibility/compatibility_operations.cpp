@@ -83,7 +83,7 @@ CompatibilityOperations::CompatibilityOperations(WorkshopController& workshop, C
 
 CompatibilityOperations::~CompatibilityOperations()
 {
-    *m_alive = false;
+    m_alive.reset();  // first: the loop below resumes this object's own awaits
     // Callers still waiting on a shared request are let go with a failure.
     const auto pending = std::move(m_inFlight);
     for (const std::shared_ptr<Read>& read : pending) {
@@ -198,12 +198,12 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::exchange(QString
     const auto error = json.find("error");
     const QString code = error == json.end() ? QString() : compatString(*error);
     if (reply.status == 401 || code == kSessionRequired || code == kInstallMismatch) {
-        const std::shared_ptr<bool> alive = m_alive;
+        const std::weak_ptr<bool> alive = m_alive;
         if (m_cloud) {
             auto clearing = m_cloud->forgetCloudSession();
             co_await clearing;
         }
-        if (!*alive)
+        if (alive.expired())
             co_return CompatibilitySearchResult::fromJson(json);
     }
     const auto ok = json.find("ok");
@@ -221,14 +221,14 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchOverviewFro
     const QString url = buildStatusApiUrl();
     if (url.isEmpty())
         co_return CompatibilitySearchResult::empty(kApiUrlMissing);
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::weak_ptr<bool> alive = m_alive;
     try {
         bool available = false;
         if (m_cloud) {
             auto ensuring = m_cloud->ensureCloudSession(false);
             available = co_await ensuring;
         }
-        if (!*alive)
+        if (alive.expired())
             co_return CompatibilitySearchResult::empty(kNetworkError);
         const QString token = m_cloud ? m_cloud->cloudSessionToken().trimmed() : QString();
         if (!available || token.isEmpty())
@@ -253,14 +253,14 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchSearchFromN
     const QString url = buildSearchApiUrl(categoryKey, query, subCategoryKey);
     if (url.isEmpty())
         co_return CompatibilitySearchResult::empty(kApiUrlMissing);
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::weak_ptr<bool> alive = m_alive;
     try {
         bool available = false;
         if (m_cloud) {
             auto ensuring = m_cloud->ensureCloudSession(false);
             available = co_await ensuring;
         }
-        if (!*alive)
+        if (alive.expired())
             co_return CompatibilitySearchResult::empty(kNetworkError);
         const QString token = m_cloud ? m_cloud->cloudSessionToken().trimmed() : QString();
         if (!available || token.isEmpty())
@@ -332,10 +332,10 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::fetchCompatibili
     const bool mine = !read;
     if (mine)
         read = start(key, [this] { return fetchOverviewFromNetwork(); });
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::weak_ptr<bool> alive = m_alive;
     Read::Awaiter awaiter{read};
     CompatibilitySearchResult result = co_await awaiter;
-    if (!*alive || !mine)
+    if (alive.expired() || !mine)
         co_return result;
     // A failed overview is kept for its window too; every opening of the page forces anyway.
     m_overviewCache.insert(key, result);
@@ -369,10 +369,10 @@ QCoro::Task<CompatibilitySearchResult> CompatibilityOperations::searchCompatibil
             return fetchSearchFromNetwork(categoryKey, query, subCategoryKey);
         });
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::weak_ptr<bool> alive = m_alive;
     Read::Awaiter awaiter{read};
     CompatibilitySearchResult result = co_await awaiter;
-    if (*alive && mine && m_inFlight.value(key) == read)
+    if (!alive.expired() && mine && m_inFlight.value(key) == read)
         m_inFlight.remove(key);
     co_return result;
 }

@@ -104,5 +104,6 @@ private:
     std::unique_ptr<Canned> m_canned;
     bool m_signedIn = false;
     bool m_busy = false;
+    // Not a QPointer: the destructor resumes the awaits on m_inFlight before ~QObject clears one.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

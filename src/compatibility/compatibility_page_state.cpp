@@ -8,6 +8,7 @@
 
 #include <QtCore/QDebug>
 #include <QtCore/QHash>
+#include <QtCore/QPointer>
 
 namespace {
 
@@ -22,10 +23,7 @@ CompatibilityPageState::CompatibilityPageState(QObject* parent)
 {
 }
 
-CompatibilityPageState::~CompatibilityPageState()
-{
-    *m_alive = false;
-}
+CompatibilityPageState::~CompatibilityPageState() = default;
 
 WorkshopController* CompatibilityPageState::workshop() const
 {
@@ -145,7 +143,7 @@ QCoro::Task<void> CompatibilityPageState::loadOverviewTask(bool force)
     const quint64 serial = nextSerial();
     m_isLoading = true;
     Q_EMIT changed();
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<CompatibilityPageState> self(this);
     CompatibilitySearchResult result;
     try {
         auto pending = m_operations->fetchCompatibilityOverview(force);
@@ -154,7 +152,7 @@ QCoro::Task<void> CompatibilityPageState::loadOverviewTask(bool force)
         qWarning().noquote() << "Compatibility overview error:" << e.what();
         result = CompatibilitySearchResult::empty(QStringLiteral("network_error"));
     }
-    if (!*alive || serial != m_serial)
+    if (!self || serial != m_serial)
         co_return;
     if (!result.categories.empty())
         m_categories = std::move(result.categories);
@@ -198,7 +196,7 @@ QCoro::Task<void> CompatibilityPageState::runSearchTask(bool forceRefresh)
     m_expandedRowKey.clear();
     m_errorCode.clear();
     Q_EMIT changed();
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<CompatibilityPageState> self(this);
     CompatibilitySearchResult result;
     try {
         auto pending = m_operations->searchCompatibility(m_categoryKey, forceRefresh, query, m_subCategoryKey);
@@ -207,7 +205,7 @@ QCoro::Task<void> CompatibilityPageState::runSearchTask(bool forceRefresh)
         qWarning().noquote() << "Compatibility search error:" << e.what();
         result = CompatibilitySearchResult::empty(QStringLiteral("network_error"));
     }
-    if (!*alive || serial != m_serial)
+    if (!self || serial != m_serial)
         co_return;
     m_records = std::move(result.records);
     m_expandedRowKey.clear();

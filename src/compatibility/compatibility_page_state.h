@@ -130,5 +130,4 @@ private:
     CompatibilitySummary m_summary{*this};
     CompatibilityBrowse m_browse{*this};
     CompatibilityResults m_results{*this};
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

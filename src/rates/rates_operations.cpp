@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QVariantList>
+#include <QtCore/QPointer>
 
 #include <algorithm>
 #include <stdexcept>
@@ -49,10 +50,7 @@ bool RatesOperations::canShowTivranoSection() const
     return m_workshop.settings().home().tivranoSectionEnabledRemote() && m_workshop.settings().regional().countryCode().trimmed().toUpper() == u"IQ";
 }
 
-RatesOperations::~RatesOperations()
-{
-    *m_alive = false;
-}
+RatesOperations::~RatesOperations() = default;
 
 void RatesOperations::setQmlInstance(RatesOperations* operations)
 {
@@ -131,7 +129,7 @@ QString RatesOperations::formatTivranoPrice(double price) const
 
 QCoro::Task<RatesOperations::QuoteList> RatesOperations::fetchTivranoBorsaQuotesNetwork()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RatesOperations> self(this);
     QuoteList quotes;
     try {
         BackendHttpRequest request;
@@ -166,7 +164,7 @@ QCoro::Task<RatesOperations::QuoteList> RatesOperations::fetchTivranoBorsaQuotes
         qWarning().noquote() << "Tivrano API request error:" << e.what();
         co_return QuoteList();
     }
-    if (!*alive)
+    if (!self)
         co_return quotes;
     // The order is fixed now, in the language of this moment.
     const bool arabic = m_workshop.isArabicLanguage();
@@ -180,14 +178,14 @@ QCoro::Task<RatesOperations::QuoteList> RatesOperations::fetchTivranoBorsaQuotes
 
 QCoro::Task<void> RatesOperations::runRead(std::shared_ptr<Read> read)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RatesOperations> self(this);
     QuoteList result;
     try {
         result = co_await fetchTivranoBorsaQuotesNetwork();
     } catch (const std::exception& e) {
         qWarning().noquote() << "Tivrano API request error:" << e.what();
     }
-    if (*alive)
+    if (self)
         --m_runningReads;
     read->finish(std::move(result));
 }
@@ -226,7 +224,7 @@ void RatesOperations::openTivrano()
 
 QCoro::Task<void> RatesOperations::refreshTivrano()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RatesOperations> self(this);
     if (m_loadConfig) {
         try {
             co_await m_loadConfig(true);
@@ -234,7 +232,7 @@ QCoro::Task<void> RatesOperations::refreshTivrano()
             qWarning().noquote() << "Public configuration load error:" << e.what();
         }
     }
-    if (*alive)
+    if (self)
         co_await loadTivranoBorsaQuotes(true, true);
 }
 
@@ -276,12 +274,12 @@ QCoro::Task<void> RatesOperations::loadTivranoBorsaQuotes(bool forceRefresh, boo
         ++m_runningReads;
         runRead(read);
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RatesOperations> self(this);
     // A named awaiter: GCC 12 may destroy a temporary of a co_await operand twice, which would
     // drop the shared read one reference too many.
     Read::Awaiter awaiter{read};
     QuoteList result = co_await awaiter;
-    if (!*alive)
+    if (!self)
         co_return;
 
     // An answer overtaken by a newer one that has already reached the screen is dropped, so a

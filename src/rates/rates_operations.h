@@ -127,5 +127,4 @@ private:
     int m_runningReads = 0;
     quint64 m_lastSerial = 0;
     quint64 m_appliedSerial = 0;  // the newest read whose answer reached the controller
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -11,6 +11,7 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
+#include <QtCore/QPointer>
 
 #include <stdexcept>
 
@@ -25,10 +26,7 @@ RoadmapOperations::RoadmapOperations(WorkshopController& workshop, QObject* pare
 {
 }
 
-RoadmapOperations::~RoadmapOperations()
-{
-    *m_alive = false;
-}
+RoadmapOperations::~RoadmapOperations() = default;
 
 void RoadmapOperations::setQmlInstance(RoadmapOperations* operations)
 {
@@ -135,12 +133,12 @@ QCoro::Task<RoadmapOperations::Answer> RoadmapOperations::fetchRoadmapContentFro
         m_inFlight = read;
         runRead(read);
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RoadmapOperations> self(this);
     // A named awaiter: GCC 12 may destroy a temporary of a co_await operand twice, which would
     // drop the shared read one reference too many.
     Read::Awaiter awaiter{read};
     std::optional<RoadmapContent> result = co_await awaiter;
-    if (!*alive)
+    if (!self)
         co_return Answer{result, read->serial};
 
     Answer answer{std::nullopt, read->serial};
@@ -200,9 +198,9 @@ QCoro::Task<bool> RoadmapOperations::openRoadmapSheet()
         co_return false;
     m_sheetOpen = true;
     const QString version = AppInfo::version();
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RoadmapOperations> self(this);
     const std::optional<RoadmapContent> content = co_await loadRoadmapContent(true, true);
-    if (!*alive)
+    if (!self)
         co_return false;
     if (!content) {
         m_sheetOpen = false;
@@ -236,14 +234,14 @@ void RoadmapOperations::roadmapSheetClosed()
 QCoro::Task<std::optional<RoadmapContent>> RoadmapOperations::loadRoadmapContent(bool forceRefresh,
                                                                                   bool notifyOnFailure)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<RoadmapOperations> self(this);
     Answer answer;
     try {
         answer = co_await fetchRoadmapContentFromApi(forceRefresh);
     } catch (const std::exception& e) {
         qWarning().noquote() << "Roadmap load error:" << e.what();
     }
-    if (!*alive)
+    if (!self)
         co_return answer.content;
     if (!answer.content) {
         if (notifyOnFailure)

@@ -110,7 +110,6 @@ private:
     quint64 m_shownSerial = 0;    // the read behind the roadmap on screen
     quint64 m_lastSerial = 0;
     std::shared_ptr<Read> m_inFlight;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Its places in the controller's hooks; they leave with these operations.
     std::vector<Subscription> m_hookSubscriptions;
 };

@@ -116,6 +116,18 @@ TEST_F(CompatibilityPage, GoingBackDropsTheSearchInFlight)
     EXPECT_EQ(state->results()->records()->rowCount(), 0);
 }
 
+// Closed while its search is out: the answer released afterwards ends the wait and asks for
+// nothing more.
+TEST_F(CompatibilityPage, DestroyedWhileItsSearchIsOutTheAnswerTouchesNothing)
+{
+    atScreensWith(QStringLiteral("a12"));
+    state->runSearch(false);
+    ASSERT_EQ(client->calls.size(), 2u);
+    state.reset();
+    client->answer(1, kTwoRecords);
+    EXPECT_EQ(client->calls.size(), 2u);
+}
+
 TEST_F(CompatibilityPage, TappingTheChosenCategoryAgainKeepsTheText)
 {
     atScreensWith(QStringLiteral("a12"));

@@ -255,6 +255,18 @@ TEST_F(RatesLoad, FailuresKeepTheQuotesAndSetTheOfflineText)
     EXPECT_TRUE(ops->tivranoQuotesError().isEmpty());
 }
 
+// Gone while its read is out: the answer that arrives afterwards shows no notice.
+TEST_F(RatesLoad, DestroyedWhileItsReadIsOutTheAnswerTouchesNothing)
+{
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
+    ASSERT_TRUE(serve({{"text", "[]"}}));
+    QCoro::Task<void> pending = ops->loadTivranoBorsaQuotes(true, true);
+    ops.reset();
+    QCoro::waitFor(std::move(pending));
+    EXPECT_EQ(quoteRequests().size(), 1);
+    EXPECT_EQ(snacks.size(), 0);
+}
+
 TEST_F(RatesLoad, AnOlderAnswerNeverOverwritesANewerOne)
 {
     ASSERT_TRUE(serve({{"body", ordered_json::array({market("old", "ق", "Old", 0, 1400, 1390)})}, {"delayMs", 400}}));

@@ -399,6 +399,17 @@ TEST_F(DesktopUpdateFlow, SecondCheckWhileOneRunsReturnsAtOnce)
     EXPECT_TRUE(waitForReply(std::move(first)));
 }
 
+// Gone while its check is out: the manifest that arrives afterwards announces nothing.
+TEST_F(DesktopUpdateFlow, DestroyedWhileItsCheckIsOutTheAnswerTouchesNothing)
+{
+    auto pending = ops().checkForDesktopUpdate(true);
+    DesktopUpdateOperations::setQmlInstance(nullptr);
+    operations.reset();
+    // The wait ends only once the manifest has come back.
+    EXPECT_FALSE(waitForReply(std::move(pending)));
+    EXPECT_TRUE(snacks->isEmpty());
+}
+
 TEST_F(DesktopUpdateFlow, PlainHttpVendorSiteIsRefusedBeforeAnyRequest)
 {
     ops().setVendorSiteBase(QStringLiteral("http://korvanta.app"));

@@ -273,6 +273,18 @@ TEST_F(RoadmapLoad, AFailedUnforcedReadGivesTheCachedRoadmapAndAForcedOneNothing
     EXPECT_EQ(shownTagline(), u"Good");
 }
 
+// Gone while its read is out: the failure that arrives afterwards shows no notice.
+TEST_F(RoadmapLoad, DestroyedWhileItsReadIsOutTheAnswerTouchesNothing)
+{
+    QSignalSpy snacks(workshop().feedback(), &WorkshopFeedback::snackRequested);
+    ASSERT_TRUE(serve({{"text", "not json"}}));
+    QCoro::Task<std::optional<RoadmapContent>> pending = ops->loadRoadmapContent(true, true);
+    ops.reset();
+    EXPECT_FALSE(waitForReply(std::move(pending)));
+    EXPECT_EQ(roadmapRequests(), 1);
+    EXPECT_EQ(snacks.size(), 0);
+}
+
 TEST_F(RoadmapLoad, FailuresLeaveTheRoadmapOnScreen)
 {
     const ordered_json failures[] = {

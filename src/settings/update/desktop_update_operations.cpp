@@ -23,6 +23,7 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QJsonParseError>
 #include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -94,10 +95,7 @@ DesktopUpdateOperations::DesktopUpdateOperations(WorkshopController& workshop, Q
     connect(&m_download, &DesktopUpdateDownload::progressChanged, this, &DesktopUpdateOperations::textsChanged);
 }
 
-DesktopUpdateOperations::~DesktopUpdateOperations()
-{
-    *m_alive = false;
-}
+DesktopUpdateOperations::~DesktopUpdateOperations() = default;
 
 void DesktopUpdateOperations::setQmlInstance(DesktopUpdateOperations* operations)
 {
@@ -255,7 +253,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::checkForD
         const std::optional<DesktopUpdateInfo> current = m_info;
         co_return current;
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<DesktopUpdateOperations> self(this);
     setChecking(true);
     // A running download keeps its own state on screen; the check reports by its messages.
     if (!m_download.running())
@@ -268,7 +266,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::checkForD
     } catch (const std::exception& e) {
         failure = describe(e);
     }
-    if (!*alive)
+    if (!self)
         co_return std::nullopt;
     if (!failure.isEmpty()) {
         if (!m_download.running())
@@ -286,7 +284,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::checkForD
 
 QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::runCheck(bool showFeedback)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<DesktopUpdateOperations> self(this);
     const QUrl base(m_vendorSiteBase.trimmed(), QUrl::StrictMode);
     if (!isTrustedUpdateAddress(base))
         throw DesktopUpdateError("desktop_update_url_invalid");
@@ -301,7 +299,7 @@ QCoro::Task<std::optional<DesktopUpdateInfo>> DesktopUpdateOperations::runCheck(
     request.maxReplyBytes = kMaxManifestBytes;
     auto pending = sendBackendRequest(std::move(request));
     const BackendHttpReply reply = co_await pending;
-    if (!*alive)
+    if (!self)
         co_return std::nullopt;
     if (!isSuccessStatus(reply.status))
         throw DesktopUpdateError("desktop_update_http_" + std::to_string(reply.status));
@@ -364,12 +362,12 @@ QCoro::Task<void> DesktopUpdateOperations::downloadAndOpenDesktopUpdate(bool ins
         m_workshop.showSnack(tr(QStringLiteral("التحديثات"), QStringLiteral("Updates")), packagedUpdatesText(), false);
         co_return;
     }
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<DesktopUpdateOperations> self(this);
     std::optional<DesktopUpdateInfo> info = m_info;
     if (!info) {
         auto check = checkForDesktopUpdate(true);
         info = co_await check;
-        if (!*alive || !info || m_download.running())
+        if (!self || !info || m_download.running())
             co_return;
     }
     setDownloading(true);
@@ -382,7 +380,7 @@ QCoro::Task<void> DesktopUpdateOperations::downloadAndOpenDesktopUpdate(bool ins
     } catch (const std::exception& e) {
         failure = describe(e);
     }
-    if (!*alive)
+    if (!self)
         co_return;
     if (!failure.isEmpty()) {
         setStatus(kFailed);
@@ -426,7 +424,7 @@ QCoro::Task<QString> DesktopUpdateOperations::desktopUpdateDownloadTarget(Deskto
 
 QCoro::Task<void> DesktopUpdateOperations::runDownload(DesktopUpdateInfo info, bool installInternally)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<DesktopUpdateOperations> self(this);
     auto targetTask = desktopUpdateDownloadTarget(info);
     const QString target = co_await targetTask;
     const QString partial = target + QStringLiteral(".download");
@@ -438,7 +436,7 @@ QCoro::Task<void> DesktopUpdateOperations::runDownload(DesktopUpdateInfo info, b
 
     auto stream = streamInstaller(url, partial, info.sizeBytes);
     const qint64 count = co_await stream;
-    if (!*alive)
+    if (!self)
         co_return;
 
     // The digest is read back from the file in pieces, the event loop served between them.
@@ -455,7 +453,7 @@ QCoro::Task<void> DesktopUpdateOperations::runDownload(DesktopUpdateInfo info, b
             hash.addData(piece);
             auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
             co_await pause;
-            if (!*alive)
+            if (!self)
                 co_return;
         }
         digest = QString::fromLatin1(hash.result().toHex());
@@ -475,7 +473,7 @@ QCoro::Task<void> DesktopUpdateOperations::runDownload(DesktopUpdateInfo info, b
 
     auto start = startVerifiedInstaller(target, info.sha256, installInternally);
     co_await start;
-    if (!*alive)
+    if (!self)
         co_return;
     if (installInternally) {
         m_workshop.showSnack(tr(QStringLiteral("بدأ التحديث"), QStringLiteral("Update started")),
@@ -503,7 +501,7 @@ qint64 DesktopUpdateOperations::downloadTimeLimitMs(qint64 sizeBytes)
 
 QCoro::Task<void> DesktopUpdateOperations::startVerifiedInstaller(QString path, QString sha256, bool silently)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    QPointer<DesktopUpdateOperations> self(this);
     if (!m_launcher)
         throw InstallerLauncher::Refused("failed");
     bool matches = false;
@@ -518,7 +516,7 @@ QCoro::Task<void> DesktopUpdateOperations::startVerifiedInstaller(QString path, 
             hash.addData(QByteArrayView(piece.constData(), qsizetype(got)));
             auto pause = QCoro::sleepFor(std::chrono::milliseconds(0));
             co_await pause;
-            if (!*alive)
+            if (!self)
                 co_return;
         }
         matches = !sha256.isEmpty() && QString::fromLatin1(hash.result().toHex()) == sha256.toLower();

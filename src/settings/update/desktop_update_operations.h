@@ -169,7 +169,6 @@ private:
     QString m_status;
     std::optional<DesktopUpdateInfo> m_info;
     bool m_notified = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Its places in the controller's hooks; they leave with these operations.
     std::vector<Subscription> m_hookSubscriptions;
 };
