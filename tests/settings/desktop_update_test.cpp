@@ -410,6 +410,22 @@ TEST_F(DesktopUpdateFlow, DestroyedWhileItsCheckIsOutTheAnswerTouchesNothing)
     EXPECT_TRUE(snacks->isEmpty());
 }
 
+// Gone while its installer streams in: the bytes that still arrive afterwards touch nothing
+// of it, and nothing is started.
+TEST_F(DesktopUpdateFlow, DestroyedWhileItsDownloadRunsTheRestOfTheBodyTouchesNothing)
+{
+    configure({{"installer", {{"sizeBytes", 24 * 1024 * 1024}}}});
+    ASSERT_TRUE(check(false));
+    snacks->clear();
+    auto running = ops().downloadAndOpenDesktopUpdate(false);
+    ASSERT_TRUE(awaitUntil([this] { return ops().download()->downloadedBytes() > 0; }));
+    DesktopUpdateOperations::setQmlInstance(nullptr);
+    operations.reset();
+    QCoro::waitFor(std::move(running));
+    EXPECT_TRUE(launcher.starts.isEmpty());
+    EXPECT_TRUE(snacks->isEmpty()) << lastSnack().toStdString();
+}
+
 TEST_F(DesktopUpdateFlow, PlainHttpVendorSiteIsRefusedBeforeAnyRequest)
 {
     ops().setVendorSiteBase(QStringLiteral("http://korvanta.app"));

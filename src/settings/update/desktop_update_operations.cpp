@@ -537,7 +537,9 @@ QCoro::Task<void> DesktopUpdateOperations::startVerifiedInstaller(QString path, 
 // One download's state, shared by the reply's handlers and the awaiting coroutine.
 struct DesktopUpdateOperations::Stream
 {
-    DesktopUpdateOperations* owner = nullptr;
+    // The reply outlives the operations when they go mid-download (its bytes keep coming
+    // until it ends): the progress is shown only while they are there.
+    QPointer<DesktopUpdateOperations> owner;
     QNetworkReply* reply = nullptr;
     QFile file;
     std::unique_ptr<Timer> headTimer;
@@ -590,7 +592,8 @@ struct DesktopUpdateOperations::Stream
             return;
         }
         expected = length.isValid() && length.toLongLong() >= 1 ? length.toLongLong() : sizeBytes;
-        owner->setProgress(0.0, 0, expected >= 1 ? expected : 0);
+        if (owner)
+            owner->setProgress(0.0, 0, expected >= 1 ? expected : 0);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             writeError = file.errorString();
             fail();
@@ -630,7 +633,8 @@ struct DesktopUpdateOperations::Stream
         }
         if (!any)
             return;
-        owner->setProgress(expected >= 1 ? double(count) / double(expected) : 0.0, count, expected >= 1 ? expected : 0);
+        if (owner)
+            owner->setProgress(expected >= 1 ? double(count) / double(expected) : 0.0, count, expected >= 1 ? expected : 0);
         stallTimer->start(kStallTimeoutMs);
     }
 };
