@@ -1418,6 +1418,18 @@ void replaceSaleLines(SqlConnection& other)
     rewriteTickets(other);
 }
 
+// The seed, forty cashier sale lines (four a sale) and purchases of {item, quantity, time}.
+void seedWithSaleLines(SqlConnection& db, std::initializer_list<std::array<qint64, 3>> purchases)
+{
+    seed(db);
+    SqlTransaction transaction(db);
+    for (int i = 0; i < 40; ++i)
+        insertSaleLine(db, 1 + i / 4, QStringLiteral("Line %1").arg(i), 1'000 + i);
+    for (const auto& [item, quantity, at] : purchases)
+        insertPurchase(db, item, quantity, at);
+    transaction.commit();
+}
+
 class ReloadAfterRestoreFirstUse : public WorkshopFixture, public ::testing::WithParamInterface<RestoreFirstUseCase>
 {
 };
@@ -1425,15 +1437,7 @@ class ReloadAfterRestoreFirstUse : public WorkshopFixture, public ::testing::Wit
 TEST_P(ReloadAfterRestoreFirstUse, ReadListsFollowOffTheInterfaceThreadAndUnreadOnesStayUnread)
 {
     SqlConnection& db = AppDatabase::instance().database();
-    seed(db);
-    {
-        SqlTransaction transaction(db);
-        for (int i = 0; i < 40; ++i)
-            insertSaleLine(db, 1 + i / 4, QStringLiteral("Line %1").arg(i), 1'000 + i);
-        insertPurchase(db, 1, 2, 1'500);
-        insertPurchase(db, 3, 5, 1'600);
-        transaction.commit();
-    }
+    seedWithSaleLines(db, {{1, 2, 1'500}, {3, 5, 1'600}});
     // A store with a data version: one without gets the version of its newest record at
     // start-up, which reads every list.
     putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
@@ -1520,14 +1524,7 @@ class ReloadAfterRestoreFirstUseMeanwhile : public WorkshopFixture, public ::tes
 TEST_P(ReloadAfterRestoreFirstUseMeanwhile, TheListIsReadOnceAndTold)
 {
     SqlConnection& db = AppDatabase::instance().database();
-    seed(db);
-    {
-        SqlTransaction transaction(db);
-        for (int i = 0; i < 40; ++i)
-            insertSaleLine(db, 1 + i / 4, QStringLiteral("Line %1").arg(i), 1'000 + i);
-        insertPurchase(db, 1, 2, 1'500);
-        transaction.commit();
-    }
+    seedWithSaleLines(db, {{1, 2, 1'500}});
     putSetting(QStringLiteral("localDataVersionMs"), QStringLiteral("5"));
     startUp();
     ASSERT_FALSE(workshop().listReads().isRead("inventory_purchases"));
