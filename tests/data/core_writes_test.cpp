@@ -147,6 +147,46 @@ TEST_F(CoreWritesTest, ReplacingCustomersKeepsTheLaterOfTwoEqualPhones)
     EXPECT_TRUE(store().reads().getCustomers().empty());
 }
 
+// A ticket or a sale names its customer on every save: the customer's row is written only
+// when the save changes it, so that a save with the same customer leaves the customers' table
+// (and every list and module that follows it) unwritten. Names compare exactly.
+struct CustomerUpsertCase : NamedCase
+{
+    const char* savedName;
+    const char* savedPhone;
+    qint64 rowsWritten;
+    qint64 customers;
+};
+
+class CustomerUpsert : public CoreWritesTest, public ::testing::WithParamInterface<CustomerUpsertCase> {};
+
+TEST_P(CustomerUpsert, WritesTheRowOnlyWhenItChanges)
+{
+    const CustomerUpsertCase& c = GetParam();
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Other', '0770'), ('Dilan', '0750')"));
+    const qint64 dilan = count(QStringLiteral("SELECT id FROM customers WHERE phone = '0750'"));
+    const qint64 before = count(QStringLiteral("SELECT total_changes()"));
+    const qint64 id = store().tickets().upsertCustomer(QString::fromUtf8(c.savedName), QString::fromUtf8(c.savedPhone));
+    EXPECT_EQ(count(QStringLiteral("SELECT total_changes()")) - before, c.rowsWritten);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), c.customers);
+    if (QString::fromUtf8(c.savedPhone) == QStringLiteral("0750")) {
+        EXPECT_EQ(id, dilan);
+    }
+    const auto row = store().database().query(QStringLiteral("SELECT name FROM customers WHERE id = ?"), {id});
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row.front().value(0).toText(), QString::fromUtf8(c.savedName));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers WHERE name = 'Other' AND phone = '0770'")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CustomerUpsert,
+                         ::testing::Values(CustomerUpsertCase{"SameNameAndPhone", "Dilan", "0750", 0, 2},
+                                           CustomerUpsertCase{"OtherName", "Dilan Aziz", "0750", 1, 2},
+                                           CustomerUpsertCase{"NameInOtherLetterCase", "dilan", "0750", 1, 2},
+                                           CustomerUpsertCase{"NameWithASpaceMore", "Dilan ", "0750", 1, 2},
+                                           CustomerUpsertCase{"ArabicName", "ديلان", "0750", 1, 2},
+                                           CustomerUpsertCase{"NewPhone", "Dilan", "0751", 1, 3}),
+                         CaseName());
+
 TEST_F(CoreWritesTest, InstallmentPaymentNeedsAStoredPlan)
 {
     InstallmentPlanModel plan;
