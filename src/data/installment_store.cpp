@@ -42,6 +42,17 @@ double storedRemainingForPlan(AppDatabase& store, qint64 planId)
     return remainingOf(db, planId, readPlan(db, planId).principal);
 }
 
+double paidTotalForPlan(AppDatabase& store, qint64 planId)
+{
+    SqlStatement payments(store.database(), QStringLiteral("SELECT amount FROM installment_payments WHERE planId = ? "
+                                                           "ORDER BY createdAtMs DESC, id DESC"));
+    payments.bind(1, planId);
+    double total = 0.0;
+    while (payments.step())
+        total += payments.columnReal(0);
+    return total;
+}
+
 qint64 addInstallmentPayment(AppDatabase& store, const InstallmentPlanModel& plan, double amount, qint64 timeMs)
 {
     if (!plan.id)

@@ -53,7 +53,11 @@ qint64 TicketWrites::upsertCustomer(const QString& name, const QString& phone)
     find.bind(1, phone);
     if (find.step()) {
         const qint64 id = find.columnInteger(0);
-        db.execute(QStringLiteral("UPDATE customers SET name = ?, phone = ? WHERE id = ?"), {name, phone, id});
+        // A row that already holds both is left unwritten: every ticket save names its
+        // customer, and a rewrite of the same values would still make the customers' list and
+        // everything that follows it read the row again.
+        db.execute(QStringLiteral("UPDATE customers SET name = ?1, phone = ?2 WHERE id = ?3 AND (name IS NOT ?1 OR phone IS NOT ?2)"),
+                   {name, phone, id});
         return id;
     }
     db.execute(QStringLiteral("INSERT OR REPLACE INTO customers (name, phone) VALUES (?, ?)"), {name, phone});

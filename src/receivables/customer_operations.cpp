@@ -129,7 +129,9 @@ bool CustomerOperations::saveCustomer(const QString& name, const std::optional<Q
 {
     const QString trimmedName = name.trimmed();
     const QString normalized = m_workshop.regional()->normalizePhoneNumber(phone);
-    const QString previous = m_workshop.regional()->normalizePhoneNumber(previousPhone ? *previousPhone : phone);
+    // A phone kept as it was (the usual edit) is not normalised twice.
+    const QString previous = !previousPhone || *previousPhone == phone ? normalized
+                                                                        : m_workshop.regional()->normalizePhoneNumber(*previousPhone);
     if (trimmedName.isEmpty() || normalized.isEmpty() || previous.isEmpty()) {
         m_workshop.showSnack(tr(QStringLiteral("خطأ"), QStringLiteral("Error")),
                              tr(QStringLiteral("اسم العميل ورقم الهاتف مطلوبان"), QStringLiteral("Customer name and phone are required")));

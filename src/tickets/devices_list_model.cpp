@@ -15,6 +15,27 @@ namespace {
 
 constexpr qint64 kWeekMs = 604'800'000;
 constexpr qint64 kMonthMs = 2'592'000'000;
+
+// A local day and where it starts and ends.
+struct ListedDay
+{
+    QDate date;
+    qint64 start = 0;
+    qint64 end = 0;  // the next day's start
+};
+
+// The local day of `nowMs`, found again only once the clock leaves the last one: its local
+// time conversions took microseconds on every reload of the tickets.
+const ListedDay& listedDayOf(qint64 nowMs)
+{
+    thread_local ListedDay day;
+    if (!day.date.isValid() || nowMs < day.start || nowMs >= day.end) {
+        const QDate date = QDateTime::fromMSecsSinceEpoch(nowMs).date();
+        day = {date, date.startOfDay().toMSecsSinceEpoch(), date.addDays(1).startOfDay().toMSecsSinceEpoch()};
+    }
+    return day;
+}
+
 // Beyond this many separate runs of changed rows a reset costs the view less than the runs.
 constexpr size_t kMaxPatchRuns = 64;
 constexpr size_t kMaxChangedRows = 256;
@@ -168,9 +189,10 @@ void DevicesListModel::refilter()
     if (!query.isEmpty())
         ensureKeys();
     const qint64 now = Clock::instance().nowMs();
-    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
-    const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
-    const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
+    const ListedDay& day = listedDayOf(now);
+    const QDate today = day.date;
+    const qint64 dayStart = day.start;
+    const qint64 dayEnd = day.end;
 
     std::vector<Shown> rows;
     auto consider = [&](int i) {
@@ -204,7 +226,8 @@ bool DevicesListModel::refilterChangedRows()
 {
     const std::optional<ListPatch>& patch = m_source->lastPatch();
     const qint64 now = Clock::instance().nowMs();
-    const QDate today = QDateTime::fromMSecsSinceEpoch(now).date();
+    const ListedDay& day = listedDayOf(now);
+    const QDate today = day.date;
     // The special filters read the clock against other fields of every ticket, and a new day
     // moves tickets in and out of today's: every row is judged again. The week and the month
     // only let the oldest rows age out as time passes, which the order finds below.
@@ -247,8 +270,8 @@ bool DevicesListModel::refilterChangedRows()
             return a.createdAt > b.createdAt;
         return a.id > b.id;
     };
-    const qint64 dayStart = today.startOfDay().toMSecsSinceEpoch();
-    const qint64 dayEnd = today.addDays(1).startOfDay().toMSecsSinceEpoch();
+    const qint64 dayStart = day.start;
+    const qint64 dayEnd = day.end;
     for (int at : changed) {
         const DeviceModel& d = devices[size_t(at)];
         if ((!query.isEmpty() && !m_keys[size_t(at)].contains(query)) || !passes(d, now, dayStart, dayEnd))

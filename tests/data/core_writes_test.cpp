@@ -1,4 +1,5 @@
 #include "data/app_database.h"
+#include "data/installment_store.h"
 #include "data/store_error.h"
 #include "support/manual_clock.h"
 #include "support/records.h"
@@ -147,6 +148,46 @@ TEST_F(CoreWritesTest, ReplacingCustomersKeepsTheLaterOfTwoEqualPhones)
     EXPECT_TRUE(store().reads().getCustomers().empty());
 }
 
+// A ticket or a sale names its customer on every save: the customer's row is written only
+// when the save changes it, so that a save with the same customer leaves the customers' table
+// (and every list and module that follows it) unwritten. Names compare exactly.
+struct CustomerUpsertCase : NamedCase
+{
+    const char* savedName;
+    const char* savedPhone;
+    qint64 rowsWritten;
+    qint64 customers;
+};
+
+class CustomerUpsert : public CoreWritesTest, public ::testing::WithParamInterface<CustomerUpsertCase> {};
+
+TEST_P(CustomerUpsert, WritesTheRowOnlyWhenItChanges)
+{
+    const CustomerUpsertCase& c = GetParam();
+    run(QStringLiteral("INSERT INTO customers (name, phone) VALUES ('Other', '0770'), ('Dilan', '0750')"));
+    const qint64 dilan = count(QStringLiteral("SELECT id FROM customers WHERE phone = '0750'"));
+    const qint64 before = count(QStringLiteral("SELECT total_changes()"));
+    const qint64 id = store().tickets().upsertCustomer(QString::fromUtf8(c.savedName), QString::fromUtf8(c.savedPhone));
+    EXPECT_EQ(count(QStringLiteral("SELECT total_changes()")) - before, c.rowsWritten);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers")), c.customers);
+    if (QString::fromUtf8(c.savedPhone) == QStringLiteral("0750")) {
+        EXPECT_EQ(id, dilan);
+    }
+    const auto row = store().database().query(QStringLiteral("SELECT name FROM customers WHERE id = ?"), {id});
+    ASSERT_EQ(row.size(), 1u);
+    EXPECT_EQ(row.front().value(0).toText(), QString::fromUtf8(c.savedName));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM customers WHERE name = 'Other' AND phone = '0770'")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, CustomerUpsert,
+                         ::testing::Values(CustomerUpsertCase{"SameNameAndPhone", "Dilan", "0750", 0, 2},
+                                           CustomerUpsertCase{"OtherName", "Dilan Aziz", "0750", 1, 2},
+                                           CustomerUpsertCase{"NameInOtherLetterCase", "dilan", "0750", 1, 2},
+                                           CustomerUpsertCase{"NameWithASpaceMore", "Dilan ", "0750", 1, 2},
+                                           CustomerUpsertCase{"ArabicName", "ديلان", "0750", 1, 2},
+                                           CustomerUpsertCase{"NewPhone", "Dilan", "0751", 1, 3}),
+                         CaseName());
+
 TEST_F(CoreWritesTest, InstallmentPaymentNeedsAStoredPlan)
 {
     InstallmentPlanModel plan;
@@ -165,6 +206,39 @@ TEST_F(CoreWritesTest, InstallmentPaymentNeedsAStoredPlan)
     EXPECT_EQ(store().receivables().updateInstallmentPlan(plan.cancelled(2000)), 1);
     EXPECT_FALSE(store().reads().getInstallmentPlans().at(0).isActive);
 }
+
+// A plan's payments read through its index add up, to the last bit, as a walk over the
+// payments list does: in the list's order (newest first, the later row first at one time),
+// whatever order the rows were stored in and whatever other plans' payments lie between.
+// (0.1 + 0.2 + 0.3 and 0.3 + 0.2 + 0.1 differ in the last bit.)
+struct PlanPaidCase : NamedCase
+{
+    const char* rows;  // (id, planId, amount, createdAtMs), ...
+};
+
+class PlanPaidTotal : public CoreWritesTest, public ::testing::WithParamInterface<PlanPaidCase> {};
+
+TEST_P(PlanPaidTotal, AddsThePaymentsAsTheListWalkDoes)
+{
+    run(QStringLiteral("INSERT INTO installment_payments (id, planId, amount, createdAtMs) VALUES ") + QString::fromUtf8(GetParam().rows));
+    double walked = 0.0;
+    for (const InstallmentPaymentModel& p : store().reads().getInstallmentPayments())
+        if (p.planId == 7)
+            walked += p.amount;
+    EXPECT_EQ(InstallmentStore::paidTotalForPlan(store(), 7), walked);
+    EXPECT_EQ(InstallmentStore::paidTotalForPlan(store(), 9), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, PlanPaidTotal,
+    ::testing::Values(PlanPaidCase{"InIdAndTimeOrder", "(1, 7, 0.1, 100), (2, 7, 0.2, 200), (3, 7, 0.3, 300)"},
+                      PlanPaidCase{"TimesAgainstIds", "(1, 7, 0.3, 100), (2, 7, 0.2, 200), (3, 7, 0.1, 300)"},
+                      PlanPaidCase{"OneTime", "(1, 7, 0.1, 100), (2, 7, 0.2, 100), (3, 7, 0.3, 100)"},
+                      PlanPaidCase{"OneTimeIdsAgainstInsertion", "(3, 7, 0.1, 100), (1, 7, 0.2, 100), (2, 7, 0.3, 100)"},
+                      PlanPaidCase{"OtherPlansBetween",
+                                   "(1, 7, 0.1, 100), (2, 8, 1e16, 150), (3, 7, 0.2, 200), (4, 8, 5, 250), (5, 7, 0.3, 300)"},
+                      PlanPaidCase{"OnePayment", "(1, 7, 0.3, 100), (2, 8, 0.1, 50)"}),
+    CaseName());
 
 TEST_F(CoreWritesTest, ExpenseWritesAndDeletesByIdTouchOneRow)
 {

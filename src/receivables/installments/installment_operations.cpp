@@ -134,7 +134,11 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
     if (OperationSupport::refuseUnstorableMoney(m_workshop, {given}))
         return false;
     const double amount = ::roundMoney(given);
-    const double remaining = installmentProgressForPlan(plan).remainingAmount;
+    // The plan's payments as its list adds them, read through the plan's index: the list
+    // holds every plan's payments, and a walk past them all took a fifth of a payment.
+    const double remaining = ::installmentProgressForPlan(plan, InstallmentStore::paidTotalForPlan(m_workshop.db(), *plan.id),
+                                                          Clock::instance().nowLocal())
+                                 .remainingAmount;
     if (remaining <= 0.001) {
         m_workshop.showSnack(info, completed, false);
         return false;
