@@ -64,16 +64,26 @@ bool sameText(QStringView kept, std::string_view utf8)
 
 } // namespace
 
-size_t SqlTextCache::find(const std::vector<Slot>& slots, quint64 hash, std::string_view utf8)
+namespace {
+
+// The slot of `utf8` among `slots`, or the free one where it would go, looked for from slot
+// `at` on, where every slot from the hash's own to it holds another hash.
+template <typename Slots>
+size_t findFrom(const Slots& slots, quint64 hash, std::string_view utf8, size_t at)
 {
     const size_t mask = slots.size() - 1;
-    size_t at = size_t(hash) & mask;
     for (; !slots[at].text.isNull(); at = (at + 1) & mask) {
-        const Slot& slot = slots[at];
-        if (slot.hash == hash && sameText(slot.text.view(), utf8))
+        if (slots[at].hash == hash && sameText(slots[at].text.view(), utf8))
             break;
     }
     return at;
+}
+
+} // namespace
+
+size_t SqlTextCache::find(const std::vector<Slot>& slots, quint64 hash, std::string_view utf8)
+{
+    return findFrom(slots, hash, utf8, size_t(hash) & (slots.size() - 1));
 }
 
 void SqlTextCache::keep(std::vector<Slot>& slots, size_t& texts, size_t at, quint64 hash, const RecordText& text)
@@ -171,9 +181,15 @@ void SqlTextCache::probe(int column)
     Column& c = m_columns[size_t(column)];
     if (c.preparedRow != m_row || !c.preparedText || c.probed || c.off)
         return;
-    c.preparedSlot = find(c.slots, c.preparedHash, std::string_view(c.preparedText, c.preparedSize));
+    // The first slot of the text's hash (or the free one that ends its run), its block asked
+    // for without waiting: the characters are compared once shared() asks for the text.
+    const size_t mask = c.slots.size() - 1;
+    size_t at = size_t(c.preparedHash) & mask;
+    while (!c.slots[at].text.isNull() && c.slots[at].hash != c.preparedHash)
+        at = (at + 1) & mask;
+    c.preparedSlot = at;
     c.probed = true;
-    c.slots[c.preparedSlot].text.prefetch();
+    c.slots[at].text.prefetch();
 }
 
 RecordText SqlTextCache::shared(int column, std::string_view utf8)
@@ -193,12 +209,13 @@ RecordText SqlTextCache::shared(int column, std::string_view utf8)
     if (c.slots.empty())
         c.slots.resize(kTextCacheFirstSlots);
     ++c.lookups;
-    // What this row's look-up ahead found for this very text, else the look-up itself. The
-    // column's slots change only here, so a probed slot is still the one find() gives.
+    // The look-up goes on from where this row's look-up ahead stopped for this very text: the
+    // slots before it hold other hashes. The column's slots change only here, so they are still
+    // the ones it saw.
     const bool prepared = c.preparedRow == m_row && c.preparedText == utf8.data() && c.preparedSize == utf8.size();
     c.preparedText = nullptr;
     const quint64 hash = prepared ? c.preparedHash : hashOf(utf8);
-    const size_t at = prepared && c.probed ? c.preparedSlot : find(c.slots, hash, utf8);
+    const size_t at = prepared && c.probed ? findFrom(c.slots, hash, utf8, c.preparedSlot) : find(c.slots, hash, utf8);
     if (!c.slots[at].text.isNull()) {
         ++c.hits;
         return c.slots[at].text;
