@@ -59,6 +59,7 @@ struct RecordColumn
     // field's usual kind (or NULL), and says whether it did; any other value goes through
     // `read`, which converts it or reports it. Columns without one always go through `read`.
     bool (*readAt)(Record& record, const SqlStatement& statement, int position, SqlTextCache* texts) = nullptr;
+    bool text = false;  // a text field, which readAt takes through the reader's shared texts
     // A column of the table that the record neither reads nor writes has no read or write.
     bool inRecord() const { return read != nullptr; }
 };
@@ -176,10 +177,22 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         }
         if (kind != SqlValue::Kind::Text)
             return false;
-        std::optional<QStringList> list = parsePlainStringList(statement.columnUtf8(position));
+        const std::string_view stored = statement.columnUtf8(position);
+        if constexpr (std::is_same_v<Field, RecordTextList>) {
+            // A list stored as another row stored it shares that row's block.
+            if (const RecordTextList* kept = texts ? texts->list(position, stored) : nullptr) {
+                field = *kept;
+                return true;
+            }
+        }
+        std::optional<QStringList> list = parsePlainStringList(stored);
         if (!list)
             return false;  // escapes, other texts or not a list: the JSON parser reads it
         field = std::move(*list);
+        if constexpr (std::is_same_v<Field, RecordTextList>) {
+            if (texts)
+                texts->keepList(position, stored, field);
+        }
         return true;
     } else {
         return false;
@@ -230,8 +243,9 @@ constexpr RecordColumn<typename MemberOf<decltype(Member)>::Record> field(const 
     constexpr bool integral = std::is_same_v<Field, qint64> || std::is_same_v<Field, std::optional<qint64>>
                               || std::is_same_v<Field, CompactOptional<qint64>> || std::is_enum_v<Field>;
     constexpr bool jsonList = std::is_same_v<Field, QStringList> || std::is_same_v<Field, RecordTextList> || Rule.emptyListText;
-    return {name,     declaration,           &readField<Member, Rule>, &writeField<Member>,
-            latin,    Rule.strict && integral, jsonList,                 &readFieldAt<Member, Rule>};
+    constexpr bool text = std::is_same_v<Field, QString> || std::is_same_v<Field, RecordText>;
+    return {name,  declaration,           &readField<Member, Rule>, &writeField<Member>,      latin,
+            Rule.strict && integral, jsonList, &readFieldAt<Member, Rule>, text};
 }
 
 template <auto Member, auto FromStorage, auto ToStorage>
@@ -317,6 +331,8 @@ public:
                 }
             }
             m_positions.push_back(position);
+            if (position >= 0 && column.inRecord() && column.text)
+                m_textPositions.push_back(position);
         }
     }
 
@@ -330,6 +346,17 @@ public:
     // Fills a default record in place (a list's new last element), sparing a move per row.
     void readInto(Record& record, const SqlStatement& statement)
     {
+        // The row's texts are named to the shared texts first, so that the look-ups of the
+        // columns that keep many are under way together before the fields are filled.
+        m_texts.beginRow();
+        if (m_texts.looksAhead()) {
+            for (const int position : m_textPositions) {
+                if (m_texts.looksAheadAt(position) && statement.columnKind(position) == SqlValue::Kind::Text)
+                    m_texts.prepare(position, statement.columnUtf8(position));
+            }
+            for (const int position : m_textPositions)
+                m_texts.probe(position);
+        }
         const std::span<const RecordColumn<Record>> columns = Record::columns();
         for (size_t i = 0; i < columns.size(); ++i) {
             const RecordColumn<Record>& column = columns[i];
@@ -348,6 +375,7 @@ public:
 
 private:
     std::vector<int> m_positions;
+    std::vector<int> m_textPositions;  // of the text fields, in the record's order
     SqlTextCache m_texts;
     SqlValue m_value;
 };

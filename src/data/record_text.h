@@ -82,6 +82,14 @@ public:
     QChar front() const { return view().front(); }
     QChar back() const { return view().back(); }
     void clear() noexcept { release(std::exchange(d, nullptr)); }
+    // Asks the processor to bring the block's header and first characters in, ahead of a use.
+    void prefetch() const noexcept
+    {
+        if (d) {
+            __builtin_prefetch(d);
+            __builtin_prefetch(chars());
+        }
+    }
 
     // Read-only calls as QString answers them.
     QString trimmed() const { return toString().trimmed(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/record_text.h"
+#include "data/record_text_list.h"
 
 #include <QtCore/QAnyStringView>
 #include <QtCore/QByteArray>
@@ -162,6 +163,27 @@ public:
     // The same text as a record holds it: a hit costs one reference to the kept block.
     RecordText shared(int column, std::string_view utf8);
 
+    // The lists of texts a column repeats (a ticket's attachments, its empty list of photos),
+    // kept once per stored text as they are read: the kept list equal to the one stored as
+    // `utf8`, or none; and one read from `utf8`, kept from now on.
+    const RecordTextList* list(int column, std::string_view utf8);
+    void keepList(int column, std::string_view utf8, const RecordTextList& list);
+
+    // Looking a row's texts up ahead. A column that keeps thousands of texts (a customer's
+    // name or phone) finds each in a slot and a block that are rarely still in the processor's
+    // cache: two waits on memory per text, one after the other. A reader that names the texts
+    // of a row first (prepare for each of them, then probe for each) has the slots and then
+    // the blocks brought in side by side while it goes on, and the shared() of each text in
+    // that row finds them there. beginRow() starts every row of a reader that does so, since
+    // the store hands each row's texts over in the same place. Nothing else changes: shared()
+    // gives the same text with or without it.
+    bool looksAhead() const { return m_lookAheadColumns > 0; }
+    void beginRow() { ++m_row; }
+    // Whether the texts of this column are looked up ahead (it keeps many).
+    bool looksAheadAt(int column) const;
+    void prepare(int column, std::string_view utf8);
+    void probe(int column);
+
 private:
     static size_t find(const std::vector<Slot>& slots, quint64 hash, std::string_view utf8);
     // Keeps `text` in the free slot `at` that find() gave, growing the slots while over half
@@ -175,9 +197,32 @@ private:
         qint64 lookups = 0;
         qint64 hits = 0;
         bool off = false;
+        // The text prepare() named in row `preparedRow`, its hash and (once probed) its slot.
+        const char* preparedText = nullptr;
+        size_t preparedSize = 0;
+        quint64 preparedHash = 0;
+        size_t preparedSlot = 0;
+        quint64 preparedRow = 0;
+        bool probed = false;
     };
     std::vector<Column> m_columns;
+    struct KeptList
+    {
+        quint64 hash = 0;
+        std::string stored;
+        RecordTextList list;
+    };
+    struct ListColumn
+    {
+        std::vector<KeptList> lists;  // a few, looked through in turn
+        qint64 lookups = 0;
+        qint64 hits = 0;
+        bool off = false;
+    };
+    std::vector<ListColumn> m_lists;
     Common* m_common = nullptr;
+    quint64 m_row = 0;
+    int m_lookAheadColumns = 0;  // columns whose slots are many enough to look up ahead
 };
 
 // A prepared statement. Steps through rows; resets and rebinds for reuse.

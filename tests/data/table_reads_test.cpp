@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <ostream>
@@ -572,5 +574,150 @@ TEST_F(RowValues, ListReadsGiveTheRecordsWritten)
         EXPECT_EQ(describe(recordToRow(recordFromRow<DeviceModel>(byName.row()))), expected) << "row " << i;
     }
 }
+
+} // namespace
+
+// ---- the shared texts of a long read -----------------------------------------------------
+
+namespace {
+
+// The columns of a ticket that a long read shares between rows, as stored in one row.
+struct StoredTicketTexts
+{
+    std::string customerName;
+    std::optional<std::string> customerPhone;  // none: stored as NULL
+    std::string attachments;                   // a JSON list as stored
+    std::string imagePaths;
+};
+
+struct LongReadCase : NamedCase
+{
+    int rows;
+    std::function<StoredTicketTexts(int row)> texts;
+};
+
+class LongReads : public TempFolderTest, public ::testing::WithParamInterface<LongReadCase>
+{
+};
+
+// One of `count` customers, picked at random for each row (so some repeat early on).
+int pickOf(int row, int count)
+{
+    return int(((quint32(row) * 2654435761u) >> 11) % quint32(count));
+}
+
+std::string pickedName(int row, int names)
+{
+    return "زبون " + std::to_string(pickOf(row, names));
+}
+
+// Thousands of tickets whose customers' names and phones repeat, with lists of attachments
+// and photos: the list read (its texts and lists shared, the customers' looked up ahead once
+// their columns keep thousands) gives every ticket as a read through row maps does, and every
+// customer's name once, shared by all of that customer's tickets.
+TEST_P(LongReads, EveryRowKeepsItsOwnTextsAndRepeatedOnesAreShared)
+{
+    SqlConnection db(path(QStringLiteral("long.db")), SqlConnection::Mode::ReadWriteCreate);
+    // The columns without their declarations, so that a text column may hold NULL too.
+    QStringList declared;
+    for (const RecordColumn<DeviceModel>& column : DeviceModel::columns())
+        declared << QString::fromUtf16(column.name) + (column.name == std::u16string_view(u"id") ? QStringLiteral(" INTEGER PRIMARY KEY") : QString());
+    db.exec(QStringLiteral("CREATE TABLE tickets (") + declared.join(QStringLiteral(", ")) + u')');
+    const LongReadCase& c = GetParam();
+    {
+        SqlTransaction write(db);
+        for (int row = 0; row < c.rows; ++row) {
+            const StoredTicketTexts t = c.texts(row);
+            SqlStatement insert(db, QStringLiteral(
+                "INSERT INTO tickets (id, ticketId, customerName, customerPhone, deviceModel, issue, status, "
+                "estimatedCost, paid, createdAt, updatedAt, note, imagePaths, attachments) "
+                "VALUES (?, ?, ?, ?, 'Galaxy A54', 'شاشة', 1, 0, 0, ?, ?, '', ?, ?)"));
+            insert.bind(1, SqlValue(qint64(row + 1)));
+            insert.bind(2, SqlValue(QString::number(100000 + row)));
+            insert.bindUtf8(3, t.customerName);
+            if (t.customerPhone)
+                insert.bindUtf8(4, *t.customerPhone);
+            else
+                insert.bind(4, SqlValue());
+            insert.bind(5, SqlValue(qint64(row)));
+            insert.bind(6, SqlValue(qint64(row)));
+            insert.bindUtf8(7, t.imagePaths);
+            insert.bindUtf8(8, t.attachments);
+            insert.run();
+        }
+        write.commit();
+    }
+
+    SqlStatement byPosition(db, QStringLiteral("SELECT * FROM tickets ORDER BY id"));
+    const std::vector<DeviceModel> read = readRecords<DeviceModel>(byPosition);
+    ASSERT_EQ(read.size(), size_t(c.rows));
+    SqlStatement byName(db, QStringLiteral("SELECT * FROM tickets ORDER BY id"));
+    QHash<QString, const QChar*> blocks;
+    for (int row = 0; row < c.rows; ++row) {
+        ASSERT_TRUE(byName.step());
+        const StoredTicketTexts t = c.texts(row);
+        const DeviceModel& ticket = read[size_t(row)];
+        ASSERT_EQ(ticket.customerName.toString(), QString::fromStdString(t.customerName)) << "row " << row;
+        ASSERT_EQ(ticket.customerPhone.toString(), QString::fromStdString(t.customerPhone.value_or(""))) << "row " << row;
+        ASSERT_EQ(describe(recordToRow(ticket)), describe(recordToRow(recordFromRow<DeviceModel>(byName.row()))))
+            << "row " << row;
+        const QString name = ticket.customerName.toString();
+        // A text that starts with a byte-order mark is read as it is, but not found again.
+        if (!name.isEmpty() && !t.customerName.starts_with("\xEF\xBB\xBF")) {
+            const QChar* block = blocks.value(name, name.constData());
+            blocks.insert(name, block);
+            ASSERT_EQ(name.constData(), block) << "row " << row << " holds its own copy of " << t.customerName;
+        }
+    }
+}
+
+const char* const kAttachmentLists[] = {
+    "[]", "[\"كيبل\", \"كارت ذاكرة\"]", "[\"كيبل\"]", " [ \"غطاء\" ] ", "[\"a\\\"b\"]", "[\"\\u0627\"]", "",
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tickets, LongReads,
+    ::testing::Values(
+        LongReadCase{"ThousandsOfCustomers", 30'000,
+                     [](int row) {
+                         return StoredTicketTexts{pickedName(row, 6000), "0790" + std::to_string(pickOf(row, 6000) % 5000),
+                                                  kAttachmentLists[row % std::size(kAttachmentLists)], "[]"};
+                     }},
+        // Every name as long as the one before it and the next ticket's customer another one:
+        // the store hands each row's text over in the same place, so a text looked up ahead for
+        // one row must never stand for the next row's.
+        LongReadCase{"NamesOfOneLengthChangingEveryRow", 30'000,
+                     [](int row) {
+                         char name[16];
+                         std::snprintf(name, sizeof name, "C%06d", pickOf(row, 7000));
+                         return StoredTicketTexts{name, std::string(name) + "p", "[]", "[]"};
+                     }},
+        // Empty names and missing phones between the repeated ones, which are not looked up.
+        LongReadCase{"EmptiesAndNullsBetween", 30'000,
+                     [](int row) {
+                         const bool empty = row % 3 == 1;
+                         return StoredTicketTexts{empty ? std::string() : pickedName(row, 6000),
+                                                  row % 4 == 2 ? std::nullopt : std::optional<std::string>(pickedName(row, 5000)),
+                                                  kAttachmentLists[(row / 3) % std::size(kAttachmentLists)], "[]"};
+                     }},
+        // Names in every script a workshop writes, letters of two, three and four bytes, and
+        // bytes that are no text at all, each after a Latin start or at the very start.
+        LongReadCase{"MixedScriptsAndBrokenBytes", 30'000,
+                     [](int row) {
+                         static const char* const starts[] = {"Ali ", "ئاراس ێ", "\xE2\x82\xAC", "Sara \xF0\x9F\x98\x80",
+                                                              "x\xC0\x80", "\xEF\xBB\xBF", "ab\xE2\x82", "\xFF"};
+                         const int pick = pickOf(row, 6000);
+                         return StoredTicketTexts{starts[pick % std::size(starts)] + std::to_string(pick),
+                                                  std::string(starts[(pick + 1) % std::size(starts)]) + "0750",
+                                                  "[]", "[]"};
+                     }},
+        // A photo of its own on every ticket: its column's lists never repeat.
+        LongReadCase{"PhotoPathsOfTheirOwn", 12'000,
+                     [](int row) {
+                         return StoredTicketTexts{pickedName(row, 6000), "0770",
+                                                  kAttachmentLists[row % std::size(kAttachmentLists)],
+                                                  "[\"/photos/" + std::to_string(row) + ".jpg\"]"};
+                     }}),
+    CaseName());
 
 } // namespace
