@@ -158,6 +158,7 @@ const DebtLedger& DebtOperations::ledger() const
         return m_ledger;
     m_deferred = false;
     m_deferredFigures.reset();
+    m_built = true;
     try {
         m_ledger.rebuild(sources());
     } catch (const std::exception& e) {
@@ -209,9 +210,13 @@ void DebtOperations::rebuild(const QStringList& tables)
             const DebtSources sources = this->sources();
             // A reload names its tables and its lists name the rows it read again: only the
             // entries of those rows are worked out again and moved to their places. A list
-            // read whole (the start-up's, a restore's) leaves the whole build to the first read.
+            // read whole builds the kinds of entry it feeds again, once the list was built; until
+            // its first build (the start-up's reload) the build waits for the first read.
             if (tables.isEmpty()) {
-                m_deferred = true;
+                if (m_built)
+                    m_ledger.rebuild(sources);
+                else
+                    m_deferred = true;
             } else {
                 DebtChanges changes;
                 for (const QString& t : tables) {
@@ -240,8 +245,12 @@ void DebtOperations::rebuild(const QStringList& tables)
                                                        [](const ExternalDebtPaymentModel& p) { return p.externalDebtId; },
                                                        changes.ids[3]);
                 }
-                if (!m_ledger.patch(sources, changes))
-                    m_deferred = true;
+                if (!m_ledger.patch(sources, changes)) {
+                    if (m_built)
+                        m_ledger.rebuild(sources, tables);
+                    else
+                        m_deferred = true;
+                }
             }
         } catch (const std::exception& e) {
             qWarning().noquote() << "The debts list could not be built:" << e.what();

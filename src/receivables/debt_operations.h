@@ -64,9 +64,10 @@ public:
     DebtMessaging& messaging() { return m_messaging; }
 
     // --- the list of the last reload -----------------------------------------------------------
-    // A whole build of the list waits for its first read (the start-up's first reload builds
+    // The list's first whole build waits for its first read (the start-up's reload builds
     // nothing the first page shows but the count and the total): every read below builds it
-    // first from the lists as they stand, with every write since followed.
+    // first from the lists as they stand, with every write since followed. Once built, it
+    // follows every reload at once.
     const DebtLedger& ledger() const;
     const DebtList& debtEntries() const { return ledger().entries(); }
     // The figures alone, while the list waits, the first time they are asked: the list's own
@@ -130,9 +131,10 @@ private:
     PaymentRecorders m_recorders;
     SaleReceiptPrints* m_receiptPrints = nullptr;
     mutable DebtLedger m_ledger;
-    // The lists changed in a way the list could not follow row by row, and its whole build
-    // waits for a read.
+    // The list was never built since the operations began, and its whole build waits for a
+    // read; once built, it follows each reload as it comes.
     mutable bool m_deferred = false;
+    mutable bool m_built = false;
     // The figures of the waiting list's lists, given once (the first screen's badge and tiles).
     mutable std::optional<DebtFigures> m_deferredFigures;
     mutable bool m_figuresGiven = false;

@@ -691,9 +691,8 @@ TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
 
 // --- the list left to its first read ---------------------------------------------------------
 
-// A reload the list cannot follow row by row (the start-up's, a language change) leaves its
-// whole build to the first read, and the badge and the home tiles get the count and the total
-// alone meanwhile. Whatever was written before that read, and in whichever order the figures
+// The start-up's reload leaves the list's first build to its first read, and the badge and the
+// home tiles get the count and the total alone meanwhile. Whatever was written before that read, and in whichever order the figures
 // and the entries are read, each read must give what a whole build of the lists as they stand
 // gives: the entries in their order with their texts, their count, and their total to the
 // last bit (the amounts below add up differently in any other order than the list's).
