@@ -142,54 +142,120 @@ bool addOwners(const RecordListModel& list, const Rows& rows, Owner owner, std::
 
 } // namespace
 
-void DebtOperations::rebuild(const QStringList& tables)
+DebtSources DebtOperations::sources() const
 {
     const WorkshopController& w = m_workshop;
+    return DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
+                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
+                       [this](const QString& ar, const QString& en) { return tr(ar, en); },
+                       &w.lists().tickets().paidSums()};
+}
+
+const DebtLedger& DebtOperations::ledger() const
+{
+    if (!m_deferred)
+        return m_ledger;
+    m_deferred = false;
+    m_deferredFigures.reset();
+    m_built = true;
     try {
-        const DebtSources sources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                  w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
-                                  w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
-                                  [this](const QString& ar, const QString& en) { return tr(ar, en); },
-                                  &w.lists().tickets().paidSums()};
-        // A reload names its tables and its lists name the rows it read again: only the
-        // entries of those rows are worked out again and moved to their places. A list read
-        // whole builds the kinds of entry it feeds again.
-        if (tables.isEmpty()) {
-            m_ledger.rebuild(sources);
-        } else {
-            DebtChanges changes;
-            for (const QString& t : tables) {
-                if (t == QLatin1String("devices"))
-                    changes.whole[0] |= !addListChanges(*m_workshop.lists().tickets().devicesModel(), 0, changes);
-                else if (t == QLatin1String("device_payments"))
-                    changes.whole[0] |= !addOwners(*m_workshop.lists().tickets().devicePaymentsModel(), w.lists().tickets().devicePayments(),
-                                                   [](const DevicePaymentModel& p) { return p.deviceId; }, changes.ids[0],
-                                                   &changes.newPayments);
-                else if (t == QLatin1String("installment_plans"))
-                    changes.plans = true;
-                else if (t == QLatin1String("inventory_sales"))
-                    changes.whole[1] |= !addListChanges(*m_workshop.lists().stock().inventorySalesModel(), 1, changes);
-                else if (t == QLatin1String("inventory_sale_returns"))
-                    changes.whole[1] |= !addOwners(*m_workshop.lists().stock().inventorySaleReturnsModel(), w.lists().stock().inventorySaleReturns(),
-                                                   [](const InventorySaleReturnModel& r) { return r.saleId; }, changes.ids[1]);
-                else if (t == QLatin1String("retail_sales"))
-                    changes.whole[2] |= !addListChanges(*m_workshop.lists().retail().retailSalesModel(), 2, changes);
-                else if (t == QLatin1String("retail_sale_returns"))
-                    changes.whole[2] |= !addOwners(*m_workshop.lists().retail().retailSaleReturnsModel(), w.lists().retail().retailSaleReturns(),
-                                                   [](const RetailSaleReturnModel& r) { return r.saleId; }, changes.ids[2]);
-                else if (t == QLatin1String("external_debts"))
-                    changes.whole[3] |= !addListChanges(*m_workshop.lists().money().externalDebtsModel(), 3, changes);
-                else if (t == QLatin1String("external_debt_payments"))
-                    changes.whole[3] |= !addOwners(*m_workshop.lists().money().externalDebtPaymentsModel(), w.lists().money().externalDebtPayments(),
-                                                   [](const ExternalDebtPaymentModel& p) { return p.externalDebtId; },
-                                                   changes.ids[3]);
-            }
-            if (!m_ledger.patch(sources, changes))
-                m_ledger.rebuild(sources, tables);
-        }
+        m_ledger.rebuild(sources());
     } catch (const std::exception& e) {
         qWarning().noquote() << "The debts list could not be built:" << e.what();
         m_ledger = DebtLedger();
+    }
+    return m_ledger;
+}
+
+const DebtFigures* DebtOperations::figuresWhileDeferred() const
+{
+    if (!m_deferred || (m_figuresGiven && !m_deferredFigures))
+        return nullptr;
+    if (!m_deferredFigures) {
+        try {
+            m_deferredFigures = debtFigures(sources());
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The debts figures could not be worked out:" << e.what();
+            return nullptr;
+        }
+        m_figuresGiven = true;
+    }
+    return &*m_deferredFigures;
+}
+
+double DebtOperations::totalDebtAmount() const
+{
+    if (const DebtFigures* figures = figuresWhileDeferred())
+        return figures->total;
+    return ledger().totalDebtAmount();
+}
+
+int DebtOperations::debtsCount() const
+{
+    if (const DebtFigures* figures = figuresWhileDeferred())
+        return figures->count;
+    return ledger().debtsCount();
+}
+
+void DebtOperations::rebuild(const QStringList& tables)
+{
+    const WorkshopController& w = m_workshop;
+    // A list waiting for its build stays waiting: its build reads the lists as they stand.
+    // The figures worked out for it are of the lists before this change.
+    if (m_deferred) {
+        m_deferredFigures.reset();
+    } else {
+        try {
+            const DebtSources sources = this->sources();
+            // A reload names its tables and its lists name the rows it read again: only the
+            // entries of those rows are worked out again and moved to their places. A list
+            // read whole builds the kinds of entry it feeds again, once the list was built; until
+            // its first build (the start-up's reload) the build waits for the first read.
+            if (tables.isEmpty()) {
+                if (m_built)
+                    m_ledger.rebuild(sources);
+                else
+                    m_deferred = true;
+            } else {
+                DebtChanges changes;
+                for (const QString& t : tables) {
+                    if (t == QLatin1String("devices"))
+                        changes.whole[0] |= !addListChanges(*m_workshop.lists().tickets().devicesModel(), 0, changes);
+                    else if (t == QLatin1String("device_payments"))
+                        changes.whole[0] |= !addOwners(*m_workshop.lists().tickets().devicePaymentsModel(), w.lists().tickets().devicePayments(),
+                                                       [](const DevicePaymentModel& p) { return p.deviceId; }, changes.ids[0],
+                                                       &changes.newPayments);
+                    else if (t == QLatin1String("installment_plans"))
+                        changes.plans = true;
+                    else if (t == QLatin1String("inventory_sales"))
+                        changes.whole[1] |= !addListChanges(*m_workshop.lists().stock().inventorySalesModel(), 1, changes);
+                    else if (t == QLatin1String("inventory_sale_returns"))
+                        changes.whole[1] |= !addOwners(*m_workshop.lists().stock().inventorySaleReturnsModel(), w.lists().stock().inventorySaleReturns(),
+                                                       [](const InventorySaleReturnModel& r) { return r.saleId; }, changes.ids[1]);
+                    else if (t == QLatin1String("retail_sales"))
+                        changes.whole[2] |= !addListChanges(*m_workshop.lists().retail().retailSalesModel(), 2, changes);
+                    else if (t == QLatin1String("retail_sale_returns"))
+                        changes.whole[2] |= !addOwners(*m_workshop.lists().retail().retailSaleReturnsModel(), w.lists().retail().retailSaleReturns(),
+                                                       [](const RetailSaleReturnModel& r) { return r.saleId; }, changes.ids[2]);
+                    else if (t == QLatin1String("external_debts"))
+                        changes.whole[3] |= !addListChanges(*m_workshop.lists().money().externalDebtsModel(), 3, changes);
+                    else if (t == QLatin1String("external_debt_payments"))
+                        changes.whole[3] |= !addOwners(*m_workshop.lists().money().externalDebtPaymentsModel(), w.lists().money().externalDebtPayments(),
+                                                       [](const ExternalDebtPaymentModel& p) { return p.externalDebtId; },
+                                                       changes.ids[3]);
+                }
+                if (!m_ledger.patch(sources, changes)) {
+                    if (m_built)
+                        m_ledger.rebuild(sources, tables);
+                    else
+                        m_deferred = true;
+                }
+            }
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "The debts list could not be built:" << e.what();
+            m_ledger = DebtLedger();
+        }
     }
     Q_EMIT debtsChanged();
     // The badges and the home tiles read the published figures on this signal.
@@ -198,7 +264,7 @@ void DebtOperations::rebuild(const QStringList& tables)
 
 const DebtEntry* DebtOperations::findEntry(DebtSourceType type, const QString& reference) const
 {
-    for (const DebtEntry& e : m_ledger.entries())
+    for (const DebtEntry& e : debtEntries())
         if (e.sourceType == type && e.reference == reference)
             return &e;
     return nullptr;

@@ -64,10 +64,21 @@ public:
     DebtMessaging& messaging() { return m_messaging; }
 
     // --- the list of the last reload -----------------------------------------------------------
-    const DebtLedger& ledger() const { return m_ledger; }
-    const DebtList& debtEntries() const { return m_ledger.entries(); }
-    double totalDebtAmount() const { return m_ledger.totalDebtAmount(); }
-    int debtsCount() const { return m_ledger.debtsCount(); }
+    // The list's first whole build waits for its first read (the start-up's reload builds
+    // nothing the first page shows but the count and the total): every read below builds it
+    // first from the lists as they stand, with every write since followed. Once built, it
+    // follows every reload at once.
+    const DebtLedger& ledger() const;
+    const DebtList& debtEntries() const { return ledger().entries(); }
+    // The figures alone, while the list waits, the first time they are asked: the list's own
+    // when it is built.
+    double totalDebtAmount() const;
+    int debtsCount() const;
+    // Builds the list now if it waits (once the first screen is up, so that the first write
+    // after it follows a built list instead of building it).
+    void buildDeferred() const { ledger(); }
+    // Whether the list waits for its first read.
+    bool isDeferred() const { return m_deferred; }
     // The entry of a source, by kind and reference, in the current list.
     const DebtEntry* findEntry(DebtSourceType type, const QString& reference) const;
     // Builds the list again from the loaded lists (a reload, a language change).
@@ -110,13 +121,23 @@ Q_SIGNALS:
 
 private:
     QString tr(const QString& ar, const QString& en) const;
+    DebtSources sources() const;
+    // The figures of the list without building it, once: later reads build the list.
+    const DebtFigures* figuresWhileDeferred() const;
     void reloadAfterWrite();
     void showUnavailable();
 
     WorkshopController& m_workshop;
     PaymentRecorders m_recorders;
     SaleReceiptPrints* m_receiptPrints = nullptr;
-    DebtLedger m_ledger;
+    mutable DebtLedger m_ledger;
+    // The list was never built since the operations began, and its whole build waits for a
+    // read; once built, it follows each reload as it comes.
+    mutable bool m_deferred = false;
+    mutable bool m_built = false;
+    // The figures of the waiting list's lists, given once (the first screen's badge and tiles).
+    mutable std::optional<DebtFigures> m_deferredFigures;
+    mutable bool m_figuresGiven = false;
     DebtMessaging m_messaging;
 };
 

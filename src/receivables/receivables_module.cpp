@@ -21,6 +21,10 @@
 #include "whatsapp/messages/whatsapp_link.h"
 #include "whatsapp/messages/whatsapp_service.h"
 
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
 namespace {
 
 const QString kExpensesPage = QStringLiteral("qrc:/Korvanta/Receivables/ExpensesPage.qml");
@@ -86,6 +90,13 @@ void installDebts(AppContext& context, DebtOperations& debts, DebtReminders& rem
     debts.messaging().setTexts(context.find<ReminderTexts>());
     publishDebtFigures(context, debts);
     reminders.monthly()->installMonthlyChecks();
+    // The start-up's reload leaves the debts list to its first read (the first screen shows
+    // its count and total alone); it is built once that screen is up, so that the first
+    // payment or sale after start-up follows a built list rather than building it.
+    context.keep(context.workshop().hooks().deferredStartup.subscribe(QStringLiteral("buildDebtsList"), [&debts]() -> QCoro::Task<void> {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        debts.buildDeferred();
+    }));
 }
 
 void installInstallments(AppContext& context, InstallmentOperations& installments, DebtOperations& debts)

@@ -204,8 +204,15 @@ DesktopShellLayout::DesktopShellLayout(QObject* parent)
     connect(m_pane, &DesktopShellPane::changed, this, &DesktopShellLayout::paneChanged);
     m_frame->layOut(m_width, m_height, m_sidebarCollapsed);
     rebuildTexts();
-    rebuildActions();
     refreshDate();
+}
+
+void DesktopShellLayout::componentComplete()
+{
+    m_beingBuilt = false;
+    // A layout given no workshop: its lists as they stand, for the reads that found them empty.
+    if (!m_lists->m_actionsBuilt)
+        rebuildActions();
 }
 
 void DesktopShellLayout::setWorkshop(WorkshopController* workshop)
@@ -465,7 +472,7 @@ void DesktopShellLists::runItem(const QuickActionItem& item)
 
 void DesktopShellLists::openQuickAction(const QString& key)
 {
-    for (const ActionGroup& group : m_groups) {
+    for (const ActionGroup& group : groups()) {
         for (const QuickActionItem& item : group.items) {
             if (item.key == key) {
                 runItem(item);
@@ -477,8 +484,9 @@ void DesktopShellLists::openQuickAction(const QString& key)
 
 void DesktopShellLists::openHomeQuickAction(int position)
 {
-    if (position >= 0 && position < int(m_homeItems.size()))
-        runItem(m_homeItems[std::size_t(position)]);
+    const std::vector<QuickActionItem>& items = homeItems();
+    if (position >= 0 && position < int(items.size()))
+        runItem(items[std::size_t(position)]);
 }
 
 void DesktopShellLayout::refreshDate()
@@ -527,8 +535,23 @@ void DesktopShellLists::rebuildTexts()
     Q_EMIT textsChanged();
 }
 
+const DesktopShellLists& DesktopShellLists::builtActions() const
+{
+    // Built once on a read before any rebuild; nothing has read them yet, so nobody is told.
+    if (!m_actionsBuilt && !m_layout->isBeingBuilt())
+        const_cast<DesktopShellLists*>(this)->buildActions();
+    return *this;
+}
+
 void DesktopShellLists::rebuildActions()
 {
+    buildActions();
+    Q_EMIT actionsChanged();
+}
+
+void DesktopShellLists::buildActions()
+{
+    m_actionsBuilt = true;
     const auto translate = [this](const QString& ar, const QString& en) { return m_layout->tr(ar, en); };
     m_groups = desktopActionGroups(translate);
     m_homeItems = homeQuickActions(translate);
@@ -548,7 +571,6 @@ void DesktopShellLists::rebuildActions()
     m_homeQuickActionList = home;
     const ShellAlertCount& alerts = ShellRegistry::instance().alertCount();
     m_lowStockItemCount = m_layout->workshop() && alerts.count ? int(alerts.count()) : 0;
-    Q_EMIT actionsChanged();
 }
 
 void DesktopShellLayout::rebuildTexts()

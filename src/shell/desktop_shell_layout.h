@@ -11,6 +11,7 @@
 #include <QtCore/QVariantList>
 #include <QtCore/QVariantMap>
 #include <QtGui/QColor>
+#include <QtQml/QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -195,11 +196,16 @@ public:
 
     QVariantList navItems() const { return m_navItems; }
     QVariantList panes() const { return m_panes; }
-    QVariantList actionGroups() const { return m_actionGroups; }
-    QVariantList homeQuickActionList() const { return m_homeQuickActionList; }
-    const std::vector<ActionGroup>& groups() const { return m_groups; }
-    const std::vector<QuickActionItem>& homeItems() const { return m_homeItems; }
-    int lowStockItemCount() const { return m_lowStockItemCount; }
+    // The quick actions are built on their first read, or by rebuildActions(), whichever
+    // comes first: the shell sets the workshop as it builds the layout, and a build before
+    // that would count every badge only to count them again. While QML builds the layout, a
+    // read finds them empty, and they are built (and announced) when the workshop is set or
+    // the layout is complete.
+    QVariantList actionGroups() const { return builtActions().m_actionGroups; }
+    QVariantList homeQuickActionList() const { return builtActions().m_homeQuickActionList; }
+    const std::vector<ActionGroup>& groups() const { return builtActions().m_groups; }
+    const std::vector<QuickActionItem>& homeItems() const { return builtActions().m_homeItems; }
+    int lowStockItemCount() const { return builtActions().m_lowStockItemCount; }
 
     // The quick action of the sidebar or deck named `key`: its pane, else its action.
     Q_INVOKABLE void openQuickAction(const QString& key);
@@ -217,8 +223,13 @@ Q_SIGNALS:
 
 private:
     void runItem(const QuickActionItem& item);
+    // The lists with the quick actions built, as they would be after rebuildActions().
+    const DesktopShellLists& builtActions() const;
+    friend class DesktopShellLayout;
+    void buildActions();
 
     DesktopShellLayout* m_layout;
+    bool m_actionsBuilt = false;
     QVariantList m_navItems;
     QVariantList m_panes;
     std::vector<ActionGroup> m_groups;
@@ -232,9 +243,10 @@ private:
 // and, in its children, the navigation and quick-action `lists`, the open utility `pane` and
 // the `frame`'s arithmetic for the window's size. `index` is the shell's selected section;
 // choices go out as signals.
-class DesktopShellLayout : public QObject
+class DesktopShellLayout : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(WorkshopController* workshop READ workshop WRITE setWorkshop NOTIFY workshopChanged)
     Q_PROPERTY(int index READ index WRITE setIndex NOTIFY indexChanged)
@@ -266,6 +278,11 @@ class DesktopShellLayout : public QObject
 
 public:
     explicit DesktopShellLayout(QObject* parent = nullptr);
+
+    void classBegin() override { m_beingBuilt = true; }
+    void componentComplete() override;
+    // Whether QML is still setting the layout's properties.
+    bool isBeingBuilt() const { return m_beingBuilt; }
 
     WorkshopController* workshop() const { return m_workshop; }
     void setWorkshop(WorkshopController* workshop);
@@ -334,6 +351,7 @@ private:
     QVariantList computeMetrics() const;
 
     QPointer<WorkshopController> m_workshop;
+    bool m_beingBuilt = false;
     int m_index = 0;
     QStringList m_titles;
     double m_width = 1366;

@@ -689,6 +689,114 @@ TEST_F(DebtOperationsTest, PublishedFiguresFollowEveryReload)
     EXPECT_EQ(published.value(PublishedFigureNames::kTotalDebtAmount), std::nullopt);
 }
 
+// --- the list left to its first read ---------------------------------------------------------
+
+// The start-up's reload leaves the list's first build to its first read, and the badge and the
+// home tiles get the count and the total alone meanwhile. Whatever was written before that read, and in whichever order the figures
+// and the entries are read, each read must give what a whole build of the lists as they stand
+// gives: the entries in their order with their texts, their count, and their total to the
+// last bit (the amounts below add up differently in any other order than the list's).
+struct DeferredRead
+{
+    enum Kind { Write, Figures, Entries, Arabic };
+    Kind kind;
+    const char* sql = nullptr;
+};
+struct DeferredCase
+{
+    const char* name;
+    std::vector<DeferredRead> steps;
+};
+
+class DeferredDebtList : public DebtOperationsTest, public ::testing::WithParamInterface<DeferredCase> {};
+
+TEST_P(DeferredDebtList, EveryReadGivesWhatAWholeBuildOfTheListsGives)
+{
+    const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
+    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+        "createdAt, updatedAt, note) VALUES "
+        "(1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 1, 0, 1000, 5000, ''), "
+        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 2, 80, 0, 1100, 1100, '')");
+    sql("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES (1, 'C1', 1, 1, 0, 4000)");
+    // 2^53 and owings of 1: added largest first each 1 is lost, in any other order they count.
+    sql("INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, updatedAt) VALUES "
+        "(1, 'Small', 'Loan', 1, 1, 1000, 3000), (2, 'Large', 'Loan', 9007199254740992, 1, 1000, 2000), "
+        "(3, 'Small too', '', 1, 1, 1000, 1000)");
+    workshop().loadData();
+    // Nothing has read the list since the controller's first reload.
+    ASSERT_TRUE(ops().isDeferred());
+
+    const auto wholeBuild = [this] {
+        const WorkshopController& w = workshop();
+        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
+                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
+                                       [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); }});
+    };
+    int step = 0;
+    for (const DeferredRead& read : GetParam().steps) {
+        SCOPED_TRACE(testing::Message() << "step " << step++);
+        if (read.kind == DeferredRead::Write) {
+            sql(read.sql);
+            workshop().loadData();
+            continue;
+        }
+        if (read.kind == DeferredRead::Arabic) {
+            workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
+            continue;
+        }
+        const std::vector<DebtEntry> whole = wholeBuild();
+        if (read.kind == DeferredRead::Figures) {
+            EXPECT_EQ(ops().debtsCount(), int(whole.size()));
+            EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
+            continue;
+        }
+        const DebtList& listed = ops().debtEntries();
+        EXPECT_FALSE(ops().isDeferred());
+        ASSERT_EQ(listed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(listed[i].sourceType, whole[i].sourceType) << i;
+            EXPECT_EQ(listed[i].sourceId, whole[i].sourceId) << i;
+            EXPECT_EQ(listed[i].remainingAmount, whole[i].remainingAmount) << i;
+            EXPECT_EQ(listed[i].title, whole[i].title) << i;
+            EXPECT_EQ(listed[i].subtitle, whole[i].subtitle) << i;
+        }
+        EXPECT_EQ(ops().totalDebtAmount(), totalDebtAmount(whole));
+        EXPECT_EQ(ops().debtsCount(), int(whole.size()));
+        for (DebtSourceType type : {DebtSourceType::Device, DebtSourceType::RetailSale, DebtSourceType::External})
+            EXPECT_EQ(ops().ledger().countFor(type), debtCountForSource(whole, type));
+    }
+}
+
+namespace {
+
+using R = DeferredRead;
+const char* const kCreditSale = "INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                                "VALUES (2, 'C2', 1, 1, 0, 6000)";
+const char* const kTicketPayment = "INSERT INTO device_payments (deviceId, amount, createdAt) VALUES (1, 0.5, 7000)";
+const char* const kTicketDelivered = "UPDATE devices SET status = 3, updatedAt = 7100 WHERE id = 2";
+const char* const kDebtPaidOff = "INSERT INTO external_debt_payments (externalDebtId, amount, createdAt) VALUES (1, 1, 7200)";
+const char* const kSaleReturned = "INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, "
+                                  "createdAt) VALUES (1, 1, 1, 7300, 7300)";
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Reads, DeferredDebtList, ::testing::Values(
+    DeferredCase{"FiguresThenEntries", {{R::Figures}, {R::Entries}, {R::Figures}}},
+    DeferredCase{"EntriesFirst", {{R::Entries}, {R::Figures}}},
+    DeferredCase{"AWriteBeforeAnyRead", {{R::Write, kCreditSale}, {R::Figures}, {R::Entries}}},
+    DeferredCase{"AWriteBetweenTwoReadsOfTheFigures",
+                 {{R::Figures}, {R::Write, kCreditSale}, {R::Figures}, {R::Write, kTicketPayment}, {R::Figures}, {R::Entries}}},
+    DeferredCase{"WritesOfEveryKindBeforeTheEntries",
+                 {{R::Write, kCreditSale}, {R::Write, kTicketPayment}, {R::Write, kTicketDelivered}, {R::Write, kDebtPaidOff},
+                  {R::Write, kSaleReturned}, {R::Entries}, {R::Figures}}},
+    DeferredCase{"WritesFollowedRowByRowAfterTheBuild",
+                 {{R::Entries}, {R::Write, kTicketPayment}, {R::Figures}, {R::Write, kSaleReturned}, {R::Entries}}},
+    DeferredCase{"TheLanguageChangedWhileItWaits", {{R::Arabic}, {R::Figures}, {R::Entries}}},
+    DeferredCase{"TheLanguageChangedAfterTheBuild",
+                 {{R::Figures}, {R::Entries}, {R::Arabic}, {R::Write, kCreditSale}, {R::Figures}, {R::Entries}}}),
+    [](const ::testing::TestParamInfo<DeferredCase>& info) { return std::string(info.param.name); });
+
 // --- reminder batches ------------------------------------------------------------------------
 
 class ReminderBatches : public DebtOperationsTest

@@ -251,6 +251,27 @@ TEST_F(QuickActions, GroupsAndHomeListKeepTheirFixedOrder)
     EXPECT_EQ(utilityPanes().size(), 19u);
 }
 
+// A layout QML builds is read while its properties are still being set, before the shell
+// gives it the workshop: those reads find the quick actions empty rather than counting every
+// badge twice. One given no workshop lists them, and says so, once QML completes it, as a
+// layout made outside QML lists them on its first read.
+TEST_F(QuickActions, ALayoutQmlBuildsListsItsActionsOnceComplete)
+{
+    figures.activeExpenses = 3;
+    DesktopShellLayout built;
+    built.classBegin();
+    EXPECT_TRUE(built.lists()->actionGroups().isEmpty());
+    EXPECT_TRUE(built.lists()->homeItems().empty());
+    QSignalSpy announced(built.lists(), &DesktopShellLists::actionsChanged);
+    built.componentComplete();
+    EXPECT_EQ(announced.count(), 1);
+
+    DesktopShellLayout plain;
+    EXPECT_FALSE(plain.lists()->actionGroups().isEmpty());
+    EXPECT_EQ(built.lists()->actionGroups(), plain.lists()->actionGroups());
+    EXPECT_EQ(built.lists()->homeQuickActionList(), plain.lists()->homeQuickActionList());
+}
+
 // A module's entry takes its place by its order, not by when the module registered it; given
 // again under its key it keeps that place, and it leaves with its module.
 TEST_F(QuickActions, AnEntryTakesItsPlaceByItsOrderWheneverItIsAdded)

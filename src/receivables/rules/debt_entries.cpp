@@ -51,6 +51,22 @@ std::vector<T> rowsOf(std::span<const T> rows, const std::vector<qint64>* ids, O
     return out;
 }
 
+// What a delivered ticket still owes beside what it was paid, when it is an entry of the list.
+std::optional<std::pair<double, double>> deviceOwed(const DeviceModel& d, const TicketPaidSums& paidSums,
+                                                    const FinancedTicketIndex& financed)
+{
+    if (d.status != kDelivered)
+        return std::nullopt;
+    const double payments = paidSums.of(d.id.toOptional());
+    const double paid = d.paid + payments;
+    const double remaining = std::max(0.0, d.estimatedCost - paid);
+    // The plans are asked last: most delivered tickets are paid, and the look-up by ticket id
+    // costs more than the sums.
+    if (!(remaining > kOwed) || financed.contains(d))
+        return std::nullopt;
+    return std::pair{remaining, paid};
+}
+
 struct PartSaleSide
 {
     SaleReturnsIndex returns;
@@ -62,13 +78,21 @@ struct PartSaleSide
           subtitle(s.tr(QStringLiteral("بيع قطعة غيار بالآجل"), QStringLiteral("Spare-part credit sale")))
     {
     }
-    std::optional<DebtEntry> entry(const InventorySaleModel& sale) const
+    // What the sale still owes, when it is an entry of the list.
+    std::optional<double> owed(const InventorySaleModel& sale) const
     {
         const double remaining = std::max(0.0, returns.netTotal(sale) - returns.effectivePaid(sale));
         if (!(remaining > kOwed))
             return std::nullopt;
+        return remaining;
+    }
+    std::optional<DebtEntry> entry(const InventorySaleModel& sale) const
+    {
+        const std::optional<double> remaining = owed(sale);
+        if (!remaining)
+            return std::nullopt;
         return DebtEntry{DebtSourceType::InventorySale, sale.receiptNo, sale.buyerName, sale.buyerPhone, sale.itemName,
-                         subtitle, sale.totalAmount, sale.paidAmount, remaining, sale.soldAt, sale.id.value_or(0)};
+                         subtitle, sale.totalAmount, sale.paidAmount, *remaining, sale.soldAt, sale.id.value_or(0)};
     }
 };
 
@@ -92,7 +116,7 @@ struct CashierSaleSide
           subtitle(s.tr(QStringLiteral("بيع كاشير بالآجل"), QStringLiteral("Cashier credit sale")))
     {
     }
-    std::optional<DebtEntry> entry(const RetailSaleModel& sale) const
+    std::optional<double> owed(const RetailSaleModel& sale) const
     {
         static const RetailSaleFigures::ReturnSums none;
         const auto found = sale.id ? returns.constFind(*sale.id) : returns.constEnd();
@@ -101,8 +125,15 @@ struct CashierSaleSide
                                                    - RetailSaleFigures::effectivePaid(sale, sums));
         if (!(remaining > kOwed))
             return std::nullopt;
+        return remaining;
+    }
+    std::optional<DebtEntry> entry(const RetailSaleModel& sale) const
+    {
+        const std::optional<double> remaining = owed(sale);
+        if (!remaining)
+            return std::nullopt;
         return DebtEntry{DebtSourceType::RetailSale, sale.receiptNo, sale.customerName, sale.customerPhone, title,
-                         subtitle, sale.total, sale.paidAmount, remaining, sale.createdAt, sale.id.value_or(0)};
+                         subtitle, sale.total, sale.paidAmount, *remaining, sale.createdAt, sale.id.value_or(0)};
     }
 };
 
@@ -120,14 +151,23 @@ struct ExternalDebtSide
             if (!only || std::binary_search(only->begin(), only->end(), p.externalDebtId))
                 paidByDebt[p.externalDebtId] += p.amount;
     }
-    std::optional<DebtEntry> entry(const ExternalDebtModel& debt) const
+    double paidOf(const ExternalDebtModel& debt) const { return debt.id ? paidByDebt.value(*debt.id, 0.0) : 0.0; }
+    std::optional<double> owed(const ExternalDebtModel& debt) const
     {
         if (!debt.isActive)
             return std::nullopt;
-        const double paid = debt.id ? paidByDebt.value(*debt.id, 0.0) : 0.0;
-        const double remaining = std::max(0.0, debt.totalAmount - paid);
+        const double remaining = std::max(0.0, debt.totalAmount - paidOf(debt));
         if (!(remaining > kOwed))
             return std::nullopt;
+        return remaining;
+    }
+    std::optional<DebtEntry> entry(const ExternalDebtModel& debt) const
+    {
+        const std::optional<double> owes = owed(debt);
+        if (!owes)
+            return std::nullopt;
+        const double paid = paidOf(debt);
+        const double remaining = *owes;
         const QString reference = QStringLiteral("EXT-") + QString::number(debt.id ? *debt.id : debt.createdAt);
         const QString title = debt.title.trimmed().isEmpty() ? fallbackTitle : debt.title.trimmed();
         return DebtEntry{DebtSourceType::External, reference, debt.creditorName, debt.creditorPhone, title, subtitle,
@@ -292,6 +332,49 @@ int debtCountForSource(const std::vector<DebtEntry>& entries, DebtSourceType typ
     return int(std::count_if(entries.begin(), entries.end(), [type](const DebtEntry& e) { return e.sourceType == type; }));
 }
 
+DebtFigures debtFigures(const DebtSources& s)
+{
+    // The remaining amounts alone: the list adds them up in its order, more owed first, and
+    // entries owing the same add the same whatever their order, so adding them up largest
+    // first gives its total to the last bit.
+    std::vector<double> amounts;
+    const auto add = [&amounts](std::optional<double> owed) {
+        if (owed)
+            amounts.push_back(*owed);
+    };
+    {
+        const FinancedTicketIndex financed(s.installmentPlans);
+        std::optional<TicketPaidSums> ownPaid;
+        if (!s.ticketPaidSums)
+            ownPaid.emplace(s.devicePayments);
+        const TicketPaidSums& paid = s.ticketPaidSums ? *s.ticketPaidSums : *ownPaid;
+        for (const DeviceModel& d : s.devices)
+            if (const std::optional<std::pair<double, double>> owed = deviceOwed(d, paid, financed))
+                amounts.push_back(owed->first);
+    }
+    {
+        const PartSaleSide side(s);
+        for (const InventorySaleModel& sale : s.inventorySales)
+            add(side.owed(sale));
+    }
+    {
+        const CashierSaleSide side(s);
+        for (const RetailSaleModel& sale : s.retailSales)
+            add(side.owed(sale));
+    }
+    {
+        const ExternalDebtSide side(s);
+        for (const ExternalDebtModel& debt : s.externalDebts)
+            add(side.owed(debt));
+    }
+    std::sort(amounts.begin(), amounts.end(), std::greater<double>());
+    DebtFigures figures;
+    figures.count = int(amounts.size());
+    for (double amount : amounts)
+        figures.total += amount;
+    return figures;
+}
+
 double paidForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments)
 {
     if (!debt.id)
@@ -323,17 +406,11 @@ std::vector<ExternalDebtPaymentModel> paymentsForExternalDebt(std::optional<qint
 
 std::optional<DebtEntry> DebtLedger::deviceEntry(const DeviceModel& d) const
 {
-    if (d.status != kDelivered)
-        return std::nullopt;
-    const double payments = m_device->paid->of(d.id.toOptional());
-    const double paid = d.paid + payments;
-    const double remaining = std::max(0.0, d.estimatedCost - paid);
-    // The plans are asked last: most delivered tickets are paid, and the look-up by ticket id
-    // costs more than the sums.
-    if (!(remaining > kOwed) || m_device->financed->contains(d))
+    const std::optional<std::pair<double, double>> owed = deviceOwed(d, *m_device->paid, *m_device->financed);
+    if (!owed)
         return std::nullopt;
     return DebtEntry{DebtSourceType::Device, d.ticketId, d.customerName, d.customerPhone, d.deviceModel,
-                     m_device->subtitle, d.estimatedCost, paid, remaining, d.updatedAt, d.id.value_or(0)};
+                     m_device->subtitle, d.estimatedCost, owed->second, owed->first, d.updatedAt, d.id.value_or(0)};
 }
 
 void DebtLedger::appendDeviceEntries(const DebtSources& s, std::vector<DebtEntry>& out)

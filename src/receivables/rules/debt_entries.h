@@ -56,6 +56,15 @@ int debtsCount(const std::vector<DebtEntry>& entries);
 // The entries of one source kind.
 int debtCountForSource(const std::vector<DebtEntry>& entries, DebtSourceType type);
 
+// The number of entries of the list and their total, as a ledger built from the same
+// sources gives them (the total to the last bit), without building the list.
+struct DebtFigures
+{
+    int count = 0;
+    double total = 0.0;
+};
+DebtFigures debtFigures(const DebtSources& sources);
+
 // An external debt's payments and balance.
 double paidForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments);
 double remainingForExternalDebt(const ExternalDebtModel& debt, RecordSpan<ExternalDebtPaymentModel> payments);

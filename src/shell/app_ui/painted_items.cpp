@@ -1,5 +1,6 @@
 #include "shell/app_ui/painted_items.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
@@ -43,7 +44,9 @@ void openImage(QImageReader& reader, const QString& path)
 
 // Whether the picture at `path` can be read. Asking costs a look through the image plugins'
 // keys for every icon; the pictures built into the application never change, so each is asked
-// about once.
+// about once. A built-in picture whose suffix names a format the plugins read is taken as
+// readable once it is there: it ships with the application, and asking the plugins for each
+// of the shell's few dozen icons, as its first screen is built, walked their keys each time.
 bool canReadPicture(const QString& path)
 {
     thread_local QHash<QString, bool> builtInReadable;
@@ -51,6 +54,13 @@ bool canReadPicture(const QString& path)
     if (builtIn) {
         if (const auto it = builtInReadable.constFind(path); it != builtInReadable.constEnd())
             return it.value();
+        thread_local const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+        const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+        if (dot > path.lastIndexOf(QLatin1Char('/')) && formats.contains(path.mid(dot + 1).toLower().toLatin1())) {
+            const bool readable = QFile::exists(path);
+            builtInReadable.insert(path, readable);
+            return readable;
+        }
     }
     QImageReader reader;
     openImage(reader, path);
