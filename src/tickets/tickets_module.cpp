@@ -110,7 +110,7 @@ void TicketsModule::connect(AppContext& context)
     // The warranties' badge: those expiring soon and those expired, against the clock.
     const auto warranties = [&workshop] {
         const qint64 now = Clock::instance().nowMs();
-        return qint64(warrantyExpiringSoonCount(workshop.lists().tickets().devices(), now) + warrantyExpiredCount(workshop.lists().tickets().devices(), now));
+        return qint64(warrantiesNeedingAttentionCount(workshop.lists().tickets().devices(), now));
     };
     const auto afterReload = [&workshop](QObject* receiver, const std::function<void()>& changed) {
         QObject::connect(workshop.lists().tickets().devicesModel(), &RecordListModel::contentChanged, receiver, changed);

@@ -143,6 +143,7 @@ TEST(WarrantyCounts, ExpiredAndExpiringSoonAreSeparate)
     devices.push_back(registered);
     EXPECT_EQ(warrantyExpiredCount(devices, kNow), 2);
     EXPECT_EQ(warrantyExpiringSoonCount(devices, kNow), 1);
+    EXPECT_EQ(warrantiesNeedingAttentionCount(devices, kNow), 3);
     EXPECT_EQ(warrantyTotalCount(devices), 5);
 }
 

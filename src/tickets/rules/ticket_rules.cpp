@@ -160,6 +160,13 @@ int warrantyExpiringSoonCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
                              [nowMs](const DeviceModel& d) { return isWarrantyExpiringSoon(d, nowMs); }));
 }
 
+int warrantiesNeedingAttentionCount(RecordSpan<DeviceModel> devices, qint64 nowMs)
+{
+    return int(std::count_if(devices.begin(), devices.end(), [nowMs](const DeviceModel& d) {
+        return isWarrantyExpired(d, nowMs) || isWarrantyExpiringSoon(d, nowMs);
+    }));
+}
+
 TextPair deviceLockTypeLabel(std::optional<qint64> code)
 {
     if (code == 1)

@@ -97,6 +97,8 @@ bool isWarrantyExpired(const DeviceModel& device, qint64 nowMs);
 int warrantyTotalCount(RecordSpan<DeviceModel> devices);
 int warrantyExpiredCount(RecordSpan<DeviceModel> devices, qint64 nowMs);
 int warrantyExpiringSoonCount(RecordSpan<DeviceModel> devices, qint64 nowMs);
+// Those expiring soon and those expired together (the warranties' badge), in one walk.
+int warrantiesNeedingAttentionCount(RecordSpan<DeviceModel> devices, qint64 nowMs);
 // The warranty's state as the warranties list names it.
 TextPair warrantyStatusLabel(const DeviceModel& device, qint64 nowMs);
 // The list opens with the warranties about to end (0), then the running ones (1), those of
