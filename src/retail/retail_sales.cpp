@@ -120,6 +120,17 @@ bool RetailSales::patchTakenReceipts() const
     return true;
 }
 
+void RetailSales::prepareFirstSale() const
+{
+    takenReceiptNumbers();
+    try {
+        m_workshop.db().cashier().prepareSaleStatements();
+    } catch (const std::exception& e) {
+        // The sale prepares them itself then, and reports what fails.
+        qWarning().noquote() << "The statements of a sale could not be prepared ahead:" << e.what();
+    }
+}
+
 bool RetailSales::isReceiptTaken(qint64 number) const
 {
     const std::vector<quint32>& taken = takenReceiptNumbers();

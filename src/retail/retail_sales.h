@@ -52,8 +52,9 @@ public:
     // each reload.
     const std::vector<quint32>& takenReceiptNumbers() const;
     bool isReceiptTaken(qint64 number) const;
-    // Builds what a first sale reads before anything else (the taken receipt numbers).
-    void prepareFirstSale() const { takenReceiptNumbers(); }
+    // Builds what a first sale reads before anything else (the taken receipt numbers) and
+    // prepares the statements it runs.
+    void prepareFirstSale() const;
     // The number generateRetailSaleReceiptNo draws, with the counter's next value when the
     // counter gave it; nothing is stored.
     QString drawRetailSaleReceiptNo(std::optional<qint64>& counter) const;
