@@ -113,11 +113,16 @@ private:
 
     // Adds the numbers of the sales the last reload put in; false when it must be read again.
     bool patchTakenReceipts() const;
+    // Counts `number` as taken (m_takenReceipts is built).
+    void noteTakenReceipt(quint32 number) const;
+    void mergeRecentReceipts() const;
 
     WorkshopController& m_workshop;
     RetailEvents& m_events;
     std::function<quint32(quint32)> m_random;
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
+    // Numbers taken since m_takenReceipts was built or merged, sorted, none in it.
+    mutable std::vector<quint32> m_recentReceipts;
     // Units sold less units returned, by product id, not floored at zero; built at the first
     // ask, then kept up with the lines and returns each reload puts in.
     mutable std::optional<QHash<qint64, qint64>> m_soldUnits;
