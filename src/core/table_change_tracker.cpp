@@ -28,6 +28,10 @@ bool hasIntegerRowId(SqlConnection& connection, const QString& table)
 bool TableChangeTracker::install(SqlConnection& connection)
 {
     try {
+        // The notes live only as long as the connection, so their rollback journal need not
+        // be a file: on a file, many writes opened, wrote, closed and deleted one in their
+        // commit. Answered with the mode kept when it cannot change (inside a transaction).
+        connection.exec(QStringLiteral("PRAGMA temp.journal_mode = MEMORY"));
         connection.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (name TEXT PRIMARY KEY, pending INTEGER NOT NULL)")
                             .arg(kCounts));
         connection.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (name TEXT NOT NULL, rid INTEGER NOT NULL, "

@@ -146,10 +146,15 @@ QHash<QString, QString> AppDatabase::getSettings()
     return settings;
 }
 
+const QString& AppDatabase::saveSettingText()
+{
+    static const QString text = QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)");
+    return text;
+}
+
 void AppDatabase::saveSetting(const QString& key, const QString& value)
 {
-    database().execute(QStringLiteral("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)"),
-                       {key, value});
+    database().execute(saveSettingText(), {key, value});
 }
 
 void AppDatabase::writeSettingRows(const std::vector<std::pair<QString, QString>>& rows)

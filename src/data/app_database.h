@@ -62,6 +62,8 @@ public:
     QHash<QString, QString> getSettings();
     // Writes one settings row, replacing a row with the same key.
     void saveSetting(const QString& key, const QString& value);
+    // The statement saveSetting runs (key and value bound).
+    static const QString& saveSettingText();
     // saveSetting for each row, with no transaction of its own: inside a caller's, the rows
     // are part of its commit.
     void writeSettingRows(const std::vector<std::pair<QString, QString>>& rows);

@@ -6,6 +6,17 @@
 
 #include <QtCore/QSet>
 
+namespace {
+
+// The statements of a sale beside the rows it inserts, kept by the connection once run or
+// prepared ahead.
+const QString kProductExists = QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?");
+const QString kTakeStock = QStringLiteral("UPDATE retail_products SET quantity = quantity - ?, updatedAt = ? "
+                                          "WHERE id = ? AND quantity >= ?");
+const QString kChanges = QStringLiteral("SELECT changes()");
+
+} // namespace
+
 qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items,
                                                       const RetailSaleModel& sale, WriteAlongside* alongside)
 {
@@ -17,7 +28,7 @@ qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSa
         m_store.writeAlongside(*alongside);
 
     QSet<qint64> seen;
-    SqlStatement exists(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?"));
+    SqlStatement exists(db, kProductExists);
     for (const RetailSaleItemModel& line : items) {
         if (line.productId <= 0 || line.quantity <= 0)
             throw StoreError(QStringLiteral("RETAIL_SALE_ITEM_INVALID"));
@@ -39,9 +50,8 @@ qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSa
     // that took units since the last reload is counted, and a line the shelf can no longer
     // cover refuses the whole sale.
     // Never clamped from above: a stock past the limit after returns keeps every unit it holds.
-    SqlStatement take(db, QStringLiteral("UPDATE retail_products SET quantity = quantity - ?, updatedAt = ? "
-                                         "WHERE id = ? AND quantity >= ?"));
-    SqlStatement changes(db, QStringLiteral("SELECT changes()"));
+    SqlStatement take(db, kTakeStock);
+    SqlStatement changes(db, kChanges);
     const Schema::Table& lines = Schema::table(u"retail_sale_items");
     for (const RetailSaleItemModel& given : items) {
         take.reset();
@@ -59,6 +69,24 @@ qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSa
         m_store.tickets().upsertCustomer(sale.customerName, sale.customerPhone);
     transaction.commit();
     return saleId;
+}
+
+void CashierWrites::prepareSaleStatements()
+{
+    SqlConnection& db = m_store.database();
+    // Each statement goes back to the connection prepared as it is destroyed. Compiling them
+    // (with the change tracker's triggers on every table they write) was about a quarter of
+    // the first sale after start-up.
+    const QString statements[] = {
+        kProductExists,
+        kTakeStock,
+        kChanges,
+        insertRowText(Schema::table(u"retail_sales"), withoutId(RetailSaleModel().toMap())),
+        insertRowText(Schema::table(u"retail_sale_items"), withoutId(RetailSaleItemModel().toMap())),
+        AppDatabase::saveSettingText(),
+    };
+    for (const QString& sql : statements)
+        SqlStatement prepared(db, sql);
 }
 
 qint64 CashierWrites::insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside)

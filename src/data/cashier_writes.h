@@ -24,6 +24,9 @@ public:
     // disk together.
     qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
                                            WriteAlongside* alongside = nullptr);
+    // Prepares the statements a sale runs, so that the first sale after start-up does not
+    // compile them. Writes nothing.
+    void prepareSaleStatements();
     // The product form's writes, each in one transaction with the settings rows beside it (a
     // stock-code counter drawn for the row). The insert answers the new id; the update
     // writes the quantity only when `writeQuantity` (the form changed it), so a sale made

@@ -46,7 +46,7 @@ SqlRow withoutId(const SqlRow& row)
     return out;
 }
 
-qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& row, Conflict conflict)
+QString insertRowText(const Schema::Table& table, const SqlRow& row, Conflict conflict)
 {
     checkColumns(table, row);
     // A plain INSERT aborts on conflict all the same; an explicit OR clause would also override
@@ -55,8 +55,6 @@ qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& ro
     sql.reserve(40 + table.name.size() + row.size() * 24);
     sql += conflict == Conflict::Replace ? QLatin1String("INSERT OR REPLACE INTO ") : QLatin1String("INSERT INTO ");
     appendQuoted(sql, table.name);
-    std::vector<SqlValue> values;
-    values.reserve(size_t(row.size()));
     if (row.size() == 0) {
         sql += QLatin1String(" DEFAULT VALUES");
     } else {
@@ -65,13 +63,22 @@ qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& ro
             if (i > 0)
                 sql += QLatin1Char(',');
             appendQuoted(sql, row.name(i));
-            values.push_back(row.value(i));
         }
         sql += QLatin1String(") VALUES (");
         for (int i = 0; i < row.size(); ++i)
             sql += i > 0 ? QLatin1String(",?") : QLatin1String("?");
         sql += QLatin1Char(')');
     }
+    return sql;
+}
+
+qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& row, Conflict conflict)
+{
+    const QString sql = insertRowText(table, row, conflict);
+    std::vector<SqlValue> values;
+    values.reserve(size_t(row.size()));
+    for (int i = 0; i < row.size(); ++i)
+        values.push_back(row.value(i));
     db.execute(sql, values);
     return db.lastInsertRowId();
 }

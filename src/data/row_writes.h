@@ -17,6 +17,8 @@ inline SqlValue idValue(const std::optional<qint64>& id)
 }
 // The map without its id entry, for inserts and updates that let the store pick the id.
 SqlRow withoutId(const SqlRow& row);
+// The statement insertRow runs for `row`'s columns (its values bound in their order).
+QString insertRowText(const Schema::Table& table, const SqlRow& row, Conflict conflict = Conflict::Abort);
 // Inserts one row; answers the new row id.
 qint64 insertRow(SqlConnection& db, const Schema::Table& table, const SqlRow& row,
                  Conflict conflict = Conflict::Abort);

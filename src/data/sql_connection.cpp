@@ -562,8 +562,13 @@ void SqlConnection::keepPrepared(QByteArray sql, sqlite3_stmt* statement)
         sqlite3_finalize(statement);  // the same text was kept meanwhile by a second user
         return;
     }
-    if (size_t(m_kept.size()) >= kKeptStatements)
-        finalizeKept();
+    if (size_t(m_kept.size()) >= kKeptStatements) {
+        // One goes, not all: the few statements every write and its reload run (the
+        // transaction's, the change notes') stay prepared past a burst of other ones.
+        const auto first = m_kept.begin();
+        sqlite3_finalize(first.value());
+        m_kept.erase(first);
+    }
     m_kept.insert(std::move(sql), statement);
 }
 

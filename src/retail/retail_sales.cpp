@@ -27,6 +27,8 @@ constexpr qint64 kMaxCartQuantity = 999'999;
 constexpr qint64 kReceiptSpace = 99'999'999;  // numbers 00000000..99999999 are drawn; the counter runs 1..99999999
 constexpr int kRandomDraws = 5000;
 constexpr double kPaidEpsilon = 0.001;
+// The numbers taken since the sorted list was last merged, at most.
+constexpr size_t kRecentReceipts = 256;
 
 using OperationSupport::BusyScope;
 using OperationSupport::describe;
@@ -94,8 +96,33 @@ const std::vector<quint32>& RetailSales::takenReceiptNumbers() const
         }
         sortReceiptNumbers(taken);
         m_takenReceipts = std::move(taken);
+        m_recentReceipts.clear();
     }
+    mergeRecentReceipts();
     return *m_takenReceipts;
+}
+
+void RetailSales::mergeRecentReceipts() const
+{
+    if (m_recentReceipts.empty() || !m_takenReceipts)
+        return;
+    const auto middle = m_takenReceipts->insert(m_takenReceipts->end(), m_recentReceipts.begin(), m_recentReceipts.end());
+    std::inplace_merge(m_takenReceipts->begin(), middle, m_takenReceipts->end());
+    m_recentReceipts.clear();
+}
+
+void RetailSales::noteTakenReceipt(quint32 number) const
+{
+    if (std::binary_search(m_takenReceipts->begin(), m_takenReceipts->end(), number))
+        return;
+    // Put into the few numbers taken since the list was last merged: a number put straight
+    // into the sorted list moved half of its 200,000 numbers at every sale.
+    const auto at = std::lower_bound(m_recentReceipts.begin(), m_recentReceipts.end(), number);
+    if (at != m_recentReceipts.end() && *at == number)
+        return;
+    m_recentReceipts.insert(at, number);
+    if (m_recentReceipts.size() >= kRecentReceipts)
+        mergeRecentReceipts();
 }
 
 bool RetailSales::patchTakenReceipts() const
@@ -111,19 +138,30 @@ bool RetailSales::patchTakenReceipts() const
     for (size_t position : log->inserted) {
         if (position >= sales.size())
             return false;
-        if (const auto number = receiptNumberOf(sales[position].receiptNo.view())) {
-            const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);
-            if (at == m_takenReceipts->end() || *at != *number)
-                m_takenReceipts->insert(at, *number);
-        }
+        if (const auto number = receiptNumberOf(sales[position].receiptNo.view()))
+            noteTakenReceipt(*number);
     }
     return true;
 }
 
+void RetailSales::prepareFirstSale() const
+{
+    takenReceiptNumbers();
+    try {
+        m_workshop.db().cashier().prepareSaleStatements();
+    } catch (const std::exception& e) {
+        // The sale prepares them itself then, and reports what fails.
+        qWarning().noquote() << "The statements of a sale could not be prepared ahead:" << e.what();
+    }
+}
+
 bool RetailSales::isReceiptTaken(qint64 number) const
 {
-    const std::vector<quint32>& taken = takenReceiptNumbers();
-    return std::binary_search(taken.begin(), taken.end(), quint32(number));
+    if (!m_takenReceipts)
+        takenReceiptNumbers();
+    const std::vector<quint32>& taken = *m_takenReceipts;
+    return std::binary_search(taken.begin(), taken.end(), quint32(number))
+           || std::binary_search(m_recentReceipts.begin(), m_recentReceipts.end(), quint32(number));
 }
 
 QString RetailSales::drawRetailSaleReceiptNo(std::optional<qint64>& counter) const
@@ -288,11 +326,8 @@ std::optional<RetailSaleModel> RetailSales::createRetailSale(const QString& cust
     if (counter)
         m_workshop.plain().retailSaleReceiptSequence = *counter;
     if (m_takenReceipts) {
-        if (const auto number = receiptNumberOf(sale.receiptNo.view())) {
-            const auto at = std::lower_bound(m_takenReceipts->begin(), m_takenReceipts->end(), *number);
-            if (at == m_takenReceipts->end() || *at != *number)
-                m_takenReceipts->insert(at, *number);
-        }
+        if (const auto number = receiptNumberOf(sale.receiptNo.view()))
+            noteTakenReceipt(*number);
     }
 
     // Committed: from here on a failing step is told on its own and the sale still comes

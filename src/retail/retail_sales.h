@@ -52,8 +52,9 @@ public:
     // each reload.
     const std::vector<quint32>& takenReceiptNumbers() const;
     bool isReceiptTaken(qint64 number) const;
-    // Builds what a first sale reads before anything else (the taken receipt numbers).
-    void prepareFirstSale() const { takenReceiptNumbers(); }
+    // Builds what a first sale reads before anything else (the taken receipt numbers) and
+    // prepares the statements it runs.
+    void prepareFirstSale() const;
     // The number generateRetailSaleReceiptNo draws, with the counter's next value when the
     // counter gave it; nothing is stored.
     QString drawRetailSaleReceiptNo(std::optional<qint64>& counter) const;
@@ -112,11 +113,16 @@ private:
 
     // Adds the numbers of the sales the last reload put in; false when it must be read again.
     bool patchTakenReceipts() const;
+    // Counts `number` as taken (m_takenReceipts is built).
+    void noteTakenReceipt(quint32 number) const;
+    void mergeRecentReceipts() const;
 
     WorkshopController& m_workshop;
     RetailEvents& m_events;
     std::function<quint32(quint32)> m_random;
     mutable std::optional<std::vector<quint32>> m_takenReceipts;
+    // Numbers taken since m_takenReceipts was built or merged, sorted, none in it.
+    mutable std::vector<quint32> m_recentReceipts;
     // Units sold less units returned, by product id, not floored at zero; built at the first
     // ask, then kept up with the lines and returns each reload puts in.
     mutable std::optional<QHash<qint64, qint64>> m_soldUnits;

@@ -203,6 +203,29 @@ TEST_F(RetailSale, ARefusedSaleLeavesTheReceiptCounterAndTwoSalesTakeConsecutive
     EXPECT_EQ(store().getSettings().value(counterKey), QStringLiteral("9"));
 }
 
+// The numbers of the sales made since the taken list was read are kept apart and merged into
+// it in batches: across merges every one of them stays taken.
+TEST_F(RetailSale, EveryNumberSoldSinceTheListWasReadStaysTaken)
+{
+    const qint64 a = addProduct(QStringLiteral("Earbuds"), QStringLiteral("E1"), 1000, 20.0);
+    workshop().loadData();
+    constexpr quint32 kSales = 600;  // past two merges
+    quint32 next = 0;
+    ops().sales().setRandomSource([&next](quint32) { return 3 * (next++ % kSales) + 5; });
+    for (quint32 i = 0; i < kSales; ++i)
+        ASSERT_TRUE(ops().sales().createRetailSale({}, {}, {}, {{a, 1}}, 0, 20)) << i;
+    for (quint32 i = 0; i < kSales; ++i)
+        EXPECT_TRUE(ops().sales().isReceiptTaken(3 * i + 5)) << i;
+    EXPECT_FALSE(ops().sales().isReceiptTaken(6));
+    std::vector<quint32> expected;
+    for (quint32 i = 0; i < kSales; ++i)
+        expected.push_back(3 * i + 5);
+    EXPECT_EQ(ops().sales().takenReceiptNumbers(), expected);
+    // Every number drawn again is taken: the counter gives the next free one.
+    workshop().plain().retailSaleReceiptSequence = 4;
+    EXPECT_EQ(ops().sales().generateRetailSaleReceiptNo(), QStringLiteral("00000006"));
+}
+
 TEST_F(RetailSale, StoredReceiptTextsTakeTheirNumberOnlyAsEightDigits)
 {
     // Stored receipts as imports and older versions left them: padded, short, not numbers.
