@@ -38,6 +38,7 @@
 #include <QtCore/QTemporaryFile>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #if defined(Q_OS_UNIX)
@@ -186,51 +187,48 @@ ordered_json settingsObject(const QHash<QString, QString>& rows)
 
 // --- the local side ----------------------------------------------------------------------------
 
-long long CloudSyncPass::localCoreDataCountInMemory() const
+namespace {
+
+// The sizes of the core lists a reload always reads; the cashier sales' lines and the two
+// purchases lists are read on their first use (whole tables, on this thread) and are left out.
+std::array<std::size_t, 21> listSizesReadAtReload(const WorkshopLists& lists)
 {
-    const WorkshopLists& lists = m_workshop.lists();
     const TicketLists& tickets = lists.tickets();
     const StockLists& stock = lists.stock();
     const RetailLists& retail = lists.retail();
     const MoneyLists& money = lists.money();
-    const std::size_t sizes[] = {
-        tickets.devices().size(), tickets.devicePayments().size(), tickets.customers().size(),
-        stock.productLocations().size(), stock.inventoryItems().size(), stock.inventoryPurchases().size(),
-        stock.inventorySales().size(), stock.inventorySaleReturns().size(), stock.inventoryDamages().size(),
-        stock.inventoryAssemblies().size(), retail.retailProducts().size(), retail.retailSales().size(),
-        retail.retailSaleItems().size(), retail.retailSaleReturns().size(), retail.retailSaleReturnItems().size(),
-        retail.retailSupplierPurchases().size(), money.expenseCategories().size(), money.expenses().size(),
-        money.externalDebts().size(), money.externalDebtPayments().size(), money.installmentPlans().size(),
-        money.installmentPayments().size(), lists.promotions().raffleCampaigns().size(),
-        lists.promotions().discountCoupons().size()};
+    return {tickets.devices().size(), tickets.devicePayments().size(), tickets.customers().size(),
+            stock.productLocations().size(), stock.inventoryItems().size(), stock.inventorySales().size(),
+            stock.inventorySaleReturns().size(), stock.inventoryDamages().size(), stock.inventoryAssemblies().size(),
+            retail.retailProducts().size(), retail.retailSales().size(), retail.retailSaleReturns().size(),
+            retail.retailSaleReturnItems().size(), money.expenseCategories().size(), money.expenses().size(),
+            money.externalDebts().size(), money.externalDebtPayments().size(), money.installmentPlans().size(),
+            money.installmentPayments().size(), lists.promotions().raffleCampaigns().size(),
+            lists.promotions().discountCoupons().size()};
+}
+
+} // namespace
+
+long long CloudSyncPass::localCoreDataCountInMemory() const
+{
+    const WorkshopLists& lists = m_workshop.lists();
     long long total = 0;
-    for (const std::size_t size : sizes)
+    for (const std::size_t size : listSizesReadAtReload(lists))
         total += static_cast<long long>(size);
-    return total;
+    return total + static_cast<long long>(lists.stock().inventoryPurchases().size() + lists.retail().retailSaleItems().size()
+                                          + lists.retail().retailSupplierPurchases().size());
 }
 
 bool CloudSyncPass::hasLocalCoreDataInMemory() const
 {
     const WorkshopLists& lists = m_workshop.lists();
-    const TicketLists& tickets = lists.tickets();
-    const StockLists& stock = lists.stock();
-    const RetailLists& retail = lists.retail();
-    const MoneyLists& money = lists.money();
-    // The lists a reload always reads first; the cashier sales' lines and the purchases are
-    // read on their first use (whole tables, on this thread), so they are asked for only when
-    // nothing else holds a record, which leaves them small.
-    const std::size_t sizes[] = {
-        tickets.devices().size(), tickets.devicePayments().size(), tickets.customers().size(),
-        stock.productLocations().size(), stock.inventoryItems().size(), stock.inventorySales().size(),
-        stock.inventorySaleReturns().size(), stock.inventoryDamages().size(), stock.inventoryAssemblies().size(),
-        retail.retailProducts().size(), retail.retailSales().size(), retail.retailSaleReturns().size(),
-        retail.retailSaleReturnItems().size(), money.expenseCategories().size(), money.expenses().size(),
-        money.externalDebts().size(), money.externalDebtPayments().size(), money.installmentPlans().size(),
-        money.installmentPayments().size(), lists.promotions().raffleCampaigns().size(),
-        lists.promotions().discountCoupons().size()};
-    if (std::any_of(std::begin(sizes), std::end(sizes), [](std::size_t size) { return size > 0; }))
+    // The lists read on their first use are asked for only when nothing else holds a record,
+    // which leaves them small.
+    const std::array<std::size_t, 21> sizes = listSizesReadAtReload(lists);
+    if (std::any_of(sizes.begin(), sizes.end(), [](std::size_t size) { return size > 0; }))
         return true;
-    return !retail.retailSaleItems().empty() || !stock.inventoryPurchases().empty() || !retail.retailSupplierPurchases().empty();
+    return !lists.retail().retailSaleItems().empty() || !lists.stock().inventoryPurchases().empty()
+           || !lists.retail().retailSupplierPurchases().empty();
 }
 
 bool CloudSyncPass::hasUserSyncableLocalSettingsInMemory() const
