@@ -102,8 +102,8 @@ protected:
                 EXPECT_TRUE(it->wholeTable) << r.table;
                 continue;
             }
-            if (it->wholeTable)
-                continue;
+            // Rows with integer ids are followed one by one up to the limit.
+            EXPECT_FALSE(it->wholeTable && !r.ids.empty()) << r.table << " read whole";
             for (qint64 id : r.ids)
                 EXPECT_TRUE(std::binary_search(it->ids.begin(), it->ids.end(), id)) << r.table << " row " << id << " unnoted";
         }
@@ -177,6 +177,13 @@ const WriteCase kWriteCases[] = {
     WriteCase{"UnfollowedTableOnly",
               [](SqlConnection& db, const QString&) { db.exec(QStringLiteral("INSERT INTO settings VALUES ('k', 'v')")); },
               std::vector<Reported>{}},
+    WriteCase{"AsManyRowsAsFollowedOneByOne",
+              [](SqlConnection& db, const QString&) {
+                  db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                         "INSERT INTO devices (ticketId) SELECT 'bulk' || i FROM n")
+                              .arg(TableChangeTracker::kMaxRowsPerTable));
+              },
+              std::vector<Reported>{{"devices", {5, 6, 4 + TableChangeTracker::kMaxRowsPerTable}}}},
     WriteCase{"MoreRowsThanFollowedOneByOne",
               [](SqlConnection& db, const QString&) {
                   db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i <= %1) "
