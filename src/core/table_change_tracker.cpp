@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 // The rows written since the last look, noted while SQLite writes them. Reached from the
 // hook and from the triggers' function, which run inside a statement's step: nothing here
@@ -142,8 +143,8 @@ void detach(Notes& notes)
     if (!link)
         return;
     link->notes = nullptr;
-    // Only one row-change hook exists per connection. Nothing else in the application sets
-    // one; a test that does puts none back, so clearing cannot take anyone's away.
+    // Only one row-change hook exists per connection, and nothing else in the application
+    // sets one: clearing it takes nobody's away.
     sqlite3_update_hook(link->db, nullptr, nullptr);
 }
 

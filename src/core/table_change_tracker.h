@@ -36,8 +36,10 @@ struct ChangedRows
 // connection, a look from inside an open transaction, the hook replaced) reads as
 // "everything changed".
 //
-// The hook runs on the thread that writes through the connection, and the looks must come
-// from the thread that uses the connection: a connection is used by one thread at a time.
+// Each look sets the hook again, so a hook set by anyone else meanwhile is found out (and
+// replaced). The hook runs on the thread that writes through the connection, and the looks
+// must come from the thread that uses the connection: a connection is used by one thread at
+// a time.
 class TableChangeTracker
 {
 public:
