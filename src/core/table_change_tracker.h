@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,11 +27,19 @@ struct ChangedRows
 };
 
 // Tells which rows of which tables were written since the last look, so that a reload
-// reads only those. Temporary triggers on the connection note every inserted, updated and
-// deleted row id per table into temporary tables; a rolled-back write rolls its notes back
-// with it. Anything the triggers cannot vouch for (a new connection, a schema change, a
-// write through another connection, a look from inside an open transaction, the triggers
-// missing) reads as "everything changed".
+// reads only those. The connection's row-change hook notes every inserted, updated and
+// deleted row id per table as SQLite writes it; a few small temporary triggers cover what
+// the hook leaves out (a row whose id an update changed, tables without an integer row id,
+// the whole-table delete SQLite would otherwise do without visiting the rows). A write that
+// is rolled back stays noted: its rows are read again and found as stored. Anything the
+// notes cannot vouch for (a new connection, a schema change, a write through another
+// connection, a look from inside an open transaction, the hook replaced) reads as
+// "everything changed".
+//
+// Each look sets the hook again, so a hook set by anyone else meanwhile is found out (and
+// replaced). The hook runs on the thread that writes through the connection, and the looks
+// must come from the thread that uses the connection: a connection is used by one thread at
+// a time.
 class TableChangeTracker
 {
 public:
@@ -39,7 +48,10 @@ public:
     // of reading every ticket.
     static constexpr int kMaxRowsPerTable = 8192;
 
-    explicit TableChangeTracker(QStringList tables) : m_tables(std::move(tables)) {}
+    explicit TableChangeTracker(QStringList tables);
+    ~TableChangeTracker();
+    TableChangeTracker(const TableChangeTracker&) = delete;
+    TableChangeTracker& operator=(const TableChangeTracker&) = delete;
 
     // The tables written since the previous call, with their rows; none means every table.
     // `ownRead`: the open transaction is the caller's own read of the store, begun after
@@ -52,13 +64,15 @@ public:
     // The next look reports every table (after a reload that failed half-way).
     void invalidate() { m_primed = false; }
 
+    struct Notes;
+
 private:
     bool install(SqlConnection& connection);
-    void clearNotes(SqlConnection& connection);
+    // Whether the notes still follow `connection`: the hook is still ours, on it.
+    bool following(SqlConnection& connection);
 
     QStringList m_tables;
-    QSet<QString> m_tablesWithRowIds;
-    sqlite3* m_handle = nullptr;
+    std::unique_ptr<Notes> m_notes;
     qint64 m_schemaVersion = -1;
     qint64 m_dataVersion = -1;
     bool m_primed = false;

@@ -286,7 +286,7 @@ void WorkshopController::loadData()
         = std::exchange(m_listReads.m_ticketsChangedInPlace, std::nullopt);
     try {
         // The start-up's early reads, when they still hold (taken before the tracker's look,
-        // which writes notes of its own).
+        // whose first one writes temporary triggers of its own).
         std::unique_ptr<StartupTableReads> early = StartupTableReads::takeFrom(*this);
         if (early && !early->finish(connection))
             early.reset();

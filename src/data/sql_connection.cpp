@@ -21,8 +21,8 @@ QByteArray utf8(const QString& s)
 }
 
 // The authorizer of a connection whose writes are refused: rows of the store are neither
-// inserted, updated nor deleted; the connection's own temporary tables (the change notes of
-// the lists) still are.
+// inserted, updated nor deleted; the connection's own temporary schema (the change tracker's
+// triggers) still is.
 int refuseStoreWrites(void*, int action, const char*, const char*, const char* database, const char*)
 {
     switch (action) {
@@ -564,7 +564,7 @@ void SqlConnection::keepPrepared(QByteArray sql, sqlite3_stmt* statement)
     }
     if (size_t(m_kept.size()) >= kKeptStatements) {
         // One goes, not all: the few statements every write and its reload run (the
-        // transaction's, the change notes') stay prepared past a burst of other ones.
+        // transaction's, the change tracker's) stay prepared past a burst of other ones.
         const auto first = m_kept.begin();
         sqlite3_finalize(first.value());
         m_kept.erase(first);
