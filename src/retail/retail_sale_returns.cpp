@@ -289,6 +289,9 @@ void RetailSales::setShare(PeriodShares& shares, size_t at, size_t position) con
 
 const RetailSales::PeriodShares& RetailSales::periodShares(std::optional<PeriodShares>& kept, RetailSaleFigures::Period period) const
 {
+    // The return sums are built by the first read, as the page opens: a first sale of the
+    // day would build them otherwise, inside its reload.
+    returnSumsBySale();
     const auto& sales = m_workshop.lists().retail().retailSales();
     const RecordSpan<RetailSaleModel> run = RetailSaleFigures::salesCreatedBetween(sales, period.fromMs, period.toMs);
     // An empty run still stands where the period's sales would go.
