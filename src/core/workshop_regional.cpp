@@ -11,6 +11,7 @@
 
 #include <QtCore/QDebug>
 
+#include <bit>
 #include <exception>
 #include <utility>
 
@@ -112,7 +113,22 @@ QString WorkshopRegional::appLanguageLabel(const QString& code) const
 
 QString WorkshopRegional::formatMoney(double amount) const
 {
-    return ::formatMoney(settings(), amount);
+    const RegionalSettings s = settings();
+    const QString locale = ::numberFormattingLocale(s);
+    MoneyTexts& kept = m_moneyTexts;
+    if (kept.currency != s.currencyCode || kept.country != s.countryCode || kept.locale != locale
+        || kept.byAmount.size() >= kMoneyTexts) {
+        kept.currency = s.currencyCode;
+        kept.country = s.countryCode;
+        kept.locale = locale;
+        kept.byAmount.clear();
+    }
+    const quint64 bits = std::bit_cast<quint64>(amount);
+    if (const auto it = kept.byAmount.constFind(bits); it != kept.byAmount.constEnd())
+        return *it;
+    QString text = ::formatMoney(s, amount);
+    kept.byAmount.insert(bits, text);
+    return text;
 }
 
 QString WorkshopRegional::formatDateTimeFromMillis(qint64 ms) const

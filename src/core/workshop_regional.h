@@ -2,6 +2,7 @@
 
 #include "core/regional_settings.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
@@ -55,4 +56,17 @@ private:
     bool commit(const RegionalChange& change, std::vector<SettingChange> leading);
 
     WorkshopController& m_workshop;
+    // The amounts formatted in the currency, country and number locale they were formatted
+    // in: a page built again after a write shows mostly the amounts it showed before, and
+    // one amount through the number formatter costs microseconds. Any other currency,
+    // country or locale starts it afresh; it is dropped past kMoneyTexts amounts.
+    struct MoneyTexts
+    {
+        QString currency;
+        QString country;
+        QString locale;
+        QHash<quint64, QString> byAmount;  // by the amount's bits
+    };
+    static constexpr qsizetype kMoneyTexts = 2048;
+    mutable MoneyTexts m_moneyTexts;
 };

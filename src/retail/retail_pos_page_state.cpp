@@ -190,10 +190,10 @@ void RetailPosPageState::refresh(int parts)
     }
     if (parts & SalesPart) {
         m_figuresDay = Clock::instance().nowLocal().date();
-        m_todaySalesText = w.regional()->formatMoney(m_operations->sales().todayRetailRevenue());
-        const double profit = m_operations->sales().todayRetailProfit();
-        m_todayProfitText = w.regional()->formatMoney(profit);
-        m_todayProfitNegative = profit < 0;
+        const RetailSales::PeriodFigures today = m_operations->sales().todayRetailFigures();
+        m_todaySalesText = w.regional()->formatMoney(today.revenue);
+        m_todayProfitText = w.regional()->formatMoney(today.profit);
+        m_todayProfitNegative = today.profit < 0;
     }
     if (parts & PurchasesPart)
         refreshPurchases();

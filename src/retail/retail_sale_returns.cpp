@@ -254,6 +254,103 @@ bool RetailSales::patchSaleProfits(bool salesReloaded, bool returnsReloaded) con
     return true;
 }
 
+double RetailSales::PeriodShares::revenueSum() const
+{
+    // Newest first from 0.0, skipping what lies outside: retailRevenueBetween's very sum.
+    double sum = 0.0;
+    for (size_t k = revenue.size(); k-- > 0;)
+        if (counted[k])
+            sum += revenue[k];
+    return sum;
+}
+
+double RetailSales::PeriodShares::profitSum() const
+{
+    double sum = 0.0;
+    for (size_t k = profit.size(); k-- > 0;)
+        if (counted[k])
+            sum += profit[k];
+    return sum;
+}
+
+void RetailSales::setShare(PeriodShares& shares, size_t at, size_t position) const
+{
+    const RetailSaleModel& sale = m_workshop.lists().retail().retailSales()[position];
+    const RetailSaleFigures::ReturnSums& sums = returnSumsForSale(sale.id.toOptional());
+    if (at == shares.revenue.size()) {
+        shares.revenue.push_back(0.0);
+        shares.profit.push_back(0.0);
+        shares.counted.push_back(0);
+    }
+    shares.revenue[at] = RetailSaleFigures::netTotal(sale, sums);
+    shares.profit[at] = RetailSaleFigures::profitFromSale(sale, sums);
+    shares.counted[at] = sale.createdAt >= shares.period.fromMs && sale.createdAt <= shares.period.toMs;
+}
+
+const RetailSales::PeriodShares& RetailSales::periodShares(std::optional<PeriodShares>& kept, RetailSaleFigures::Period period) const
+{
+    // The return sums are built by the first read, as the page opens: a first sale of the
+    // day would build them otherwise, inside its reload.
+    returnSumsBySale();
+    const auto& sales = m_workshop.lists().retail().retailSales();
+    const RecordSpan<RetailSaleModel> run = RetailSaleFigures::salesCreatedBetween(sales, period.fromMs, period.toMs);
+    // An empty run still stands where the period's sales would go.
+    const size_t newest = size_t(run.data() - sales.data());
+    const size_t oldestFromEnd = sales.size() - newest - run.size();
+    if (kept && kept->period.fromMs == period.fromMs && kept->period.toMs == period.toMs && kept->oldestFromEnd == oldestFromEnd
+        && kept->revenue.size() == run.size())
+        return *kept;
+    PeriodShares shares;
+    shares.period = period;
+    shares.oldestFromEnd = oldestFromEnd;
+    for (size_t k = 0; k < run.size(); ++k)
+        setShare(shares, k, newest + run.size() - 1 - k);
+    kept = std::move(shares);
+    return *kept;
+}
+
+bool RetailSales::patchPeriodShares(PeriodShares& shares, bool salesReloaded, bool returnsReloaded) const
+{
+    const auto& sales = m_workshop.lists().retail().retailSales();
+    if (salesReloaded) {
+        RecordListModel* model = m_workshop.lists().retail().retailSalesModel();
+        const std::optional<ListPatch>& log = model->lastPatch();
+        // Rows changed in place keep their positions from the end; rows put in must be new
+        // sales at the front, above the newest one kept.
+        if (!log || !log->removed.empty() || (!log->inserted.empty() && !frontInsertions(model))
+            || log->sizeBefore + log->inserted.size() != sales.size())
+            return false;
+        const size_t added = log->inserted.size();
+        const size_t end = shares.oldestFromEnd + shares.revenue.size();
+        if (added && end != log->sizeBefore)
+            return false;
+        for (size_t before : log->changed) {
+            if (before >= log->sizeBefore)
+                return false;
+            const size_t fromEnd = log->sizeBefore - 1 - before;
+            if (fromEnd >= shares.oldestFromEnd && fromEnd < end)
+                setShare(shares, fromEnd - shares.oldestFromEnd, before + added);
+        }
+        for (size_t k = added; k-- > 0;)
+            setShare(shares, shares.revenue.size(), k);
+    }
+    if (returnsReloaded) {
+        const ListPatch* put = insertionsOnly(m_workshop.lists().retail().retailSaleReturnsModel());
+        if (!put)
+            return false;
+        const size_t end = shares.oldestFromEnd + shares.revenue.size();
+        for (size_t position : put->inserted) {
+            const RetailSaleModel* sale = retailSaleById(m_workshop.lists().retail().retailSaleReturns()[position].saleId);
+            if (!sale)
+                continue;
+            const size_t fromEnd = sales.size() - 1 - size_t(sale - sales.data());
+            if (fromEnd >= shares.oldestFromEnd && fromEnd < end)
+                setShare(shares, fromEnd - shares.oldestFromEnd, size_t(sale - sales.data()));
+        }
+    }
+    return true;
+}
+
 double RetailSales::totalRetailProfit() const
 {
     const auto& sales = m_workshop.lists().retail().retailSales();

@@ -368,22 +368,19 @@ qint64 RetailSales::soldUnitsForRetailProduct(std::optional<qint64> productId) c
     return std::max<qint64>(0, m_soldUnits->value(*productId, 0));
 }
 
-// Today's sales are the newest run of the sales list (kept newest first), and their returns
-// come from the sums the reloads keep: neither figure walks every sale.
-double RetailSales::todayRetailRevenue() const
+// Each period's sales are the newest run of the sales list (kept newest first), and their
+// returns come from the sums the reloads keep: no figure walks every sale, and a write adds
+// the shares of the sales it touched to those kept.
+RetailSales::PeriodFigures RetailSales::todayRetailFigures() const
 {
-    const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
-    return RetailSaleFigures::retailRevenueBetween(
-        RetailSaleFigures::salesCreatedBetween(m_workshop.lists().retail().retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
-        today.fromMs, today.toMs);
+    const PeriodShares& shares = periodShares(m_todayShares, RetailSaleFigures::todayBounds(Clock::instance().nowMs()));
+    return {shares.revenueSum(), shares.profitSum()};
 }
 
-double RetailSales::todayRetailProfit() const
+RetailSales::PeriodFigures RetailSales::monthRetailFigures() const
 {
-    const auto today = RetailSaleFigures::todayBounds(Clock::instance().nowMs());
-    return RetailSaleFigures::retailProfitBetween(
-        RetailSaleFigures::salesCreatedBetween(m_workshop.lists().retail().retailSales(), today.fromMs, today.toMs), returnSumsBySale(),
-        today.fromMs, today.toMs);
+    const PeriodShares& shares = periodShares(m_monthShares, RetailSaleFigures::monthBounds(Clock::instance().nowMs()));
+    return {shares.revenueSum(), shares.profitSum()};
 }
 
 RetailSales::RetailSales(WorkshopController& workshop, RetailEvents& events)
@@ -399,6 +396,12 @@ void RetailSales::tablesReloaded(const QStringList& tables)
     // A sale or a return puts a few rows in: the indexes over the sales take those rows
     // instead of walking every sale again.
     patchSaleReads(tables);
+    // After the indexes and the return sums, which the shares are worked out from.
+    const bool sales = tables.contains(QStringLiteral("retail_sales"));
+    const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
+    for (std::optional<PeriodShares>* kept : {&m_todayShares, &m_monthShares})
+        if (*kept && (sales || returns) && !patchPeriodShares(**kept, sales, returns))
+            kept->reset();
 }
 
 void RetailSales::invalidate()
@@ -409,6 +412,8 @@ void RetailSales::invalidate()
     m_returnedBySaleLine.reset();
     m_returnSums.reset();
     m_saleProfits.reset();
+    m_todayShares.reset();
+    m_monthShares.reset();
 }
 
 QString RetailSales::tr(const QString& ar, const QString& en) const

@@ -61,9 +61,17 @@ public:
     // Units sold less units returned.
     qint64 soldUnitsForRetailProduct(std::optional<qint64> productId) const;
 
-    // Today's retail revenue and recognised profit (the header tiles).
-    double todayRetailRevenue() const;
-    double todayRetailProfit() const;
+    // Today's retail revenue and recognised profit (the header tiles), and this month's (the
+    // sales log's): each the sum over the period's sales in the order of the list.
+    struct PeriodFigures
+    {
+        double revenue = 0.0;
+        double profit = 0.0;
+    };
+    PeriodFigures todayRetailFigures() const;
+    PeriodFigures monthRetailFigures() const;
+    double todayRetailRevenue() const { return todayRetailFigures().revenue; }
+    double todayRetailProfit() const { return todayRetailFigures().profit; }
 
     // --- the sales log: returns and later payments ---------------------------------------
     // The sale's lines, newest first; its loaded returns summed; a line's units on return lines.
@@ -188,4 +196,25 @@ private:
         mutable std::vector<bool> m_fresh;
     };
     mutable std::optional<SaleProfitShares> m_saleProfits;
+
+    // The revenue and the recognised profit of each sale of one period (the run of the sales
+    // list they form), oldest first: a reload works out those of the sales it put in, changed
+    // or returned, and a figure adds the kept ones up newest first, as the sum over the list
+    // does, to the same bits. The run's ends are found again at each read; when they are not
+    // those kept (another day, a sale moved into the period) the shares are worked out afresh.
+    struct PeriodShares
+    {
+        RetailSaleFigures::Period period;
+        size_t oldestFromEnd = 0;  // the oldest sale's position from the end of the sales list
+        std::vector<double> revenue;
+        std::vector<double> profit;
+        std::vector<char> counted;  // the sale lies in the period (an unsorted run may hold others)
+        double revenueSum() const;
+        double profitSum() const;
+    };
+    const PeriodShares& periodShares(std::optional<PeriodShares>& kept, RetailSaleFigures::Period period) const;
+    void setShare(PeriodShares& shares, size_t at, size_t position) const;
+    bool patchPeriodShares(PeriodShares& shares, bool sales, bool returns) const;
+    mutable std::optional<PeriodShares> m_todayShares;
+    mutable std::optional<PeriodShares> m_monthShares;
 };

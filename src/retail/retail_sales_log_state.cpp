@@ -115,17 +115,14 @@ void RetailSalesLogState::refresh()
         return;
     const WorkshopController& w = m_operations->workshop();
     const auto& sales = w.lists().retail().retailSales();
-    const RetailSaleFigures::ReturnSumsBySale& sums = m_operations->sales().returnSumsBySale();
 
     // The controller keeps the sales latest first (then the higher id), the order the log shows.
     m_sales.setRows(m_operations, sales.size());
 
-    // This month's sales are the newest run of the list; the total adds up the profit shares
-    // the operations keep per sale.
-    const auto month = RetailSaleFigures::monthBounds(Clock::instance().nowMs());
-    const RecordSpan<RetailSaleModel> monthSales = RetailSaleFigures::salesCreatedBetween(sales, month.fromMs, month.toMs);
-    m_monthRevenue = RetailSaleFigures::retailRevenueBetween(monthSales, sums, month.fromMs, month.toMs);
-    m_monthProfit = RetailSaleFigures::retailProfitBetween(monthSales, sums, month.fromMs, month.toMs);
+    // This month's figures and the total add up the shares the operations keep per sale.
+    const RetailSales::PeriodFigures month = m_operations->sales().monthRetailFigures();
+    m_monthRevenue = month.revenue;
+    m_monthProfit = month.profit;
     m_totalProfit = m_operations->sales().totalRetailProfit();
     m_monthSalesText = w.regional()->formatMoney(m_monthRevenue);
     m_monthProfitText = w.regional()->formatMoney(m_monthProfit);

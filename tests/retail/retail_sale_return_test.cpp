@@ -2,6 +2,7 @@
 
 #include "data/retail_sale_store.h"
 #include "data/store_error.h"
+#include "retail/retail_pos_page_state.h"
 #include "retail/retail_sales_log_state.h"
 
 #include <gtest/gtest.h>
@@ -492,6 +493,80 @@ TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
         EXPECT_EQ(log.totalProfit(), RetailSaleFigures::totalRetailProfit(sales, sums));
         EXPECT_EQ(log.monthRevenue(), RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs));
         EXPECT_EQ(log.sales()->rowCount(), int(sales.size()));
+    }
+}
+
+// The cashier's today tiles and the log's month tiles add up shares kept per sale of the
+// period, which each reload patches: after every kind of write, one after another, each
+// figure must equal the sum over the whole loaded lists to the bit (the same amounts added
+// newest first), and the tiles show it.
+TEST_F(SaleReturns, TheDayAndMonthFiguresFollowEveryWriteAsASumOverTheListsWould)
+{
+    RetailPosPageState page;
+    page.setOperations(&ops());
+    RetailSalesLogState log;
+    log.setOperations(&ops());
+    const RetailSaleModel first = sell({{caseId, 2}}, 3.33, 10.01);
+    clock.advance(60'000);
+    const RetailSaleModel second = sell({{cableId, 3}}, 0.1, 7.77);
+    const auto byHand = [this](const QString& sql, const std::vector<SqlValue>& values = {}) {
+        db().execute(sql, values);
+        workshop().loadData();
+    };
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+        bool patched;  // the sales list was patched, not read whole
+    };
+    const std::vector<Write> writes = {
+        {"a sale paid in part", [&] { sell({{caseId, 1}, {cableId, 1}}, 0.2, 11.11); }, true},
+        {"a sale paid in full", [&] { sell({{cableId, 1}}, 0.3, 4.7); }, true},
+        {"a later payment", [&] { ASSERT_TRUE(ops().sales().addRetailSalePayment(*ops().sales().retailSaleById(first.id), 7.5)); }, true},
+        {"a return", [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(first.id), {{lineOf(first, caseId), 1}}, QString())); }, true},
+        {"a second return of another sale",
+         [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(second.id), {{lineOf(second, cableId), 2}}, QString())); }, true},
+        {"a sale yesterday",
+         [&] {
+             byHand(QStringLiteral("INSERT INTO retail_sales (receiptNo, itemsCount, total, paidAmount, profit, createdAt) "
+                                   "VALUES ('DAY1', 1, 30.3, 10.1, 12.51, ?)"),
+                    {clock.nowMs() - 86'400'000});
+         }, true},
+        {"a sale last month",
+         [&] {
+             byHand(QStringLiteral("INSERT INTO retail_sales (receiptNo, itemsCount, total, paidAmount, profit, createdAt) "
+                                   "VALUES ('OLD1', 1, 30, 10, 12.5, ?)"),
+                    {clock.nowMs() - 40LL * 86'400'000});
+         }, true},
+        {"today's sale edited by hand", [&] { byHand(QStringLiteral("UPDATE retail_sales SET paidAmount = 3.3 WHERE id = ?"), {*second.id}); }, true},
+        {"yesterday's sale moved to today",
+         [&] { byHand(QStringLiteral("UPDATE retail_sales SET createdAt = ? WHERE receiptNo = 'DAY1'"), {clock.nowMs() - 1000}); }, true},
+        {"a return taken back", [&] { byHand(QStringLiteral("DELETE FROM retail_sale_returns WHERE saleId = ?"), {*second.id}); }, true},
+        {"a sale deleted", [&] { byHand(QStringLiteral("DELETE FROM retail_sales WHERE receiptNo = 'DAY1'")); }, true},
+        {"the first sale of the next day",
+         [&] {
+             clock.advance(86'400'000);
+             sell({{caseId, 1}}, 0.4, 20.2);
+         }, true},
+        {"another one", [&] { sell({{cableId, 1}}, 0, 5); }, true},
+        {"a return of yesterday's sale", [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(second.id), {{lineOf(second, cableId), 1}}, QString())); }, true},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        const auto& sales = workshop().lists().retail().retailSales();
+        const auto sums = RetailSaleFigures::returnSumsBySale(workshop().lists().retail().retailSaleReturns());
+        const auto today = RetailSaleFigures::todayBounds(clock.nowMs());
+        const auto month = RetailSaleFigures::monthBounds(clock.nowMs());
+        const double todayRevenue = RetailSaleFigures::retailRevenueBetween(sales, sums, today.fromMs, today.toMs);
+        const double todayProfit = RetailSaleFigures::retailProfitBetween(sales, sums, today.fromMs, today.toMs);
+        EXPECT_EQ(ops().sales().todayRetailRevenue(), todayRevenue);
+        EXPECT_EQ(ops().sales().todayRetailProfit(), todayProfit);
+        EXPECT_EQ(page.todaySalesText(), workshop().regional()->formatMoney(todayRevenue));
+        EXPECT_EQ(page.todayProfitText(), workshop().regional()->formatMoney(todayProfit));
+        EXPECT_EQ(log.monthRevenue(), RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs));
+        EXPECT_EQ(log.monthProfit(), RetailSaleFigures::retailProfitBetween(sales, sums, month.fromMs, month.toMs));
+        EXPECT_EQ(bool(workshop().lists().retail().retailSalesModel()->lastPatch()), write.patched);
     }
 }
 

@@ -1,9 +1,13 @@
 #include "support/workshop_fixture.h"
 #include "support/named_case.h"
 
+#include "core/money_format.h"
+
 #include <gtest/gtest.h>
 
 #include <QtTest/QSignalSpy>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -108,6 +112,43 @@ TEST_F(WorkshopRegional, NumberDateStyleFollowsItsOwnPreference)
     EXPECT_EQ(resolvedNumberDateLanguage(workshop().regional()->settings()), u"en"_s);
     EXPECT_EQ(currentLocale(workshop().settings().regional().appLanguage()), u"ar"_s);
     EXPECT_EQ(workshop().regional()->formatDateTimeFromMillis(1719791940000LL), u"2024/06/30"_s);
+}
+
+// Amounts once formatted are kept with the currency, country and number locale they were
+// formatted in: after each regional change, one after another, every amount formatted before
+// must read as the formatter gives it for the new settings, never as it read before.
+TEST_F(WorkshopRegional, AmountsFormattedBeforeARegionalChangeFollowIt)
+{
+    const std::vector<double> amounts = {0.0, -0.0, 1234.6, -52591.0, 0.125, 1.005, 99999999.99};
+    struct Change
+    {
+        const char* name;
+        std::function<bool()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"Iraq", [this] { return workshop().regional()->updateCountrySelection(u"IQ"_s); }},
+        {"Egypt", [this] { return workshop().regional()->updateCountrySelection(u"EG"_s); }},
+        {"the app in English", [this] { return workshop().regional()->updateAppLanguage(u"en"_s); }},
+        {"numbers in Arabic", [this] { return workshop().regional()->updateNumberDateFormatPreference(u"ar"_s); }},
+        {"a manual currency", [this] { return workshop().regional()->updateManualCurrencyCode(u"usd"_s); }},
+        {"the manual currency off", [this] { return workshop().regional()->updateManualCurrencyEnabled(false); }},
+        {"Britain", [this] { return workshop().regional()->updateCountrySelection(u"GB"_s); }},
+        {"numbers in English", [this] { return workshop().regional()->updateNumberDateFormatPreference(u"en"_s); }},
+    };
+    QStringList before;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        ASSERT_TRUE(change.apply());
+        QStringList now;
+        for (double amount : amounts) {
+            const QString fresh = formatMoney(workshop().regional()->settings(), amount);
+            EXPECT_EQ(workshop().regional()->formatMoney(amount), fresh) << amount;
+            EXPECT_EQ(workshop().regional()->formatMoney(amount), fresh) << amount;  // the kept text
+            now << fresh;
+        }
+        EXPECT_NE(now, before);  // the change shows in the amounts
+        before = now;
+    }
 }
 
 TEST_F(WorkshopRegional, FailedWriteKeepsTheShownCountry)
