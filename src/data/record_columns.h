@@ -112,6 +112,16 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
 {
     using Field = typename MemberOf<decltype(Member)>::Field;
     Field& field = record.*Member;
+    if constexpr (std::is_same_v<Field, RecordText>) {
+        // A text the reader named ahead for this row is a stored text, not an empty one: its
+        // kind and bytes were asked of the row then.
+        if (texts) {
+            if (const std::optional<std::string_view> named = texts->named(position)) {
+                field = texts->shared(position, *named);
+                return true;
+            }
+        }
+    }
     const SqlValue::Kind kind = statement.columnKind(position);
     if constexpr (std::is_same_v<Field, QString> || std::is_same_v<Field, RecordText>) {
         if (kind == SqlValue::Kind::Null) {

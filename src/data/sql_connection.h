@@ -180,11 +180,32 @@ public:
     bool looksAhead() const { return m_lookAheadColumns > 0; }
     void beginRow() { ++m_row; }
     // Whether the texts of this column are looked up ahead (it keeps many).
-    bool looksAheadAt(int column) const;
+    bool looksAheadAt(int column) const
+    {
+        if (size_t(column) >= m_columns.size())
+            return false;
+        const Column& c = m_columns[size_t(column)];
+        return !c.off && c.slots.size() >= kLookAheadSlots;
+    }
     void prepare(int column, std::string_view utf8);
     void probe(int column);
+    // The stored text prepare() named for this column in this row and shared() has not taken
+    // yet (never an empty one), which the row still holds where it was named; none otherwise.
+    std::optional<std::string_view> named(int column) const
+    {
+        if (size_t(column) >= m_columns.size())
+            return std::nullopt;
+        const Column& c = m_columns[size_t(column)];
+        if (c.preparedRow != m_row || !c.preparedText)
+            return std::nullopt;
+        return std::string_view(c.preparedText, c.preparedSize);
+    }
 
 private:
+    // A column's slots past this many are looked up ahead: smaller ones stay in the
+    // processor's cache between rows, and naming their texts first would only cost the naming.
+    static constexpr size_t kLookAheadSlots = 8192;
+
     static size_t find(const std::vector<Slot>& slots, quint64 hash, std::string_view utf8);
     // Keeps `text` in the free slot `at` that find() gave, growing the slots while over half
     // full so probes stay short.

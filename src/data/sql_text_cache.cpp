@@ -147,20 +147,6 @@ RecordText SqlTextCache::Common::shared(int column, std::string_view utf8, quint
     return text;
 }
 
-namespace {
-// A column's slots past this many are looked up ahead: smaller ones stay in the processor's
-// cache between rows, and naming their texts first would only cost the naming.
-constexpr size_t kLookAheadSlots = 8192;
-} // namespace
-
-bool SqlTextCache::looksAheadAt(int column) const
-{
-    if (size_t(column) >= m_columns.size())
-        return false;
-    const Column& c = m_columns[size_t(column)];
-    return !c.off && c.slots.size() >= kLookAheadSlots;
-}
-
 void SqlTextCache::prepare(int column, std::string_view utf8)
 {
     if (utf8.empty() || !looksAheadAt(column))

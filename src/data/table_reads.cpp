@@ -323,6 +323,35 @@ void OrderKeys::appendStored(const OrderValue* key)
     ++m_rows;
 }
 
+void OrderKeys::appendStoredIntegers(const qint64* key)
+{
+    // As appendStored() of the same values: compared with the row before term by term (two
+    // integers compare as numbers whatever the collation), then kept as the last row.
+    if (m_strict && m_rows > 0) {
+        int c = 0;
+        for (size_t i = 0; i < m_width && c == 0; ++i) {
+            const OrderValue& last = m_last[i];
+            if (last.isInteger())
+                c = last.integer() < key[i] ? -1 : last.integer() > key[i] ? 1 : 0;
+            else
+                c = OrderValue::compare(last, OrderValue::fromInteger(key[i]), m_order->terms[i].noCase);
+            if (m_order->terms[i].descending)
+                c = -c;
+        }
+        if (c >= 0)
+            m_strict = false;
+    }
+    if (m_rows == 0) {
+        m_first.resize(m_width);
+        for (size_t i = 0; i < m_width; ++i)
+            m_first[i].setInteger(key[i]);
+    }
+    m_last.resize(m_width);
+    for (size_t i = 0; i < m_width; ++i)
+        m_last[i].setInteger(key[i]);
+    ++m_rows;
+}
+
 void OrderKeys::insertRun(size_t index, std::vector<std::vector<OrderValue>> keys)
 {
     if (m_kept) {
@@ -393,6 +422,16 @@ void OrderColumns::readInto(const SqlStatement& statement, std::vector<OrderValu
     key.resize(m_positions.size());
     for (size_t i = 0; i < m_positions.size(); ++i)
         key[i] = OrderValue::fromColumn(statement, m_positions[i]);
+}
+
+bool OrderColumns::readIntegers(const SqlStatement& statement, qint64* key) const
+{
+    for (size_t i = 0; i < m_positions.size(); ++i) {
+        if (statement.columnKind(m_positions[i]) != SqlValue::Kind::Integer)
+            return false;
+        key[i] = statement.columnInteger(m_positions[i]);
+    }
+    return true;
 }
 
 void adviseHugePages(void* block, size_t bytes)

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <span>
@@ -25,6 +26,25 @@ public:
     OrderValue() = default;
     static OrderValue fromColumn(const SqlStatement& statement, int column);
     static OrderValue fromValue(const SqlValue& value);
+    static OrderValue fromInteger(qint64 value)
+    {
+        OrderValue v;
+        v.m_kind = SqlValue::Kind::Integer;
+        v.m_integer = value;
+        return v;
+    }
+
+    bool isInteger() const { return m_kind == SqlValue::Kind::Integer; }
+    qint64 integer() const { return m_integer; }
+    // Becomes the integer `value`, as fromInteger(value) would make it.
+    void setInteger(qint64 value)
+    {
+        m_kind = SqlValue::Kind::Integer;
+        m_integer = value;
+        m_real = 0.0;
+        if (!m_bytes.isNull())
+            m_bytes = QByteArray();
+    }
 
     // Negative, zero or positive, as `a` comes before, with or after `b` in ascending order.
     static int compare(const OrderValue& a, const OrderValue& b, bool noCase);
@@ -122,6 +142,21 @@ public:
             keep(earlier);
         appendStored(stored);
     }
+    // append() for a row whose stored values are all integers (`stored`, width() of them):
+    // the same keys, without a value of each row built and copied.
+    template <typename Earlier>
+    void appendIntegers(const qint64* stored, bool fieldsMatch, Earlier earlier)
+    {
+        if (!fieldsMatch || m_kept) {
+            std::vector<OrderValue> values;
+            values.reserve(m_width);
+            for (size_t i = 0; i < m_width; ++i)
+                values.push_back(OrderValue::fromInteger(stored[i]));
+            append(values.data(), fieldsMatch, earlier);
+            return;
+        }
+        appendStoredIntegers(stored);
+    }
     // Keeps the values of every row from now on; `earlier(i)` gives those of row i.
     template <typename Earlier>
     void keep(Earlier earlier)
@@ -169,6 +204,7 @@ public:
 
 private:
     void appendStored(const OrderValue* key);
+    void appendStoredIntegers(const qint64* key);
 
     const TableOrder* m_order = nullptr;
     size_t m_width = 0;
@@ -187,6 +223,10 @@ public:
     OrderColumns(const SqlStatement& statement, const TableOrder& order);
     std::vector<OrderValue> read(const SqlStatement& statement) const;
     void readInto(const SqlStatement& statement, std::vector<OrderValue>& key) const;
+    // The row's order values into `key` (room for positions().size()) when every one is
+    // stored as an integer, as most orders (a time, then the id) are; false, and `key` of no
+    // use, when any is not.
+    bool readIntegers(const SqlStatement& statement, qint64* key) const;
     const std::vector<int>& positions() const { return m_positions; }
 
 private:
@@ -260,6 +300,20 @@ public:
         return true;
     }
 
+    // matches() for stored values that are all integers: each field writes that integer.
+    bool matchesIntegers(const Record& record, const qint64* stored) const
+    {
+        if (!m_complete)
+            return false;
+        const std::span<const RecordColumn<Record>> columns = Record::columns();
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const SqlValue own = columns[size_t(m_columns[i])].write(record);
+            if (!own.isInteger() || own.integer() != stored[i])
+                return false;
+        }
+        return true;
+    }
+
 private:
     const TableOrder* m_order;
     std::vector<int> m_columns;  // into Record::columns(), -1 where the record has no such field
@@ -289,6 +343,11 @@ bool readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = n
     std::optional<OrderColumns> columns;
     std::optional<RecordOrder<Record>> fields;
     std::vector<OrderValue> stored;
+    // An order of a few terms (a time and the id) is read as integers where they are stored
+    // so; any other value, or a wider order, takes the values' general reading.
+    constexpr size_t kIntegerTerms = 4;
+    std::array<qint64, kIntegerTerms> integers{};
+    const bool integerTerms = keys && keys->width() <= kIntegerTerms;
     while (statement.step()) {
         if (!reader) {
             reader.emplace(statement, commonTexts);
@@ -303,9 +362,15 @@ bool readRecordsInto(Rows& records, SqlStatement& statement, OrderKeys* keys = n
                 *maxId = *records.back().id;
         }
         if (keys) {
-            columns->readInto(statement, stored);
-            const bool match = keys->isKept() || fields->matches(records.back(), stored.data());
-            keys->append(stored.data(), match, [&](size_t i) { return fields->key(records[i]); });
+            const auto earlier = [&](size_t i) { return fields->key(records[i]); };
+            if (integerTerms && columns->readIntegers(statement, integers.data())) {
+                const bool match = keys->isKept() || fields->matchesIntegers(records.back(), integers.data());
+                keys->appendIntegers(integers.data(), match, earlier);
+            } else {
+                columns->readInto(statement, stored);
+                const bool match = keys->isKept() || fields->matches(records.back(), stored.data());
+                keys->append(stored.data(), match, earlier);
+            }
             if (untilUnordered && !keys->isStrict())
                 return false;
         }

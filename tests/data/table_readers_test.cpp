@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -207,10 +209,13 @@ INSTANTIATE_TEST_SUITE_P(Readers, DamagedRows, ::testing::Values(
 // A newest-first table read whole as the start-up and the reloads read it gives the rows, the
 // order keys and the largest id the ordered query gives, wherever the times lie against the
 // row ids: a row out of the ids' order at either end of the table, runs of one time, a time
-// stored as a real beside the integers.
+// stored as a real beside the integers. The ids are distinct, so the order decides
+// every row's place: the keys are strict, and they keep the stored values only where a row's
+// stored time is not the one its record holds.
 struct NewestFirstCase : NamedCase
 {
     std::function<SqlValue(int row)> createdAt;
+    bool kept = false;
 };
 
 class NewestFirstReads : public TableReadersTest, public ::testing::WithParamInterface<NewestFirstCase> {};
@@ -246,7 +251,9 @@ TEST_P(NewestFirstReads, GiveTheRowsOfTheOrderedQuery)
     EXPECT_EQ(maxId, expectedMaxId);
     EXPECT_EQ(keys.rows(), expectedKeys.rows());
     EXPECT_EQ(keys.isStrict(), expectedKeys.isStrict());
+    EXPECT_TRUE(expectedKeys.isStrict());
     ASSERT_EQ(keys.isKept(), expectedKeys.isKept());
+    EXPECT_EQ(expectedKeys.isKept(), GetParam().kept);
     if (keys.isKept()) {
         for (size_t i = 0; i < keys.rows(); ++i)
             ASSERT_EQ(order.compare(keys.row(i), expectedKeys.row(i)), 0) << i;
@@ -267,9 +274,47 @@ INSTANTIATE_TEST_SUITE_P(
                         [](int row) { return SqlValue(row == 0 ? qint64(9'000'000) : qint64(row) * 1'000); }},
         NewestFirstCase{"EveryTenthRowOlder",
                         [](int row) { return SqlValue(row % 10 == 0 ? qint64(300 - row) : qint64(row) * 1'000); }},
-        // Equal as numbers, so the ids break the tie as between two integers.
+        // Equal as numbers, so the ids break the tie as between two integers (the column's
+        // integer affinity stores it as one).
         NewestFirstCase{"ARealEqualToItsNeighboursTime",
-                        [](int row) { return row == 150 ? SqlValue(149'000.0) : SqlValue(qint64(row) * 1'000); }}),
+                        [](int row) { return row == 150 ? SqlValue(149'000.0) : SqlValue(qint64(row) * 1'000); }},
+        // Read into the record as its whole part, placed by the stored fraction.
+        NewestFirstCase{"AFractionalTime",
+                        [](int row) { return row == 120 ? SqlValue(119'999.5) : SqlValue(qint64(row) * 1'000); }, true}),
+    CaseName());
+
+// A row's stored order values taken as integers match its record's fields exactly where the
+// general values would: each field writes the very integer stored.
+struct IntegerOrderCase : NamedCase
+{
+    qint64 createdAt;
+    std::optional<qint64> id;
+    std::array<qint64, 2> stored;  // createdAt, id: the payments' order
+    bool matches;
+};
+
+class IntegerOrderMatches : public ::testing::TestWithParam<IntegerOrderCase> {};
+
+TEST_P(IntegerOrderMatches, AsTheGeneralValuesDo)
+{
+    const IntegerOrderCase& c = GetParam();
+    const TableOrder& order = tableOrder(QStringLiteral("device_payments"));
+    ASSERT_EQ(order.terms.size(), c.stored.size());
+    const RecordOrder<DevicePaymentModel> fields(order);
+    DevicePaymentModel payment;
+    payment.createdAt = c.createdAt;
+    payment.id = c.id;
+    const std::vector<OrderValue> general{OrderValue::fromInteger(c.stored[0]), OrderValue::fromInteger(c.stored[1])};
+    EXPECT_EQ(fields.matchesIntegers(payment, c.stored.data()), c.matches);
+    EXPECT_EQ(fields.matches(payment, general.data()), c.matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, IntegerOrderMatches,
+    ::testing::Values(IntegerOrderCase{"TheSameTimeAndId", 5'000, 7, {5'000, 7}, true},
+                      IntegerOrderCase{"AnotherTime", 5'000, 7, {4'999, 7}, false},
+                      IntegerOrderCase{"AnotherId", 5'000, 7, {5'000, 8}, false},
+                      IntegerOrderCase{"NoIdInTheRecord", 5'000, std::nullopt, {5'000, 7}, false}),
     CaseName());
 
 } // namespace
