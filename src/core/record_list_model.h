@@ -253,10 +253,13 @@ public:
         // looked for row by row.
         if (!ids.empty() && ids.front() <= maxId()) {
             std::vector<qint64> sought;
+            constexpr size_t kNowhere = size_t(-1);
+            size_t soughtFrom = kNowhere;  // where the new order values put the last one sought
             for (qint64 id : ids) {
                 if (id > maxId())
                     continue;
                 const auto found = fresh.constFind(id);
+                soughtFrom = kNowhere;
                 if (found != fresh.constEnd()) {
                     const size_t at = lowerBound(current[found.value()].key.data());
                     const std::optional<size_t> near = listedNear(at, id);
@@ -264,8 +267,17 @@ public:
                         positions.push_back(*near);
                         continue;
                     }
+                    soughtFrom = at;
                 }
                 sought.push_back(id);
+            }
+            // One row that moved further (a renamed customer among many of a like name) is
+            // looked for outward from its new place, where it mostly still lies near, rather
+            // than from the top of the list.
+            if (sought.size() == 1 && soughtFrom != kNowhere) {
+                if (const std::optional<size_t> at = listedOutward(soughtFrom, sought.front()))
+                    positions.push_back(*at);
+                sought.clear();
             }
             size_t left = sought.size();
             for (size_t i = 0; i < m_records.size() && left > 0; ++i) {
@@ -395,6 +407,21 @@ private:
                 return at - step;
             if (isAt(at + step))
                 return at + step;
+        }
+        return std::nullopt;
+    }
+
+    // The position of the row of `id`, looked for at `from` and then ever further from it on
+    // both sides, if it is listed.
+    std::optional<size_t> listedOutward(size_t from, qint64 id) const
+    {
+        const size_t rows = m_records.size();
+        const auto isAt = [&](size_t i) { return m_records[i].id && *m_records[i].id == id; };
+        for (size_t step = 0; step <= std::max(from, rows); ++step) {
+            if (step <= from && from - step < rows && isAt(from - step))
+                return from - step;
+            if (step > 0 && from + step < rows && isAt(from + step))
+                return from + step;
         }
         return std::nullopt;
     }

@@ -193,16 +193,26 @@ void DebtsPageState::rebuild()
         {int(DebtSourceType::RetailSale), u"كاشير", u"Cashier", "shopping-bag", 0xFF0EA5E9},
         {int(DebtSourceType::External), u"خارجي", u"External", "users", 0xFF475569},
     };
-    m_tabs.clear();
-    for (const Tab& t : kTabs) {
-        const int count = t.source < 0 ? m_entryCount
-                                       : (m_operations ? m_operations->ledger().countFor(DebtSourceType(t.source)) : 0);
-        m_tabs.append(QVariantMap{{QStringLiteral("source"), t.source},
-                                  {QStringLiteral("label"), tr(QString::fromUtf16(t.ar), QString::fromUtf16(t.en))},
-                                  {QStringLiteral("count"), count},
-                                  {QStringLiteral("icon"), QString::fromLatin1(t.icon)},
-                                  {QStringLiteral("accent"), QColor(t.accent)},
-                                  {QStringLiteral("selected"), t.source == m_selected}});
+    // The tabs change with their counts, the tab selected and the language alone: a payment
+    // that leaves every count as it was keeps them.
+    TabsShown shown;
+    for (size_t i = 0; i < std::size(kTabs); ++i)
+        shown.counts[i] = kTabs[i].source < 0 ? m_entryCount
+                                              : (m_operations ? m_operations->ledger().countFor(DebtSourceType(kTabs[i].source)) : 0);
+    shown.selected = m_selected;
+    shown.firstLabel = tr(QString::fromUtf16(kTabs[0].ar), QString::fromUtf16(kTabs[0].en));
+    if (!m_tabsShown || !(*m_tabsShown == shown)) {
+        m_tabs.clear();
+        for (size_t i = 0; i < std::size(kTabs); ++i) {
+            const Tab& t = kTabs[i];
+            m_tabs.append(QVariantMap{{QStringLiteral("source"), t.source},
+                                      {QStringLiteral("label"), tr(QString::fromUtf16(t.ar), QString::fromUtf16(t.en))},
+                                      {QStringLiteral("count"), shown.counts[i]},
+                                      {QStringLiteral("icon"), QString::fromLatin1(t.icon)},
+                                      {QStringLiteral("accent"), QColor(t.accent)},
+                                      {QStringLiteral("selected"), t.source == m_selected}});
+        }
+        m_tabsShown = std::move(shown);
     }
 
     if (m_selected < 0) {

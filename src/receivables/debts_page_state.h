@@ -10,7 +10,9 @@
 #include <QtGui/QColor>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The look of a source kind on the debts page: its short label, icon and accent.
@@ -158,6 +160,15 @@ private:
     QString m_headerTitle;
     QColor m_headerAccent;
     QVariantList m_tabs;
+    // What the tabs were last built from.
+    struct TabsShown
+    {
+        std::array<int, 5> counts{};
+        int selected = -1;
+        QString firstLabel;  // follows the language
+        bool operator==(const TabsShown&) const = default;
+    };
+    std::optional<TabsShown> m_tabsShown;
     QString m_emptyText;
     QString m_emptyIcon;
     int m_entryCount = 0;

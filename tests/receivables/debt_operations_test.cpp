@@ -10,6 +10,7 @@
 #include "whatsapp/messages/whatsapp_link.h"
 #include "support/scripted_whatsapp_service.h"
 
+#include <bit>
 #include <gtest/gtest.h>
 
 #include <QCoro/QCoroTask>
@@ -431,6 +432,57 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
     EXPECT_TRUE(workshop().lists().tickets().devicesModel()->lastPatch());
 }
 
+// The ledger's total is kept as the entries change while every amount is whole, and added up
+// in the list's order otherwise: after writes that bring in fractions, take them away again
+// and bring in amounts whose exact sum a double cannot hold (2^53 and two ones, which the
+// list's order adds up to 2^53; 8192 amounts of 2^40 and two ones, the same), the total must
+// be the whole build's, added in its order, to the last bit.
+TEST_F(DebtOperationsTest, TheTotalIsTheInOrderSumOfTheListAfterEveryWrite)
+{
+    const auto sql = [this](const QString& text) { db().exec(text); };
+    sql(QStringLiteral("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES "
+                       "(1, 'C1', 1, 0.1, 0, 5000), (2, 'C2', 1, 0.2, 0, 5100), (3, 'C3', 1, 0.3, 0, 5200), "
+                       "(4, 'C4', 1, 100, 0, 5300)"));
+    workshop().loadData();
+    const auto wholeBuild = [this] {
+        const WorkshopController& w = workshop();
+        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
+                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
+                                       [](const QString&, const QString& en) { return en; }});
+    };
+    const QString wide = QString::number(qint64(1) << 40);
+    const std::vector<std::pair<const char*, QString>> writes = {
+        {"a whole amount paid down to a fraction", QStringLiteral("UPDATE retail_sales SET paidAmount = 0.5 WHERE id = 4")},
+        {"a fraction paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = 0.1 WHERE id = 1")},
+        {"the fractions paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id IN (2, 3)")},
+        {"the last fraction paid to a whole amount", QStringLiteral("UPDATE retail_sales SET paidAmount = 1 WHERE id = 4")},
+        {"whole amounts", QStringLiteral("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                                         "VALUES (5, 'C5', 1, 1, 0, 5400), (6, 'C6', 1, 1, 0, 5500)")},
+        {"an amount of 2^53", QStringLiteral("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                                             "VALUES (7, 'C7', 1, 9007199254740992, 0, 5600)")},
+        {"the amount of 2^53 paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 7")},
+        {"the large one paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 4")},
+        {"8192 amounts of 2^40",
+         QStringLiteral("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 8192) "
+                        "INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                        "SELECT 100 + value, 'W' || value, 1, %1, 0, 6000 + value FROM n").arg(wide)},
+        {"a one paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 5")},
+        {"the one back", QStringLiteral("UPDATE retail_sales SET paidAmount = 0 WHERE id = 5")},
+        {"the 2^40 amounts paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id > 100")},
+        {"a one paid off again", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 6")},
+    };
+    for (const auto& [name, statement] : writes) {
+        SCOPED_TRACE(name);
+        sql(statement);
+        workshop().loadData();
+        const std::vector<DebtEntry> whole = wholeBuild();
+        ASSERT_EQ(ops().debtEntries().size(), whole.size());
+        const double total = totalDebtAmount(whole);
+        EXPECT_EQ(std::bit_cast<quint64>(ops().totalDebtAmount()), std::bit_cast<quint64>(total)) << ops().totalDebtAmount() << " " << total;
+    }
+}
+
 // A write to one row moves its entry from its old place straight to its new one, past only
 // the entries between: after moves up and down by one place, to either end of the list, into
 // ties before and after entries of the same kind and of other kinds, onto the place it held,
@@ -644,14 +696,31 @@ TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
     };
     const int tabs[] = {-1, int(DebtSourceType::Device), int(DebtSourceType::InventorySale), int(DebtSourceType::RetailSale),
                         int(DebtSourceType::External)};
+    // Each tab's count is its kind's entries in the list, and the selected tab is marked.
+    const auto checkTabs = [&](int selected) {
+        const QVariantList shownTabs = page.tabs();
+        ASSERT_EQ(shownTabs.size(), qsizetype(std::size(tabs)));
+        for (const QVariant& shownTab : shownTabs) {
+            const QVariantMap t = shownTab.toMap();
+            const int source = t.value(QStringLiteral("source")).toInt();
+            int count = 0;
+            for (const DebtEntry& e : ops().debtEntries())
+                count += source < 0 || int(e.sourceType) == source;
+            EXPECT_EQ(t.value(QStringLiteral("count")).toInt(), count) << source;
+            EXPECT_EQ(t.value(QStringLiteral("selected")).toBool(), source == selected) << source;
+        }
+    };
     for (size_t step = 0; step <= writes.size(); ++step) {
         if (step > 0) {
             sql(writes[step - 1]);
             workshop().loadData();
+            SCOPED_TRACE(testing::Message() << "after " << step << " writes");
+            checkTabs(page.selectedSource());
         }
         for (const int tab : tabs) {
             SCOPED_TRACE(testing::Message() << "after " << step << " writes, tab " << tab);
             page.setSelectedSource(tab);
+            checkTabs(tab);
             std::vector<const DebtEntry*> shown;
             double sum = 0.0;
             for (const DebtEntry& e : ops().debtEntries()) {

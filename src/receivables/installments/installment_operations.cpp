@@ -136,9 +136,7 @@ bool InstallmentOperations::addInstallmentPayment(const InstallmentPlanModel& pl
     const double amount = ::roundMoney(given);
     // The plan's payments as its list adds them, read through the plan's index: the list
     // holds every plan's payments, and a walk past them all took a fifth of a payment.
-    const double remaining = ::installmentProgressForPlan(plan, InstallmentStore::paidTotalForPlan(m_workshop.db(), *plan.id),
-                                                          Clock::instance().nowLocal())
-                                 .remainingAmount;
+    const double remaining = ::installmentRemainingForPlan(plan, InstallmentStore::paidTotalForPlan(m_workshop.db(), *plan.id));
     if (remaining <= 0.001) {
         m_workshop.showSnack(info, completed, false);
         return false;

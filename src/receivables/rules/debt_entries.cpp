@@ -3,6 +3,7 @@
 #include "receivables/rules/customer_figures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <utility>
 
@@ -558,6 +559,7 @@ void DebtLedger::eraseAt(size_t at)
     m_where.remove(entryKey(partOf(e.sourceType), e.sourceId));
     --m_counts[size_t(e.sourceType)];
     m_entries.erase(at);
+    countAmount(m_amounts[at], -1);
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
 }
 
@@ -575,6 +577,7 @@ void DebtLedger::dropVacant()
         return;
     const size_t at = std::exchange(m_vacant, kNoEntry);
     m_entries.erase(at);
+    countAmount(m_amounts[at], -1);
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
 }
 
@@ -588,6 +591,8 @@ void DebtLedger::insertAt(size_t at, DebtEntry entry)
         // and putting it back in would move every entry after either place twice.
         const size_t from = std::exchange(m_vacant, kNoEntry);
         m_entries.move(from, at);
+        countAmount(m_amounts[from], -1);
+        countAmount(entry.remainingAmount, 1);
         const auto begin = m_amounts.begin();
         if (at <= from)
             std::rotate(begin + std::ptrdiff_t(at), begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1));
@@ -597,6 +602,7 @@ void DebtLedger::insertAt(size_t at, DebtEntry entry)
         m_entries.at(at) = std::move(entry);
         return;
     }
+    countAmount(entry.remainingAmount, 1);
     m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
     m_entries.insert(at, std::move(entry));
 }
@@ -813,14 +819,44 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
     return true;
 }
 
+namespace {
+
+// Whole amounts up to 2^40 each, fewer than 2^23 of them: their magnitudes add up without
+// overflow, and a sum of magnitudes up to 2^53 bounds every partial sum, which a double
+// then holds exactly.
+constexpr double kLargestWholeAmount = 1099511627776.0;  // 2^40
+constexpr size_t kMostWholeAmounts = size_t(1) << 23;
+constexpr quint64 kExactMagnitude = quint64(1) << 53;
+
+} // namespace
+
+void DebtLedger::countAmount(double amount, int sign)
+{
+    if (std::isfinite(amount) && amount == std::trunc(amount) && std::abs(amount) <= kLargestWholeAmount) {
+        const qint64 whole = qint64(amount);
+        m_wholeSum += quint64(sign) * quint64(whole);
+        // Modulo 2^64, which gives the true magnitude back while fewer than 2^24 amounts hold.
+        m_wholeMagnitude += quint64(sign) * quint64(whole < 0 ? -whole : whole);
+    } else if (sign > 0) {
+        ++m_notWhole;
+    } else {
+        --m_notWhole;
+    }
+}
+
 double DebtLedger::totalDebtAmount() const
 {
     if (!m_totalKnown) {
-        // Added up in the list's order, as a whole build adds them.
-        double total = 0.0;
-        for (double amount : m_amounts)
-            total += amount;
-        m_total = total;
+        if (m_notWhole == 0 && m_amounts.size() < kMostWholeAmounts && m_wholeMagnitude <= kExactMagnitude) {
+            // 0.0 as the in-order sum gives it: no sum that starts at 0.0 is ever -0.0.
+            m_total = double(qint64(m_wholeSum));
+        } else {
+            // Added up in the list's order, as a whole build adds them.
+            double total = 0.0;
+            for (double amount : m_amounts)
+                total += amount;
+            m_total = total;
+        }
         m_totalKnown = true;
     }
     return m_total;
@@ -833,10 +869,14 @@ void DebtLedger::countAndTotal()
     m_amounts.reserve(m_entries.size());
     m_where.clear();
     m_where.reserve(qsizetype(m_entries.size()));
+    m_wholeSum = 0;
+    m_wholeMagnitude = 0;
+    m_notWhole = 0;
     // Added up in the list's order, as totalDebtAmount() adds a list.
     double total = 0.0;
     for (const DebtEntry& e : m_entries) {
         total += e.remainingAmount;
+        countAmount(e.remainingAmount, 1);
         ++m_counts[size_t(e.sourceType)];
         m_amounts.push_back(e.remainingAmount);
         m_where.insert(entryKey(partOf(e.sourceType), e.sourceId), {e.remainingAmount, e.dateMs});

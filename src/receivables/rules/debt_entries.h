@@ -181,8 +181,10 @@ public:
     // cannot be followed so (no list built yet, rows it cannot find); a rebuild then follows.
     bool patch(const DebtSources& sources, const DebtChanges& changes);
     const DebtList& entries() const { return m_entries; }
-    // Added up on the first read after a patch: a write that no page showing the total
-    // follows does not walk every entry for it.
+    // The in-order sum of the entries' remaining amounts. While every amount is a whole
+    // number (whole dinars) the sum is kept as the entries change: each partial sum of such
+    // amounts is exact, so any order of adding them gives the in-order sum to the last bit.
+    // Otherwise it is added up on the first read after a patch.
     double totalDebtAmount() const;
     int debtsCount() const { return int(m_entries.size()); }
     int countFor(DebtSourceType type) const { return m_counts[size_t(type)]; }
@@ -234,6 +236,12 @@ private:
     // The entries' remaining amounts in the list's order (the total adds them up), and the
     // amount and time of each row's entry, by kind and id, which find it in the list.
     std::vector<double> m_amounts;
+    // The whole amounts of m_amounts added up exactly, with their magnitudes, and how many
+    // amounts are not whole (or too large to add up so).
+    void countAmount(double amount, int sign);
+    quint64 m_wholeSum = 0;  // modulo 2^64, as the magnitudes
+    quint64 m_wholeMagnitude = 0;
+    size_t m_notWhole = 0;
     QHash<quint64, std::pair<double, qint64>> m_where;
     static constexpr size_t kNoEntry = size_t(-1);
     // The slot of the entry a one-row patch took out, until its new entry is placed.

@@ -71,6 +71,12 @@ qint64 dueInstallmentsForPlan(const InstallmentPlanModel& plan, const QDateTime&
     return std::clamp<qint64>(count, 0, plan.months);
 }
 
+double installmentRemainingForPlan(const InstallmentPlanModel& plan, double paidTotal)
+{
+    const double principal = plan.principalAmount;
+    return ::roundMoney(std::clamp(std::max(0.0, principal - paidTotal), 0.0, std::max(0.0, principal)));
+}
+
 InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& plan, double paidTotal,
                                                    const QDateTime& now)
 {
@@ -78,7 +84,7 @@ InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& p
     const double bound = std::max(0.0, principal);
     InstallmentPlanProgress p;
     p.plan = plan;
-    p.remainingAmount = ::roundMoney(std::clamp(std::max(0.0, principal - paidTotal), 0.0, bound));
+    p.remainingAmount = installmentRemainingForPlan(plan, paidTotal);
     p.paidAmount = ::roundMoney(std::clamp(principal - p.remainingAmount, 0.0, bound));
     p.dueInstallmentsCount = dueInstallmentsForPlan(plan, now);
     // The last installment takes up what rounding the monthly amount left over.

@@ -44,6 +44,9 @@ struct InstallmentReminderTarget
 qint64 dueInstallmentsForPlan(const InstallmentPlanModel& plan, const QDateTime& at);
 // The epoch milliseconds of installment `k`'s due moment.
 qint64 installmentDueAtMs(const InstallmentPlanModel& plan, qint64 k);
+// What the plan still owes when its payments add up to `paidTotal`, in cents, as its state
+// gives it: a payment's check needs no due moments, which take local time conversions.
+double installmentRemainingForPlan(const InstallmentPlanModel& plan, double paidTotal);
 // The plan's state at `now` when its payments add up to `paidTotal` (every payment, whatever
 // its date).
 InstallmentPlanProgress installmentProgressForPlan(const InstallmentPlanModel& plan, double paidTotal,
