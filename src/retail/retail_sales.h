@@ -217,4 +217,8 @@ private:
     bool patchPeriodShares(PeriodShares& shares, bool sales, bool returns) const;
     mutable std::optional<PeriodShares> m_todayShares;
     mutable std::optional<PeriodShares> m_monthShares;
+    // Today's and this month's bounds, found again only once the clock leaves them: their
+    // local time conversions took microseconds on every write the cashier page follows.
+    mutable std::optional<RetailSaleFigures::Period> m_today;
+    mutable std::optional<RetailSaleFigures::Period> m_month;
 };
