@@ -22,6 +22,22 @@
 
 namespace {
 
+// Every debt entry as a whole build of the workshop's lists gives them, labelled by `tr`.
+std::vector<DebtEntry> wholeDebtBuild(const WorkshopController& w, DebtTranslate tr)
+{
+    return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(),
+                                   w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
+                                   w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(),
+                                   w.lists().retail().retailSaleReturns(), w.lists().money().externalDebts(),
+                                   w.lists().money().externalDebtPayments(), std::move(tr)});
+}
+
+// English labels, as a whole build without the workshop's language.
+QString englishLabel(const QString&, const QString& en)
+{
+    return en;
+}
+
 // A payment recorder that hands the payment to the test's routine.
 template <class Record>
 class RoutineRecorder final : public PaymentRecorder<Record>
@@ -270,13 +286,7 @@ TEST_F(DebtOperationsTest, NewTicketPaymentsLeaveTheListAsAWholeBuildWould)
     }
     addDebt(100);
     workshop().loadData();
-    const auto wholeBuild = [this] {
-        const WorkshopController& w = workshop();
-        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
-                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
-                                       [](const QString&, const QString& en) { return en; }});
-    };
+    const auto wholeBuild = [this] { return wholeDebtBuild(workshop(), englishLabel); };
     const auto pay = [this](std::vector<std::pair<qint64, double>> amounts) {
         std::vector<DevicePaymentModel> payments;
         for (const auto& [ticket, amount] : amounts) {
@@ -340,13 +350,7 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
     sql("INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, updatedAt) VALUES "
         "(1, 'Shop', 'Loan', 100, 1, 1000, 5000), (2, 'Bank', 'Loan', 500, 1, 1000, 900)");
     workshop().loadData();
-    const auto wholeBuild = [this] {
-        const WorkshopController& w = workshop();
-        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
-                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
-                                       [](const QString&, const QString& en) { return en; }});
-    };
+    const auto wholeBuild = [this] { return wholeDebtBuild(workshop(), englishLabel); };
     struct Write
     {
         const char* name;
@@ -444,13 +448,7 @@ TEST_F(DebtOperationsTest, TheTotalIsTheInOrderSumOfTheListAfterEveryWrite)
                        "(1, 'C1', 1, 0.1, 0, 5000), (2, 'C2', 1, 0.2, 0, 5100), (3, 'C3', 1, 0.3, 0, 5200), "
                        "(4, 'C4', 1, 100, 0, 5300)"));
     workshop().loadData();
-    const auto wholeBuild = [this] {
-        const WorkshopController& w = workshop();
-        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
-                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
-                                       [](const QString&, const QString& en) { return en; }});
-    };
+    const auto wholeBuild = [this] { return wholeDebtBuild(workshop(), englishLabel); };
     const QString wide = QString::number(qint64(1) << 40);
     const std::vector<std::pair<const char*, QString>> writes = {
         {"a whole amount paid down to a fraction", QStringLiteral("UPDATE retail_sales SET paidAmount = 0.5 WHERE id = 4")},
@@ -532,11 +530,7 @@ TEST_F(DebtOperationsTest, OneRowMovedAnyDistanceLeavesTheListAsAWholeBuildWould
         write.write();
         workshop().loadData();
         ASSERT_TRUE(workshop().lists().retail().retailSalesModel()->lastPatch());
-        const WorkshopController& w = workshop();
-        const std::vector<DebtEntry> whole =
-            debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                    w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(), w.lists().money().externalDebts(),
-                                    w.lists().money().externalDebtPayments(), [](const QString&, const QString& en) { return en; }});
+        const std::vector<DebtEntry> whole = wholeDebtBuild(workshop(), englishLabel);
         const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         for (size_t i = 0; i < whole.size(); ++i) {
@@ -631,11 +625,8 @@ TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildW
         SCOPED_TRACE(write.name);
         write.write();
         workshop().loadData();
-        const WorkshopController& w = workshop();
-        const std::vector<DebtEntry> whole =
-            debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                    w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(), w.lists().money().externalDebts(),
-                                    w.lists().money().externalDebtPayments(), [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); }});
+        const std::vector<DebtEntry> whole
+            = wholeDebtBuild(workshop(), [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); });
         const DebtList& listed = ops().debtEntries();
         ASSERT_EQ(listed.size(), whole.size());
         size_t walked = 0;
@@ -796,11 +787,7 @@ TEST_P(DeferredDebtList, EveryReadGivesWhatAWholeBuildOfTheListsGives)
     ASSERT_TRUE(ops().isDeferred());
 
     const auto wholeBuild = [this] {
-        const WorkshopController& w = workshop();
-        return debtEntries(DebtSources{w.lists().tickets().devices(), w.lists().tickets().devicePayments(), w.lists().money().installmentPlans(), w.lists().stock().inventorySales(),
-                                       w.lists().stock().inventorySaleReturns(), w.lists().retail().retailSales(), w.lists().retail().retailSaleReturns(),
-                                       w.lists().money().externalDebts(), w.lists().money().externalDebtPayments(),
-                                       [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); }});
+        return wholeDebtBuild(workshop(), [this](const QString& ar, const QString& en) { return workshop().tr(ar, en); });
     };
     int step = 0;
     for (const DeferredRead& read : GetParam().steps) {
