@@ -254,23 +254,29 @@ bool RetailSales::patchSaleProfits(bool salesReloaded, bool returnsReloaded) con
     return true;
 }
 
+namespace {
+
+// Newest first from 0.0, skipping what lies outside the period: the very sum of
+// retailRevenueBetween and retailProfitBetween over the same sales.
+double sumOfCounted(const std::vector<double>& shares, const std::vector<char>& counted)
+{
+    double sum = 0.0;
+    for (size_t k = shares.size(); k-- > 0;)
+        if (counted[k])
+            sum += shares[k];
+    return sum;
+}
+
+} // namespace
+
 double RetailSales::PeriodShares::revenueSum() const
 {
-    // Newest first from 0.0, skipping what lies outside: retailRevenueBetween's very sum.
-    double sum = 0.0;
-    for (size_t k = revenue.size(); k-- > 0;)
-        if (counted[k])
-            sum += revenue[k];
-    return sum;
+    return sumOfCounted(revenue, counted);
 }
 
 double RetailSales::PeriodShares::profitSum() const
 {
-    double sum = 0.0;
-    for (size_t k = profit.size(); k-- > 0;)
-        if (counted[k])
-            sum += profit[k];
-    return sum;
+    return sumOfCounted(profit, counted);
 }
 
 void RetailSales::setShare(PeriodShares& shares, size_t at, size_t position) const
