@@ -60,18 +60,54 @@ TicketPaidSums::TicketPaidSums(std::span<const DevicePaymentModel> payments)
 double TicketPaidSums::of(qint64 deviceId) const
 {
     const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), deviceId);
-    if (it == m_ids.end() || *it != deviceId)
+    if (it != m_ids.end() && *it == deviceId)
+        return m_sums[size_t(it - m_ids.begin())];
+    if (m_addedIds.empty())
         return 0.0;
-    return m_sums[size_t(it - m_ids.begin())];
+    const auto added = std::lower_bound(m_addedIds.begin(), m_addedIds.end(), deviceId);
+    if (added == m_addedIds.end() || *added != deviceId)
+        return 0.0;
+    return m_addedSums[size_t(added - m_addedIds.begin())];
 }
 
 void TicketPaidSums::add(qint64 deviceId, double amount)
 {
     const auto it = std::lower_bound(m_ids.begin(), m_ids.end(), deviceId);
-    const size_t at = size_t(it - m_ids.begin());
-    if (it == m_ids.end() || *it != deviceId) {
-        m_ids.insert(it, deviceId);
-        m_sums.insert(m_sums.begin() + std::ptrdiff_t(at), 0.0);
+    if (it != m_ids.end() && *it == deviceId) {
+        m_sums[size_t(it - m_ids.begin())] += amount;
+        return;
     }
-    m_sums[at] += amount;
+    const auto added = std::lower_bound(m_addedIds.begin(), m_addedIds.end(), deviceId);
+    const size_t at = size_t(added - m_addedIds.begin());
+    if (added == m_addedIds.end() || *added != deviceId) {
+        m_addedIds.insert(added, deviceId);
+        m_addedSums.insert(m_addedSums.begin() + std::ptrdiff_t(at), 0.0);
+    }
+    m_addedSums[at] += amount;
+    if (m_addedIds.size() > kMostAdded)
+        mergeAdded();
+}
+
+void TicketPaidSums::mergeAdded()
+{
+    // No id is in both: a ticket goes apart only when the table lacks it.
+    std::vector<qint64> ids;
+    std::vector<double> sums;
+    ids.reserve(m_ids.size() + m_addedIds.size());
+    sums.reserve(ids.capacity());
+    size_t i = 0;
+    size_t j = 0;
+    while (i < m_ids.size() || j < m_addedIds.size()) {
+        if (j == m_addedIds.size() || (i < m_ids.size() && m_ids[i] < m_addedIds[j])) {
+            ids.push_back(m_ids[i]);
+            sums.push_back(m_sums[i++]);
+        } else {
+            ids.push_back(m_addedIds[j]);
+            sums.push_back(m_addedSums[j++]);
+        }
+    }
+    m_ids = std::move(ids);
+    m_sums = std::move(sums);
+    m_addedIds.clear();
+    m_addedSums.clear();
 }

@@ -24,9 +24,18 @@ public:
     double of(std::optional<qint64> deviceId) const { return deviceId ? of(*deviceId) : 0.0; }
     // One more payment, as a patch after a payment was added.
     void add(qint64 deviceId, double amount);
-    size_t tickets() const { return m_ids.size(); }
+    size_t tickets() const { return m_ids.size() + m_addedIds.size(); }
 
 private:
+    // Past this many tickets first paid since the table was built, they join the table.
+    static constexpr size_t kMostAdded = 256;
+    void mergeAdded();
+
     std::vector<qint64> m_ids;  // ascending
     std::vector<double> m_sums;
+    // The tickets first paid by a patch, ascending, kept apart: putting each into the table
+    // would move every id above it (a payment on a new ticket, whose id is among the highest,
+    // moved most of the table for each).
+    std::vector<qint64> m_addedIds;
+    std::vector<double> m_addedSums;
 };

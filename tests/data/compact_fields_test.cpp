@@ -229,6 +229,62 @@ INSTANTIATE_TEST_SUITE_P(Ids, TicketPaidSumsTable,
                                            PaidSumsCase{"AtTheEndsOfTheRange", std::numeric_limits<qint64>::max() - 7}),
                          CaseName());
 
+// Payments put in one by one after the table was built (as a reload patches it) leave every
+// ticket's sum as a table built again from the whole list gives it, to the last bit: tickets
+// paid before and tickets paid for the first time, a few or enough to join the table, their
+// ids above, below and between the ones it held.
+struct PaidSumsPatchCase : NamedCase
+{
+    int newTickets;
+    qint64 firstId;
+    qint64 step;  // between the new tickets' ids
+};
+
+class TicketPaidSumsPatch : public ::testing::TestWithParam<PaidSumsPatchCase> {};
+
+TEST_P(TicketPaidSumsPatch, PaymentsAddedOneByOneEqualATableBuiltAgain)
+{
+    std::vector<DevicePaymentModel> payments;
+    const auto pay = [&payments](qint64 deviceId, double amount) {
+        DevicePaymentModel p;
+        p.deviceId = deviceId;
+        p.amount = amount;
+        payments.push_back(p);
+    };
+    for (qint64 id = 100; id < 400; id += 3)
+        pay(id, 0.1 * double(id));
+    TicketPaidSums patched(payments);
+    std::vector<qint64> ids;
+    for (int i = 0; i < GetParam().newTickets; ++i) {
+        const qint64 id = GetParam().firstId + GetParam().step * i;
+        ids.push_back(id);
+        // A new ticket, then one held before, then the new one again.
+        for (const auto& [ticket, amount] : {std::pair{id, 0.3 + i}, std::pair{qint64(100 + 3 * (i % 100)), 0.7},
+                                             std::pair{id, 1.1}}) {
+            pay(ticket, amount);
+            patched.add(ticket, amount);
+        }
+    }
+    const TicketPaidSums built(payments);
+    EXPECT_EQ(patched.tickets(), built.tickets());
+    for (qint64 id = 0; id < 400; ++id)
+        ASSERT_EQ(patched.of(id), built.of(id)) << "ticket " << id;
+    for (qint64 id : ids) {
+        ASSERT_EQ(patched.of(id), built.of(id)) << "ticket " << id;
+        ASSERT_NE(patched.of(id), 0.0) << "ticket " << id;
+        EXPECT_EQ(patched.of(id + 1), built.of(id + 1)) << "ticket " << id + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NewTickets, TicketPaidSumsPatch,
+                         ::testing::Values(PaidSumsPatchCase{"OneAboveTheOthers", 1, 1000, 1},
+                                           PaidSumsPatchCase{"FewAboveTheOthers", 20, 1000, 7},
+                                           PaidSumsPatchCase{"ManyAboveTheOthers", 700, 1000, 1},
+                                           PaidSumsPatchCase{"ManyDescending", 700, 5000, -1},
+                                           PaidSumsPatchCase{"ManyBetweenTheOthers", 150, 101, 2},
+                                           PaidSumsPatchCase{"ManyBelowTheOthers", 600, -600, 1}),
+                         CaseName());
+
 class CompactRecords : public TempFolderTest
 {
 };
