@@ -13,6 +13,8 @@
 #include <bit>
 #include <gtest/gtest.h>
 
+#include <iomanip>
+
 #include <QCoro/QCoroTask>
 #include <nlohmann/json.hpp>
 
@@ -478,6 +480,48 @@ TEST_F(DebtOperationsTest, TheTotalIsTheInOrderSumOfTheListAfterEveryWrite)
         ASSERT_EQ(ops().debtEntries().size(), whole.size());
         const double total = totalDebtAmount(whole);
         EXPECT_EQ(std::bit_cast<quint64>(ops().totalDebtAmount()), std::bit_cast<quint64>(total)) << ops().totalDebtAmount() << " " << total;
+    }
+}
+
+// On a list long enough to keep the sums of its runs of amounts, with fractions among them so
+// that the total is added up in order: each write below changes a few places (an entry moved
+// a little way or far, within a run and across runs, a new one, one paid off, a fraction made
+// whole and brought back), and the total read after each must be the whole build's to the
+// last bit.
+TEST_F(DebtOperationsTest, TheTotalOfALongListFollowsEachWriteToTheLastBit)
+{
+    const auto sql = [this](const QString& text) { db().exec(text); };
+    sql(QStringLiteral("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 400) "
+                       "INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                       "SELECT value, 'L' || value, 1, 1000000 + value * 977, 0, 5000 + value FROM n"));
+    sql(QStringLiteral("UPDATE retail_sales SET paidAmount = 0.37 WHERE id = 5"));
+    sql(QStringLiteral("UPDATE retail_sales SET paidAmount = 1.0 / 3 WHERE id = 390"));
+    workshop().loadData();
+    const auto wholeBuild = [this] { return wholeDebtBuild(workshop(), englishLabel); };
+    const std::vector<std::pair<const char*, QString>> writes = {
+        {"read first", QString()},
+        {"a payment moving an entry one place", QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 1000 WHERE id = 300")},
+        {"a payment moving an entry across runs", QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 150000 WHERE id = 350")},
+        {"a payment moving an entry from the top to the bottom", QStringLiteral("UPDATE retail_sales SET paidAmount = 1000000 WHERE id = 400")},
+        {"a fraction paid on an entry in the middle", QStringLiteral("UPDATE retail_sales SET paidAmount = 0.25 WHERE id = 200")},
+        {"a new sale owing the most", QStringLiteral("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                                                     "VALUES (401, 'L401', 1, 9000000, 0, 9000)")},
+        {"an entry paid off", QStringLiteral("UPDATE retail_sales SET paidAmount = total WHERE id = 100")},
+        {"the first fraction paid to a whole amount", QStringLiteral("UPDATE retail_sales SET paidAmount = 1 WHERE id = 5")},
+        {"a fraction on the entry owing the least", QStringLiteral("UPDATE retail_sales SET paidAmount = 0.5 WHERE id = 1")},
+        {"two entries swapping places", QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 977 WHERE id = 250")},
+    };
+    for (const auto& [name, statement] : writes) {
+        SCOPED_TRACE(name);
+        if (!statement.isEmpty()) {
+            sql(statement);
+            workshop().loadData();
+        }
+        const std::vector<DebtEntry> whole = wholeBuild();
+        ASSERT_EQ(ops().debtEntries().size(), whole.size());
+        const double total = totalDebtAmount(whole);
+        EXPECT_EQ(std::bit_cast<quint64>(ops().totalDebtAmount()), std::bit_cast<quint64>(total))
+            << std::setprecision(20) << ops().totalDebtAmount() << " " << total;
     }
 }
 

@@ -8,7 +8,13 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QStringList>
 
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <iomanip>
 #include <iterator>
+#include <limits>
+#include <random>
 
 namespace {
 
@@ -256,3 +262,160 @@ TEST(MonthlyReminderCheck, RunsOnTheLastDayOfFebruaryOnly)
     EXPECT_TRUE(MonthlyReminderChecks::isLastDayOfMonth(QDateTime(QDate(2028, 2, 29), QTime(12, 0))));
     EXPECT_EQ(MonthlyReminderChecks::monthKey(QDateTime(QDate(2025, 3, 2), QTime(0, 0))), QStringLiteral("2025-03"));
 }
+
+namespace {
+
+// Amounts of the debts list, as the ledger adds them for its total: the kept sum must give
+// the bits of the plain loop after each change, where a run's exact sum would differ (a
+// running sum with a fraction crossing powers of two, past 2^53), and where it would not.
+struct InOrderSumCase
+{
+    const char* name;
+    std::function<std::vector<double>()> amounts;
+};
+
+std::vector<double> repeated(size_t count, const std::function<double(size_t)>& amount)
+{
+    std::vector<double> out;
+    for (size_t i = 0; i < count; ++i)
+        out.push_back(amount(i));
+    return out;
+}
+
+std::vector<double> joined(std::initializer_list<std::vector<double>> parts)
+{
+    std::vector<double> out;
+    for (const std::vector<double>& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+class InOrderSum : public ::testing::TestWithParam<InOrderSumCase> {};
+
+} // namespace
+
+TEST_P(InOrderSum, GivesThePlainLoopsBitsAfterEveryChange)
+{
+    std::vector<double> amounts = GetParam().amounts();
+    const auto plainSum = [&amounts] {
+        double plain = 0.0;
+        for (double a : amounts)
+            plain += a;
+        return plain;
+    };
+    KeptInOrderSum kept;
+    const size_t n = amounts.size();
+    // Each change as the debts list makes them, told to the kept sum as the ledger tells it.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"first read", [] {}},
+        {"read again unchanged", [] {}},
+        {"one amount in the middle gets a half",
+         [&] {
+             if (n > 0) {
+                 amounts[n / 2] += 0.5;
+                 kept.changed(n / 2, n / 2);
+             }
+         }},
+        {"an amount moved a hundred places down",
+         [&] {
+             if (n > 200) {
+                 std::rotate(amounts.begin() + std::ptrdiff_t(n / 4), amounts.begin() + std::ptrdiff_t(n / 4 + 1),
+                             amounts.begin() + std::ptrdiff_t(n / 4 + 101));
+                 amounts[n / 4 + 100] -= 500;
+                 kept.changed(n / 4, n / 4 + 100);
+             }
+         }},
+        {"the first amount taken out",
+         [&] {
+             if (!amounts.empty()) {
+                 amounts.erase(amounts.begin());
+                 kept.changedFrom(0);
+             }
+         }},
+        {"an amount put in a third of the way",
+         [&] {
+             amounts.insert(amounts.begin() + std::ptrdiff_t(amounts.size() / 3), 7.25);
+             kept.changedFrom(amounts.size() / 3);
+         }},
+        {"the last amount made whole",
+         [&] {
+             amounts.back() = 3.0;
+             kept.changed(amounts.size() - 1, amounts.size() - 1);
+         }},
+        {"an amount put in at the end", [&] {
+             amounts.push_back(1e6);
+             kept.changedFrom(amounts.size() - 1);
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        const double plain = plainSum();
+        const double quick = kept.sum(amounts);
+        ASSERT_EQ(std::bit_cast<quint64>(quick), std::bit_cast<quint64>(plain)) << std::setprecision(20) << quick << " " << plain;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, InOrderSum,
+    ::testing::Values(
+        InOrderSumCase{"None", [] { return std::vector<double>(); }},
+        InOrderSumCase{"FewerThanARun", [] { return std::vector<double>{0.1, 0.2, 0.3}; }},
+        InOrderSumCase{"WholeDinars", [] { return repeated(10'000, [](size_t i) { return double(250 * (i % 97) + 1000); }); }},
+        InOrderSumCase{"OneFractionFirstThenWholeAmountsPastManyPowersOfTwo",
+                       [] { return joined({{0.1}, repeated(20'000, [](size_t i) { return double(50'000 + 7 * i); })}); }},
+        InOrderSumCase{"AFractionMidwayAndOneNearTheEnd",
+                       [] {
+                           std::vector<double> a = repeated(15'000, [](size_t i) { return double(1'000'000 - 60 * i); });
+                           a[7'000] = 22'807.58;
+                           a[14'990] = 1'211.54;
+                           return a;
+                       }},
+        InOrderSumCase{"HalvesAndQuarters", [] { return repeated(5'000, [](size_t i) { return double(i % 8) * 0.25 + 3'000.0; }); }},
+        InOrderSumCase{"NegativeAmountsAmongThem",
+                       [] { return repeated(3'000, [](size_t i) { return i % 5 == 0 ? -double(i) * 1'000.5 : double(i * 3); }); }},
+        InOrderSumCase{"WholeAmountsOf2To40AndAbove",
+                       [] { return repeated(9'000, [](size_t i) { return std::ldexp(1.0, 40) + double(i % 3) - 1.0; }); }},
+        InOrderSumCase{"PastTwoTo53", [] { return joined({{std::ldexp(1.0, 53) - 64}, repeated(500, [](size_t i) { return double(1 + i % 3); })}); }},
+        InOrderSumCase{"ATinyStartThenWholeAmounts",
+                       [] { return joined({{4.9e-324, 1e-300}, repeated(1'000, [](size_t i) { return double(i); })}); }},
+        InOrderSumCase{"NegativeZeros", [] { return repeated(200, [](size_t) { return -0.0; }); }},
+        InOrderSumCase{"AnInfinityAndANaN",
+                       [] {
+                           std::vector<double> a = repeated(300, [](size_t i) { return double(i); });
+                           a[100] = std::numeric_limits<double>::infinity();
+                           a[250] = std::numeric_limits<double>::quiet_NaN();
+                           return a;
+                       }},
+        InOrderSumCase{"AFractionThenLargeWholeAmounts",
+                       [] {
+                           std::mt19937_64 random(7);
+                           return joined({{0.1}, repeated(4'000, [&random](size_t i) {
+                                              return double(i % 3 == 0 ? random() % 1'000 : random() % (quint64(1) << 40));
+                                          })});
+                       }},
+        InOrderSumCase{"AFractionThenLargeWholeAmountsOfBothSigns",
+                       [] {
+                           std::mt19937_64 random(11);
+                           return joined({{1.0 / 3.0}, repeated(4'000, [&random](size_t i) {
+                                              const double a = double(random() % (quint64(1) << 40));
+                                              return i % 2 == 0 ? a : -a;
+                                          })});
+                       }},
+        // A run added from a small sum with a third in it crosses many powers of two, rounding
+        // at each: its exact sum rounds once, to another last bit.
+        InOrderSumCase{"AThirdThenLargeWholeAmountsFromASmallSum",
+                       [] {
+                           std::mt19937_64 random(3);
+                           return joined({{1.0 / 3.0 + 1048576.0}, repeated(63, [](size_t i) { return double((i + 1) % 7); }),
+                                          repeated(200, [&random](size_t) { return double(random() % (quint64(1) << 40)); })});
+                       }},
+        InOrderSumCase{"CentsOfRandomSizes",
+                       [] {
+                           std::mt19937_64 random(92);
+                           return repeated(12'345, [&random](size_t i) {
+                               const double whole = double(random() % 2'000'000);
+                               return i % 11 == 0 ? whole + double(random() % 100) / 100.0 : whole;
+                           });
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -3,6 +3,8 @@
 #include "receivables/rules/customer_figures.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -323,6 +325,94 @@ double totalDebtAmount(const std::vector<DebtEntry>& entries)
     return sum;
 }
 
+namespace {
+
+// The largest power of two no greater than 1 of which `sum` is a whole multiple (1 for 0).
+double unitOf(double sum)
+{
+    if (sum == 0.0)
+        return 1.0;
+    const quint64 bits = std::bit_cast<quint64>(sum);
+    const int biased = int((bits >> 52) & 0x7FF);
+    quint64 significand = bits & ((quint64(1) << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        significand |= quint64(1) << 52;
+        exponent = biased - 1075;
+    }
+    return std::ldexp(1.0, std::min(0, exponent + std::countr_zero(significand)));
+}
+
+} // namespace
+
+void KeptInOrderSum::changed(size_t from, size_t to)
+{
+    const size_t first = from / kRun;
+    const size_t last = to == size_t(-1) ? size_t(-1) : to / kRun + 1;
+    if (m_staleFrom >= m_staleTo) {
+        m_staleFrom = first;
+        m_staleTo = last;
+    } else {
+        m_staleFrom = std::min(m_staleFrom, first);
+        m_staleTo = std::max(m_staleTo, last);
+    }
+}
+
+double KeptInOrderSum::sum(std::span<const double> amounts)
+{
+    // Added one by one, each step rounds to the double nearest the sum. Where the running sum
+    // is a whole multiple of a power of two `unit` no greater than 1, every amount of a run is
+    // a whole number, and the sum's size plus the run's sizes stays below 2^53 units, every
+    // partial sum of the run is a multiple of `unit` a double holds exactly: no step rounds,
+    // and the run's exact sum, added at once, gives the same bits. Whole amounts up to 2^40,
+    // 64 to a run, add up exactly in any order.
+    constexpr double kLargestWhole = 1099511627776.0;   // 2^40
+    constexpr double kRounder = 6755399441055744.0;     // 3 * 2^51: x + it - it rounds x to whole
+    constexpr double kExactUnits = 9007199254740992.0;  // 2^53
+    const size_t runs = amounts.size() / kRun;
+    if (m_runs.size() != runs) {
+        m_staleFrom = std::min(m_staleFrom >= m_staleTo ? m_runs.size() : m_staleFrom, std::min(m_runs.size(), runs));
+        m_staleTo = size_t(-1);
+        m_runs.resize(runs);
+    }
+    for (size_t r = m_staleFrom; r < std::min(m_staleTo, runs); ++r) {
+        const double* run = amounts.data() + r * kRun;
+        Run kept;
+        bool whole = true;
+        for (size_t i = 0; i < kRun; ++i) {
+            const double a = run[i];
+            whole = whole && std::abs(a) <= kLargestWhole && (a + kRounder) - kRounder == a;
+            kept.sum += a;
+            kept.size += std::abs(a);
+        }
+        kept.whole = whole;
+        m_runs[r] = kept;
+    }
+    m_staleFrom = 0;
+    m_staleTo = 0;
+    double sum = 0.0;
+    size_t at = 0;
+    for (const Run& run : m_runs) {
+        bool exact = run.whole && std::abs(sum) < kExactUnits;
+        if (exact) {
+            // Both sides exact: `sum` is a multiple of `unit` below 2^53 of them.
+            const double unit = sum == std::trunc(sum) ? 1.0 : unitOf(sum);
+            exact = run.size < kExactUnits * unit - std::abs(sum);
+        }
+        if (exact) {
+            // A sum that starts at 0.0 is never -0.0, and neither is this one.
+            sum += run.sum;
+        } else {
+            for (size_t i = 0; i < kRun; ++i)
+                sum += amounts[at + i];
+        }
+        at += kRun;
+    }
+    for (; at < amounts.size(); ++at)
+        sum += amounts[at];
+    return sum;
+}
+
 int debtsCount(const std::vector<DebtEntry>& entries)
 {
     return int(entries.size());
@@ -561,6 +651,7 @@ void DebtLedger::eraseAt(size_t at)
     m_entries.erase(at);
     countAmount(m_amounts[at], -1);
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
+    m_keptTotal.changedFrom(at);
 }
 
 void DebtLedger::vacate(size_t at)
@@ -579,6 +670,7 @@ void DebtLedger::dropVacant()
     m_entries.erase(at);
     countAmount(m_amounts[at], -1);
     m_amounts.erase(m_amounts.begin() + std::ptrdiff_t(at));
+    m_keptTotal.changedFrom(at);
 }
 
 void DebtLedger::insertAt(size_t at, DebtEntry entry)
@@ -599,11 +691,13 @@ void DebtLedger::insertAt(size_t at, DebtEntry entry)
         else
             std::rotate(begin + std::ptrdiff_t(from), begin + std::ptrdiff_t(from + 1), begin + std::ptrdiff_t(at + 1));
         m_amounts[at] = entry.remainingAmount;
+        m_keptTotal.changed(std::min(from, at), std::max(from, at));
         m_entries.at(at) = std::move(entry);
         return;
     }
     countAmount(entry.remainingAmount, 1);
     m_amounts.insert(m_amounts.begin() + std::ptrdiff_t(at), entry.remainingAmount);
+    m_keptTotal.changedFrom(at);
     m_entries.insert(at, std::move(entry));
 }
 
@@ -852,10 +946,7 @@ double DebtLedger::totalDebtAmount() const
             m_total = double(qint64(m_wholeSum));
         } else {
             // Added up in the list's order, as a whole build adds them.
-            double total = 0.0;
-            for (double amount : m_amounts)
-                total += amount;
-            m_total = total;
+            m_total = m_keptTotal.sum(m_amounts);
         }
         m_totalKnown = true;
     }
@@ -867,6 +958,7 @@ void DebtLedger::countAndTotal()
     m_counts.fill(0);
     m_amounts.clear();
     m_amounts.reserve(m_entries.size());
+    m_keptTotal.changedFrom(0);
     m_where.clear();
     m_where.reserve(qsizetype(m_entries.size()));
     m_wholeSum = 0;

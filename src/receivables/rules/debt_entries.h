@@ -56,6 +56,34 @@ int debtsCount(const std::vector<DebtEntry>& entries);
 // The entries of one source kind.
 int debtCountForSource(const std::vector<DebtEntry>& entries, DebtSourceType type);
 
+// The in-order sum of a list of amounts that changes in a few places between two reads: the
+// exact sums of its runs of 64 whole amounts are kept, and a read adds each run at once where
+// no step of adding it one by one would round, so only the runs changed are walked again.
+class KeptInOrderSum
+{
+public:
+    // The amounts from `from` to `to` (positions of the list as it is now) changed; an amount
+    // put in or taken out changes every position after it.
+    void changed(size_t from, size_t to);
+    void changedFrom(size_t from) { changed(from, size_t(-1)); }
+    // The sum of `amounts`, the list as it is now, as adding them one after the other from
+    // 0.0 gives it, to the last bit.
+    double sum(std::span<const double> amounts);
+
+private:
+    static constexpr size_t kRun = 64;
+    struct Run
+    {
+        double sum = 0.0;   // exact when whole
+        double size = 0.0;  // the sum of the amounts' sizes, exact when whole
+        bool whole = false; // every amount a whole number no larger than 2^40
+    };
+    std::vector<Run> m_runs;
+    // The runs to work out again at the next read.
+    size_t m_staleFrom = 0;
+    size_t m_staleTo = size_t(-1);
+};
+
 // The number of entries of the list and their total, as a ledger built from the same
 // sources gives them (the total to the last bit), without building the list.
 struct DebtFigures
@@ -184,7 +212,8 @@ public:
     // The in-order sum of the entries' remaining amounts. While every amount is a whole
     // number (whole dinars) the sum is kept as the entries change: each partial sum of such
     // amounts is exact, so any order of adding them gives the in-order sum to the last bit.
-    // Otherwise it is added up on the first read after a patch.
+    // Otherwise it is added up on the first read after a patch, where only the runs of
+    // amounts a patch changed are walked again (KeptInOrderSum).
     double totalDebtAmount() const;
     int debtsCount() const { return int(m_entries.size()); }
     int countFor(DebtSourceType type) const { return m_counts[size_t(type)]; }
@@ -236,6 +265,7 @@ private:
     // The entries' remaining amounts in the list's order (the total adds them up), and the
     // amount and time of each row's entry, by kind and id, which find it in the list.
     std::vector<double> m_amounts;
+    mutable KeptInOrderSum m_keptTotal;
     // The whole amounts of m_amounts added up exactly, with their magnitudes, and how many
     // amounts are not whole (or too large to add up so).
     void countAmount(double amount, int sign);
