@@ -2,6 +2,7 @@
 
 #include "data/row_writes.h"
 #include "data/store_error.h"
+#include "data/table_reads.h"
 #include "platform/clock.h"
 
 #include <QtCore/QSet>
@@ -74,10 +75,14 @@ qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSa
 void CashierWrites::prepareSaleStatements()
 {
     SqlConnection& db = m_store.database();
+    // The statements kept from before the change tracker put its triggers and function in
+    // (the transaction's, the tracker's own look at the versions) were expired by it, and
+    // each was compiled again inside the first sale.
+    db.prepareExpiredAgain();
     // Each statement goes back to the connection prepared as it is destroyed. Compiling them
     // (with the change tracker's triggers on every table they write) was about a quarter of
     // the first sale after start-up.
-    const QString statements[] = {
+    QStringList statements = {
         kProductExists,
         kTakeStock,
         kChanges,
@@ -85,8 +90,18 @@ void CashierWrites::prepareSaleStatements()
         insertRowText(Schema::table(u"retail_sale_items"), withoutId(RetailSaleItemModel().toMap())),
         AppDatabase::saveSettingText(),
     };
+    // The reload after the sale reads back the rows it wrote.
+    for (const char* table : {"retail_sales", "retail_sale_items", "retail_products"})
+        if (const TableOrder* order = findTableOrder(QString::fromLatin1(table)))
+            statements.append(order->selectById());
     for (const QString& sql : statements)
         SqlStatement prepared(db, sql);
+    // The last pages of the trees a sale appends to, read into the connection's cache: the
+    // start-up read the tables on other connections, so the first sale read them from the
+    // file. Run once, not kept.
+    db.exec(QStringLiteral("SELECT max(id) FROM retail_sales; SELECT max(createdAt) FROM retail_sales; "
+                           "SELECT max(id) FROM retail_sale_items; SELECT max(saleId) FROM retail_sale_items; "
+                           "SELECT max(updatedAt) FROM retail_products;"));
 }
 
 qint64 CashierWrites::insertRetailProduct(const RetailProductModel& product, const WriteAlongside* alongside)

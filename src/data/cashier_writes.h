@@ -24,8 +24,9 @@ public:
     // disk together.
     qint64 insertRetailSaleAndConsumeStock(const std::vector<RetailSaleItemModel>& items, const RetailSaleModel& sale,
                                            WriteAlongside* alongside = nullptr);
-    // Prepares the statements a sale runs, so that the first sale after start-up does not
-    // compile them. Writes nothing.
+    // Prepares the statements a sale and its reload run, and reads the last pages of the
+    // trees a sale appends to, so that the first sale after start-up does neither. Writes
+    // nothing.
     void prepareSaleStatements();
     // The product form's writes, each in one transaction with the settings rows beside it (a
     // stock-code counter drawn for the row). The insert answers the new id; the update

@@ -572,6 +572,24 @@ void SqlConnection::keepPrepared(QByteArray sql, sqlite3_stmt* statement)
     m_kept.insert(std::move(sql), statement);
 }
 
+int SqlConnection::prepareExpiredAgain()
+{
+    int prepared = 0;
+    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
+        if (!sqlite3_expired(it.value()))
+            continue;
+        sqlite3_stmt* fresh = nullptr;
+        if (sqlite3_prepare_v2(m_db, it.key().constData(), int(it.key().size()), &fresh, nullptr) != SQLITE_OK || !fresh) {
+            sqlite3_finalize(fresh);
+            continue;
+        }
+        sqlite3_finalize(it.value());
+        it.value() = fresh;
+        ++prepared;
+    }
+    return prepared;
+}
+
 void SqlConnection::finalizeKept()
 {
     for (sqlite3_stmt* statement : std::as_const(m_kept))

@@ -339,6 +339,11 @@ public:
     // "ok" when PRAGMA integrity_check finds nothing wrong; else its first finding. Throws
     // when the check itself cannot run (a file too damaged to read).
     QString integrityCheck();
+    // Prepares again the kept statements SQLite marked expired (a temporary trigger put in or
+    // dropped, a function registered again: each would be prepared again on its next run), so
+    // that their next run costs no more than usual. One that fails to prepare is left as it is: its next run
+    // reports why. The number prepared again.
+    int prepareExpiredAgain();
     // Makes a statement running on this connection (from another thread) stop soon with an
     // error; safe to call from any thread while the connection is open.
     void interrupt();

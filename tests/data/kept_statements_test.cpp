@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <optional>
 
@@ -84,6 +86,79 @@ TEST_F(KeptStatements, RunAgainAsIfPreparedAfresh)
 
 // A kept statement holds no read of the file: a second connection writes, and a checkpoint
 // that needs every reader gone completes.
+// The kept statements a change has expired, each of which SQLite would compile again on its
+// next run.
+int expiredStatements(SqlConnection& connection)
+{
+    int expired = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection.handle(), nullptr); s; s = sqlite3_next_stmt(connection.handle(), s))
+        expired += sqlite3_expired(s) ? 1 : 0;
+    return expired;
+}
+
+void noFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    sqlite3_result_null(context);
+}
+
+void addFunction(SqlConnection& connection)
+{
+    ASSERT_EQ(sqlite3_create_function_v2(connection.handle(), "no_function", 1, SQLITE_UTF8, nullptr, &noFunction, nullptr,
+                                         nullptr, nullptr),
+              SQLITE_OK);
+}
+
+// After a change that expires every statement the connection holds (a temporary trigger put
+// in or dropped outside a transaction, a function registered again), the kept ones are
+// prepared again ahead of their next run, under the schema as it is now, and run as before.
+TEST_F(KeptStatements, ExpiredOnesArePreparedAgainUnderTheNewSchema)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void(SqlConnection&)> make;
+        int columnsAfter;
+    };
+    const Case cases[] = {
+        {"a temporary trigger",
+         [](SqlConnection& c) { c.exec(QStringLiteral("CREATE TEMP TRIGGER t_noted AFTER INSERT ON t BEGIN SELECT 1; END")); }, 3},
+        {"a function registered again", [](SqlConnection& c) { addFunction(c); }, 3},
+        {"a temporary trigger dropped", [](SqlConnection& c) { c.exec(QStringLiteral("DROP TRIGGER temp.t_kept")); }, 3},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SqlConnection store(path(QStringLiteral("expired-%1.db").arg(++file)), SqlConnection::Mode::ReadWriteCreate);
+        store.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, n INTEGER)"));
+        addFunction(store);
+        store.exec(QStringLiteral("BEGIN; CREATE TEMP TRIGGER t_kept AFTER UPDATE ON t BEGIN SELECT 1; END; COMMIT"));
+        store.execute(QStringLiteral("INSERT INTO t (name, n) VALUES ('a', 1), ('b', 2), ('c', 3)"));
+        const QString all = QStringLiteral("SELECT * FROM t WHERE id = ?");
+        const QString count = QStringLiteral("SELECT count(*) FROM t");
+        const QString savepoint = QStringLiteral("SAVEPOINT kept_test");
+        const QString release = QStringLiteral("RELEASE kept_test");
+        for (const QString& sql : {all, count, savepoint, release})
+            SqlStatement prepared(store, sql);
+        ASSERT_EQ(expiredStatements(store), 0);
+        c.make(store);
+        ASSERT_GE(expiredStatements(store), 4) << "the change expired the kept statements";
+        EXPECT_GE(store.prepareExpiredAgain(), 4);
+        EXPECT_EQ(expiredStatements(store), 0);
+        EXPECT_EQ(store.prepareExpiredAgain(), 0) << "nothing is left to prepare";
+        {
+            SqlStatement read(store, all);
+            read.bind(1, qint64(2));
+            ASSERT_TRUE(read.step());
+            EXPECT_EQ(read.columnCount(), c.columnsAfter);
+            EXPECT_EQ(read.columnText(1), QStringLiteral("b"));
+        }
+        store.execute(savepoint);
+        store.execute(QStringLiteral("INSERT INTO t (name, n) VALUES ('d', 4)"));
+        store.execute(release);
+        EXPECT_EQ(store.queryCount(count), 4);
+    }
+}
+
 TEST_F(KeptStatements, HoldNoReadOfTheFile)
 {
     db->exec(QStringLiteral("PRAGMA journal_mode = WAL"));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -258,6 +259,52 @@ TEST_F(RetailSale, ARefusedDataVersionKeepsNoSaleAndSaysSo)
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("Failed to complete sale"))) << lastSnack().toStdString();
     EXPECT_TRUE(lastSnack().contains(QStringLiteral("disk full")));
     EXPECT_FALSE(workshop().status().isBusy());
+}
+
+// What the connection holds prepared: each statement and how often SQLite compiled it again.
+std::map<sqlite3_stmt*, int> preparedStatements(SqlConnection& connection)
+{
+    std::map<sqlite3_stmt*, int> out;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection.handle(), nullptr); s; s = sqlite3_next_stmt(connection.handle(), s))
+        out[s] = sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0);
+    return out;
+}
+
+// The start-up's later step readies the first sale: it writes nothing, and the sale and its
+// reload then compile no statement, neither a new one nor one the change tracker's
+// triggers expired, and come out as a sale does without it.
+TEST_F(RetailSale, PreparedAheadTheFirstSaleCompilesNothing)
+{
+    const qint64 cable = addProduct(QStringLiteral("USB-C cable"), QStringLiteral("2000000000011"), 5, 7.5, 3.0);
+    const qint64 case_ = addProduct(QStringLiteral("Phone case"), QStringLiteral("2000000000028"), 4, 12.0, 4.25);
+    workshop().loadData();
+    // A write and its reload, so that the tracker is in place as after the start-up.
+    db().execute(QStringLiteral("UPDATE retail_products SET name = 'USB-C cable 1m' WHERE id = ?"), {cable});
+    workshop().loadData();
+
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db().handle());
+    ops().sales().prepareFirstSale();
+    EXPECT_EQ(sqlite3_total_changes64(db().handle()), changesBefore) << "readying the sale wrote";
+
+    const std::map<sqlite3_stmt*, int> before = preparedStatements(db());
+    for (const auto& [statement, reprepared] : before)
+        EXPECT_FALSE(sqlite3_expired(statement)) << sqlite3_sql(statement);
+    const auto sale = ops().sales().createRetailSale(QString(), QString(), QString(), {{cable, 2}, {case_, 1}}, 0.0, 27.0);
+    ASSERT_TRUE(sale);
+    const std::map<sqlite3_stmt*, int> after = preparedStatements(db());
+    for (const auto& [statement, reprepared] : after) {
+        const auto was = before.find(statement);
+        EXPECT_TRUE(was != before.end()) << "compiled in the sale: " << sqlite3_sql(statement);
+        if (was != before.end()) {
+            EXPECT_EQ(reprepared, was->second) << "compiled again in the sale: " << sqlite3_sql(statement);
+        }
+    }
+    EXPECT_EQ(stockOf(cable), 3);
+    EXPECT_EQ(stockOf(case_), 3);
+    ASSERT_EQ(workshop().lists().retail().retailSales().size(), 1u);
+    EXPECT_DOUBLE_EQ(workshop().lists().retail().retailSales().front().total, 27.0);
+    EXPECT_EQ(workshop().lists().retail().retailSaleItems().size(), 2u);
+    EXPECT_EQ(workshop().lists().retail().retailProducts().size(), 2u);
 }
 
 // A sale and its data version reach the disk in one commit: a stop between two commits
