@@ -198,18 +198,31 @@ bool RetailCatalogue::patchCatalog() const
     if (after.keepsLength() ? !catalog.codes.patchWithin(products, after.first(), after.within(), gone, fresh)
                             : !catalog.codes.patch(products, after.all(log->sizeBefore), gone, fresh))
         return false;
-    // The rows taken out, from the back so the positions still to visit stay; then the rows
-    // put in, in the order of their places in the list after the patch.
-    for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
-        if (*it >= catalog.texts.size())
-            return false;
-        catalog.texts.erase(*it);
-    }
-    for (size_t position : log->inserted) {
-        if (position > catalog.texts.size())
-            return false;
-        Catalog::Texts blank;
-        catalog.texts.insert(position, &blank, 1);
+    // One row moved (a product sold, returned or bought goes to the top): the texts between
+    // its two places shift by one, the others stay. Else the rows taken out, from the back so
+    // the positions still to visit stay; then the rows put in, in the order of their places
+    // in the list after the patch.
+    if (log->removed.size() == 1 && log->inserted.size() == 1 && log->removed.front() < catalog.texts.size()
+        && log->inserted.front() < catalog.texts.size()) {
+        Catalog::Texts* texts = &catalog.texts.at(0);
+        const size_t from = log->removed.front();
+        const size_t to = log->inserted.front();
+        if (to < from)
+            std::rotate(texts + to, texts + from, texts + from + 1);
+        else
+            std::rotate(texts + from, texts + from + 1, texts + to + 1);
+    } else {
+        for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
+            if (*it >= catalog.texts.size())
+                return false;
+            catalog.texts.erase(*it);
+        }
+        for (size_t position : log->inserted) {
+            if (position > catalog.texts.size())
+                return false;
+            Catalog::Texts blank;
+            catalog.texts.insert(position, &blank, 1);
+        }
     }
     if (catalog.texts.size() != products.size())
         return false;
