@@ -115,8 +115,8 @@ private:
 
 // An order of positions after the list changed: the positions that stay, moved to where
 // they are now (their order among themselves holds), then the fresh ones put in their place.
-template <typename Less>
-void patchOrder(std::vector<size_t>& order, const PositionsAfter& after, const std::vector<char>& freshAt,
+template <typename After, typename Less>
+void patchOrder(std::vector<size_t>& order, const After& after, const std::vector<char>& freshAt,
                 const std::vector<size_t>& fresh, const std::function<bool(size_t)>& belongs, Less less)
 {
     // In place: the kept positions only ever move towards the front.
@@ -228,12 +228,28 @@ bool RetailCatalogue::patchCatalog() const
         return false;
     for (size_t position : fresh)
         fillCatalogTexts(catalog, position);
+    // The orders visit every position: through the stretch's own map while it is short, and
+    // through a map of the whole list when most rows moved, where a lookup costs less than
+    // telling the three kinds of rows apart (a return moves its product from anywhere).
+    std::vector<size_t> whole;
+    if (after.within().size() > 256 && after.within().size() > log->sizeBefore / 8)
+        whole = after.all(log->sizeBefore);
+    if (!whole.empty())
+        patchOrders(catalog, products, [&whole](size_t before) { return whole[before]; }, freshAt, fresh);
+    else
+        patchOrders(catalog, products, after, freshAt, fresh);
+    return true;
+}
+
+template <typename After>
+void RetailCatalogue::patchOrders(Catalog& catalog, RecordSpan<RetailProductModel> products, const After& after,
+                                  const std::vector<char>& freshAt, const std::vector<size_t>& fresh)
+{
     patchOrder(catalog.inStockByName, after, freshAt, fresh,
                [&products](size_t position) { return products[position].quantity >= 1; }, ByName<Catalog::Texts>{catalog.texts});
     patchOrder(catalog.outOfStockByName, after, freshAt, fresh,
                [&products](size_t position) { return products[position].quantity < 1; }, ByName<Catalog::Texts>{catalog.texts});
     patchOrder(catalog.backofficeOrder, after, freshAt, fresh, [](size_t) { return true; }, ByBackofficeOrder{products});
-    return true;
 }
 
 std::optional<size_t> RetailCatalogue::findProductByCode(const QString& code) const
