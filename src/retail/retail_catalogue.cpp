@@ -39,16 +39,90 @@ struct ByBackofficeOrder
     }
 };
 
+// Where the rows of the list before a patch stand after it. The rows before the first row
+// taken out or put in keep their places and those past the last move by the same count, so
+// only the stretch between is mapped one by one: a product written again mostly moves a few
+// rows to the top, and the rows below it are never visited.
+class PositionsAfter
+{
+public:
+    explicit PositionsAfter(const ListPatch& log) : m_shift(std::ptrdiff_t(log.inserted.size()) - std::ptrdiff_t(log.removed.size()))
+    {
+        if (log.removed.empty() && log.inserted.empty())
+            return;
+        const size_t removedFirst = log.removed.empty() ? log.sizeBefore : log.removed.front();
+        const size_t insertedFirst = log.inserted.empty() ? log.sizeBefore : log.inserted.front();
+        m_first = std::min({removedFirst, insertedFirst, log.sizeBefore});
+        // Past the last row taken out, and past every place taken counted from where the rows
+        // that stay come to, each row has the same shift.
+        size_t end = log.removed.empty() ? 0 : log.removed.back() + 1;
+        if (!log.inserted.empty())
+            end = std::max(end, log.inserted.back() + log.removed.size() + 1);
+        end = std::clamp(end, m_first, log.sizeBefore);
+        m_within.resize(end - m_first);
+        // A run at a time, as the list's own map is filled; no row is taken out or put in
+        // before the stretch.
+        size_t removedAt = 0;
+        size_t insertedAt = 0;
+        size_t before = m_first;
+        size_t next = m_first;
+        while (before < end) {
+            while (insertedAt < log.inserted.size() && log.inserted[insertedAt] == next) {
+                ++insertedAt;
+                ++next;
+            }
+            if (removedAt < log.removed.size() && log.removed[removedAt] == before) {
+                m_within[before++ - m_first] = ListPatch::kRemoved;
+                ++removedAt;
+                continue;
+            }
+            size_t runEnd = removedAt < log.removed.size() ? std::min(log.removed[removedAt], end) : end;
+            if (insertedAt < log.inserted.size() && log.inserted[insertedAt] >= next)
+                runEnd = std::min(runEnd, before + (log.inserted[insertedAt] - next));
+            runEnd = std::max(runEnd, before + 1);
+            for (size_t i = before; i < runEnd; ++i)
+                m_within[i - m_first] = i + (next - before);
+            next += runEnd - before;
+            before = runEnd;
+        }
+    }
+
+    size_t operator()(size_t before) const
+    {
+        if (before < m_first)
+            return before;
+        if (before - m_first < m_within.size())
+            return m_within[before - m_first];
+        return size_t(std::ptrdiff_t(before) + m_shift);
+    }
+    // Whether the list kept its length: then the rows outside the stretch stay where they were.
+    bool keepsLength() const { return m_shift == 0; }
+    size_t first() const { return m_first; }
+    const std::vector<size_t>& within() const { return m_within; }
+    std::vector<size_t> all(size_t sizeBefore) const
+    {
+        std::vector<size_t> after(sizeBefore);
+        for (size_t i = 0; i < sizeBefore; ++i)
+            after[i] = (*this)(i);
+        return after;
+    }
+
+private:
+    std::ptrdiff_t m_shift = 0;
+    size_t m_first = 0;
+    std::vector<size_t> m_within;
+};
+
 // An order of positions after the list changed: the positions that stay, moved to where
 // they are now (their order among themselves holds), then the fresh ones put in their place.
-template <typename Less>
-void patchOrder(std::vector<size_t>& order, const std::vector<size_t>& after, const std::vector<char>& freshAt,
+template <typename After, typename Less>
+void patchOrder(std::vector<size_t>& order, const After& after, const std::vector<char>& freshAt,
                 const std::vector<size_t>& fresh, const std::function<bool(size_t)>& belongs, Less less)
 {
     // In place: the kept positions only ever move towards the front.
     size_t kept = 0;
     for (const size_t before : order) {
-        const size_t now = after[before];
+        const size_t now = after(before);
         if (now != ListPatch::kRemoved && !freshAt[now])
             order[kept++] = now;
     }
@@ -105,12 +179,12 @@ bool RetailCatalogue::patchCatalog() const
     const auto& products = m_workshop.lists().retail().retailProducts();
     if (!log || log->sizeBefore != m_catalog->texts.size())
         return false;
-    const std::vector<size_t> after = log->positionsAfter();
+    const PositionsAfter after(*log);
     // The rows written: changed in place, or put in (new or moved).
     std::vector<size_t> fresh = log->inserted;
     std::vector<size_t> gone = log->removed;
     for (size_t before : log->changed) {
-        fresh.push_back(after[before]);
+        fresh.push_back(after(before));
         gone.push_back(before);
     }
     std::sort(fresh.begin(), fresh.end());
@@ -121,31 +195,61 @@ bool RetailCatalogue::patchCatalog() const
         freshAt[position] = 1;
     }
     Catalog& catalog = *m_catalog;
-    if (!catalog.codes.patch(products, after, gone, fresh))
+    if (after.keepsLength() ? !catalog.codes.patchWithin(products, after.first(), after.within(), gone, fresh)
+                            : !catalog.codes.patch(products, after.all(log->sizeBefore), gone, fresh))
         return false;
-    // The rows taken out, from the back so the positions still to visit stay; then the rows
-    // put in, in the order of their places in the list after the patch.
-    for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
-        if (*it >= catalog.texts.size())
-            return false;
-        catalog.texts.erase(*it);
-    }
-    for (size_t position : log->inserted) {
-        if (position > catalog.texts.size())
-            return false;
-        Catalog::Texts blank;
-        catalog.texts.insert(position, &blank, 1);
+    // One row moved (a product sold, returned or bought goes to the top): the texts between
+    // its two places shift by one, the others stay. Else the rows taken out, from the back so
+    // the positions still to visit stay; then the rows put in, in the order of their places
+    // in the list after the patch.
+    if (log->removed.size() == 1 && log->inserted.size() == 1 && log->removed.front() < catalog.texts.size()
+        && log->inserted.front() < catalog.texts.size()) {
+        Catalog::Texts* texts = &catalog.texts.at(0);
+        const size_t from = log->removed.front();
+        const size_t to = log->inserted.front();
+        if (to < from)
+            std::rotate(texts + to, texts + from, texts + from + 1);
+        else
+            std::rotate(texts + from, texts + from + 1, texts + to + 1);
+    } else {
+        for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
+            if (*it >= catalog.texts.size())
+                return false;
+            catalog.texts.erase(*it);
+        }
+        for (size_t position : log->inserted) {
+            if (position > catalog.texts.size())
+                return false;
+            Catalog::Texts blank;
+            catalog.texts.insert(position, &blank, 1);
+        }
     }
     if (catalog.texts.size() != products.size())
         return false;
     for (size_t position : fresh)
         fillCatalogTexts(catalog, position);
+    // The orders visit every position: through the stretch's own map while it is short, and
+    // through a map of the whole list when most rows moved, where a lookup costs less than
+    // telling the three kinds of rows apart (a return moves its product from anywhere).
+    std::vector<size_t> whole;
+    if (after.within().size() > 256 && after.within().size() > log->sizeBefore / 8)
+        whole = after.all(log->sizeBefore);
+    if (!whole.empty())
+        patchOrders(catalog, products, [&whole](size_t before) { return whole[before]; }, freshAt, fresh);
+    else
+        patchOrders(catalog, products, after, freshAt, fresh);
+    return true;
+}
+
+template <typename After>
+void RetailCatalogue::patchOrders(Catalog& catalog, RecordSpan<RetailProductModel> products, const After& after,
+                                  const std::vector<char>& freshAt, const std::vector<size_t>& fresh)
+{
     patchOrder(catalog.inStockByName, after, freshAt, fresh,
                [&products](size_t position) { return products[position].quantity >= 1; }, ByName<Catalog::Texts>{catalog.texts});
     patchOrder(catalog.outOfStockByName, after, freshAt, fresh,
                [&products](size_t position) { return products[position].quantity < 1; }, ByName<Catalog::Texts>{catalog.texts});
     patchOrder(catalog.backofficeOrder, after, freshAt, fresh, [](size_t) { return true; }, ByBackofficeOrder{products});
-    return true;
 }
 
 std::optional<size_t> RetailCatalogue::findProductByCode(const QString& code) const
@@ -194,9 +298,15 @@ std::vector<size_t> RetailCatalogue::filteredRetailProductPositions(const QStrin
     ensureCatalog();
     const QString q = query.trimmed().toLower();
     const auto& products = m_workshop.lists().retail().retailProducts();
+    const std::vector<size_t>& order = m_catalog->backofficeOrder;
+    // Without a query every product of the order is shown, or its low ones, which come first.
+    if (q.isEmpty() && !lowOnly)
+        return order;
+    if (q.isEmpty())
+        return std::vector<size_t>(order.begin(), order.begin() + lowStockCount());
     std::vector<size_t> out;
-    out.reserve(m_catalog->backofficeOrder.size());
-    for (size_t position : m_catalog->backofficeOrder) {
+    out.reserve(order.size());
+    for (size_t position : order) {
         if (lowOnly && !RetailSaleFigures::isLowStock(products[position]))
             break;  // the low ones come first: the rest are not low
         if (q.isEmpty() || m_catalog->texts[position].backoffice.contains(q))

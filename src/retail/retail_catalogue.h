@@ -66,5 +66,9 @@ private:
         std::vector<size_t> backofficeOrder;   // low first, then the most recently updated
     };
     void fillCatalogTexts(Catalog& catalog, size_t position) const;
+    // The three orders after a patch; `after` maps a position before it to the one after.
+    template <typename After>
+    static void patchOrders(Catalog& catalog, RecordSpan<RetailProductModel> products, const After& after,
+                            const std::vector<char>& freshAt, const std::vector<size_t>& fresh);
     mutable std::optional<Catalog> m_catalog;
 };

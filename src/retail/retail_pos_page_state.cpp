@@ -209,14 +209,20 @@ void RetailPosPageState::refreshPurchases()
     // the page shows: its first rows are the latest, and the rest is never looked at.
     const auto& purchases = w.lists().retail().retailSupplierPurchases();
     std::vector<ShownPurchase> shown;
+    shown.reserve(kPurchaseRows);
+    // The shown rows are looked through from just after the last one taken: a new purchase
+    // pushes the others down by one, so the next row is mostly the very next one looked at.
+    size_t next = 0;
     for (size_t i = 0; i < purchases.size() && i < kPurchaseRows; ++i) {
         const RetailSupplierPurchaseModel& p = purchases[i];
         // A row shown before with the same texts is taken again: a new purchase formats one
         // row, not every row below it.
         QVariant row;
-        for (const ShownPurchase& before : m_shownPurchases) {
-            if (before.shows(p)) {
-                row = before.row;
+        for (size_t k = 0; k < m_shownPurchases.size(); ++k) {
+            const size_t at = (next + k) % m_shownPurchases.size();
+            if (m_shownPurchases[at].shows(p)) {
+                row = m_shownPurchases[at].row;
+                next = at + 1;
                 break;
             }
         }

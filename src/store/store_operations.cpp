@@ -54,41 +54,40 @@ OnlineStoreOperations::OnlineStoreOperations(WorkshopController& workshop, UrlOp
     // The retail list is read again or patched by every reload; the index follows it. The
     // store's products show the name, price and stock of the retail products they list, so
     // the catalog changes only when one of those rows does: a sale of anything else (most
-    // sales) moves the index to the rows where they now stand, and nothing more.
+    // sales) moves the index to the rows where they now stand, and nothing more. The list is
+    // followed by what each change did to it as a whole, never row by row: a list whose row
+    // moves nothing follows moves a row from its old place straight to its new one.
     RecordListModel* retail = m_workshop.lists().retail().retailProductsModel();
     connect(retail, &QAbstractItemModel::modelReset, this, &OnlineStoreOperations::markCatalogDirty);
-    connect(retail, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        m_retailMoved = true;
-        retailRowsChanged(first, last);
-    });
-    // A listed row about to go is noted while it is still there, and the catalog changes
-    // once it has gone.
-    connect(retail, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
-        m_listedRowLeaving = m_listedRowLeaving || m_catalogDirty || listsRetailRows(first, last);
-    });
-    connect(retail, &QAbstractItemModel::rowsRemoved, this, [this] {
-        m_retailMoved = true;
-        if (std::exchange(m_listedRowLeaving, false))
-            markCatalogDirty();
-    });
-    connect(retail, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& first, const QModelIndex& last) {
-        retailRowsChanged(first.row(), last.row());
-    });
+    connect(retail, &RecordListModel::contentChanged, this, &OnlineStoreOperations::retailListChanged);
 }
 
-bool OnlineStoreOperations::listsRetailRows(int first, int last) const
+void OnlineStoreOperations::retailListChanged()
 {
-    const auto& retail = m_workshop.lists().retail().retailProducts();
-    for (int row = std::max(first, 0); row <= last && size_t(row) < retail.size(); ++row) {
-        if (retail[size_t(row)].id && m_listedRetailIds.contains(*retail[size_t(row)].id))
-            return true;
+    const std::optional<ListPatch>& patch = m_workshop.lists().retail().retailProductsModel()->lastPatch();
+    if (!patch) {
+        // Read whole (or a patch that gave up half way): every row may have moved.
+        m_retailMoved = true;
+        markCatalogDirty();
+        return;
     }
-    return false;
-}
-
-void OnlineStoreOperations::retailRowsChanged(int first, int last)
-{
-    if (m_catalogDirty || listsRetailRows(first, last))
+    if (!patch->removed.empty() || !patch->inserted.empty())
+        m_retailMoved = true;
+    if (m_catalogDirty) {
+        markCatalogDirty();
+        return;
+    }
+    const auto& products = m_workshop.lists().retail().retailProducts();
+    const auto listedAt = [&](size_t position) {
+        return position < products.size() && products[position].id && m_listedRetailIds.contains(*products[position].id);
+    };
+    // A listed row put in (new or moved), changed in place, or deleted.
+    bool listed = std::any_of(patch->inserted.begin(), patch->inserted.end(), listedAt)
+                  || std::any_of(patch->deleted.begin(), patch->deleted.end(),
+                                 [this](qint64 id) { return m_listedRetailIds.contains(id); });
+    for (size_t i = 0; !listed && i < patch->changed.size(); ++i)
+        listed = listedAt(patch->positionAfter(patch->changed[i]));
+    if (listed)
         markCatalogDirty();
 }
 

@@ -139,10 +139,8 @@ private:
     QCoro::Task<bool> publishInTurn(bool showFeedback);
     QCoro::Task<bool> sendPublish(bool showFeedback);
     void markCatalogDirty();
-    // Whether the store lists one of the retail rows first..last.
-    bool listsRetailRows(int first, int last) const;
-    // Retail rows first..last were changed or put in.
-    void retailRowsChanged(int first, int last);
+    // The retail list changed: the catalog follows when a row it lists was among the rows.
+    void retailListChanged();
     void fail(bool showFeedback, const QString& titleAr, const QString& titleEn, const QString& ar, const QString& en);
     void publishError(bool showFeedback, const QString& error);
     QString tr(const QString& ar, const QString& en) const;
@@ -155,8 +153,6 @@ private:
     mutable bool m_catalogDirty = true;
     // The retail rows moved in their list: the catalog's index of them is taken again.
     mutable bool m_retailMoved = false;
-    // A listed retail row is being taken out.
-    bool m_listedRowLeaving = false;
     // The retail products the store lists, as the catalog was last built.
     mutable QSet<qint64> m_listedRetailIds;
     mutable TrackingLogoCache m_logoCache;

@@ -1,5 +1,6 @@
 #include "retail_fixture.h"
 
+#include "retail/engine/retail_sale_figures.h"
 #include "support/named_case.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,11 @@ TEST_P(CatalogAfterWrite, AnswersAsAFreshBuild)
     addProduct(QStringLiteral("Charger"), QStringLiteral("c-1"), 2, 12.0);
     addProduct(QStringLiteral("Earbuds"), QStringLiteral("C-3"), 7, 30.0);
     addProduct(QStringLiteral("Glass"), QString(), 1, 3.0);
+    // Rows below the ones most writes move, so a patch that maps only the rows between the
+    // moves must still leave these right; "Stand" shares the lower-cased code of "Earbuds".
+    addProduct(QStringLiteral("Hub"), QStringLiteral("H-1"), 3, 15.0);
+    addProduct(QStringLiteral("Stand"), QStringLiteral("c-3"), 6, 8.0);
+    addProduct(QStringLiteral("Tripod"), QStringLiteral("T-1"), 0, 20.0);
     db().execute(QStringLiteral("UPDATE retail_products SET note = 'top shelf', minQuantity = 2 WHERE name = 'Earbuds'"));
     workshop().loadData();
     (void)catalogAnswers(ops(), workshop().lists().retail().retailProducts());  // built before the write
@@ -64,6 +70,19 @@ TEST_P(CatalogAfterWrite, AnswersAsAFreshBuild)
     const QString patched = catalogAnswers(ops(), workshop().lists().retail().retailProducts());
     ops().invalidate();
     EXPECT_EQ(patched, catalogAnswers(ops(), workshop().lists().retail().retailProducts()));
+
+    // The products tab without a query shows every product, its low filter the low ones of
+    // that order, as a walk over it with the filter's own rule picks them.
+    const auto& products = workshop().lists().retail().retailProducts();
+    const std::vector<size_t> all = ops().catalogue().filteredRetailProductPositions(QString(), false);
+    EXPECT_EQ(all.size(), products.size());
+    std::vector<size_t> low;
+    for (size_t position : all)
+        if (position < products.size() && RetailSaleFigures::isLowStock(products[position]))
+            low.push_back(position);
+    EXPECT_FALSE(low.empty()) << "the fixture has no low product for the filter to find";
+    EXPECT_EQ(ops().catalogue().filteredRetailProductPositions(QString(), true), low);
+    EXPECT_EQ(ops().catalogue().lowStockCount(), int(low.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +104,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
                     "VALUES ('Mount', 'NEW', 5, 1, 0, 10, 10)"},
         CatalogStep{"LowStockAfterASale",
-                    "UPDATE retail_products SET quantity = 2, updatedAt = 7000 WHERE name = 'Earbuds'"}),
+                    "UPDATE retail_products SET quantity = 2, updatedAt = 7000 WHERE name = 'Earbuds'"},
+        CatalogStep{"PurchaseMovesAMiddleRowToTheTop",
+                    "UPDATE retail_products SET quantity = quantity + 10, costPrice = 4, updatedAt = 5000 WHERE name = 'Hub'"},
+        CatalogStep{"ReturnRestocksAnEmptyProduct",
+                    "UPDATE retail_products SET quantity = 1, updatedAt = 5000 WHERE name = 'Tripod'"},
+        CatalogStep{"LaterSharedCodeMovesAboveItsHolder",
+                    "UPDATE retail_products SET quantity = 5, updatedAt = 5000 WHERE name = 'Stand'"},
+        CatalogStep{"PriceChangeInPlace", "UPDATE retail_products SET sellPrice = 99 WHERE name = 'Charger'"},
+        CatalogStep{"RenameMovesInBothOrders", "UPDATE retail_products SET name = 'Zoom' WHERE name = 'Cable'"},
+        CatalogStep{"RowSinksToTheBottom", "UPDATE retail_products SET updatedAt = 10 WHERE name = 'Case'"},
+        CatalogStep{"OneRowUpAnotherDown",
+                    "UPDATE retail_products SET updatedAt = CASE name WHEN 'Glass' THEN 5000 ELSE 10 END "
+                    "WHERE name IN ('Glass', 'Charger')"},
+        CatalogStep{"OneRowUpAnotherInPlace",
+                    "UPDATE retail_products SET updatedAt = CASE name WHEN 'Stand' THEN 5000 ELSE updatedAt END, "
+                    "sellPrice = sellPrice + 1 WHERE name IN ('Stand', 'Case')"},
+        CatalogStep{"UnlistedFromTheCashierAtTheTop",
+                    "UPDATE retail_products SET quantity = 0, updatedAt = 5000 WHERE name = 'Hub'"},
+        CatalogStep{"NewProductInTheMiddle",
+                    "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
+                    "VALUES ('Dock', 'D-1', 2, 1, 0, 1000, 1000)"},
+        CatalogStep{"MiddleProductDeleted", "DELETE FROM retail_products WHERE name = 'Glass'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogAfterWrite, ReceiptNumbersFollowNewSales)

@@ -449,6 +449,97 @@ TEST_F(StoreCatalogEditing, TheProductsTabSaysTheStockIsEmptyBeforeAnythingElse)
     EXPECT_EQ(ready.value(QStringLiteral("badgeText")), QStringLiteral("Ready"));
 }
 
+// --- the products tab after a write to the stock products ---------------------------------------
+
+// Every row of a tab as one text, so a patched tab and one built afresh compare whole.
+QString tabRows(OnlineStoreRowsModel& rows)
+{
+    QStringList out;
+    for (int i = 0; i < rows.rowCountValue(); ++i) {
+        const QVariantMap row = rows.get(i);
+        QStringList fields;
+        for (auto it = row.begin(); it != row.end(); ++it)
+            fields << it.key() + QLatin1Char('=') + it.value().toString();
+        out << fields.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+struct RetailWriteCase : NamedCase
+{
+    const char* sql;
+};
+
+class StoreTabAfterRetailWrite : public StoreCatalogEditing, public ::testing::WithParamInterface<RetailWriteCase>
+{
+};
+
+// The store follows the stock products it lists through each reload of their list; whatever
+// the write, its products tab and catalog read as those of a store started afresh over the
+// same file.
+TEST_P(StoreTabAfterRetailWrite, ReadsAsAFreshStore)
+{
+    const qint64 cable = addRetail(QStringLiteral("Cable"), 5, 4);
+    const qint64 charger = addRetail(QStringLiteral("Charger"), 12, 2);
+    addRetail(QStringLiteral("Earbuds"), 30, 7);
+    const qint64 glass = addRetail(QStringLiteral("Glass"), 3, 1);
+    addRetail(QStringLiteral("Hub"), 15, 3);
+    addRetail(QStringLiteral("Stand"), 8, 6);
+    std::vector<OnlineStoreProductModel> listed;
+    for (const auto& [id, retail, name] : {std::tuple{"prd-cable0000001", cable, ""}, std::tuple{"prd-charger00001", charger, "Fast charger"},
+                                           std::tuple{"prd-glass0000001", glass, ""}}) {
+        OnlineStoreProductModel product;
+        product.id = QString::fromLatin1(id);
+        product.linkedRetailProductId = retail;
+        product.name = QString::fromLatin1(name);
+        product.createdAt = product.updatedAt = 1;
+        listed.push_back(product);
+    }
+    ASSERT_TRUE(workshop().saveSetting(Setting::onlineStoreProducts, onlineStoreVariants(listed)));
+    ASSERT_EQ(catalog->productRows()->rowCountValue(), 3);
+
+    AppDatabase::instance().database().exec(QString::fromUtf8(GetParam().sql));
+    workshop().loadData();
+    ASSERT_TRUE(workshop().lists().retail().retailProductsModel()->lastPatch().has_value()) << "the reload read the list whole";
+    const QString patched = tabRows(*catalog->productRows());
+    const std::string payload = store->buildOnlineStoreCatalogPayload().dump();
+
+    OnlineStoreOperations freshStore(workshop(), &opener);
+    OnlineStoreCatalogOperations fresh(workshop(), freshStore, &opener);
+    EXPECT_EQ(patched, tabRows(*fresh.productRows()));
+    EXPECT_EQ(payload, freshStore.buildOnlineStoreCatalogPayload().dump());
+    for (const OnlineStoreProductModel& product : listed) {
+        const RetailProductModel* followed = catalog->retailProductById(product.linkedRetailProductId);
+        const RetailProductModel* found = fresh.retailProductById(product.linkedRetailProductId);
+        ASSERT_EQ(followed == nullptr, found == nullptr) << product.id.toStdString();
+        if (found) {
+            EXPECT_EQ(followed->id, found->id) << product.id.toStdString();
+            EXPECT_EQ(followed->name, found->name) << product.id.toStdString();
+            EXPECT_EQ(followed->quantity, found->quantity) << product.id.toStdString();
+            EXPECT_EQ(followed->sellPrice, found->sellPrice) << product.id.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, StoreTabAfterRetailWrite,
+    ::testing::Values(
+        RetailWriteCase{{"ListedSaleMovesItToTheTop"},
+                        "UPDATE retail_products SET quantity = quantity - 1, updatedAt = 1766000000000 WHERE name = 'Glass'"},
+        RetailWriteCase{{"ListedPurchaseInTheMiddle"},
+                        "UPDATE retail_products SET quantity = quantity + 10, updatedAt = 1766000000000 WHERE name = 'Charger'"},
+        RetailWriteCase{{"ListedPriceChangeInPlace"}, "UPDATE retail_products SET sellPrice = 99 WHERE name = 'Cable'"},
+        RetailWriteCase{{"ListedRenameMovesItsRow"}, "UPDATE retail_products SET name = 'Zip cable' WHERE name = 'Cable'"},
+        RetailWriteCase{{"UnlistedSaleMovesRowsAroundListedOnes"},
+                        "UPDATE retail_products SET quantity = 5, updatedAt = 1766000000000 WHERE name = 'Stand'"},
+        RetailWriteCase{{"UnlistedRowSinksPastListedOnes"}, "UPDATE retail_products SET updatedAt = 10 WHERE name = 'Earbuds'"},
+        RetailWriteCase{{"ListedProductDeleted"}, "DELETE FROM retail_products WHERE name = 'Charger'"},
+        RetailWriteCase{{"UnlistedProductDeleted"}, "DELETE FROM retail_products WHERE name = 'Earbuds'"},
+        RetailWriteCase{{"NewProductAtTheTop"},
+                        "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
+                        "VALUES ('Mount', 'M-1', 5, 1, 0, 1766000000000, 1766000000000)"}),
+    CaseName());
+
 struct MoneyCase : NamedCase
 {
     double total;

@@ -134,19 +134,8 @@ void RetailCodeIndex::rebuild(RecordSpan<RetailProductModel> products)
 bool RetailCodeIndex::patch(RecordSpan<RetailProductModel> products, const std::vector<size_t>& after,
                             const std::vector<size_t>& gone, const std::vector<size_t>& fresh)
 {
-    if (after.size() != m_slotAt.size())
+    if (after.size() != m_slotAt.size() || !dropGone(gone))
         return false;
-    for (size_t position : gone) {
-        if (position >= m_slotAt.size() || m_slotAt[position] == kNoSlot || !drop(m_slotAt[position]))
-            return false;
-    }
-    for (size_t position : gone) {
-        const quint32 slot = m_slotAt[position];
-        m_codes[slot] = Codes();
-        m_position[slot] = kFree;
-        m_slotAt[position] = kNoSlot;
-        m_freeSlots.push_back(slot);
-    }
     // The rows that stay keep their order, so each holder stays first among its code's
     // products. One pass over the old positions, in order, into the spare array.
     size_t placed = 0;
@@ -170,6 +159,57 @@ bool RetailCodeIndex::patch(RecordSpan<RetailProductModel> products, const std::
         ++placed;
     }
     return placed == products.size();
+}
+
+bool RetailCodeIndex::dropGone(const std::vector<size_t>& gone)
+{
+    for (size_t position : gone) {
+        if (position >= m_slotAt.size() || m_slotAt[position] == kNoSlot || !drop(m_slotAt[position]))
+            return false;
+    }
+    for (size_t position : gone) {
+        const quint32 slot = m_slotAt[position];
+        m_codes[slot] = Codes();
+        m_position[slot] = kFree;
+        m_slotAt[position] = kNoSlot;
+        m_freeSlots.push_back(slot);
+    }
+    return true;
+}
+
+bool RetailCodeIndex::patchWithin(RecordSpan<RetailProductModel> products, size_t first, const std::vector<size_t>& within,
+                                  const std::vector<size_t>& gone, const std::vector<size_t>& fresh)
+{
+    const size_t end = first + within.size();
+    if (m_slotAt.size() != products.size() || end > m_slotAt.size() || !dropGone(gone))
+        return false;
+    // The moved stretch's slots, lifted out and put down again where their rows now stand;
+    // the rows outside it keep their slots and positions. The moves stay inside the stretch.
+    m_spareSlotAt.assign(m_slotAt.begin() + std::ptrdiff_t(first), m_slotAt.begin() + std::ptrdiff_t(end));
+    std::fill(m_slotAt.begin() + std::ptrdiff_t(first), m_slotAt.begin() + std::ptrdiff_t(end), kNoSlot);
+    for (size_t i = 0; i < within.size(); ++i) {
+        const quint32 slot = m_spareSlotAt[i];
+        if (slot == kNoSlot)
+            continue;
+        const size_t now = within[i];
+        if (now < first || now >= end || m_slotAt[now] != kNoSlot)
+            return false;
+        m_position[slot] = now;
+        m_slotAt[now] = slot;
+    }
+    for (size_t position : fresh) {
+        if (position >= products.size() || m_slotAt[position] != kNoSlot)
+            return false;
+        add(takeSlot(position, codesOf(products[position])));
+    }
+    // Every place of the stretch and every place a row left is taken again.
+    for (size_t position = first; position < end; ++position)
+        if (m_slotAt[position] == kNoSlot)
+            return false;
+    for (size_t position : gone)
+        if (m_slotAt[position] == kNoSlot)
+            return false;
+    return true;
 }
 
 std::optional<size_t> RetailCodeIndex::find(const QString& code) const

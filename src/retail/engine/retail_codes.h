@@ -36,6 +36,11 @@ public:
     // several products lost the product that held it.
     bool patch(RecordSpan<RetailProductModel> products, const std::vector<size_t>& after,
                const std::vector<size_t>& gone, const std::vector<size_t>& fresh);
+    // The same for a change that kept the list's length and moved rows only from `first` on:
+    // `within[i]` is the new position of old position `first + i`, every other row stays
+    // where it was. Only those rows are visited, not the whole list.
+    bool patchWithin(RecordSpan<RetailProductModel> products, size_t first, const std::vector<size_t>& within,
+                     const std::vector<size_t>& gone, const std::vector<size_t>& fresh);
 
 private:
     struct Codes
@@ -49,6 +54,8 @@ private:
     quint32 takeSlot(size_t position, Codes codes);
     void add(quint32 slot);
     bool drop(quint32 slot);
+    // Takes the codes of the `gone` positions out; false as `patch` says.
+    bool dropGone(const std::vector<size_t>& gone);
 
     // The hashes name slots, not positions: a slot keeps its number while rows move around
     // it, and knows its product's position, so a change of the list rewrites one small array
