@@ -180,6 +180,14 @@ TEST(RecordTextList, GivesBackTheListItWasMadeFrom)
     EXPECT_FALSE((RecordTextList{QStringLiteral("ab")}) == (RecordTextList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
+DevicePaymentModel paymentOf(qint64 deviceId, double amount)
+{
+    DevicePaymentModel p;
+    p.deviceId = deviceId;
+    p.amount = amount;
+    return p;
+}
+
 // The sums per ticket add each ticket's payments in the order of the list, so they equal the
 // sums a walk over the list gives, to the last bit: with ticket ids close together, as row ids
 // are, and with ids spread far apart.
@@ -195,12 +203,7 @@ TEST_P(TicketPaidSumsTable, SumsEachTicketsPaymentsInListOrder)
     const qint64 seven = 7 + GetParam().spread;
     const qint64 minusTwo = -2 - GetParam().spread;
     std::vector<DevicePaymentModel> payments;
-    const auto pay = [&payments](qint64 deviceId, double amount) {
-        DevicePaymentModel p;
-        p.deviceId = deviceId;
-        p.amount = amount;
-        payments.push_back(p);
-    };
+    const auto pay = [&payments](qint64 deviceId, double amount) { payments.push_back(paymentOf(deviceId, amount)); };
     pay(seven, 0.1);
     pay(3, 5000);
     pay(seven, 0.2);
@@ -245,12 +248,7 @@ class TicketPaidSumsPatch : public ::testing::TestWithParam<PaidSumsPatchCase> {
 TEST_P(TicketPaidSumsPatch, PaymentsAddedOneByOneEqualATableBuiltAgain)
 {
     std::vector<DevicePaymentModel> payments;
-    const auto pay = [&payments](qint64 deviceId, double amount) {
-        DevicePaymentModel p;
-        p.deviceId = deviceId;
-        p.amount = amount;
-        payments.push_back(p);
-    };
+    const auto pay = [&payments](qint64 deviceId, double amount) { payments.push_back(paymentOf(deviceId, amount)); };
     for (qint64 id = 100; id < 400; id += 3)
         pay(id, 0.1 * double(id));
     TicketPaidSums patched(payments);
