@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace InstallmentStore {
 
@@ -44,12 +45,40 @@ double storedRemainingForPlan(AppDatabase& store, qint64 planId)
 
 double paidTotalForPlan(AppDatabase& store, qint64 planId)
 {
-    SqlStatement payments(store.database(), QStringLiteral("SELECT amount FROM installment_payments WHERE planId = ? "
-                                                           "ORDER BY createdAtMs DESC, id DESC"));
-    payments.bind(1, planId);
+    // Added up in the order of the payments list: newest first, the later row first at one
+    // time. A plan holds a few payments, so they are put in that order here; SQLite's sorter
+    // for them cost more than the read. A time not stored as an integer (never written by
+    // this application) leaves the order to SQLite, whose comparison then decides.
+    struct Paid
+    {
+        qint64 at;
+        qint64 id;
+        double amount;
+    };
+    std::vector<Paid> paid;
+    bool integerTimes = true;
+    {
+        SqlStatement payments(store.database(),
+                              QStringLiteral("SELECT amount, createdAtMs, id FROM installment_payments WHERE planId = ?"));
+        payments.bind(1, planId);
+        while (integerTimes && payments.step()) {
+            integerTimes = payments.columnKind(1) == SqlValue::Kind::Integer;
+            paid.push_back({payments.columnInteger(1), payments.columnInteger(2), payments.columnReal(0)});
+        }
+    }
+    if (!integerTimes) {
+        SqlStatement ordered(store.database(), QStringLiteral("SELECT amount FROM installment_payments WHERE planId = ? "
+                                                              "ORDER BY createdAtMs DESC, id DESC"));
+        ordered.bind(1, planId);
+        double total = 0.0;
+        while (ordered.step())
+            total += ordered.columnReal(0);
+        return total;
+    }
+    std::sort(paid.begin(), paid.end(), [](const Paid& a, const Paid& b) { return a.at != b.at ? a.at > b.at : a.id > b.id; });
     double total = 0.0;
-    while (payments.step())
-        total += payments.columnReal(0);
+    for (const Paid& p : paid)
+        total += p.amount;
     return total;
 }
 

@@ -237,7 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PlanPaidCase{"OneTimeIdsAgainstInsertion", "(3, 7, 0.1, 100), (1, 7, 0.2, 100), (2, 7, 0.3, 100)"},
                       PlanPaidCase{"OtherPlansBetween",
                                    "(1, 7, 0.1, 100), (2, 8, 1e16, 150), (3, 7, 0.2, 200), (4, 8, 5, 250), (5, 7, 0.3, 300)"},
-                      PlanPaidCase{"OnePayment", "(1, 7, 0.3, 100), (2, 8, 0.1, 50)"}),
+                      PlanPaidCase{"OnePayment", "(1, 7, 0.3, 100), (2, 8, 0.1, 50)"},
+                      // A time kept as a real (not this application's writing) orders as SQLite
+                      // compares it: 100.5 falls between 200 and 100, not on 100.
+                      PlanPaidCase{"ATimeStoredAsAReal", "(1, 7, 0.2, 200), (2, 7, 0.1, 100.5), (3, 7, 0.3, 100)"}),
     CaseName());
 
 TEST_F(CoreWritesTest, ExpenseWritesAndDeletesByIdTouchOneRow)
