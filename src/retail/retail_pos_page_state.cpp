@@ -99,8 +99,10 @@ void RetailPosPageState::rebuildAfter(const QStringList& reloaded)
         else if (t == QLatin1String("retail_supplier_purchases"))
             parts |= PurchasesPart;
     }
-    // Past midnight "today" is another day, whatever the reload read.
-    if (Clock::instance().nowLocal().date() != m_figuresDay)
+    // Past midnight "today" is another day, whatever the reload read. The day's bounds are
+    // kept: telling the local date asks the C library for the time zone each time.
+    const qint64 now = Clock::instance().nowMs();
+    if (!m_figuresDay || now < m_figuresDay->fromMs || now > m_figuresDay->toMs)
         parts |= SalesPart;
     if (parts)
         refresh(parts);
@@ -189,7 +191,9 @@ void RetailPosPageState::refresh(int parts)
         m_lowStockCount = m_operations->catalogue().lowStockCount();
     }
     if (parts & SalesPart) {
-        m_figuresDay = Clock::instance().nowLocal().date();
+        const qint64 at = Clock::instance().nowMs();
+        if (!m_figuresDay || at < m_figuresDay->fromMs || at > m_figuresDay->toMs)
+            m_figuresDay = RetailSaleFigures::todayBounds(at);
         const RetailSales::PeriodFigures today = m_operations->sales().todayRetailFigures();
         m_todaySalesText = w.regional()->formatMoney(today.revenue);
         m_todayProfitText = w.regional()->formatMoney(today.profit);

@@ -3,14 +3,15 @@
 #include "core/counted_list_model.h"
 #include "core/page_state.h"
 #include "inventory/suppliers/supplier_directory_state.h"
+#include "retail/engine/retail_sale_figures.h"
 #include "retail/retail_operations.h"
 
-#include <QtCore/QDate>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <vector>
 
 // The product cards of the products tab: positions of the filtered products in the loaded
@@ -131,7 +132,8 @@ private:
     int m_lowStockCount = 0;
     QString m_todaySalesText;
     QString m_todayProfitText;
-    QDate m_figuresDay;  // the day the sales figures were summed for
+    // The day the sales figures were summed for, from its first millisecond to its last.
+    std::optional<RetailSaleFigures::Period> m_figuresDay;
     bool m_todayProfitNegative = false;
     RetailProductCardsModel m_products;
     QVariantList m_recentPurchases;

@@ -550,6 +550,14 @@ TEST_F(SaleReturns, TheDayAndMonthFiguresFollowEveryWriteAsASumOverTheListsWould
          }, true},
         {"another one", [&] { sell({{cableId, 1}}, 0, 5); }, true},
         {"a return of yesterday's sale", [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(second.id), {{lineOf(second, cableId), 1}}, QString())); }, true},
+        // Past midnight the tiles start the new day at the next reload, whichever table it read.
+        {"the next day, an expense alone",
+         [&] {
+             clock.advance(86'400'000);
+             byHand(QStringLiteral("INSERT INTO expenses (categoryId, title, amount, firstDueAt, createdAt, updatedAt) "
+                                   "VALUES (1, 'Rent', 50, ?1, ?1, ?1)"),
+                    {clock.nowMs()});
+         }, true},
     };
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);
