@@ -102,7 +102,7 @@ void RetailPosPageState::rebuildAfter(const QStringList& reloaded)
     // Past midnight "today" is another day, whatever the reload read. The day's bounds are
     // kept: telling the local date asks the C library for the time zone each time.
     const qint64 now = Clock::instance().nowMs();
-    if (!m_figuresDay || now < m_figuresDay->fromMs || now > m_figuresDay->toMs)
+    if (!m_figuresDay || !m_figuresDay->contains(now))
         parts |= SalesPart;
     if (parts)
         refresh(parts);
@@ -191,9 +191,7 @@ void RetailPosPageState::refresh(int parts)
         m_lowStockCount = m_operations->catalogue().lowStockCount();
     }
     if (parts & SalesPart) {
-        const qint64 at = Clock::instance().nowMs();
-        if (!m_figuresDay || at < m_figuresDay->fromMs || at > m_figuresDay->toMs)
-            m_figuresDay = RetailSaleFigures::todayBounds(at);
+        RetailSaleFigures::keptPeriod(m_figuresDay, Clock::instance().nowMs(), &RetailSaleFigures::todayBounds);
         const RetailSales::PeriodFigures today = m_operations->sales().todayRetailFigures();
         m_todaySalesText = w.regional()->formatMoney(today.revenue);
         m_todayProfitText = w.regional()->formatMoney(today.profit);

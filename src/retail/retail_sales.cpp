@@ -368,31 +368,20 @@ qint64 RetailSales::soldUnitsForRetailProduct(std::optional<qint64> productId) c
     return std::max<qint64>(0, m_soldUnits->value(*productId, 0));
 }
 
-namespace {
-
-// The period holding `nowMs`: the kept one while the clock is still inside it.
-RetailSaleFigures::Period boundsAt(std::optional<RetailSaleFigures::Period>& kept, qint64 nowMs,
-                                   RetailSaleFigures::Period (*bounds)(qint64))
-{
-    if (!kept || nowMs < kept->fromMs || nowMs > kept->toMs)
-        kept = bounds(nowMs);
-    return *kept;
-}
-
-} // namespace
-
 // Each period's sales are the newest run of the sales list (kept newest first), and their
 // returns come from the sums the reloads keep: no figure walks every sale, and a write adds
 // the shares of the sales it touched to those kept.
 RetailSales::PeriodFigures RetailSales::todayRetailFigures() const
 {
-    const PeriodShares& shares = periodShares(m_todayShares, boundsAt(m_today, Clock::instance().nowMs(), &RetailSaleFigures::todayBounds));
+    const RetailSaleFigures::Period period = RetailSaleFigures::keptPeriod(m_today, Clock::instance().nowMs(), &RetailSaleFigures::todayBounds);
+    const PeriodShares& shares = periodShares(m_todayShares, period);
     return {shares.revenueSum(), shares.profitSum()};
 }
 
 RetailSales::PeriodFigures RetailSales::monthRetailFigures() const
 {
-    const PeriodShares& shares = periodShares(m_monthShares, boundsAt(m_month, Clock::instance().nowMs(), &RetailSaleFigures::monthBounds));
+    const RetailSaleFigures::Period period = RetailSaleFigures::keptPeriod(m_month, Clock::instance().nowMs(), &RetailSaleFigures::monthBounds);
+    const PeriodShares& shares = periodShares(m_monthShares, period);
     return {shares.revenueSum(), shares.profitSum()};
 }
 

@@ -138,6 +138,13 @@ Period monthBounds(qint64 nowMs)
     return {first.startOfDay().toMSecsSinceEpoch(), first.addMonths(1).startOfDay().toMSecsSinceEpoch() - 1};
 }
 
+Period keptPeriod(std::optional<Period>& kept, qint64 nowMs, Period (*bounds)(qint64))
+{
+    if (!kept || !kept->contains(nowMs))
+        kept = bounds(nowMs);
+    return *kept;
+}
+
 bool isLowStock(const RetailProductModel& product)
 {
     return product.quantity <= product.minQuantity;

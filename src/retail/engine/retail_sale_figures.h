@@ -56,9 +56,13 @@ struct Period
 {
     qint64 fromMs = 0;
     qint64 toMs = 0;
+    bool contains(qint64 ms) const { return ms >= fromMs && ms <= toMs; }
 };
 Period todayBounds(qint64 nowMs);
 Period monthBounds(qint64 nowMs);
+// The period of `bounds` holding `nowMs`: the kept one while the clock is still inside it
+// (working the bounds out asks the C library for the time zone), else worked out and kept.
+Period keptPeriod(std::optional<Period>& kept, qint64 nowMs, Period (*bounds)(qint64));
 
 // A product is low when its quantity is not above its minimum.
 bool isLowStock(const RetailProductModel& product);
