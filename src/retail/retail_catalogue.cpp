@@ -99,13 +99,6 @@ public:
     bool keepsLength() const { return m_shift == 0; }
     size_t first() const { return m_first; }
     const std::vector<size_t>& within() const { return m_within; }
-    std::vector<size_t> all(size_t sizeBefore) const
-    {
-        std::vector<size_t> after(sizeBefore);
-        for (size_t i = 0; i < sizeBefore; ++i)
-            after[i] = (*this)(i);
-        return after;
-    }
 
 private:
     std::ptrdiff_t m_shift = 0;
@@ -196,7 +189,7 @@ bool RetailCatalogue::patchCatalog() const
     }
     Catalog& catalog = *m_catalog;
     if (after.keepsLength() ? !catalog.codes.patchWithin(products, after.first(), after.within(), gone, fresh)
-                            : !catalog.codes.patch(products, after.all(log->sizeBefore), gone, fresh))
+                            : !catalog.codes.patch(products, log->positionsAfter(), gone, fresh))
         return false;
     // One row moved (a product sold, returned or bought goes to the top): the texts between
     // its two places shift by one, the others stay. Else the rows taken out, from the back so
@@ -233,7 +226,7 @@ bool RetailCatalogue::patchCatalog() const
     // telling the three kinds of rows apart (a return moves its product from anywhere).
     std::vector<size_t> whole;
     if (after.within().size() > 256 && after.within().size() > log->sizeBefore / 8)
-        whole = after.all(log->sizeBefore);
+        whole = log->positionsAfter();
     if (!whole.empty())
         patchOrders(catalog, products, [&whole](size_t before) { return whole[before]; }, freshAt, fresh);
     else
