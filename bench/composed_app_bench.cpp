@@ -58,6 +58,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -116,8 +117,10 @@ private:
         // A trigger's statements come as a comment naming it; they are the writes' own effects.
         if (!text || (text[0] == '-' && text[1] == '-'))
             return;
-        const std::string sql = text;
-        const auto startsWith = [&sql](const char* word) { return sql.rfind(word, 0) == 0; };
+        // Most statements an action runs are reads: they are told apart without copying their
+        // text, so that the recording adds as little as it can to the action it times.
+        const std::string_view sql(text);
+        const auto startsWith = [sql](std::string_view word) { return sql.substr(0, word.size()) == word; };
         if (startsWith("BEGIN") || startsWith("SAVEPOINT")) {
             m_marks.push_back(m_writes.size());
             return;
@@ -141,8 +144,8 @@ private:
             m_marks.clear();
             return;
         }
-        if (sqlite3_stmt_readonly(statement) || startsWith("PRAGMA") || sql.find("korvanta_") != std::string::npos
-            || sql.find("temp.") != std::string::npos)
+        if (sqlite3_stmt_readonly(statement) || startsWith("PRAGMA") || sql.find("korvanta_") != std::string_view::npos
+            || sql.find("temp.") != std::string_view::npos)
             return;
         // A write outside a transaction commits on its own.
         if (m_marks.empty())
