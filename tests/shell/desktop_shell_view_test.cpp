@@ -25,6 +25,7 @@
 #include "tools_store/tools_store_module.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtQuick/QQuickItem>
 #include <QtQuick/QQuickWindow>
@@ -240,6 +241,23 @@ QRectF sceneBox(const QQuickItem* item)
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
+// Settles until the item's box holds still: the sidebar eases into its width over a fixed time,
+// and on a loaded machine a few frames may come before the easing has ended.
+QRectF settledBox(QmlLoader& loader, const QQuickItem* item)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QRectF box = sceneBox(item);
+    for (;;) {
+        QTest::qWait(20);
+        loader.settle();
+        const QRectF now = sceneBox(item);
+        if (now == box || waited.elapsed() > 3000)
+            return now;
+        box = now;
+    }
+}
+
 struct WindowFitCase : NamedCase
 {
     int width;
@@ -268,12 +286,12 @@ TEST_P(ShellFrameFits, TheSidebarClipsUnderItsHeaderAndTheDeckKeepsToItsShare)
         EXPECT_GE(sceneBox(list).top(), sceneBox(brand).bottom());
         // Scrolled to its end, the first tile has left the list's view upwards, where the clip
         // cuts it off, and the brand header has not moved.
-        const QRectF brandBefore = sceneBox(brand);
+        const QRectF brandBefore = settledBox(loader, brand);
         const double listContent = list->property("contentHeight").toDouble();
         list->setProperty("contentY", std::max(0.0, listContent - list->height()));
         loader.settle();
         // Within half a pixel: the layout may settle its fractional widths meanwhile.
-        const QRectF brandAfter = sceneBox(brand);
+        const QRectF brandAfter = settledBox(loader, brand);
         EXPECT_NEAR(brandAfter.top(), brandBefore.top(), 0.5);
         EXPECT_NEAR(brandAfter.left(), brandBefore.left(), 0.5);
         EXPECT_NEAR(brandAfter.bottom(), brandBefore.bottom(), 0.5);
