@@ -159,6 +159,7 @@ const DebtLedger& DebtOperations::ledger() const
     m_deferred = false;
     m_deferredFigures.reset();
     m_built = true;
+    ++m_wholeWalks;
     try {
         m_ledger.rebuild(sources());
     } catch (const std::exception& e) {
@@ -173,6 +174,7 @@ const DebtFigures* DebtOperations::figuresWhileDeferred() const
     if (!m_deferred || (m_figuresGiven && !m_deferredFigures))
         return nullptr;
     if (!m_deferredFigures) {
+        ++m_wholeWalks;
         try {
             m_deferredFigures = debtFigures(sources());
         } catch (const std::exception& e) {
@@ -213,10 +215,12 @@ void DebtOperations::rebuild(const QStringList& tables)
             // read whole builds the kinds of entry it feeds again, once the list was built; until
             // its first build (the start-up's reload) the build waits for the first read.
             if (tables.isEmpty()) {
-                if (m_built)
+                if (m_built) {
+                    ++m_wholeWalks;
                     m_ledger.rebuild(sources);
-                else
+                } else {
                     m_deferred = true;
+                }
             } else {
                 DebtChanges changes;
                 for (const QString& t : tables) {
@@ -246,10 +250,12 @@ void DebtOperations::rebuild(const QStringList& tables)
                                                        changes.ids[3]);
                 }
                 if (!m_ledger.patch(sources, changes)) {
-                    if (m_built)
+                    if (m_built) {
+                        ++m_wholeWalks;
                         m_ledger.rebuild(sources, tables);
-                    else
+                    } else {
                         m_deferred = true;
+                    }
                 }
             }
         } catch (const std::exception& e) {

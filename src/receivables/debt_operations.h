@@ -79,6 +79,10 @@ public:
     void buildDeferred() const { ledger(); }
     // Whether the list waits for its first read.
     bool isDeferred() const { return m_deferred; }
+    // How many times the figures or the list were worked out from every row of a kind (the
+    // figures of a waiting list, a whole build, a kind built again): a start-up walks the
+    // rows once, for the first screen's figures, and never again before a write.
+    int wholeWalks() const { return m_wholeWalks; }
     // The entry of a source, by kind and reference, in the current list.
     const DebtEntry* findEntry(DebtSourceType type, const QString& reference) const;
     // Builds the list again from the loaded lists (a reload, a language change).
@@ -138,6 +142,7 @@ private:
     // The figures of the waiting list's lists, given once (the first screen's badge and tiles).
     mutable std::optional<DebtFigures> m_deferredFigures;
     mutable bool m_figuresGiven = false;
+    mutable int m_wholeWalks = 0;
     DebtMessaging m_messaging;
 };
 

@@ -552,6 +552,7 @@ void DesktopShellLists::rebuildActions()
 void DesktopShellLists::buildActions()
 {
     m_actionsBuilt = true;
+    ++m_actionBuilds;
     const auto translate = [this](const QString& ar, const QString& en) { return m_layout->tr(ar, en); };
     m_groups = desktopActionGroups(translate);
     m_homeItems = homeQuickActions(translate);

@@ -216,6 +216,9 @@ public:
     void rebuildTexts();
     // The quick actions with their badges as the entries give them now.
     void rebuildActions();
+    // How many times the quick actions and their badges were built: a start-up builds them
+    // once, with the figures as the start-up load left them.
+    int actionBuilds() const { return m_actionBuilds; }
 
 Q_SIGNALS:
     void textsChanged();
@@ -230,6 +233,7 @@ private:
 
     DesktopShellLayout* m_layout;
     bool m_actionsBuilt = false;
+    int m_actionBuilds = 0;
     QVariantList m_navItems;
     QVariantList m_panes;
     std::vector<ActionGroup> m_groups;

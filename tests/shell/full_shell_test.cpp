@@ -12,6 +12,8 @@
 #include "whatsapp/whatsapp_module.h"
 #include "receivables/receivables_module.h"
 #include "settings/update/desktop_update_operations.h"
+#include "receivables/debt_operations.h"
+#include "shell/desktop/home_dashboard_state.h"
 #include "shell/desktop_shell_layout.h"
 #include "shell/official_page_prompt.h"
 #include "shell/registered_panes.h"
@@ -724,6 +726,80 @@ TEST_F(FullShell, ApplicationWindowServesThePagesOnceItsFirstFrameIsUp)
     Q_EMIT InventoryOperations::qmlInstance()->inventoryPageRequested();
     settle();
     EXPECT_EQ(pages->property("depth").toInt(), depthBefore + 1);
+    loader->expectNoWarnings();
+}
+
+// The start-up as main runs it (the window with its splash first, then the load, the shell
+// built when the lists are in) works out the first screen's figures once: the home's, the
+// debts' (from every row of the ticket and sale lists) and the quick actions with their
+// badges. A figure worked out on the empty lists and again on the read ones, or again when a
+// later list or badge arrives, costs the start-up its time twice. Once that screen is up, the
+// debts list itself is built (one more walk of the rows, so that the first payment follows a
+// built list); a write after it works the home's figures out once more.
+TEST_F(FullShell, TheStartUpWorksOutEachFirstScreenFigureOnce)
+{
+    workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+    DeviceModel owed = records::device(QStringLiteral("10000061"), QStringLiteral("Sara"), QStringLiteral("07701234561"),
+                                       QStringLiteral("iPhone 12"), QStringLiteral("Screen"));
+    owed.estimatedCost = 100;
+    owed.status = 3;
+    owed.createdAt = clock.nowMs();
+    owed.updatedAt = clock.nowMs();
+    AppDatabase::instance().tickets().insertDevice(owed);
+
+    DebtOperations* debts = DebtOperations::qmlInstance();
+    ASSERT_TRUE(debts);
+    // Read as main reads its ready moment: a turn after the load is done and the shell built,
+    // connected before the window is, as main connects it.
+    struct Counts
+    {
+        int home = -1;
+        int debtWalks = -1;
+        int actions = -1;
+    };
+    Counts atReady;
+    const auto counts = [this, debts] {
+        Counts now;
+        if (auto* home = root->findChild<HomeDashboardState*>(QStringLiteral("homeDashboard")))
+            now.home = home->figureBuilds();
+        if (auto* layout = root->findChild<DesktopShellLayout*>(QStringLiteral("shellLayout")))
+            now.actions = layout->lists()->actionBuilds();
+        now.debtWalks = debts->wholeWalks();
+        return now;
+    };
+    QObject readiness;
+    QObject::connect(
+        &workshop().status(), &WorkshopStatus::isBootstrappedChanged, &readiness,
+        [this, &atReady, &counts] {
+            if (workshop().status().isBootstrapped())
+                atReady = counts();
+        },
+        Qt::QueuedConnection);
+    loader = std::make_unique<QmlLoader>();
+    root = loader->load(QUrl(QStringLiteral("qrc:/Korvanta/App/Main.qml")));
+    ASSERT_TRUE(root) << loader->warnings().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(root->findChild<HomeDashboardState*>()) << "the shell waits for the lists";
+    startUp();
+    settle();
+    EXPECT_EQ(atReady.home, 1);
+    EXPECT_EQ(atReady.debtWalks, 1);
+    EXPECT_EQ(atReady.actions, 1);
+    const Counts settled = counts();
+    EXPECT_EQ(settled.home, 1);
+    EXPECT_EQ(settled.debtWalks, 2) << "the debts list is built once the first screen is up";
+    EXPECT_EQ(settled.actions, 1);
+    auto* home = root->findChild<HomeDashboardState*>(QStringLiteral("homeDashboard"));
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->statTiles().value(0).toMap().value(QStringLiteral("value")).toString(), QStringLiteral("1"))
+        << "the open debts tile counts the delivered ticket that owes";
+
+    const DebtEntry* entry = debts->findEntry(DebtSourceType::Device, owed.ticketId);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(debts->recordPayment(*entry, 100));
+    settle();
+    EXPECT_EQ(home->figureBuilds(), 2);
+    EXPECT_EQ(debts->wholeWalks(), 2) << "a payment patches the built list";
+    EXPECT_EQ(home->statTiles().value(0).toMap().value(QStringLiteral("value")).toString(), QStringLiteral("0"));
     loader->expectNoWarnings();
 }
 

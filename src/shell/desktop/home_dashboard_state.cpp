@@ -205,6 +205,7 @@ void HomeDashboardState::compute()
     m_trackingDevices.clear();
     if (!m_workshop)
         return;
+    ++m_figureBuilds;
     try {
         const WorkshopController& w = *m_workshop;
         const ShellRegistry& shell = ShellRegistry::instance();

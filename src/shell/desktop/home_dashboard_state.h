@@ -84,6 +84,9 @@ public:
     // held; `refreshing` is clear again afterwards either way, so the next pull works.
     Q_INVOKABLE void refresh();
     bool refreshing() const { return m_refreshing; }
+    // How many times every figure was worked out since the workshop was set: once for the
+    // first screen, then once per burst of changes.
+    int figureBuilds() const { return m_figureBuilds; }
 
 Q_SIGNALS:
     void workshopChanged();
@@ -125,6 +128,7 @@ private:
     QString m_inventoryValueText;
     QVariantList m_trackingDevices;
     bool m_refreshing = false;
+    int m_figureBuilds = 0;
     bool m_stale = false;
     bool m_flushQueued = false;
     bool m_notifyPending = false;
