@@ -7,6 +7,8 @@
 
 #include <QtCore/QSet>
 
+#include <sqlite3.h>
+
 namespace {
 
 // The statements of a sale beside the rows it inserts, kept by the connection once run or
@@ -14,7 +16,6 @@ namespace {
 const QString kProductExists = QStringLiteral("SELECT 1 FROM retail_products WHERE id = ?");
 const QString kTakeStock = QStringLiteral("UPDATE retail_products SET quantity = quantity - ?, updatedAt = ? "
                                           "WHERE id = ? AND quantity >= ?");
-const QString kChanges = QStringLiteral("SELECT changes()");
 
 } // namespace
 
@@ -52,14 +53,14 @@ qint64 CashierWrites::insertRetailSaleAndConsumeStock(const std::vector<RetailSa
     // cover refuses the whole sale.
     // Never clamped from above: a stock past the limit after returns keeps every unit it holds.
     SqlStatement take(db, kTakeStock);
-    SqlStatement changes(db, kChanges);
     const Schema::Table& lines = Schema::table(u"retail_sale_items");
     for (const RetailSaleItemModel& given : items) {
         take.reset();
         take.bind(1, given.quantity).bind(2, stampMs).bind(3, given.productId).bind(4, given.quantity);
         take.run();
-        changes.reset();
-        if (!changes.step() || changes.columnInteger(0) != 1)
+        // The rows the guarded update itself changed (its triggers' rows not counted), as
+        // SQL's changes() gives them, without a statement of its own.
+        if (sqlite3_changes(db.handle()) != 1)
             throw StoreError(QStringLiteral("RETAIL_STOCK_INSUFFICIENT"));
         RetailSaleItemModel line = given;
         line.id.reset();
@@ -85,7 +86,6 @@ void CashierWrites::prepareSaleStatements()
     QStringList statements = {
         kProductExists,
         kTakeStock,
-        kChanges,
         insertRowText(Schema::table(u"retail_sales"), withoutId(RetailSaleModel().toMap())),
         insertRowText(Schema::table(u"retail_sale_items"), withoutId(RetailSaleItemModel().toMap())),
         AppDatabase::saveSettingText(),

@@ -4,6 +4,8 @@
 #include "platform/clock.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace {
 
@@ -138,7 +140,7 @@ RetailSaleDetailsState::RetailSaleDetailsState(QObject* parent) : PageState(pare
 void RetailSaleDetailsState::rebuildAfter(const QStringList& reloaded)
 {
     if (touchesSales(reloaded))
-        refresh();
+        build();
 }
 
 void RetailSaleDetailsState::setOperations(RetailOperations* operations)
@@ -161,6 +163,35 @@ void RetailSaleDetailsState::load(double saleId)
 
 void RetailSaleDetailsState::refresh()
 {
+    m_shownIn.reset();
+    m_shownRows.clear();
+    m_shownLines.clear();
+    m_shownReturns.clear();
+    build();
+}
+
+namespace {
+
+quint64 keyOf(double value)
+{
+    return std::bit_cast<quint64>(value);
+}
+
+bool showsSameLine(const RetailSaleItemModel& a, const RetailSaleItemModel& b)
+{
+    return a.id == b.id && a.productName == b.productName && a.quantity == b.quantity && keyOf(a.sellPrice) == keyOf(b.sellPrice);
+}
+
+bool showsSameReturn(const RetailSaleReturnModel& a, const RetailSaleReturnModel& b)
+{
+    return a.id == b.id && keyOf(a.refundAmount) == keyOf(b.refundAmount) && keyOf(a.cashRefundAmount) == keyOf(b.cashRefundAmount)
+           && a.returnedAt == b.returnedAt;
+}
+
+} // namespace
+
+void RetailSaleDetailsState::build()
+{
     m_summaryRows.clear();
     m_items.clear();
     m_returns.clear();
@@ -174,6 +205,13 @@ void RetailSaleDetailsState::refresh()
     if (const RetailSaleModel* found = m_operations->sales().retailSaleFor(m_sale))
         m_sale = *found;
     const WorkshopController& w = m_operations->workshop();
+    const RegionalSettings regional = w.regional()->settings();
+    if (m_shownIn != regional) {
+        m_shownRows.clear();
+        m_shownLines.clear();
+        m_shownReturns.clear();
+        m_shownIn = regional;
+    }
     const QString colon = QStringLiteral(": ");
     const RetailSaleFigures::ReturnSums& sums = m_operations->sales().returnSumsForSale(m_sale.id);
 
@@ -182,48 +220,96 @@ void RetailSaleDetailsState::refresh()
     const double cash = sums.cashRefund;
     const double remaining = RetailSaleFigures::remaining(m_sale, sums);
     const double profit = RetailSaleFigures::netProfit(m_sale, sums);
-    const auto row = [this](const QString& label, const QString& value, const char* tone, const char* name) {
-        m_summaryRows.append(QVariantMap{{QStringLiteral("label"), label},
-                                         {QStringLiteral("value"), value},
-                                         {QStringLiteral("tone"), QString::fromLatin1(tone)},
-                                         {QStringLiteral("name"), QString::fromLatin1(name)}});
+    std::vector<ShownRow> rows;
+    rows.reserve(11);
+    // `key` is what the value is formatted from: an equal key shows the row built before.
+    const auto row = [&](const char* name, quint64 key, const char16_t* ar, const char16_t* en, const auto& value, const char* tone) {
+        for (const ShownRow& kept : m_shownRows) {
+            if (kept.key == key && std::strcmp(kept.name, name) == 0) {
+                m_summaryRows.append(kept.row);
+                rows.push_back(kept);
+                return;
+            }
+        }
+        QVariant built = QVariantMap{{QStringLiteral("label"), tr(ar, en)},
+                                     {QStringLiteral("value"), value()},
+                                     {QStringLiteral("tone"), QString::fromLatin1(tone)},
+                                     {QStringLiteral("name"), QString::fromLatin1(name)}};
+        m_summaryRows.append(built);
+        rows.push_back({name, key, std::move(built)});
     };
-    row(tr(u"التاريخ", u"Date"), w.regional()->formatDateTimeFromMillis(m_sale.createdAt), "normal", "date");
-    row(tr(u"عدد القطع", u"Items count"), QString::number(m_sale.itemsCount), "normal", "itemsCount");
-    row(tr(u"الإجمالي قبل الخصم", u"Subtotal"), w.regional()->formatMoney(m_sale.subtotal), "normal", "subtotal");
-    row(tr(u"الخصم", u"Discount"), w.regional()->formatMoney(m_sale.discount), "normal", "discount");
-    row(tr(u"الإجمالي النهائي", u"Total"), w.regional()->formatMoney(m_sale.total), "normal", "total");
+    const auto money = [&w](double amount) { return [&w, amount] { return w.regional()->formatMoney(amount); }; };
+    const double netTotal = RetailSaleFigures::netTotal(m_sale, sums);
+    const double netPaid = RetailSaleFigures::effectivePaid(m_sale, sums);
+    row("date", quint64(m_sale.createdAt), u"التاريخ", u"Date", [&] { return w.regional()->formatDateTimeFromMillis(m_sale.createdAt); },
+        "normal");
+    row("itemsCount", quint64(m_sale.itemsCount), u"عدد القطع", u"Items count", [&] { return QString::number(m_sale.itemsCount); }, "normal");
+    row("subtotal", keyOf(m_sale.subtotal), u"الإجمالي قبل الخصم", u"Subtotal", money(m_sale.subtotal), "normal");
+    row("discount", keyOf(m_sale.discount), u"الخصم", u"Discount", money(m_sale.discount), "normal");
+    row("total", keyOf(m_sale.total), u"الإجمالي النهائي", u"Total", money(m_sale.total), "normal");
     if (returned > kShownAbove)
-        row(tr(u"قيمة المرتجع", u"Returned value"), w.regional()->formatMoney(returned), "red", "returned");
-    row(tr(u"صافي الفاتورة", u"Net invoice"), w.regional()->formatMoney(RetailSaleFigures::netTotal(m_sale, sums)), "green", "netTotal");
-    row(tr(u"المدفوع الصافي", u"Net paid"), w.regional()->formatMoney(RetailSaleFigures::effectivePaid(m_sale, sums)), "normal", "netPaid");
+        row("returned", keyOf(returned), u"قيمة المرتجع", u"Returned value", money(returned), "red");
+    row("netTotal", keyOf(netTotal), u"صافي الفاتورة", u"Net invoice", money(netTotal), "green");
+    row("netPaid", keyOf(netPaid), u"المدفوع الصافي", u"Net paid", money(netPaid), "normal");
     if (cash > kShownAbove)
-        row(tr(u"مبلغ مسترد", u"Cash refund"), w.regional()->formatMoney(cash), "blue", "cashRefund");
-    row(tr(u"المتبقي", u"Remaining"), w.regional()->formatMoney(remaining), remaining > kShownAbove ? "red" : "grey", "remaining");
-    row(tr(u"الربح الصافي", u"Net profit"), w.regional()->formatMoney(profit), profit < 0 ? "red" : "green", "netProfit");
+        row("cashRefund", keyOf(cash), u"مبلغ مسترد", u"Cash refund", money(cash), "blue");
+    // The tones follow from the values the keys hold.
+    row("remaining", keyOf(remaining), u"المتبقي", u"Remaining", money(remaining), remaining > kShownAbove ? "red" : "grey");
+    row("netProfit", keyOf(profit), u"الربح الصافي", u"Net profit", money(profit), profit < 0 ? "red" : "green");
+    m_shownRows = std::move(rows);
 
+    std::vector<ShownLine> lines;
+    size_t next = 0;
     for (const RetailSaleItemModel& line : m_operations->sales().saleItemsForRetailSale(m_sale)) {
         const qint64 back = m_operations->sales().retailSaleItemReturnedQuantity(line);
-        const qint64 net = std::max<qint64>(0, line.quantity - back);
         m_returnable = m_returnable || m_operations->sales().retailSaleItemReturnableQuantity(line) > 0;
-        m_items.append(QVariantMap{
-            {QStringLiteral("name"), line.productName},
-            {QStringLiteral("detail"), tr(u"صافي الكمية", u"Net qty") + colon + QString::number(net) + QStringLiteral("/")
-                                           + QString::number(line.quantity) + QStringLiteral(" • ") + tr(u"سعر البيع", u"Sell")
-                                           + colon + w.regional()->formatMoney(line.sellPrice)},
-            {QStringLiteral("returnedText"), back > 0 ? tr(u"مرتجع", u"Returned") + colon + QString::number(back) : QString()},
-            {QStringLiteral("valueText"), w.regional()->formatMoney(std::max(0.0, double(net) * line.sellPrice))}});
+        QVariant shown;
+        // The lines come in the same order as before: the next kept one is mostly the one.
+        for (size_t k = 0; k < m_shownLines.size(); ++k) {
+            const ShownLine& kept = m_shownLines[(next + k) % m_shownLines.size()];
+            if (kept.back == back && showsSameLine(kept.line, line)) {
+                shown = kept.row;
+                next = (next + k) % m_shownLines.size() + 1;
+                break;
+            }
+        }
+        if (!shown.isValid()) {
+            const qint64 net = std::max<qint64>(0, line.quantity - back);
+            shown = QVariantMap{
+                {QStringLiteral("name"), line.productName},
+                {QStringLiteral("detail"), tr(u"صافي الكمية", u"Net qty") + colon + QString::number(net) + QStringLiteral("/")
+                                               + QString::number(line.quantity) + QStringLiteral(" • ") + tr(u"سعر البيع", u"Sell")
+                                               + colon + w.regional()->formatMoney(line.sellPrice)},
+                {QStringLiteral("returnedText"), back > 0 ? tr(u"مرتجع", u"Returned") + colon + QString::number(back) : QString()},
+                {QStringLiteral("valueText"), w.regional()->formatMoney(std::max(0.0, double(net) * line.sellPrice))}};
+        }
+        m_items.append(shown);
+        lines.push_back({line, back, std::move(shown)});
     }
+    m_shownLines = std::move(lines);
 
+    std::vector<ShownReturn> returns;
     const auto latest = RetailSaleFigures::returnsForRetailSale(w.lists().retail().retailSaleReturns(), m_sale.id);
     for (size_t i = 0; i < latest.size() && i < kReturnRows; ++i) {
         const RetailSaleReturnModel& r = latest[i];
-        const bool isCash = r.cashRefundAmount > kShownAbove;
-        m_returns.append(QVariantMap{{QStringLiteral("refundText"), w.regional()->formatMoney(r.refundAmount)},
-                                     {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(r.returnedAt)},
-                                     {QStringLiteral("tagText"), isCash ? tr(u"نقدي", u"Cash") : tr(u"خفض دين", u"Debt reduced")},
-                                     {QStringLiteral("isCash"), isCash}});
+        QVariant shown;
+        for (const ShownReturn& kept : m_shownReturns) {
+            if (showsSameReturn(kept.entry, r)) {
+                shown = kept.row;
+                break;
+            }
+        }
+        if (!shown.isValid()) {
+            const bool isCash = r.cashRefundAmount > kShownAbove;
+            shown = QVariantMap{{QStringLiteral("refundText"), w.regional()->formatMoney(r.refundAmount)},
+                                {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(r.returnedAt)},
+                                {QStringLiteral("tagText"), isCash ? tr(u"نقدي", u"Cash") : tr(u"خفض دين", u"Debt reduced")},
+                                {QStringLiteral("isCash"), isCash}};
+        }
+        m_returns.append(shown);
+        returns.push_back({r, std::move(shown)});
     }
+    m_shownReturns = std::move(returns);
     Q_EMIT changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/counted_list_model.h"
 #include "core/page_state.h"
+#include "core/regional_settings.h"
 #include "retail/retail_operations.h"
 
 #include <QtCore/QObject>
@@ -9,6 +10,7 @@
 #include <QtCore/QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <vector>
 
 // One row per retail sale, the latest first: positions in the loaded sales, their texts made
@@ -137,6 +139,35 @@ private:
     using PageState::tr;
     void rebuild() override { refresh(); }
     void rebuildAfter(const QStringList& reloaded) override;
+    // Builds the shown pieces, taking again each piece whose inputs are those it was built from.
+    void build();
+
+    // What a shown piece was built from. A return changes the returned line, the totals and
+    // the latest returns; the date, the other lines and the older returns stay as they were
+    // shown, and formatting them again is most of a refresh. The pieces are dropped with the
+    // language, number format or currency they were built in, and by every load.
+    struct ShownRow
+    {
+        const char* name;
+        quint64 key;  // the value's bits
+        QVariant row;
+    };
+    struct ShownLine
+    {
+        RetailSaleItemModel line;
+        qint64 back;
+        QVariant row;
+    };
+    struct ShownReturn
+    {
+        RetailSaleReturnModel entry;
+        QVariant row;
+    };
+    std::optional<RegionalSettings> m_shownIn;
+    std::vector<ShownRow> m_shownRows;
+    std::vector<ShownLine> m_shownLines;
+    std::vector<ShownReturn> m_shownReturns;
+
     QPointer<RetailOperations> m_operations;
     RetailSaleModel m_sale;
     QString m_receiptLine;

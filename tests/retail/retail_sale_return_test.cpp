@@ -417,6 +417,75 @@ TEST_F(SaleReturns, TheDetailsFollowAReturnWithoutReopening)
     EXPECT_EQ(lastSnack(), QStringLiteral("All items in this invoice have already been returned"));
 }
 
+// The open details sheet takes again each row, line and return it built before whose inputs
+// did not change: after every write, one after another, each text must be the one a sheet
+// opened afresh on the same sale shows.
+TEST_F(SaleReturns, TheOpenDetailsShowWhatAFreshSheetShowsAfterEveryWrite)
+{
+    const qint64 glassId = addProduct(QStringLiteral("Glass"), QStringLiteral("333"), 10, 10.0, 4.0);
+    workshop().loadData();
+    const RetailSaleModel sale = sell({{caseId, 3}, {cableId, 2}, {glassId, 2}}, 4.5, 30);
+    RetailSaleDetailsState details;
+    details.setOperations(&ops());
+    details.load(double(*sale.id));
+    const auto giveBack = [&](qint64 productId, qint64 units) {
+        ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id), {{lineOf(sale, productId), units}}, QString()));
+    };
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"part of a line", [&] { giveBack(caseId, 1); }},
+        {"more of the same line", [&] { giveBack(caseId, 1); }},
+        {"a whole line", [&] { giveBack(cableId, 2); }},
+        {"a payment", [&] { ASSERT_TRUE(ops().sales().addRetailSalePayment(*ops().sales().retailSaleById(sale.id), 5)); }},
+        {"a checkout after a return", [&] { sell({{glassId, 1}}, 0, 10); }},
+        {"a return on another day",
+         [&] {
+             clock.advance(86'400'000 + 3'600'000);
+             giveBack(glassId, 1);
+         }},
+        {"a line's price edited by hand",
+         [&] {
+             db().execute(QStringLiteral("UPDATE retail_sale_items SET sellPrice = 9.5 WHERE id = ?"), {lineOf(sale, glassId)});
+             workshop().loadData();
+         }},
+        {"another currency, then a return",
+         [&] {
+             ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(true));
+             ASSERT_TRUE(workshop().regional()->updateManualCurrencyCode(QStringLiteral("EUR")));
+             giveBack(glassId, 1);
+         }},
+        {"a return taken back by hand",
+         [&] {
+             db().execute(QStringLiteral("DELETE FROM retail_sale_return_items WHERE returnId = (SELECT MAX(id) FROM retail_sale_returns)"));
+             db().execute(QStringLiteral("DELETE FROM retail_sale_returns WHERE id = (SELECT MAX(id) FROM retail_sale_returns)"));
+             workshop().loadData();
+         }},
+        {"the rest of the sale",
+         [&] {
+             ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id),
+                                                        {{lineOf(sale, caseId), 1}, {lineOf(sale, glassId), 1}}, QString()));
+         }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        RetailSaleDetailsState fresh;
+        fresh.setOperations(&ops());
+        fresh.load(double(*sale.id));
+        EXPECT_EQ(details.receiptLine(), fresh.receiptLine());
+        EXPECT_EQ(details.summaryRows(), fresh.summaryRows());
+        EXPECT_EQ(details.items(), fresh.items());
+        EXPECT_EQ(details.returns(), fresh.returns());
+        EXPECT_EQ(details.returnable(), fresh.returnable());
+    }
+    EXPECT_FALSE(details.returnable());
+    EXPECT_EQ(details.returns().size(), qsizetype(RetailSaleDetailsState::kReturnRows));
+}
+
 TEST_F(SaleReturns, TheLogShowsEverySaleLatestFirstWithItsFigures)
 {
     const RetailSaleModel first = sell({{caseId, 4}}, 0, 40);
