@@ -27,7 +27,7 @@ QString catalogAnswers(const RetailCatalogue& catalogue, std::span<const RetailP
     out << QStringLiteral("office-low:") + positions(catalogue.filteredRetailProductPositions(QString(), true));
     out << QStringLiteral("office-note:") + positions(catalogue.filteredRetailProductPositions(QStringLiteral("shelf"), false));
     QStringList codes{QStringLiteral("C-1"), QStringLiteral("c-1"), QStringLiteral("C-2"), QStringLiteral("c-3"),
-                      QStringLiteral("C-9"), QStringLiteral("NEW")};
+                      QStringLiteral("C-9"), QStringLiteral("NEW"), QStringLiteral("ST-1")};
     for (const RetailProductModel& p : products)
         codes << p.sku << p.sku.toLower();
     for (const QString& code : codes) {
@@ -47,6 +47,10 @@ class CatalogAfterWrite : public RetailFixture, public ::testing::WithParamInter
 protected:
     void addProducts()
     {
+        // At the bottom of the list: two codes alike but for their case, so that only the
+        // lower-cased code's holder (the first of them in the list) answers "ST-1".
+        addProduct(QStringLiteral("Strap"), QStringLiteral("St-1"), 2, 4.0);
+        addProduct(QStringLiteral("Sleeve"), QStringLiteral("sT-1"), 2, 6.0);
         addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 4, 5.0);
         addProduct(QStringLiteral("Case"), QStringLiteral("C-2"), 0, 9.0);
         addProduct(QStringLiteral("Charger"), QStringLiteral("c-1"), 2, 12.0);
@@ -142,6 +146,7 @@ const CatalogStep kCatalogSteps[] = {
                 "UPDATE retail_products SET name = 'Bolt', updatedAt = 5000 WHERE name = 'Stand'"},
     CatalogStep{"RenameToTheEndByName", "UPDATE retail_products SET name = 'Zzz', updatedAt = 6000 WHERE name = 'Cable'"},
     CatalogStep{"NoteChangeKeepsEveryPlace", "UPDATE retail_products SET note = 'back shelf' WHERE name = 'Glass'"},
+    CatalogStep{"LowerCasedCodeChangesHolder", "UPDATE retail_products SET quantity = 3, updatedAt = 5000 WHERE name = 'Strap'"},
     CatalogStep{"LastUnitOfTheLastRowSold",
                 "UPDATE retail_products SET quantity = 0, updatedAt = 8000 WHERE name = 'Stand'"}
 };
