@@ -126,6 +126,46 @@ void patchOrder(std::vector<size_t>& order, const After& after, const std::vecto
             order.insert(std::lower_bound(order.begin(), order.end(), position, less), position);
 }
 
+// The last step of an order's patch: the entries of the rows that stay hold their new
+// positions, `hole` (or kNoPlace) is the place of the row written or taken out, still holding
+// a stale entry, and `comes` (or kRemoved) the row written that belongs to the order. It takes
+// the hole's place when it falls between the hole's neighbours, else the entries between its
+// two places move by one.
+template <typename Order, typename Less>
+void placeWritten(Order& order, quint32 hole, size_t comes, Less less)
+{
+    std::vector<size_t>& positions = order.positions;
+    std::vector<quint32>& placeOf = order.placeOf;
+    const bool holes = hole != Order::kNoPlace;
+    const bool comers = comes != ListPatch::kRemoved;
+    const auto placeFrom = [&](size_t from, size_t to) {
+        for (size_t place = from; place < to; ++place)
+            placeOf[positions[place]] = quint32(place);
+    };
+    const size_t size = positions.size();
+    if (holes && comers) {
+        // The entry at the hole is stale: only its neighbours are compared.
+        size_t at = hole;
+        if (hole > 0 && less(comes, positions[hole - 1])) {
+            at = size_t(std::lower_bound(positions.begin(), positions.begin() + hole, comes, less) - positions.begin());
+            std::move_backward(positions.begin() + std::ptrdiff_t(at), positions.begin() + hole, positions.begin() + hole + 1);
+        } else if (hole + 1 < size && less(positions[hole + 1], comes)) {
+            at = size_t(std::lower_bound(positions.begin() + hole + 1, positions.end(), comes, less) - positions.begin()) - 1;
+            std::move(positions.begin() + hole + 1, positions.begin() + std::ptrdiff_t(at) + 1, positions.begin() + hole);
+        }
+        positions[at] = comes;
+        placeFrom(std::min<size_t>(at, hole), std::max<size_t>(at, hole) + 1);
+    } else if (holes) {
+        positions.erase(positions.begin() + hole);
+        placeFrom(hole, positions.size());
+    } else if (comers) {
+        const auto it = std::lower_bound(positions.begin(), positions.end(), comes, less);
+        const size_t at = size_t(it - positions.begin());
+        positions.insert(it, comes);
+        placeFrom(at, positions.size());
+    }
+}
+
 // Brings an order after a patch that kept the list's length, visiting only the stretch of
 // the list that moved and the rows written: the entries of the stretch's rows take their new
 // positions in place (their order among themselves holds), and a row written again keeps its
@@ -178,33 +218,32 @@ bool patchPlaced(Order& order, size_t first, const std::vector<size_t>& within, 
     for (const size_t position : fresh)
         if (position < first || position >= end)
             placeOf[position] = kNoPlace;
-    const auto placeFrom = [&](size_t from, size_t to) {
-        for (size_t place = from; place < to; ++place)
-            placeOf[positions[place]] = quint32(place);
-    };
-    const size_t size = positions.size();
-    if (holes && comers) {
-        // The entry at the hole is stale: only its neighbours are compared.
-        size_t at = hole;
-        if (hole > 0 && less(comes, positions[hole - 1])) {
-            at = size_t(std::lower_bound(positions.begin(), positions.begin() + hole, comes, less) - positions.begin());
-            std::move_backward(positions.begin() + std::ptrdiff_t(at), positions.begin() + hole, positions.begin() + hole + 1);
-        } else if (hole + 1 < size && less(positions[hole + 1], comes)) {
-            at = size_t(std::lower_bound(positions.begin() + hole + 1, positions.end(), comes, less) - positions.begin()) - 1;
-            std::move(positions.begin() + hole + 1, positions.begin() + std::ptrdiff_t(at) + 1, positions.begin() + hole);
-        }
-        positions[at] = comes;
-        placeFrom(std::min<size_t>(at, hole), std::max<size_t>(at, hole) + 1);
-    } else if (holes) {
-        positions.erase(positions.begin() + hole);
-        placeFrom(hole, positions.size());
-    } else if (comers) {
-        const auto it = std::lower_bound(positions.begin(), positions.end(), comes, less);
-        const size_t at = size_t(it - positions.begin());
-        positions.insert(it, comes);
-        placeFrom(at, positions.size());
-    }
+    placeWritten(order, holes ? hole : kNoPlace, comers ? comes : ListPatch::kRemoved, less);
     return true;
+}
+
+// The same for a patch that moved one row from `from` to `to` and changed no other: the rows
+// between the two places each move by one, in the order's entries and in their places.
+template <typename Order, typename Belongs, typename Less>
+void movePlaced(Order& order, size_t from, size_t to, const Belongs& belongs, Less less)
+{
+    std::vector<size_t>& positions = order.positions;
+    std::vector<quint32>& placeOf = order.placeOf;
+    const quint32 hole = placeOf[from];
+    const auto at = [&placeOf](size_t position) { return placeOf.begin() + std::ptrdiff_t(position); };
+    if (to < from) {
+        for (size_t position = to; position < from; ++position)
+            if (placeOf[position] != Order::kNoPlace)
+                ++positions[placeOf[position]];
+        std::rotate(at(to), at(from), at(from + 1));
+    } else {
+        for (size_t position = from + 1; position <= to; ++position)
+            if (placeOf[position] != Order::kNoPlace)
+                --positions[placeOf[position]];
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    }
+    placeOf[to] = Order::kNoPlace;
+    placeWritten(order, hole, belongs(to) ? to : ListPatch::kRemoved, less);
 }
 
 } // namespace
@@ -340,6 +379,14 @@ bool RetailCatalogue::patchCatalog() const
     const auto every = [](size_t) { return true; };
     const ByName<Catalog> byName{catalog};
     bool placed[3] = {false, false, false};
+    if (log->removed.size() == 1 && log->inserted.size() == 1 && log->changed.empty()) {
+        const size_t from = log->removed.front();
+        const size_t to = log->inserted.front();
+        movePlaced(catalog.inStockByName, from, to, inStock, byName);
+        movePlaced(catalog.outOfStockByName, from, to, outOfStock, byName);
+        movePlaced(catalog.backofficeOrder, from, to, every, ByBackofficeOrder{products});
+        return true;
+    }
     if (after.keepsLength()) {
         placed[0] = patchPlaced(catalog.inStockByName, after.first(), after.within(), freshAt, fresh, inStock, byName, lifted);
         placed[1] = patchPlaced(catalog.outOfStockByName, after.first(), after.within(), freshAt, fresh, outOfStock, byName, lifted);
