@@ -49,26 +49,50 @@ private:
     bool patchCatalog() const;
 
     WorkshopController& m_workshop;
+    // Positions of the list in one order, with each position's place in it: a patch that
+    // moves rows within a stretch of the list rewrites the entries of that stretch alone,
+    // and a row written again that keeps its place in the order moves no other entry.
+    struct PlacedOrder
+    {
+        static constexpr quint32 kNoPlace = quint32(-1);
+        std::vector<size_t> positions;
+        std::vector<quint32> placeOf;  // per position of the list; kNoPlace when not in this order
+        void placeAll(size_t listSize);
+    };
     struct Catalog
     {
         RetailCodes::RetailCodeIndex codes;
-        std::vector<size_t> inStockByName;  // products with a unit or more, by lower-cased name
-        std::vector<size_t> outOfStockByName;  // the others, likewise
+        PlacedOrder inStockByName;  // products with a unit or more, by lower-cased name
+        PlacedOrder outOfStockByName;  // the others, likewise
         struct Texts
         {
             QString search;
             QString backoffice;  // with the note
             QString lowerName;
+            // What they were formed from: a row written again with the same sources (a sale,
+            // a purchase, a price) keeps its texts.
+            QString name;
+            QString sku;
+            QString category;
+            QString note;
+            QString noLocation;
+            std::optional<qint64> locationId;
+            bool formed = false;
+            bool formedFrom(const RetailProductModel& p, const QString& noLocationText) const
+            {
+                return formed && locationId == p.locationId && name == p.name && sku == p.sku && category == p.category
+                       && note == p.note && noLocation == noLocationText;
+            }
         };
-        // Per product position; a row that moves moves its texts the way the list moved
-        // it, so only the rows on the nearer side of it move with it.
-        RecordRows<Texts> texts;
-        std::vector<size_t> backofficeOrder;   // low first, then the most recently updated
+        // Per slot; a position's slot is textSlotAt[position], so a row that moves moves one
+        // number in that array and its texts stay where they are.
+        std::vector<Texts> textsBySlot;
+        std::vector<quint32> textSlotAt;
+        std::vector<quint32> freeTextSlots;
+        PlacedOrder backofficeOrder;   // low first, then the most recently updated
+        const Texts& textsAt(size_t position) const { return textsBySlot[textSlotAt[position]]; }
+        Texts& textsAt(size_t position) { return textsBySlot[textSlotAt[position]]; }
     };
     void fillCatalogTexts(Catalog& catalog, size_t position) const;
-    // The three orders after a patch; `after` maps a position before it to the one after.
-    template <typename After>
-    static void patchOrders(Catalog& catalog, RecordSpan<RetailProductModel> products, const After& after,
-                            const std::vector<char>& freshAt, const std::vector<size_t>& fresh);
     mutable std::optional<Catalog> m_catalog;
 };

@@ -110,8 +110,15 @@ void RetailPosPageState::rebuildAfter(const QStringList& reloaded)
 
 void RetailPosPageState::retranslate()
 {
-    m_shownPurchases.clear();
+    forgetShownPurchases();
     refresh();
+}
+
+void RetailPosPageState::forgetShownPurchases()
+{
+    m_shownPurchases.clear();
+    m_dateTextDay.reset();
+    m_dateText.clear();
 }
 
 void RetailPosPageState::setOperations(RetailOperations* operations)
@@ -124,7 +131,7 @@ void RetailPosPageState::setOperations(RetailOperations* operations)
     if (m_operations) {
         WorkshopController* w = &m_operations->workshop();
         m_connections.push_back(connect(w, &WorkshopController::numberDateLocaleChanged, this, [this] {
-            m_shownPurchases.clear();
+            forgetShownPurchases();
             refresh();
         }));
         m_connections.push_back(connect(m_operations, &RetailOperations::retailProductSearchQueryChanged, this, [this] {
@@ -215,6 +222,19 @@ void RetailPosPageState::refreshPurchases()
     // The shown rows are looked through from just after the last one taken: a new purchase
     // pushes the others down by one, so the next row is mostly the very next one looked at.
     size_t next = 0;
+    const auto dateText = [&](qint64 ms, bool newest) {
+        if (m_dateTextDay && m_dateTextDay->contains(ms))
+            return m_dateText;
+        const QString text = w.regional()->formatDateTimeFromMillis(ms);
+        if (newest && !text.isEmpty()) {
+            const RetailSaleFigures::Period day = RetailSaleFigures::todayBounds(ms);
+            if (day.contains(ms)) {
+                m_dateTextDay = day;
+                m_dateText = text;
+            }
+        }
+        return text;
+    };
     for (size_t i = 0; i < purchases.size() && i < kPurchaseRows; ++i) {
         const RetailSupplierPurchaseModel& p = purchases[i];
         // A row shown before with the same texts is taken again: a new purchase formats one
@@ -235,7 +255,7 @@ void RetailPosPageState::refreshPurchases()
                 {QStringLiteral("quantityLine"), tr(QStringLiteral("كمية"), QStringLiteral("Qty")) + colon
                                                      + QString::number(p.quantity) + QStringLiteral(" • ")
                                                      + w.regional()->formatMoney(double(p.quantity) * p.unitCost)},
-                {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(p.purchasedAt)}};
+                {QStringLiteral("dateText"), dateText(p.purchasedAt, i == 0)}};
         }
         m_recentPurchases.append(row);
         shown.push_back({p.productName, p.supplierName, p.quantity, p.unitCost, p.purchasedAt, std::move(row)});

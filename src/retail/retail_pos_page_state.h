@@ -125,6 +125,7 @@ private:
     using PageState::tr;
     void rebuildAfter(const QStringList& reloaded) override;
     void retranslate() override;
+    void forgetShownPurchases();
 
     QPointer<RetailOperations> m_operations;
     int m_tab = ProductsTab;
@@ -155,6 +156,11 @@ private:
         }
     };
     std::vector<ShownPurchase> m_shownPurchases;
+    // The local day of the newest purchase whose date was formed, with that date's text: a
+    // purchase of the same day (most new ones) takes the text instead of asking the C library
+    // for the time zone again. Forgotten with the shown rows.
+    std::optional<RetailSaleFigures::Period> m_dateTextDay;
+    QString m_dateText;
     std::vector<QMetaObject::Connection> m_connections;
 };
 

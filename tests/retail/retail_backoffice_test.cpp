@@ -413,7 +413,8 @@ TEST_F(Backoffice, OnlyTheTwentyLatestPurchasesAreListed)
 
 // The latest purchases take again the rows they showed before: after a new purchase (the
 // others move down a place), one edited by hand, two alike, a change of language and one of
-// the money's format, the page open all along must list what a page opened afresh lists.
+// the money's format, purchases of the same and of the next day, and a change of the date's
+// digits, the page open all along must list what a page opened afresh lists.
 TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
 {
     const qint64 id = addProduct(QStringLiteral("Cable"), QStringLiteral("111"), 9, 5.0, 2.0);
@@ -422,6 +423,11 @@ TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
     workshop().loadData();
     RetailPosPageState page;
     page.setOperations(&ops());
+    const auto addLatestPurchase = [&](qint64 later) {
+        const qint64 latest = workshop().lists().retail().retailSupplierPurchases().front().purchasedAt;
+        addPurchase(id, QStringLiteral("Nour"), QString(), latest + later, 2, 1.5);
+        workshop().loadData();
+    };
     struct Write
     {
         const char* name;
@@ -445,6 +451,10 @@ TEST_F(Backoffice, TheLatestPurchasesFollowEveryWriteAndFormatAsAFreshPageWould)
         {"the language", [&] { ASSERT_TRUE(workshop().regional()->updateAppLanguage(QStringLiteral("ar"))); }},
         {"the money's format", [&] { ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(true)); }},
         {"a purchase in the new format", [&] { ASSERT_TRUE(ops().suppliers().addRetailSupplierPurchase(id, 2, 3.75, QStringLiteral("Gulf"), QString(), QString(), QString(), 0)); }},
+        // A new purchase of the day already shown takes that day's date; of the next day, not.
+        {"a purchase of the next day", [&] { addLatestPurchase(86'400'000); }},
+        {"the number and date format", [&] { ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("ar"))); }},
+        {"a purchase of that day in its digits", [&] { addLatestPurchase(1000); }},
     };
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);

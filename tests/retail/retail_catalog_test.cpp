@@ -8,7 +8,7 @@
 namespace {
 
 // Everything the cashier and the back office read from the product catalog, as one text.
-QString catalogAnswers(RetailOperations& ops, std::span<const RetailProductModel> products)
+QString catalogAnswers(const RetailCatalogue& catalogue, std::span<const RetailProductModel> products)
 {
     // A position past the list reads as such, so it differs from any answer of a fresh build.
     const auto idAt = [&products](size_t position) {
@@ -21,17 +21,17 @@ QString catalogAnswers(RetailOperations& ops, std::span<const RetailProductModel
         return ids.join(QLatin1Char(','));
     };
     QStringList out;
-    out << QStringLiteral("cashier:") + positions(ops.catalogue().cashierProductPositions(QString()));
-    out << QStringLiteral("cashier-ca:") + positions(ops.catalogue().cashierProductPositions(QStringLiteral("ca")));
-    out << QStringLiteral("office:") + positions(ops.catalogue().filteredRetailProductPositions(QString(), false));
-    out << QStringLiteral("office-low:") + positions(ops.catalogue().filteredRetailProductPositions(QString(), true));
-    out << QStringLiteral("office-note:") + positions(ops.catalogue().filteredRetailProductPositions(QStringLiteral("shelf"), false));
+    out << QStringLiteral("cashier:") + positions(catalogue.cashierProductPositions(QString()));
+    out << QStringLiteral("cashier-ca:") + positions(catalogue.cashierProductPositions(QStringLiteral("ca")));
+    out << QStringLiteral("office:") + positions(catalogue.filteredRetailProductPositions(QString(), false));
+    out << QStringLiteral("office-low:") + positions(catalogue.filteredRetailProductPositions(QString(), true));
+    out << QStringLiteral("office-note:") + positions(catalogue.filteredRetailProductPositions(QStringLiteral("shelf"), false));
     QStringList codes{QStringLiteral("C-1"), QStringLiteral("c-1"), QStringLiteral("C-2"), QStringLiteral("c-3"),
-                      QStringLiteral("C-9"), QStringLiteral("NEW")};
+                      QStringLiteral("C-9"), QStringLiteral("NEW"), QStringLiteral("ST-1")};
     for (const RetailProductModel& p : products)
         codes << p.sku << p.sku.toLower();
     for (const QString& code : codes) {
-        const std::optional<size_t> found = ops.catalogue().findProductByCode(code);
+        const std::optional<size_t> found = catalogue.findProductByCode(code);
         out << code + QLatin1Char('=') + (found ? idAt(*found) : QStringLiteral("-"));
     }
     return out.join(QLatin1Char('\n'));
@@ -44,32 +44,48 @@ struct CatalogStep : NamedCase
 
 class CatalogAfterWrite : public RetailFixture, public ::testing::WithParamInterface<CatalogStep>
 {
+protected:
+    void addProducts()
+    {
+        // At the bottom of the list: two codes alike but for their case, so that only the
+        // lower-cased code's holder (the first of them in the list) answers "ST-1".
+        addProduct(QStringLiteral("Strap"), QStringLiteral("St-1"), 2, 4.0);
+        addProduct(QStringLiteral("Sleeve"), QStringLiteral("sT-1"), 2, 6.0);
+        addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 4, 5.0);
+        addProduct(QStringLiteral("Case"), QStringLiteral("C-2"), 0, 9.0);
+        addProduct(QStringLiteral("Charger"), QStringLiteral("c-1"), 2, 12.0);
+        addProduct(QStringLiteral("Earbuds"), QStringLiteral("C-3"), 7, 30.0);
+        addProduct(QStringLiteral("Glass"), QString(), 1, 3.0);
+        // Rows below the ones most writes move, so a patch that maps only the rows between the
+        // moves must still leave these right; "Stand" shares the lower-cased code of "Earbuds".
+        addProduct(QStringLiteral("Hub"), QStringLiteral("H-1"), 3, 15.0);
+        addProduct(QStringLiteral("Stand"), QStringLiteral("c-3"), 6, 8.0);
+        addProduct(QStringLiteral("Tripod"), QStringLiteral("T-1"), 0, 20.0);
+        db().execute(QStringLiteral("UPDATE retail_products SET note = 'top shelf', minQuantity = 2 WHERE name = 'Earbuds'"));
+        workshop().loadData();
+    }
+    // The catalog as patched, then as built afresh from the same list.
+    std::pair<QString, QString> patchedAndFresh()
+    {
+        const QString patched = catalogAnswers(ops().catalogue(), workshop().lists().retail().retailProducts());
+        ops().invalidate();
+        const QString fresh = catalogAnswers(ops().catalogue(), workshop().lists().retail().retailProducts());
+        return {patched, fresh};
+    }
 };
 
 // The catalog follows the rows a reload patched; whatever the write, it answers as a catalog
 // built afresh from the new list does.
 TEST_P(CatalogAfterWrite, AnswersAsAFreshBuild)
 {
-    addProduct(QStringLiteral("Cable"), QStringLiteral("C-1"), 4, 5.0);
-    addProduct(QStringLiteral("Case"), QStringLiteral("C-2"), 0, 9.0);
-    addProduct(QStringLiteral("Charger"), QStringLiteral("c-1"), 2, 12.0);
-    addProduct(QStringLiteral("Earbuds"), QStringLiteral("C-3"), 7, 30.0);
-    addProduct(QStringLiteral("Glass"), QString(), 1, 3.0);
-    // Rows below the ones most writes move, so a patch that maps only the rows between the
-    // moves must still leave these right; "Stand" shares the lower-cased code of "Earbuds".
-    addProduct(QStringLiteral("Hub"), QStringLiteral("H-1"), 3, 15.0);
-    addProduct(QStringLiteral("Stand"), QStringLiteral("c-3"), 6, 8.0);
-    addProduct(QStringLiteral("Tripod"), QStringLiteral("T-1"), 0, 20.0);
-    db().execute(QStringLiteral("UPDATE retail_products SET note = 'top shelf', minQuantity = 2 WHERE name = 'Earbuds'"));
-    workshop().loadData();
-    (void)catalogAnswers(ops(), workshop().lists().retail().retailProducts());  // built before the write
+    addProducts();
+    (void)catalogAnswers(ops().catalogue(), workshop().lists().retail().retailProducts());  // built before the write
 
     db().execute(QString::fromUtf8(GetParam().sql));
     workshop().loadData();
     ASSERT_TRUE(workshop().lists().retail().retailProductsModel()->lastPatch().has_value()) << "the reload read the list whole";
-    const QString patched = catalogAnswers(ops(), workshop().lists().retail().retailProducts());
-    ops().invalidate();
-    EXPECT_EQ(patched, catalogAnswers(ops(), workshop().lists().retail().retailProducts()));
+    const auto [patched, fresh] = patchedAndFresh();
+    EXPECT_EQ(patched, fresh);
 
     // The products tab without a query shows every product, its low filter the low ones of
     // that order, as a walk over it with the filter's own rule picks them.
@@ -85,48 +101,77 @@ TEST_P(CatalogAfterWrite, AnswersAsAFreshBuild)
     EXPECT_EQ(ops().catalogue().lowStockCount(), int(low.size()));
 }
 
+const CatalogStep kCatalogSteps[] = {
+    CatalogStep{"SaleMovesSoldProductsToTheTop",
+                "UPDATE retail_products SET quantity = quantity - 1, updatedAt = 5000 WHERE name IN ('Cable', 'Glass')"},
+    CatalogStep{"LastUnitSoldLeavesTheCashierList",
+                "UPDATE retail_products SET quantity = 0, updatedAt = 5000 WHERE name = 'Charger'"},
+    CatalogStep{"BackInStock", "UPDATE retail_products SET quantity = 3, updatedAt = 5000 WHERE name = 'Case'"},
+    CatalogStep{"RenameKeepsItsPlace", "UPDATE retail_products SET name = 'Adapter' WHERE name = 'Earbuds'"},
+    CatalogStep{"CodeChanges", "UPDATE retail_products SET sku = 'C-9', updatedAt = 5000 WHERE name = 'Case'"},
+    CatalogStep{"SharedCodeHolderDeleted", "DELETE FROM retail_products WHERE name = 'Cable'"},
+    CatalogStep{"SharedCodeLaterProductDeleted", "DELETE FROM retail_products WHERE name = 'Charger'"},
+    CatalogStep{"NewProductTakesASharedCode",
+                "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
+                "VALUES ('Cap', 'C-1', 1, 1, 0, 9000, 9000)"},
+    CatalogStep{"NewProductWithANewCode",
+                "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
+                "VALUES ('Mount', 'NEW', 5, 1, 0, 10, 10)"},
+    CatalogStep{"LowStockAfterASale",
+                "UPDATE retail_products SET quantity = 2, updatedAt = 7000 WHERE name = 'Earbuds'"},
+    CatalogStep{"PurchaseMovesAMiddleRowToTheTop",
+                "UPDATE retail_products SET quantity = quantity + 10, costPrice = 4, updatedAt = 5000 WHERE name = 'Hub'"},
+    CatalogStep{"ReturnRestocksAnEmptyProduct",
+                "UPDATE retail_products SET quantity = 1, updatedAt = 5000 WHERE name = 'Tripod'"},
+    CatalogStep{"LaterSharedCodeMovesAboveItsHolder",
+                "UPDATE retail_products SET quantity = 5, updatedAt = 5000 WHERE name = 'Stand'"},
+    CatalogStep{"PriceChangeInPlace", "UPDATE retail_products SET sellPrice = 99 WHERE name = 'Charger'"},
+    CatalogStep{"RenameMovesInBothOrders", "UPDATE retail_products SET name = 'Zoom' WHERE name = 'Cable'"},
+    CatalogStep{"RowSinksToTheBottom", "UPDATE retail_products SET updatedAt = 10 WHERE name = 'Case'"},
+    CatalogStep{"OneRowUpAnotherDown",
+                "UPDATE retail_products SET updatedAt = CASE name WHEN 'Glass' THEN 5000 ELSE 10 END "
+                "WHERE name IN ('Glass', 'Charger')"},
+    CatalogStep{"OneRowUpAnotherInPlace",
+                "UPDATE retail_products SET updatedAt = CASE name WHEN 'Stand' THEN 5000 ELSE updatedAt END, "
+                "sellPrice = sellPrice + 1 WHERE name IN ('Stand', 'Case')"},
+    CatalogStep{"UnlistedFromTheCashierAtTheTop",
+                "UPDATE retail_products SET quantity = 0, updatedAt = 5000 WHERE name = 'Hub'"},
+    CatalogStep{"NewProductInTheMiddle",
+                "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
+                "VALUES ('Dock', 'D-1', 2, 1, 0, 1000, 1000)"},
+    CatalogStep{"MiddleProductDeleted", "DELETE FROM retail_products WHERE name = 'Glass'"},
+    CatalogStep{"StockChangeInPlace", "UPDATE retail_products SET quantity = quantity + 1 WHERE name = 'Hub'"},
+    CatalogStep{"StockChangeInPlaceTurnsLow", "UPDATE retail_products SET quantity = 1 WHERE name = 'Earbuds'"},
+    CatalogStep{"RenameMovesInTheListAndByName",
+                "UPDATE retail_products SET name = 'Bolt', updatedAt = 5000 WHERE name = 'Stand'"},
+    CatalogStep{"RenameToTheEndByName", "UPDATE retail_products SET name = 'Zzz', updatedAt = 6000 WHERE name = 'Cable'"},
+    CatalogStep{"NoteChangeKeepsEveryPlace", "UPDATE retail_products SET note = 'back shelf' WHERE name = 'Glass'"},
+    CatalogStep{"LowerCasedCodeChangesHolder", "UPDATE retail_products SET quantity = 3, updatedAt = 5000 WHERE name = 'Strap'"},
+    CatalogStep{"LastUnitOfTheLastRowSold",
+                "UPDATE retail_products SET quantity = 0, updatedAt = 8000 WHERE name = 'Stand'"}
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Writes, CatalogAfterWrite,
-    ::testing::Values(
-        CatalogStep{"SaleMovesSoldProductsToTheTop",
-                    "UPDATE retail_products SET quantity = quantity - 1, updatedAt = 5000 WHERE name IN ('Cable', 'Glass')"},
-        CatalogStep{"LastUnitSoldLeavesTheCashierList",
-                    "UPDATE retail_products SET quantity = 0, updatedAt = 5000 WHERE name = 'Charger'"},
-        CatalogStep{"BackInStock", "UPDATE retail_products SET quantity = 3, updatedAt = 5000 WHERE name = 'Case'"},
-        CatalogStep{"RenameKeepsItsPlace", "UPDATE retail_products SET name = 'Adapter' WHERE name = 'Earbuds'"},
-        CatalogStep{"CodeChanges", "UPDATE retail_products SET sku = 'C-9', updatedAt = 5000 WHERE name = 'Case'"},
-        CatalogStep{"SharedCodeHolderDeleted", "DELETE FROM retail_products WHERE name = 'Cable'"},
-        CatalogStep{"SharedCodeLaterProductDeleted", "DELETE FROM retail_products WHERE name = 'Charger'"},
-        CatalogStep{"NewProductTakesASharedCode",
-                    "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
-                    "VALUES ('Cap', 'C-1', 1, 1, 0, 9000, 9000)"},
-        CatalogStep{"NewProductWithANewCode",
-                    "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
-                    "VALUES ('Mount', 'NEW', 5, 1, 0, 10, 10)"},
-        CatalogStep{"LowStockAfterASale",
-                    "UPDATE retail_products SET quantity = 2, updatedAt = 7000 WHERE name = 'Earbuds'"},
-        CatalogStep{"PurchaseMovesAMiddleRowToTheTop",
-                    "UPDATE retail_products SET quantity = quantity + 10, costPrice = 4, updatedAt = 5000 WHERE name = 'Hub'"},
-        CatalogStep{"ReturnRestocksAnEmptyProduct",
-                    "UPDATE retail_products SET quantity = 1, updatedAt = 5000 WHERE name = 'Tripod'"},
-        CatalogStep{"LaterSharedCodeMovesAboveItsHolder",
-                    "UPDATE retail_products SET quantity = 5, updatedAt = 5000 WHERE name = 'Stand'"},
-        CatalogStep{"PriceChangeInPlace", "UPDATE retail_products SET sellPrice = 99 WHERE name = 'Charger'"},
-        CatalogStep{"RenameMovesInBothOrders", "UPDATE retail_products SET name = 'Zoom' WHERE name = 'Cable'"},
-        CatalogStep{"RowSinksToTheBottom", "UPDATE retail_products SET updatedAt = 10 WHERE name = 'Case'"},
-        CatalogStep{"OneRowUpAnotherDown",
-                    "UPDATE retail_products SET updatedAt = CASE name WHEN 'Glass' THEN 5000 ELSE 10 END "
-                    "WHERE name IN ('Glass', 'Charger')"},
-        CatalogStep{"OneRowUpAnotherInPlace",
-                    "UPDATE retail_products SET updatedAt = CASE name WHEN 'Stand' THEN 5000 ELSE updatedAt END, "
-                    "sellPrice = sellPrice + 1 WHERE name IN ('Stand', 'Case')"},
-        CatalogStep{"UnlistedFromTheCashierAtTheTop",
-                    "UPDATE retail_products SET quantity = 0, updatedAt = 5000 WHERE name = 'Hub'"},
-        CatalogStep{"NewProductInTheMiddle",
-                    "INSERT INTO retail_products (name, sku, quantity, sellPrice, costPrice, createdAt, updatedAt) "
-                    "VALUES ('Dock', 'D-1', 2, 1, 0, 1000, 1000)"},
-        CatalogStep{"MiddleProductDeleted", "DELETE FROM retail_products WHERE name = 'Glass'"}),
+    ::testing::ValuesIn(kCatalogSteps),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The catalog keeps each order's places from one patch to the next: every write of the table,
+// one after another on the same catalog, leaves it answering as a fresh build.
+TEST_F(CatalogAfterWrite, EveryWriteInTurnAnswersAsAFreshBuild)
+{
+    addProducts();
+    (void)catalogAnswers(ops().catalogue(), workshop().lists().retail().retailProducts());
+    for (const CatalogStep& step : kCatalogSteps) {
+        db().execute(QString::fromUtf8(step.sql));
+        workshop().loadData();
+        ASSERT_TRUE(workshop().lists().retail().retailProductsModel()->lastPatch().has_value()) << step.name;
+        // The operations' catalog is only ever patched; a catalog of its own is built afresh.
+        const QString patched = catalogAnswers(ops().catalogue(), workshop().lists().retail().retailProducts());
+        const RetailCatalogue fresh(workshop());
+        EXPECT_EQ(patched, catalogAnswers(fresh, workshop().lists().retail().retailProducts())) << step.name;
+    }
+}
 
 TEST_F(CatalogAfterWrite, ReceiptNumbersFollowNewSales)
 {

@@ -181,7 +181,24 @@ bool RetailCodeIndex::patchWithin(RecordSpan<RetailProductModel> products, size_
                                   const std::vector<size_t>& gone, const std::vector<size_t>& fresh)
 {
     const size_t end = first + within.size();
-    if (m_slotAt.size() != products.size() || end > m_slotAt.size() || !dropGone(gone))
+    if (m_slotAt.size() != products.size() || end > m_slotAt.size())
+        return false;
+    // One row written again with the code it had, which no other product shares (a sale, a
+    // purchase, a price): its slot goes with it and the hashes stay as they are, since it
+    // holds its codes wherever it stands.
+    quint32 kept = kNoSlot;
+    if (gone.size() == 1 && fresh.size() == 1 && gone.front() < m_slotAt.size() && fresh.front() < products.size()
+        && m_slotAt[gone.front()] != kNoSlot) {
+        const quint32 slot = m_slotAt[gone.front()];
+        const Codes& codes = m_codes[slot];
+        if (products[fresh.front()].sku.trimmed() == codes.exact
+            && (codes.exact.isEmpty()
+                || (m_exactCount.value(codes.exact) == 1 && m_foldedCount.value(codes.folded) == 1))) {
+            kept = slot;
+            m_slotAt[gone.front()] = kNoSlot;
+        }
+    }
+    if (kept == kNoSlot && !dropGone(gone))
         return false;
     // The moved stretch's slots, lifted out and put down again where their rows now stand;
     // the rows outside it keep their slots and positions. The moves stay inside the stretch.
@@ -200,7 +217,12 @@ bool RetailCodeIndex::patchWithin(RecordSpan<RetailProductModel> products, size_
     for (size_t position : fresh) {
         if (position >= products.size() || m_slotAt[position] != kNoSlot)
             return false;
-        add(takeSlot(position, codesOf(products[position])));
+        if (kept != kNoSlot) {
+            m_position[kept] = position;
+            m_slotAt[position] = kept;
+        } else {
+            add(takeSlot(position, codesOf(products[position])));
+        }
     }
     // Every place of the stretch and every place a row left is taken again.
     for (size_t position = first; position < end; ++position)
