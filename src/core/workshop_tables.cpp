@@ -189,14 +189,17 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
 // changed rows when they can be placed, else the whole table. True when the list was read.
 // `inPlace`: tickets a write changed in a way it knows exactly, which are changed in the
 // list rather than read back when they are all the table's writes since the last look.
+// `name`: the table's name, a literal's text that costs nothing to hand over.
 template <typename T, typename WholeRead, typename InPlace = std::nullptr_t>
-bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
+bool reloadList(SqlConnection& db, RecordList<T>& list, const QString& name,
                 const std::optional<QHash<QString, ChangedRows>>& changes, WholeRead wholeRead,
                 [[maybe_unused]] const InPlace* inPlace = nullptr)
 {
-    const QString name = QString::fromLatin1(table);
     const ChangedRows* changed = nullptr;
     if (changes) {
+        // Most lists' tables were not written: nothing to look for then.
+        if (changes->isEmpty())
+            return false;
         const auto it = changes->constFind(name);
         if (it == changes->constEnd())
             return false;
@@ -225,7 +228,7 @@ bool reloadList(SqlConnection& db, RecordList<T>& list, const char* table,
 // A list's early read of the start-up put in place; a list the early reads left out is read
 // whole.
 template <typename T, typename WholeRead>
-bool takeEarlyRead(SqlConnection& db, RecordList<T>& list, std::optional<EarlyTableRead<T>> read, const char* table,
+bool takeEarlyRead(SqlConnection& db, RecordList<T>& list, std::optional<EarlyTableRead<T>> read, const QString& table,
                    WholeRead wholeRead)
 {
     if (!read) {
@@ -298,9 +301,9 @@ void WorkshopController::loadData()
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
     if ((m_##name.isRead() || m_listReads.m_unreadWanted)                                                \
         && (early ? !early->wasPlaced(#name)                                                     \
-                        && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), table, \
-                                         [this] { return db().reads().reader; })                 \
-                  : reloadList(connection, m_##name, table, m_##name.isRead() ? changes : kWholeTables, \
+                        && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), \
+                                         QStringLiteral(table), [this] { return db().reads().reader; }) \
+                  : reloadList(connection, m_##name, QStringLiteral(table), m_##name.isRead() ? changes : kWholeTables, \
                                [this] { return db().reads().reader; }, inPlace ? &*inPlace : nullptr)) \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
@@ -354,7 +357,7 @@ void WorkshopController::readUnreadList(const char* table)
 #define KORVANTA_READ_UNREAD(T, name, table_, reader)                                            \
     if constexpr (kReadOnFirstUse<T>) {                                                          \
         if (!m_##name.isRead() && std::strcmp(table, table_) == 0)                               \
-            reloadList(connection, m_##name, table_, std::nullopt, [this] { return db().reads().reader; }); \
+            reloadList(connection, m_##name, QStringLiteral(table_), std::nullopt, [this] { return db().reads().reader; }); \
     }
         KORVANTA_TABLE_LISTS(KORVANTA_READ_UNREAD)
 #undef KORVANTA_READ_UNREAD

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 
 #include <QtCore/QDebug>
@@ -156,20 +157,22 @@ void SqlRow::set(QStringView name, SqlValue value)
 
 // ---- SqlStatement -----------------------------------------------------------------------
 
-SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql)
-    : m_connection(&connection), m_sql(utf8(sql))
+SqlStatement::SqlStatement(SqlConnection& connection, const QString& sql) : m_connection(&connection)
 {
-    m_stmt = connection.takePrepared(m_sql);
-    if (m_stmt)
+    m_kept = connection.takePrepared(sql);
+    if (m_kept) {
+        m_stmt = m_kept->statement;
         return;
+    }
+    const QByteArray text = utf8(sql);
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(connection.handle(), m_sql.constData(), int(m_sql.size()), &m_stmt, &tail) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &m_stmt, &tail) != SQLITE_OK) {
         m_stmt = nullptr;
         connection.throwError(QStringLiteral("prepare failed for \"%1\"").arg(sql));
     }
     // Only a text that is one whole statement is kept under that text.
-    if (!m_stmt || (tail && *tail))
-        m_sql.clear();
+    if (m_stmt && !(tail && *tail))
+        m_kept = connection.keepPrepared(sql, m_stmt);
 }
 
 namespace {
@@ -225,16 +228,17 @@ SqlStatement::~SqlStatement()
     forgetRowOf(m_stmt);
     if (readRow.statement == m_stmt)
         readRow.statement = nullptr;
-    if (m_sql.isEmpty())
-        sqlite3_finalize(m_stmt);
+    if (m_kept)
+        m_connection->giveBack(*m_kept);
     else
-        m_connection->keepPrepared(std::move(m_sql), m_stmt);
+        sqlite3_finalize(m_stmt);
 }
 
 SqlStatement::SqlStatement(SqlStatement&& other) noexcept
-    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
+    : m_connection(other.m_connection), m_stmt(other.m_stmt), m_kept(other.m_kept)
 {
     other.m_stmt = nullptr;
+    other.m_kept = nullptr;
 }
 
 
@@ -543,48 +547,64 @@ SqlConnection::SqlConnection(const QString& path, Mode mode) : m_path(path)
 
 SqlConnection::~SqlConnection()
 {
-    finalizeKept();
+    for (const auto& [sql, kept] : m_kept)
+        sqlite3_finalize(kept.statement);
+    m_kept.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
 }
 
-sqlite3_stmt* SqlConnection::takePrepared(const QByteArray& sql)
+SqlKeptStatement* SqlConnection::takePrepared(const QString& sql)
 {
-    return m_kept.take(sql);
+    const auto it = m_kept.find(sql);
+    if (it == m_kept.end() || it->second.inUse)
+        return nullptr;
+    it->second.inUse = true;
+    return &it->second;
 }
 
-void SqlConnection::keepPrepared(QByteArray sql, sqlite3_stmt* statement)
+SqlKeptStatement* SqlConnection::keepPrepared(const QString& sql, sqlite3_stmt* statement)
 {
-    // Reset, it holds no lock and no read of the file; its arguments go with the last user.
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (m_kept.contains(sql)) {
-        sqlite3_finalize(statement);  // the same text was kept meanwhile by a second user
-        return;
-    }
-    if (size_t(m_kept.size()) >= kKeptStatements) {
+    if (m_kept.contains(sql))
+        return nullptr;  // kept already, and in use: this one is its second user's alone
+    if (m_kept.size() >= kKeptStatements) {
         // One goes, not all: the few statements every write and its reload run (the
         // transaction's, the change tracker's) stay prepared past a burst of other ones.
-        const auto first = m_kept.begin();
-        sqlite3_finalize(first.value());
-        m_kept.erase(first);
+        const auto unused = std::find_if(m_kept.begin(), m_kept.end(), [](const auto& kept) { return !kept.second.inUse; });
+        if (unused != m_kept.end()) {
+            sqlite3_finalize(unused->second.statement);
+            m_kept.erase(unused);
+        }
     }
-    m_kept.insert(std::move(sql), statement);
+    SqlKeptStatement& kept = m_kept[sql];
+    kept.statement = statement;
+    kept.inUse = true;
+    return &kept;
+}
+
+void SqlConnection::giveBack(SqlKeptStatement& kept)
+{
+    // Reset, it holds no lock and no read of the file; its arguments go with the last user.
+    sqlite3_reset(kept.statement);
+    sqlite3_clear_bindings(kept.statement);
+    kept.inUse = false;
 }
 
 int SqlConnection::prepareExpiredAgain()
 {
     int prepared = 0;
-    for (auto it = m_kept.begin(); it != m_kept.end(); ++it) {
-        if (!sqlite3_expired(it.value()))
+    for (auto& [sql, kept] : m_kept) {
+        // One in use is its user's until it comes back.
+        if (kept.inUse || !sqlite3_expired(kept.statement))
             continue;
+        const QByteArray text = utf8(sql);
         sqlite3_stmt* fresh = nullptr;
-        if (sqlite3_prepare_v2(m_db, it.key().constData(), int(it.key().size()), &fresh, nullptr) != SQLITE_OK || !fresh) {
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &fresh, nullptr) != SQLITE_OK || !fresh) {
             sqlite3_finalize(fresh);
             continue;
         }
-        sqlite3_finalize(it.value());
-        it.value() = fresh;
+        sqlite3_finalize(kept.statement);
+        kept.statement = fresh;
         ++prepared;
     }
     return prepared;
@@ -592,9 +612,15 @@ int SqlConnection::prepareExpiredAgain()
 
 void SqlConnection::finalizeKept()
 {
-    for (sqlite3_stmt* statement : std::as_const(m_kept))
-        sqlite3_finalize(statement);
-    m_kept.clear();
+    // The ones in use stay with their users, and come back as usual.
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->second.inUse) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->second.statement);
+        it = m_kept.erase(it);
+    }
 }
 
 void SqlConnection::throwError(const QString& what) const

@@ -246,6 +246,13 @@ private:
     int m_lookAheadColumns = 0;  // columns whose slots are many enough to look up ahead
 };
 
+// A statement a connection keeps prepared under its text.
+struct SqlKeptStatement
+{
+    sqlite3_stmt* statement = nullptr;
+    bool inUse = false;
+};
+
 // A prepared statement. Steps through rows; resets and rebinds for reuse.
 class SqlStatement
 {
@@ -300,7 +307,9 @@ public:
 private:
     SqlConnection* m_connection;
     sqlite3_stmt* m_stmt = nullptr;
-    QByteArray m_sql;  // the statement's text, under which it goes back to the connection
+    // The connection's entry that keeps this statement prepared under its text, held while
+    // this object uses it; none for a statement that is finalized when it ends.
+    SqlKeptStatement* m_kept = nullptr;
 };
 
 // One open database file.
@@ -364,14 +373,29 @@ private:
     // Statements are kept prepared once they have run: an operation runs the same few
     // statements each time, and preparing one costs more than running it. A statement comes
     // back reset, with its arguments cleared; one in use is never handed out twice.
+    // They are kept under their text as the caller gives it: finding one hashes and compares
+    // that text and converts nothing, and a statement in use stays in its entry (marked so),
+    // so that handing it back costs no second look-up.
     static constexpr size_t kKeptStatements = 96;
-    sqlite3_stmt* takePrepared(const QByteArray& sql);
-    void keepPrepared(QByteArray sql, sqlite3_stmt* statement);
+    // The kept statement of `sql`, now marked in use, or none (not kept, or in use already).
+    SqlKeptStatement* takePrepared(const QString& sql);
+    // Keeps `statement`, just prepared from the whole of `sql`, marked in use; none when
+    // `sql` is kept already (then in use by another user).
+    SqlKeptStatement* keepPrepared(const QString& sql, sqlite3_stmt* statement);
+    void giveBack(SqlKeptStatement& kept);
+    // Finalizes the kept statements not in use.
     void finalizeKept();
+
+    struct TextHash
+    {
+        size_t operator()(const QString& text) const noexcept { return size_t(qHash(text)); }
+    };
 
     QString m_path;
     sqlite3* m_db = nullptr;
-    QHash<QByteArray, sqlite3_stmt*> m_kept;
+    // Node-based, so an entry stays where it is while statements are added and removed
+    // around it.
+    std::unordered_map<QString, SqlKeptStatement, TextHash> m_kept;
     std::optional<QString> m_writeRefusal;
 };
 

@@ -83,6 +83,7 @@ const QHash<QString, TableOrder>& orders()
             order.table = QString::fromLatin1(table);
             order.orderBy = QString::fromLatin1(clause);
             order.terms = parseTerms(order.orderBy);
+            order.selectByIdText = order.selectById();
             result.insert(order.table, order);
         }
         return result;
@@ -281,6 +282,8 @@ QString TableOrder::countLeadingRange(bool atLeast, bool below) const
 
 QString TableOrder::selectById() const
 {
+    if (!selectByIdText.isEmpty())
+        return selectByIdText;
     return QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(table);
 }
 

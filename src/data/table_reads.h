@@ -94,6 +94,9 @@ struct TableOrder
     QString countLeadingRange(bool atLeast, bool below) const;
     // The same columns for the one row of a bound id.
     QString selectById() const;
+    // selectById()'s text as the fixed orders keep it, built once: every reload's patch runs
+    // it. Empty for an order made elsewhere, which builds the text when asked.
+    QString selectByIdText;
     // Compares the order values of two rows: negative when `a` comes first.
     int compare(const OrderValue* a, const OrderValue* b) const;
 };

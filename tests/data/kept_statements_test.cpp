@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -82,6 +83,76 @@ TEST_F(KeptStatements, RunAgainAsIfPreparedAfresh)
     ASSERT_TRUE(all.step());
     EXPECT_EQ(all.columnCount(), 4);
     EXPECT_EQ(db->queryCount(QStringLiteral("SELECT count(*) FROM t")), 4);
+}
+
+// The texts of the statements the connection holds prepared, in use or kept.
+std::vector<QString> preparedTexts(SqlConnection& connection)
+{
+    std::vector<QString> texts;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(connection.handle(), nullptr); s; s = sqlite3_next_stmt(connection.handle(), s))
+        texts.push_back(QString::fromUtf8(sqlite3_sql(s)));
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+// Statements are kept under their whole text, whoever built it: texts that differ only in
+// their middle (the same length, the same ends) each run their own statement, while one text
+// built anew each time runs the one kept. None kept ever replaces a statement its user still
+// holds, as more texts come than are kept or as expired ones are prepared again.
+TEST_F(KeptStatements, EachTextRunsItsOwnStatement)
+{
+    db->execute(QStringLiteral("INSERT INTO t (name, n) VALUES ('ab', 10), ('ba', 20)"));
+    const auto nOf = [&](const QString& sql) {
+        SqlStatement st(*db, sql);
+        return st.step() ? st.columnInteger(0) : -1;
+    };
+    struct Case
+    {
+        QString sql;
+        qint64 n;
+    };
+    const Case cases[] = {
+        {QStringLiteral("SELECT n FROM t WHERE name = 'ab'"), 10},
+        {QStringLiteral("SELECT n FROM t WHERE name = 'ba'"), 20},
+        {QStringLiteral("SELECT n FROM t WHERE name = 'a' "), 1},
+        {QStringLiteral("SELECT n FROM t WHERE name = 'c' "), 3},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            // A text of its own each time, at another place than the kept one.
+            const QString built(c.sql.constData(), c.sql.size());
+            SCOPED_TRACE(built.toStdString());
+            EXPECT_EQ(nOf(built), c.n);
+            EXPECT_EQ(nOf(c.sql), c.n);
+        }
+    }
+    std::vector<QString> kept = preparedTexts(*db);
+    for (const Case& c : cases)
+        EXPECT_EQ(std::count(kept.begin(), kept.end(), c.sql), 1) << "kept once: " << c.sql.toStdString();
+
+    // Held half-read, the newest kept, while a change expires every statement and the
+    // expired ones are prepared again, and while more texts than are kept run.
+    const auto runMany = [&](int from) {
+        for (int i = from; i < from + 200; ++i)
+            EXPECT_EQ(db->queryCount(QStringLiteral("SELECT %1 + count(*) FROM t").arg(i)), i + 5);
+    };
+    runMany(0);
+    SqlStatement held(*db, QStringLiteral("SELECT name FROM t ORDER BY id"));
+    ASSERT_TRUE(held.step());
+    db->exec(QStringLiteral("CREATE TEMP TRIGGER t_expire AFTER INSERT ON t BEGIN SELECT 1; END"));
+    db->prepareExpiredAgain();
+    runMany(200);
+    kept = preparedTexts(*db);
+    int heldRunning = 0;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(db->handle(), nullptr); st; st = sqlite3_next_stmt(db->handle(), st))
+        heldRunning += sqlite3_stmt_busy(st) && QString::fromUtf8(sqlite3_sql(st)) == u"SELECT name FROM t ORDER BY id";
+    EXPECT_EQ(heldRunning, 1) << "the held statement is still its user's, in the middle of its rows";
+    EXPECT_LE(kept.size(), size_t(100)) << "no more are kept than the connection keeps";
+    std::vector<QString> names{held.columnText(0)};
+    while (held.step())
+        names.push_back(held.columnText(0));
+    EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                           QStringLiteral("ab"), QStringLiteral("ba")}));
 }
 
 // A kept statement holds no read of the file: a second connection writes, and a checkpoint
