@@ -185,20 +185,37 @@ public:
     // Changes the listed rows of `ids` (ascending) in place by `change`, which leaves their
     // order values as they are: rows a write changed in a way its caller knows exactly,
     // brought up to date without reading them back. False, with nothing changed, when one of
-    // them is not listed.
+    // them is not listed. `hints`, when given, holds where the caller last saw each row (in
+    // the order of `ids`): a payment's one ticket among 100,000 is then not looked for from
+    // the top. A hint that no longer names its row sends the search over the whole list.
     template <typename Change>
-    bool changeInPlace(const std::vector<qint64>& ids, Change change)
+    bool changeInPlace(const std::vector<qint64>& ids, Change change, const std::vector<size_t>& hints = {})
     {
         m_lastPatch.reset();
         std::vector<size_t> positions;
         positions.reserve(ids.size());
-        for (size_t i = 0; i < m_records.size() && positions.size() < ids.size(); ++i) {
-            const std::optional<qint64>& id = m_records[i].id;
-            if (id && std::binary_search(ids.begin(), ids.end(), *id))
-                positions.push_back(i);
+        if (hints.size() == ids.size()) {
+            for (size_t k = 0; k < ids.size(); ++k) {
+                const size_t at = hints[k];
+                if (at >= m_records.size() || m_records[at].id != ids[k]) {
+                    positions.clear();
+                    break;
+                }
+                positions.push_back(at);
+            }
+            std::sort(positions.begin(), positions.end());
+        }
+        if (positions.size() != ids.size()) {
+            positions.clear();
+            for (size_t i = 0; i < m_records.size() && positions.size() < ids.size(); ++i) {
+                const std::optional<qint64>& id = m_records[i].id;
+                if (id && std::binary_search(ids.begin(), ids.end(), *id))
+                    positions.push_back(i);
+            }
         }
         if (positions.size() != ids.size())
             return false;
+        ++m_revision;
         for (size_t at : positions) {
             change(m_records.at(at));
             rowChanged(int(at));

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class WorkshopController;
@@ -35,15 +36,42 @@ public:
     // The tickets of `ids` (ascending) a write just changed by `change` alone, each once, while
     // the list held the table as stored (holdsTable, asked inside the write's transaction):
     // the next reload changes them in place rather than reading them back, when the rows
-    // written since its last look are exactly these. Noted after the commit.
-    void noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change);
+    // written since its last look are exactly these. Noted after the commit. `positions`, when
+    // given, are where each ticket of `ids` stands in the list (see RecordList::changeInPlace).
+    void noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change,
+                                   std::vector<size_t> positions = {});
+    // The same for retail sales (a payment on a sale writes its paid amount alone).
+    void noteRetailSalesChangedInPlace(std::vector<qint64> ids, std::function<void(RetailSaleModel&)> change,
+                                       std::vector<size_t> positions = {});
 
 private:
     friend class WorkshopController;
-    struct TicketsChangedInPlace
+    template <typename T>
+    struct RowsChangedInPlace
     {
         std::vector<qint64> ids;
-        std::function<void(DeviceModel&)> change;
+        std::function<void(T&)> change;
+        std::vector<size_t> positions;
+    };
+    // The rows of each list that a write changed in place, for the next reload.
+    struct ChangedInPlace
+    {
+        std::optional<RowsChangedInPlace<DeviceModel>> tickets;
+        std::optional<RowsChangedInPlace<RetailSaleModel>> retailSales;
+
+        template <typename T>
+        static constexpr bool kNoted = std::is_same_v<T, DeviceModel> || std::is_same_v<T, RetailSaleModel>;
+
+        template <typename T>
+        const RowsChangedInPlace<T>* of() const
+        {
+            if constexpr (std::is_same_v<T, DeviceModel>)
+                return tickets ? &*tickets : nullptr;
+            else if constexpr (std::is_same_v<T, RetailSaleModel>)
+                return retailSales ? &*retailSales : nullptr;
+            else
+                return nullptr;
+        }
     };
 
     WorkshopController& m_workshop;
@@ -51,5 +79,5 @@ private:
     // A first use whose read failed: the next reload reads the unread lists.
     bool m_unreadWanted = false;
     // Taken by the next reload, which alone may use it.
-    std::optional<TicketsChangedInPlace> m_ticketsChangedInPlace;
+    ChangedInPlace m_changedInPlace;
 };

@@ -187,8 +187,9 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
 
 // Brings one list up to date with its table: nothing when the table was not written, the
 // changed rows when they can be placed, else the whole table. True when the list was read.
-// `inPlace`: tickets a write changed in a way it knows exactly, which are changed in the
-// list rather than read back when they are all the table's writes since the last look.
+// `inPlace`: rows (tickets, retail sales) a write changed in a way it knows exactly, which are
+// changed in the list rather than read back when they are all the table's writes since the
+// last look.
 // `name`: the table's name, a literal's text that costs nothing to hand over.
 template <typename T, typename WholeRead, typename InPlace = std::nullptr_t>
 bool reloadList(SqlConnection& db, RecordList<T>& list, const QString& name,
@@ -205,10 +206,14 @@ bool reloadList(SqlConnection& db, RecordList<T>& list, const QString& name,
             return false;
         changed = &it.value();
     }
-    if constexpr (std::is_same_v<T, DeviceModel> && !std::is_same_v<InPlace, std::nullptr_t>) {
-        if (inPlace && changed && !changed->wholeTable && changed->ids == inPlace->ids
-            && changed->writes == qint64(inPlace->ids.size()) && list.changeInPlace(changed->ids, inPlace->change))
-            return true;
+    if constexpr (!std::is_same_v<InPlace, std::nullptr_t>) {
+        if constexpr (InPlace::template kNoted<T>) {
+            const auto* noted = inPlace ? inPlace->template of<T>() : nullptr;
+            if (noted && changed && !changed->wholeTable && changed->ids == noted->ids
+                && changed->writes == qint64(noted->ids.size())
+                && list.changeInPlace(changed->ids, noted->change, noted->positions))
+                return true;
+        }
     }
     if constexpr (requires(const SqlRow& row) { T::fromMap(row); }) {
         if (const TableOrder* order = findTableOrder(name)) {
@@ -285,8 +290,7 @@ void WorkshopController::loadData()
         snapshot.emplace(connection, SqlTransaction::Kind::Deferred);
     QStringList reloaded;
     // Meant for this reload alone: a later one may follow other writes to the same rows.
-    const std::optional<WorkshopListReads::TicketsChangedInPlace> inPlace
-        = std::exchange(m_listReads.m_ticketsChangedInPlace, std::nullopt);
+    const WorkshopListReads::ChangedInPlace inPlace = std::exchange(m_listReads.m_changedInPlace, {});
     try {
         // The start-up's early reads, when they still hold (taken before the tracker's look,
         // whose first one writes temporary triggers of its own).
@@ -304,7 +308,7 @@ void WorkshopController::loadData()
                         && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), \
                                          QStringLiteral(table), [this] { return db().reads().reader; }) \
                   : reloadList(connection, m_##name, QStringLiteral(table), m_##name.isRead() ? changes : kWholeTables, \
-                               [this] { return db().reads().reader; }, inPlace ? &*inPlace : nullptr)) \
+                               [this] { return db().reads().reader; }, &inPlace)) \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
         KORVANTA_TABLE_LISTS(KORVANTA_RELOAD)
@@ -321,9 +325,16 @@ void WorkshopController::loadData()
     m_hooks.dataLoaded.notify();
 }
 
-void WorkshopListReads::noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change)
+void WorkshopListReads::noteTicketsChangedInPlace(std::vector<qint64> ids, std::function<void(DeviceModel&)> change,
+                                                  std::vector<size_t> positions)
 {
-    m_ticketsChangedInPlace = TicketsChangedInPlace{std::move(ids), std::move(change)};
+    m_changedInPlace.tickets = RowsChangedInPlace<DeviceModel>{std::move(ids), std::move(change), std::move(positions)};
+}
+
+void WorkshopListReads::noteRetailSalesChangedInPlace(std::vector<qint64> ids, std::function<void(RetailSaleModel&)> change,
+                                                      std::vector<size_t> positions)
+{
+    m_changedInPlace.retailSales = RowsChangedInPlace<RetailSaleModel>{std::move(ids), std::move(change), std::move(positions)};
 }
 
 bool WorkshopListReads::isRead(const char* table) const

@@ -157,13 +157,14 @@ void DebtsPageState::rebuild()
     m_rows.clear();
     static const DebtList none;
     const DebtList& entries = m_operations ? m_operations->debtEntries() : none;
+    const double total = m_operations ? m_operations->totalDebtAmount() : 0.0;
     double filteredTotal = 0.0;
     if (m_selected < 0) {
         // "All" shows the list as it stands, so its rows are the list's own and its sum the
         // ledger's total (added up in the same order): a payment on a large workshop walks
         // no entry here.
         m_shownRows = int(entries.size());
-        filteredTotal = m_operations ? m_operations->totalDebtAmount() : 0.0;
+        filteredTotal = total;
     } else {
         for (size_t i = 0; i < entries.size(); ++i) {
             const DebtEntry& e = entries[i];
@@ -175,8 +176,10 @@ void DebtsPageState::rebuild()
         m_shownRows = int(m_rows.size());
     }
     m_entryCount = int(entries.size());
-    m_totalText = money(m_operations ? m_operations->totalDebtAmount() : 0.0);
-    m_filteredText = tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")) + QStringLiteral(": ") + money(filteredTotal);
+    m_totalText = money(total);
+    // Under "All" the tab's sum is the total itself, already formatted.
+    m_filteredText = tr(QStringLiteral("المتبقي"), QStringLiteral("Remaining")) + QStringLiteral(": ")
+                     + (m_selected < 0 ? m_totalText : money(filteredTotal));
 
     struct Tab
     {

@@ -147,6 +147,22 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
     return getDeviceById(id);
 }
 
+std::optional<size_t> TicketOperations::heldTicketAt(qint64 id, qint64 createdAt) const
+{
+    if (!m_workshop.listReads().holdsTable("devices"))
+        return std::nullopt;
+    const RecordRows<DeviceModel>& devices = m_workshop.lists().tickets().devices();
+    const auto it = std::partition_point(devices.begin(), devices.end(), [&](const DeviceModel& d) {
+        return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > id);
+    });
+    if (it != devices.end() && it->id == id)
+        return size_t(it - devices.begin());
+    for (size_t i = 0; i < devices.size(); ++i)
+        if (devices[i].id == id)
+            return i;
+    return std::nullopt;
+}
+
 std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& ticketId) const
 {
     const QString wanted = ticketId.trimmed();
@@ -394,11 +410,20 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
     payment.deviceId = *device.id;
     payment.amount = rounded;
     payment.createdAt = now;
+    // Where the ticket stands in the list, when the list holds the tickets as stored: the
+    // payment stamps the ticket's change time alone, and the reload then stamps the listed row
+    // rather than reading the ticket back.
+    std::optional<size_t> heldAt;
     try {
         // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
         // meanwhile refuses the payment and nothing is stored.
-        OperationSupport::VersionedWrite::run(w, now, "a payment",
-                                              [&] { CustomerStore::insertCollectionPayments(w.db(), {payment}, now); });
+        OperationSupport::VersionedWrite::run(w, now, "a payment", [&] {
+            heldAt = heldTicketAt(*device.id, device.createdAt);
+            CustomerStore::insertCollectionPayments(w.db(), {payment}, now);
+        });
+        if (heldAt)
+            w.listReads().noteTicketsChangedInPlace({*device.id}, [now](DeviceModel& ticket) { ticket.updatedAt = now; },
+                                                    {*heldAt});
     } catch (const StoreError& e) {
         qWarning().noquote() << "Recording a payment refused:" << e.code();
         if (e.code().startsWith(u"COLLECTION_SHARE_EXCEEDS_REMAINING:")) {

@@ -341,6 +341,68 @@ TEST_F(SaleReturns, APaymentWhoseReloadFailsIsDoneAndNotPaidTwice)
     EXPECT_DOUBLE_EQ(paidOf(*sale.id), 100.0);
 }
 
+// A payment writes its sale's paid amount alone, and the reload gives the listed sale that
+// amount without reading it back while the list holds the sales as stored. Whatever the page
+// or another window did before the payment, the sales list must be what a whole read gives.
+struct ListedAfterRetailPayment
+{
+    const char* name;
+    std::function<void(SqlConnection&, RetailSaleModel& held)> before;
+};
+
+TEST_F(SaleReturns, SalesListEqualsAWholeReadAfterEachPayment)
+{
+    const auto cells = [](std::span<const RetailSaleModel> sales) {
+        std::vector<std::vector<SqlValue>> out;
+        for (const RetailSaleModel& sale : sales) {
+            const SqlRow row = sale.toMap();
+            std::vector<SqlValue> values;
+            for (int i = 0; i < row.size(); ++i)
+                values.push_back(row.value(i));
+            out.push_back(std::move(values));
+        }
+        return out;
+    };
+    const std::vector<ListedAfterRetailPayment> cases = {
+        {"NothingElseWritten", [](SqlConnection&, RetailSaleModel&) {}},
+        // The page holds the sale as it was before an earlier payment: the listed amount is the
+        // stored one plus this payment, not the page's.
+        {"PageHoldsAnOlderPaidAmount", [](SqlConnection&, RetailSaleModel& held) { held.paidAmount -= 1; }},
+        // The hint by creation time misses: the sale is found all the same.
+        {"PageHoldsAnotherCreationTime", [](SqlConnection&, RetailSaleModel& held) { held.createdAt -= 7'000; }},
+        {"SaleWrittenUnreloaded",
+         [](SqlConnection& db, RetailSaleModel& held) {
+             db.execute(QStringLiteral("UPDATE retail_sales SET note = 'unseen' WHERE id = ?"), {*held.id});
+         }},
+        {"AnotherSaleWrittenUnreloaded",
+         [](SqlConnection& db, RetailSaleModel& held) {
+             db.execute(QStringLiteral("UPDATE retail_sales SET note = 'unseen' WHERE id <> ?"), {*held.id});
+         }},
+        {"AnotherConnectionWroteTheSale",
+         [](SqlConnection& db, RetailSaleModel& held) {
+             SqlConnection other(db.path(), SqlConnection::Mode::ReadWrite);
+             other.execute(QStringLiteral("UPDATE retail_sales SET note = 'elsewhere' WHERE id = ?"), {*held.id});
+         }},
+    };
+    // Sales that share their creation time, and an older and a newer one around them.
+    std::vector<qint64> sales;
+    for (int i = 0; i < 3; ++i)
+        sales.push_back(*sell({{cableId, 1}}, 0, 0).id);
+    clock.advance(-60'000);
+    sales.push_back(*sell({{cableId, 1}}, 0, 0).id);
+    clock.advance(120'000);
+    sales.push_back(*sell({{cableId, 1}}, 0, 0).id);
+    for (const ListedAfterRetailPayment& c : cases) {
+        for (const qint64 id : {sales[1], sales[3], sales[4], sales[0]}) {
+            SCOPED_TRACE(std::string(c.name) + " on sale " + std::to_string(id));
+            RetailSaleModel held = *ops().sales().retailSaleById(id);
+            c.before(db(), held);
+            ASSERT_TRUE(ops().sales().addRetailSalePayment(held, 0.25)) << lastSnack().toStdString();
+            EXPECT_EQ(cells(workshop().lists().retail().retailSales()), cells(store().reads().getRetailSales()));
+        }
+    }
+}
+
 // --- the sheets -------------------------------------------------------------------------------
 
 TEST_F(SaleReturns, TheReturnSheetShowsTheRowItStores)

@@ -191,6 +191,72 @@ TEST_F(TicketMoney, PaymentAfterAnotherWindowPaidIsJudgedOnTheStoredRows)
     EXPECT_EQ(count(QStringLiteral("device_payments")), 1);
 }
 
+// A payment stamps its ticket's change time, and the reload gives the listed ticket that stamp
+// without reading it back while the list holds the tickets as stored. Whatever the page or
+// another window did before the payment, the tickets list must be what a whole read gives.
+struct ListedAfterPayment : NamedCase
+{
+    std::function<void(AppDatabase&, DeviceModel& held)> before;
+};
+
+class ListedAfterPaymentTest : public TicketMoney, public ::testing::WithParamInterface<ListedAfterPayment>
+{
+protected:
+    static std::vector<std::vector<SqlValue>> cells(std::span<const DeviceModel> devices)
+    {
+        std::vector<std::vector<SqlValue>> out;
+        for (const DeviceModel& d : devices) {
+            const SqlRow row = d.toMap();
+            std::vector<SqlValue> values;
+            for (int i = 0; i < row.size(); ++i)
+                values.push_back(row.value(i));
+            out.push_back(std::move(values));
+        }
+        return out;
+    }
+};
+
+TEST_P(ListedAfterPaymentTest, TicketsListEqualsAWholeRead)
+{
+    // Tickets that share their creation time, and older and newer ones around them.
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(operations->saveDevice(ticket(QString::number(10000001 + i))));
+    for (const auto& [ticketId, at] : {std::pair{"10000010", 1'600'000'000'000}, std::pair{"10000011", 1'800'000'000'000}}) {
+        DeviceModel d = ticket(QString::fromLatin1(ticketId));
+        d.createdAt = d.updatedAt = at;
+        ASSERT_TRUE(operations->saveDevice(d));
+    }
+    for (const char* paid : {"10000003", "10000001", "10000010", "10000011", "10000003"}) {
+        SCOPED_TRACE(paid);
+        DeviceModel held = *operations->getDeviceByTicketId(QString::fromLatin1(paid));
+        GetParam().before(db(), held);
+        // A stamp of its own for each payment: one equal to the last would hide a missed one.
+        clock.advance(1'000);
+        ASSERT_TRUE(operations->addPayment(held, 5)) << lastMessage().toStdString();
+        EXPECT_EQ(cells(workshop().lists().tickets().devices()), cells(db().reads().getDevices()));
+        EXPECT_EQ(operations->getDeviceById(held.id)->updatedAt, clock.nowMs());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TicketMoney, ListedAfterPaymentTest, ::testing::Values(
+    ListedAfterPayment{{"NothingElseWritten"}, [](AppDatabase&, DeviceModel&) {}},
+    // The hint by creation time misses: the ticket is found all the same.
+    ListedAfterPayment{{"PageHoldsAnotherCreationTime"}, [](AppDatabase&, DeviceModel& held) { held.createdAt -= 7'000; }},
+    ListedAfterPayment{{"TicketWrittenUnreloaded"},
+                       [](AppDatabase& store, DeviceModel& held) {
+                           store.database().execute(QStringLiteral("UPDATE devices SET note = 'unseen' WHERE id = ?"), {*held.id});
+                       }},
+    ListedAfterPayment{{"AnotherTicketWrittenUnreloaded"},
+                       [](AppDatabase& store, DeviceModel& held) {
+                           store.database().execute(QStringLiteral("UPDATE devices SET note = 'unseen' WHERE id <> ?"), {*held.id});
+                       }},
+    ListedAfterPayment{{"AnotherConnectionWroteTheTicket"},
+                       [](AppDatabase& store, DeviceModel& held) {
+                           SqlConnection other(store.database().path(), SqlConnection::Mode::ReadWrite);
+                           other.execute(QStringLiteral("UPDATE devices SET note = 'elsewhere' WHERE id = ?"), {*held.id});
+                       }}),
+    CaseName());
+
 TEST_F(TicketMoney, PaymentBatchNamingAMissingTicketKeepsNone)
 {
     ASSERT_TRUE(operations->saveDevice(ticket(QStringLiteral("10000001"))));
