@@ -5,6 +5,8 @@
 
 #include <QtCore/QStringList>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -30,6 +32,24 @@ public:
     // a write's transaction, the answer holds until its commit, so the write may take the
     // rows it changes from the list instead of looking them up in the store.
     bool holdsTable(const char* table);
+    // Where the row `id`, created at `createdAt`, stands in `rows` (a list newest first, the
+    // larger id first at one time) when that list holds `table` as stored (holdsTable): found
+    // by its time, else looked for along the list.
+    template <typename Rows>
+    std::optional<size_t> heldRowAt(const char* table, const Rows& rows, qint64 id, qint64 createdAt)
+    {
+        if (!holdsTable(table))
+            return std::nullopt;
+        const auto it = std::partition_point(rows.begin(), rows.end(), [&](const auto& row) {
+            return row.createdAt > createdAt || (row.createdAt == createdAt && row.id.value_or(0) > id);
+        });
+        if (it != rows.end() && it->id == id)
+            return size_t(it - rows.begin());
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].id == id)
+                return i;
+        return std::nullopt;
+    }
     // Whether the list of `table` was read (a list read on its first use is not until then).
     // Asking reads nothing, unlike asking for the list itself.
     bool isRead(const char* table) const;

@@ -41,25 +41,6 @@ QString errorText(const std::exception& e)
 
 const RetailSaleFigures::ReturnSums kNoReturns;
 
-// The sale's position in the sales list (found by its creation time first: the list is kept
-// newest first, the larger id first at one time), when the list holds the table as stored;
-// asked inside a write's transaction, the answer holds until its commit.
-std::optional<size_t> heldSaleAt(WorkshopController& workshop, qint64 id, qint64 createdAt)
-{
-    if (!workshop.listReads().holdsTable("retail_sales"))
-        return std::nullopt;
-    const auto& sales = workshop.lists().retail().retailSales();
-    const auto it = std::partition_point(sales.begin(), sales.end(), [&](const RetailSaleModel& s) {
-        return s.createdAt > createdAt || (s.createdAt == createdAt && s.id.value_or(0) > id);
-    });
-    if (it != sales.end() && it->id == id)
-        return size_t(it - sales.begin());
-    for (size_t i = 0; i < sales.size(); ++i)
-        if (sales[i].id == id)
-            return i;
-    return std::nullopt;
-}
-
 } // namespace
 
 namespace {
@@ -720,7 +701,7 @@ bool RetailSales::addRetailSalePayment(const RetailSaleModel& sale, double amoun
     std::optional<size_t> heldAt;
     try {
         OperationSupport::VersionedWrite versioned(m_workshop, now, "a retail payment");
-        heldAt = heldSaleAt(m_workshop, *sale.id, sale.createdAt);
+        heldAt = m_workshop.listReads().heldRowAt("retail_sales", m_workshop.lists().retail().retailSales(), *sale.id, sale.createdAt);
         outcome = RetailSaleStore::recordRetailSalePayment(m_workshop.db(), *sale.id, paying);
         versioned.commit();
     } catch (const std::exception& e) {

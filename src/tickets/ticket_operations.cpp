@@ -147,22 +147,6 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
     return getDeviceById(id);
 }
 
-std::optional<size_t> TicketOperations::heldTicketAt(qint64 id, qint64 createdAt) const
-{
-    if (!m_workshop.listReads().holdsTable("devices"))
-        return std::nullopt;
-    const RecordRows<DeviceModel>& devices = m_workshop.lists().tickets().devices();
-    const auto it = std::partition_point(devices.begin(), devices.end(), [&](const DeviceModel& d) {
-        return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > id);
-    });
-    if (it != devices.end() && it->id == id)
-        return size_t(it - devices.begin());
-    for (size_t i = 0; i < devices.size(); ++i)
-        if (devices[i].id == id)
-            return i;
-    return std::nullopt;
-}
-
 std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& ticketId) const
 {
     const QString wanted = ticketId.trimmed();
@@ -418,7 +402,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
         // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
         // meanwhile refuses the payment and nothing is stored.
         OperationSupport::VersionedWrite::run(w, now, "a payment", [&] {
-            heldAt = heldTicketAt(*device.id, device.createdAt);
+            heldAt = m_workshop.listReads().heldRowAt("devices", m_workshop.lists().tickets().devices(), *device.id, device.createdAt);
             CustomerStore::insertCollectionPayments(w.db(), {payment}, now);
         });
         if (heldAt)

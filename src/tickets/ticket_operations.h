@@ -146,10 +146,6 @@ public:
 private:
     // Clears the devices list's filters that hide a new ticket.
     void revealInDevicesList(qint64 rowId);
-    // The ticket's position in the tickets list (found by its creation time first), when the
-    // list holds the table as stored; asked inside a write's transaction, the answer holds
-    // until its commit. None when the list cannot vouch for the table or lacks the ticket.
-    std::optional<size_t> heldTicketAt(qint64 id, qint64 createdAt) const;
     WorkshopController& m_workshop;
     TicketListFilters* m_filters = nullptr;
     DevicesListModel* m_filteredDevices = nullptr;
