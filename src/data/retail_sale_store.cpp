@@ -22,6 +22,17 @@ RetailSaleModel storedSale(SqlConnection& db, qint64 saleId)
     return RetailSaleModel::fromMap(st.row());
 }
 
+// What a payment needs of a stored sale, its total and what was paid, read as the whole
+// record reads them (its other fields are left at their defaults).
+RetailSaleModel storedSaleMoney(SqlConnection& db, qint64 saleId)
+{
+    SqlStatement st(db, QStringLiteral("SELECT total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1"));
+    st.bind(1, saleId);
+    if (!st.step())
+        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
+    return RetailSaleModel::fromMap(st.row());
+}
+
 struct EarlierReturns
 {
     double refund = 0.0;
@@ -126,7 +137,7 @@ PaymentOutcome recordRetailSalePayment(AppDatabase& store, qint64 saleId, double
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    const RetailSaleModel sale = storedSale(db, saleId);
+    const RetailSaleModel sale = storedSaleMoney(db, saleId);
     const EarlierReturns returns = earlierReturns(db, saleId);
     PaymentOutcome outcome;
     outcome.remainingBefore = RetailSaleMoney::remaining(sale, returns.refund, returns.cashRefund);
