@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/newest_first.h"
 #include "core/table_change_tracker.h"
 #include "data/records.h"
 
 #include <QtCore/QStringList>
 
-#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -40,15 +40,7 @@ public:
     {
         if (!holdsTable(table))
             return std::nullopt;
-        const auto it = std::partition_point(rows.begin(), rows.end(), [&](const auto& row) {
-            return row.createdAt > createdAt || (row.createdAt == createdAt && row.id.value_or(0) > id);
-        });
-        if (it != rows.end() && it->id == id)
-            return size_t(it - rows.begin());
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (rows[i].id == id)
-                return i;
-        return std::nullopt;
+        return newestFirstPosition(rows, [](const auto& row) { return row.createdAt; }, createdAt, id);
     }
     // Whether the list of `table` was read (a list read on its first use is not until then).
     // Asking reads nothing, unlike asking for the list itself.

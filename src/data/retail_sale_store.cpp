@@ -13,20 +13,15 @@
 
 namespace {
 
-RetailSaleModel storedSale(SqlConnection& db, qint64 saleId)
-{
-    SqlStatement st(db, QStringLiteral("SELECT * FROM retail_sales WHERE id = ? LIMIT 1"));
-    st.bind(1, saleId);
-    if (!st.step())
-        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
-    return RetailSaleModel::fromMap(st.row());
-}
+// The stored sale, read by `sql` (its id bound): the whole row, or only the columns a caller
+// needs (its other fields are left at their defaults).
+const QString kWholeSale = QStringLiteral("SELECT * FROM retail_sales WHERE id = ? LIMIT 1");
+// What a payment needs of a sale: its total and what was paid.
+const QString kSaleMoney = QStringLiteral("SELECT total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1");
 
-// What a payment needs of a stored sale, its total and what was paid, read as the whole
-// record reads them (its other fields are left at their defaults).
-RetailSaleModel storedSaleMoney(SqlConnection& db, qint64 saleId)
+RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql = kWholeSale)
 {
-    SqlStatement st(db, QStringLiteral("SELECT total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1"));
+    SqlStatement st(db, sql);
     st.bind(1, saleId);
     if (!st.step())
         throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
@@ -137,7 +132,7 @@ PaymentOutcome recordRetailSalePayment(AppDatabase& store, qint64 saleId, double
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    const RetailSaleModel sale = storedSaleMoney(db, saleId);
+    const RetailSaleModel sale = storedSale(db, saleId, kSaleMoney);
     const EarlierReturns returns = earlierReturns(db, saleId);
     PaymentOutcome outcome;
     outcome.remainingBefore = RetailSaleMoney::remaining(sale, returns.refund, returns.cashRefund);

@@ -1,6 +1,7 @@
 #include "receivables/debt_operations.h"
 
 #include "core/money_format.h"
+#include "core/newest_first.h"
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
@@ -48,13 +49,8 @@ const T* recordById(std::span<const T> records, qint64 id)
 template <typename T, typename Time>
 const T* recordByTime(std::span<const T> records, Time time, qint64 at, qint64 id)
 {
-    const auto it = std::partition_point(records.begin(), records.end(), [&](const T& r) {
-        const qint64 t = time(r);
-        return t > at || (t == at && r.id.value_or(0) > id);
-    });
-    if (it != records.end() && it->id && *it->id == id)
-        return &*it;
-    return recordById(records, id);
+    const std::optional<size_t> found = newestFirstPosition(records, time, at, id);
+    return found ? &records[*found] : nullptr;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "cloud/rules/tracking_links.h"
 #include "core/money_format.h"
+#include "core/newest_first.h"
 #include "core/operation_support.h"
 #include "core/qml_singleton.h"
 #include "core/workshop_controller.h"
@@ -136,15 +137,10 @@ std::optional<DeviceModel> TicketOperations::getDeviceById(std::optional<qint64>
 {
     if (!id)
         return std::nullopt;
-    // Newest first, equal times the larger id first, as the reloads order the list; a list
-    // out of that order (times stored in another form) only makes the first look miss.
     const RecordRows<DeviceModel>& devices = m_workshop.lists().tickets().devices();
-    const auto it = std::partition_point(devices.begin(), devices.end(), [&](const DeviceModel& d) {
-        return d.createdAt > createdAt || (d.createdAt == createdAt && d.id.value_or(0) > *id);
-    });
-    if (it != devices.end() && it->id == id)
-        return *it;
-    return getDeviceById(id);
+    const std::optional<size_t> at
+        = newestFirstPosition(devices, [](const DeviceModel& d) { return d.createdAt; }, createdAt, *id);
+    return at ? std::optional<DeviceModel>(devices[*at]) : std::nullopt;
 }
 
 std::optional<DeviceModel> TicketOperations::getDeviceByTicketId(const QString& ticketId) const
@@ -402,7 +398,7 @@ bool TicketOperations::addPayment(const DeviceModel& device, double amount)
         // Judged on the stored rows, not the list this page holds: a ticket deleted or paid
         // meanwhile refuses the payment and nothing is stored.
         OperationSupport::VersionedWrite::run(w, now, "a payment", [&] {
-            heldAt = m_workshop.listReads().heldRowAt("devices", m_workshop.lists().tickets().devices(), *device.id, device.createdAt);
+            heldAt = w.listReads().heldRowAt("devices", w.lists().tickets().devices(), *device.id, device.createdAt);
             CustomerStore::insertCollectionPayments(w.db(), {payment}, now);
         });
         if (heldAt)
