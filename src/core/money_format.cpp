@@ -130,6 +130,49 @@ QString formatMoneyByConfig(const QString& currency, const QString& country,
     return fallbackFormat(symbol ? *symbol : (currency.isEmpty() ? u"USD"_s : currency), amount);
 }
 
+MoneyFormat::MoneyFormat(const QString& currency, const QString& country, const QString& locale)
+    : m_currency(currency), m_country(country), m_locale(locale),
+      m_fallback(u"en_US"_s, u"#,##0.00"_s)
+{
+    // The same decisions as formatMoneyByConfig, once.
+    const std::optional<QString> symbol = arabicCurrencyAbbreviation(currency, country);
+    QString code = currency.trimmed().toUpper();
+    if (code.isEmpty())
+        code = u"USD"_s;
+    QString name = locale.trimmed();
+    if (name.isEmpty())
+        name = u"en_US"_s;
+    if (code == u"IQD" && symbol == u"د.ع") {
+        m_figures = NumberPatternFormat(name, u"#,##0"_s);
+        m_signAfterFigures = true;
+        m_sign = *symbol;
+        m_fallbackSign = *symbol;
+        return;
+    }
+    m_fallbackSign = symbol ? *symbol : (currency.isEmpty() ? u"USD"_s : currency);
+    if (const std::optional<QString> pattern = currencyPatternForLocale(name)) {
+        QString withSign = *pattern;
+        withSign.replace(u"¤¤¤"_s, u"¤"_s).replace(u"¤¤"_s, u"¤"_s);
+        withSign.replace(u"¤"_s, quotedLiteral(symbol.value_or(code)));
+        m_figures = NumberPatternFormat(name, withSign, currencyDigits(code));
+    }
+}
+
+QString MoneyFormat::format(double amount) const
+{
+    if (!std::isfinite(amount))
+        return formatMoneyByConfig(m_currency, m_country, m_locale, amount);
+    if (const std::optional<QString> figures = m_figures.format(amount)) {
+        if (!m_signAfterFigures)
+            return *figures;
+        // As formatCurrencyWithVisualSymbolOnLeft marks a bare minus.
+        if (figures->startsWith(u'-'))
+            return u"\u061C\u200E"_s + *figures + u' ' + m_sign;
+        return *figures + u' ' + m_sign;
+    }
+    return m_fallback.format(amount).value_or(QString::number(amount, 'f', 2)) + u' ' + m_fallbackSign;
+}
+
 QString formatMoney(const RegionalSettings& settings, double amount)
 {
     QString code = settings.currencyCode.trimmed().toUpper();

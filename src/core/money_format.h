@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/number_date_format.h"
 #include "core/regional_settings.h"
 
 #include <QtCore/QString>
@@ -17,6 +18,29 @@ QString formatMoneyWithoutSettings(double amount);
 // number-format locale. Never fails: an unusable locale falls back to "#,##0.00" in en_US.
 QString formatMoneyByConfig(const QString& currency, const QString& country,
                             const QString& locale, double amount);
+
+// The money format of one currency, country and number-format locale, decided once:
+// `format(amount)` is `formatMoneyByConfig(currency, country, locale, amount)`, with the
+// formatter built and the sign, pattern and decimals worked out ahead of the amounts.
+class MoneyFormat
+{
+public:
+    MoneyFormat(const QString& currency, const QString& country, const QString& locale);
+    QString format(double amount) const;
+
+private:
+    // As given: an amount that is not finite takes the road that never fails.
+    QString m_currency;
+    QString m_country;
+    QString m_locale;
+    // The figures with the sign in the pattern, or whole figures with the sign after them.
+    NumberPatternFormat m_figures;
+    bool m_signAfterFigures = false;
+    QString m_sign;
+    // When the locale or its currency pattern is of no use: en_US figures, then this sign.
+    NumberPatternFormat m_fallback;
+    QString m_fallbackSign;
+};
 
 // Grouped figures with that many decimals, a space, then the symbol: in a right-to-left line
 // the symbol shows on the left of the figures.

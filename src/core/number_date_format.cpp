@@ -14,6 +14,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -207,64 +208,178 @@ QString numberFormattingLocale(const RegionalSettings& settings)
                                         resolvedNumberDateLanguage(settings));
 }
 
-std::optional<QString> formatNumberPattern(const QString& locale, const QString& pattern,
-                                           double amount, std::optional<int> fractionDigits)
+struct NumberPatternFormat::Kept
 {
-    const auto resolved = resolveNumberFormatLocale(locale);
-    if (!resolved || !std::isfinite(amount))
-        return std::nullopt;
-    // A formatter costs far more to build (its symbols are copied and its pattern parsed)
-    // than to use, and a page formats its amounts in a handful of patterns: each is built
-    // once. Everything runs on the interface thread.
+    std::shared_ptr<icu::DecimalFormat> format;
+    // "#,##0" in a locale with consecutive digits: whole figures are written here.
+    bool wholeByThrees = false;
+    char32_t zero = U'0';
+    QString grouping;
+    QString minus;
+};
+
+namespace {
+
+// The last amounts formatted, by the formatter that made them: a page formats the same
+// amounts again each time it follows a write (a total shown twice, the lines left as they
+// were), and ICU takes microseconds for each.
+struct Formatted
+{
+    const icu::DecimalFormat* format = nullptr;
+    quint64 bits = 0;
+    QString text;
+};
+std::array<Formatted, 32> recentlyFormatted;
+size_t nextRecent = 0;
+
+// A formatter costs far more to build (its symbols are copied and its pattern parsed) than to
+// use, and a page formats its amounts in a handful of patterns: each is built once. Everything
+// runs on the interface thread.
+std::shared_ptr<icu::DecimalFormat> decimalFormatFor(const QString& resolved, const QString& pattern,
+                                                     std::optional<int> fractionDigits)
+{
     static QHash<QString, std::shared_ptr<icu::DecimalFormat>> formats;
-    // The last amounts formatted, by the formatter that made them: a page formats the same
-    // amounts again each time it follows a write (a total shown twice, the lines left as they
-    // were), and ICU takes microseconds for each.
-    struct Formatted
-    {
-        const icu::DecimalFormat* format = nullptr;
-        quint64 bits = 0;
-        QString text;
-    };
-    static std::array<Formatted, 32> recent;
-    static size_t nextRecent = 0;
-    const QString key = *resolved + QChar(0x1F) + pattern + QChar(0x1F)
+    const QString key = resolved + QChar(0x1F) + pattern + QChar(0x1F)
                         + (fractionDigits ? QString::number(*fractionDigits) : QString());
     std::shared_ptr<icu::DecimalFormat> built = formats.value(key);
-    if (!built) {
-        const icu::DecimalFormatSymbols* symbols = symbolsFor(*resolved);
-        if (!symbols)
-            return std::nullopt;
-        UErrorCode status = U_ZERO_ERROR;
-        built = std::make_shared<icu::DecimalFormat>(toIcu(pattern), *symbols, status);
-        if (U_FAILURE(status))
-            return std::nullopt;
-        if (fractionDigits) {
-            built->setMinimumFractionDigits(std::max(0, *fractionDigits));
-            built->setMaximumFractionDigits(std::max(0, *fractionDigits));
-        }
-        built->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
-        if (formats.size() >= 64) {
-            formats.clear();
-            recent.fill({});
-        }
-        formats.insert(key, built);
+    if (built)
+        return built;
+    const icu::DecimalFormatSymbols* symbols = symbolsFor(resolved);
+    if (!symbols)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    built = std::make_shared<icu::DecimalFormat>(toIcu(pattern), *symbols, status);
+    if (U_FAILURE(status))
+        return nullptr;
+    if (fractionDigits) {
+        built->setMinimumFractionDigits(std::max(0, *fractionDigits));
+        built->setMaximumFractionDigits(std::max(0, *fractionDigits));
     }
-    const icu::DecimalFormat& format = *built;
-    const quint64 bits = std::bit_cast<quint64>(amount);
-    for (const Formatted& f : recent)
-        if (f.format == &format && f.bits == bits)
-            return f.text;
+    built->setRoundingMode(icu::DecimalFormat::kRoundHalfUp);
+    if (formats.size() >= 64) {
+        formats.clear();
+        recentlyFormatted.fill({});
+    }
+    formats.insert(key, built);
+    return built;
+}
+
+QString formatWith(const icu::DecimalFormat& format, double amount)
+{
     // -0.001 would print as "-0.00": a debt of nothing is not negative.
     const int digits = format.getMaximumFractionDigits();
     if (std::abs(amount) * std::pow(10.0, digits) < 0.5)
         amount = 0.0;
     icu::UnicodeString out;
     format.format(amount, out);
-    Formatted& kept = recent[nextRecent];
-    nextRecent = (nextRecent + 1) % recent.size();
-    kept = {&format, bits, fromIcu(out)};
+    return fromIcu(out);
+}
+
+void appendCodePoint(QString& out, char32_t c)
+{
+    if (QChar::requiresSurrogates(c)) {
+        out += QChar(QChar::highSurrogate(c));
+        out += QChar(QChar::lowSurrogate(c));
+    } else {
+        out += QChar(char16_t(c));
+    }
+}
+
+// A finite amount rounded to whole figures as the formatter rounds it (ties away from zero on
+// the shortest decimal that reads back as the amount), grouped by threes; none past 2^53,
+// where whole doubles are no longer every whole number.
+std::optional<QString> wholeFiguresByThrees(const NumberPatternFormat::Kept& kept, double amount)
+{
+    const double size = std::abs(amount);
+    if (!(size < 9007199254740992.0))
+        return std::nullopt;
+    quint64 whole = 0;
+    if (size < 0.5) {
+        amount = 0.0;  // no minus on an amount that shows as nothing
+    } else if (size == std::trunc(size)) {
+        whole = quint64(size);
+    } else {
+        char text[64];
+        const auto [end, error] = std::to_chars(text, text + sizeof text, size, std::chars_format::fixed);
+        if (error != std::errc())
+            return std::nullopt;
+        const char* at = text;
+        for (; at != end && *at != '.'; ++at)
+            whole = whole * 10 + quint64(*at - '0');
+        if (at != end && at + 1 != end && at[1] >= '5')
+            ++whole;
+    }
+    char digits[24];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    QString out;
+    out.reserve(kept.minus.size() + count + (count / 3) * kept.grouping.size());
+    if (amount < 0)
+        out += kept.minus;
+    for (int i = count - 1; i >= 0; --i) {
+        appendCodePoint(out, kept.zero + char32_t(digits[i] - '0'));
+        if (i > 0 && i % 3 == 0)
+            out += kept.grouping;
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<QString> formatNumberPattern(const QString& locale, const QString& pattern,
+                                           double amount, std::optional<int> fractionDigits)
+{
+    const auto resolved = resolveNumberFormatLocale(locale);
+    if (!resolved || !std::isfinite(amount))
+        return std::nullopt;
+    const std::shared_ptr<icu::DecimalFormat> built = decimalFormatFor(*resolved, pattern, fractionDigits);
+    if (!built)
+        return std::nullopt;
+    const icu::DecimalFormat& format = *built;
+    const quint64 bits = std::bit_cast<quint64>(amount);
+    for (const Formatted& f : recentlyFormatted)
+        if (f.format == &format && f.bits == bits)
+            return f.text;
+    Formatted& kept = recentlyFormatted[nextRecent];
+    nextRecent = (nextRecent + 1) % recentlyFormatted.size();
+    kept = {&format, bits, formatWith(format, amount)};
     return kept.text;
+}
+
+NumberPatternFormat::NumberPatternFormat(const QString& locale, const QString& pattern,
+                                         std::optional<int> fractionDigits)
+{
+    const auto resolved = resolveNumberFormatLocale(locale);
+    if (!resolved)
+        return;
+    auto kept = std::make_shared<Kept>();
+    kept->format = decimalFormatFor(*resolved, pattern, fractionDigits);
+    if (!kept->format)
+        return;
+    if (pattern == u"#,##0" && fractionDigits.value_or(0) == 0) {
+        const icu::DecimalFormatSymbols* symbols = kept->format->getDecimalFormatSymbols();
+        const UChar32 zero = symbols ? symbols->getCodePointZero() : -1;
+        if (zero >= 0) {
+            kept->wholeByThrees = true;
+            kept->zero = char32_t(zero);
+            kept->grouping = fromIcu(symbols->getConstSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol));
+            kept->minus = fromIcu(symbols->getConstSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
+        }
+    }
+    m_kept = std::move(kept);
+}
+
+std::optional<QString> NumberPatternFormat::format(double amount) const
+{
+    if (!m_kept || !std::isfinite(amount))
+        return std::nullopt;
+    if (m_kept->wholeByThrees)
+        if (std::optional<QString> figures = wholeFiguresByThrees(*m_kept, amount))
+            return figures;
+    return formatWith(*m_kept->format, amount);
 }
 
 std::optional<QString> currencyPatternForLocale(const QString& locale)

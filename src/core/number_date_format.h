@@ -5,6 +5,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 // Numbers, amounts and dates use a locale of their own: the number-and-date preference
@@ -46,6 +47,27 @@ inline QString dateFormattingLocale(const RegionalSettings& settings)
 std::optional<QString> formatNumberPattern(const QString& locale, const QString& pattern,
                                            double amount,
                                            std::optional<int> fractionDigits = std::nullopt);
+
+// A decimal pattern built once for a number-format locale: `format` gives what
+// `formatNumberPattern` gives for the same locale, pattern and digits, without resolving the
+// locale and finding the formatter again for each amount. Whole figures grouped by threes
+// ("#,##0") are written from the locale's digits, grouping separator and minus sign, as the
+// formatter writes them, without the formatter's general machinery.
+class NumberPatternFormat
+{
+public:
+    NumberPatternFormat() = default;
+    NumberPatternFormat(const QString& locale, const QString& pattern,
+                        std::optional<int> fractionDigits = std::nullopt);
+    // Whether the locale resolved and the pattern was read: when not, every `format` is none.
+    bool isUsable() const { return m_kept != nullptr; }
+    std::optional<QString> format(double amount) const;
+
+    struct Kept;
+
+private:
+    std::shared_ptr<const Kept> m_kept;
+};
 
 // The locale's currency pattern with "¤" for the sign, or none when the locale does not resolve.
 std::optional<QString> currencyPatternForLocale(const QString& locale);

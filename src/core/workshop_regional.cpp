@@ -113,20 +113,33 @@ QString WorkshopRegional::appLanguageLabel(const QString& code) const
 
 QString WorkshopRegional::formatMoney(double amount) const
 {
-    const RegionalSettings s = settings();
-    const QString locale = ::numberFormattingLocale(s);
+    // The settings the money format follows, compared as they stand: working the number
+    // locale out again for each amount cost more than formatting it.
+    const RegionalSettingsGroup& r = m_workshop.settings().regional();
     MoneyTexts& kept = m_moneyTexts;
-    if (kept.currency != s.currencyCode || kept.country != s.countryCode || kept.locale != locale
-        || kept.byAmount.size() >= kMoneyTexts) {
+    if (!kept.format || kept.appLanguage != r.appLanguage() || kept.preference != r.numberDateFormatPreference()
+        || kept.currency != r.currencyCode() || kept.country != r.countryCode()
+        || kept.currencyLocale != r.currencyLocale() || kept.byAmount.size() >= kMoneyTexts) {
+        const RegionalSettings s = settings();
+        kept.appLanguage = s.appLanguage;
+        kept.preference = s.numberDateFormatPreference;
         kept.currency = s.currencyCode;
         kept.country = s.countryCode;
-        kept.locale = locale;
+        kept.currencyLocale = s.currencyLocale;
+        // As ::formatMoney decides them.
+        QString code = s.currencyCode.trimmed().toUpper();
+        if (code.isEmpty())
+            code = QStringLiteral("USD");
+        QString locale = ::numberFormattingLocale(s);
+        if (locale.isEmpty())
+            locale = QStringLiteral("en_US");
+        kept.format.emplace(code, s.countryCode, locale);
         kept.byAmount.clear();
     }
     const quint64 bits = std::bit_cast<quint64>(amount);
     if (const auto it = kept.byAmount.constFind(bits); it != kept.byAmount.constEnd())
         return *it;
-    QString text = ::formatMoney(s, amount);
+    QString text = kept.format->format(amount);
     kept.byAmount.insert(bits, text);
     return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/money_format.h"
 #include "core/regional_settings.h"
 
 #include <QtCore/QHash>
@@ -7,6 +8,7 @@
 #include <QtCore/QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <vector>
 
 struct RegionalChange;
@@ -56,15 +58,19 @@ private:
     bool commit(const RegionalChange& change, std::vector<SettingChange> leading);
 
     WorkshopController& m_workshop;
-    // The amounts formatted in the currency, country and number locale they were formatted
-    // in: a page built again after a write shows mostly the amounts it showed before, and
-    // one amount through the number formatter costs microseconds. Any other currency,
-    // country or locale starts it afresh; it is dropped past kMoneyTexts amounts.
+    // The money format of the settings it was built for, with the amounts it formatted: a
+    // page built again after a write shows mostly the amounts it showed before, and one
+    // amount through the number formatter costs microseconds. Any other language, number
+    // preference, currency, country or currency locale starts it afresh; the texts are
+    // dropped past kMoneyTexts amounts.
     struct MoneyTexts
     {
+        QString appLanguage;
+        QString preference;
         QString currency;
         QString country;
-        QString locale;
+        QString currencyLocale;
+        std::optional<MoneyFormat> format;
         QHash<quint64, QString> byAmount;  // by the amount's bits
     };
     static constexpr qsizetype kMoneyTexts = 2048;

@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
 #include <ostream>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -86,6 +88,52 @@ TEST(FormatMoney, UsesTheNumberLocaleOfTheSettings)
     EXPECT_EQ(formatMoney(egypt, 12.5), kRlm + u"١٢٫٥٠"_s + kNbsp + u"ج.م"_s);
     egypt.numberDateFormatPreference = u"en"_s;
     EXPECT_EQ(formatMoney(egypt, 12.5), u"ج.م12.50"_s);
+}
+
+// A money format decided once for its currency, country and locale writes every amount as
+// formatMoneyByConfig does for them: whole dinars with the sign after, currency patterns of
+// either direction, Arabic-Indic digits, and the fallbacks of unknown locales.
+TEST(MoneyFormat, WritesEveryAmountAsFormatMoneyByConfig)
+{
+    struct Config
+    {
+        QString currency;
+        QString country;
+        QString locale;
+    };
+    const std::vector<Config> configs = {
+        {u"IQD"_s, u"IQ"_s, u"ar"_s},        {u"IQD"_s, u"IQ"_s, u"en_US"_s},
+        {u"IQD"_s, u"IQ"_s, u"ar_EG"_s},     {u" iqd "_s, u" iq "_s, u" en "_s},
+        {u"IQD"_s, u"IQ"_s, u"zz_ZZ"_s},     {u"IQD"_s, u"US"_s, u"en_US"_s},
+        {u"IQD"_s, u"IQ"_s, u"ckb"_s},       {u"USD"_s, u"US"_s, u"en_US"_s},
+        {u"USD"_s, u"US"_s, u"ar"_s},        {u"EGP"_s, u"EG"_s, u"ar_EG"_s},
+        {u"EGP"_s, u"EG"_s, u"en"_s},        {u"SAR"_s, u"SA"_s, u"zz_ZZ"_s},
+        {u"usd"_s, u"US"_s, u"zz"_s},        {QString(), QString(), QString()},
+        {u"KWD"_s, u"KW"_s, u"ar"_s},        {u"JPY"_s, u"JP"_s, u"en"_s},
+        {u"INR"_s, u"IN"_s, u"en_IN"_s},     {u"EUR"_s, u"FR"_s, u"fr"_s},
+        {u"CHF"_s, u"CH"_s, u"de_CH"_s},     {u"GBP"_s, u"GB"_s, u"en_GB"_s},
+    };
+    std::vector<double> amounts = {0.0, -0.0, 0.4, -0.4, 0.5, -0.5, 0.001, -0.001, 0.005, 0.125,
+                                   1.005, 2.5, -2.5, 1234.6, -52591.0, 250000.0, 99999999.99,
+                                   999999999999.99, -999999999999.99, 1e17,
+                                   std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(92);
+    std::uniform_real_distribution<double> spread(-1e8, 1e8);
+    for (int i = 0; i < 40; ++i) {
+        const double amount = spread(random);
+        amounts.push_back(amount);
+        amounts.push_back(std::round(amount));
+        amounts.push_back(std::round(amount * 100) / 100);
+    }
+    for (const Config& c : configs) {
+        const MoneyFormat kept(c.currency, c.country, c.locale);
+        for (const double amount : amounts)
+            EXPECT_EQ(kept.format(amount), formatMoneyByConfig(c.currency, c.country, c.locale, amount))
+                << c.currency.toStdString() << "/" << c.country.toStdString() << "/" << c.locale.toStdString()
+                << " " << std::setprecision(17) << amount;
+    }
 }
 
 TEST(FormatMoney, WithoutSettingsIsDollarsInEnglish)

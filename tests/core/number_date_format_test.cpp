@@ -3,8 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QStringList>
+
+#include <unicode/numfmt.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
 #include <ostream>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,6 +104,77 @@ INSTANTIATE_TEST_SUITE_P(Calendar, AddMonths, ::testing::Values(
     MonthCase{"AcrossTheYear", at(2024, 11, 15), 3, at(2025, 2, 15)},
     MonthCase{"ZeroKeepsTime", at(2024, 1, 31, 14, 25, 123), 0, at(2024, 1, 31, 14, 25, 123)}),
     CaseName());
+
+// The amounts a kept pattern must write as the formatter writes them: zeros of either sign,
+// ties at every size and the doubles on either side of them, the largest whole doubles, and a
+// spread of ordinary amounts with and without cents.
+std::vector<double> patternAmounts()
+{
+    std::vector<double> amounts = {0.0, -0.0, 0.4, -0.4, 0.5, -0.5, 0.49999999999999994, 1.0, -1.0,
+                                   1.5, 2.5, -2.5, 3.5, 12.345, 999.5, 999.4999999999999, 1000.0,
+                                   -1000.0, 1234.5, -1234.5, 123456.785, 1234567.891, 2.4999999999999996,
+                                   2.5000000000000004, 999999.5, 99999999.5, 1e12, -52591.0,
+                                   999999999999.99, -999999999999.99, 4503599627370495.5,
+                                   9007199254740991.0, 9007199254740992.0, 1e17, -1e17, 1e300, 1e-300,
+                                   0.001, -0.001, 0.005, 0.015, 1.005};
+    std::mt19937_64 random(20261220);
+    std::uniform_real_distribution<double> spread(-1e9, 1e9);
+    for (int i = 0; i < 25; ++i) {
+        const double amount = spread(random);
+        amounts.push_back(amount);
+        amounts.push_back(std::round(amount));
+        amounts.push_back(std::round(amount * 100) / 100);
+        amounts.push_back(std::trunc(amount) + (amount < 0 ? -0.5 : 0.5));
+    }
+    return amounts;
+}
+
+// Every locale the number formatter has data for, and the names the settings resolve to.
+QStringList numberLocales()
+{
+    QStringList names = {u"ar"_s, u"ar_EG"_s, u"ar_DZ"_s, u"en"_s, u"en_US"_s, u"en_IN"_s, u"ckb"_s,
+                         u"ckb_IQ"_s, u"zz_ZZ"_s, QString()};
+    int32_t count = 0;
+    const icu::Locale* locales = icu::NumberFormat::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i)
+        names << QString::fromLatin1(locales[i].getName());
+    return names;
+}
+
+// A pattern kept for its locale writes every amount as formatNumberPattern does, whole figures
+// (written without the formatter) included, in every locale's digits, separators and minus.
+TEST(NumberPatternFormat, WritesEveryAmountAsTheFormatterDoes)
+{
+    struct Pattern
+    {
+        QString text;
+        std::optional<int> digits;
+    };
+    const std::vector<Pattern> patterns = {{u"#,##0"_s, std::nullopt}, {u"#,##0"_s, 0},
+                                           {u"#,##0.00"_s, std::nullopt}, {u"#,##0.00"_s, 0},
+                                           {u"#,##0"_s, 2},  {u"#,##0.##"_s, std::nullopt},
+                                           {u"0"_s, std::nullopt}};
+    const std::vector<double> amounts = patternAmounts();
+    const QStringList locales = numberLocales();
+    int compared = 0;
+    for (const QString& locale : locales) {
+        for (const Pattern& pattern : patterns) {
+            const NumberPatternFormat kept(locale, pattern.text, pattern.digits);
+            EXPECT_EQ(kept.isUsable(), formatNumberPattern(locale, pattern.text, 1.0, pattern.digits).has_value())
+                << locale.toStdString();
+            for (const double amount : amounts) {
+                const std::optional<QString> expected = formatNumberPattern(locale, pattern.text, amount, pattern.digits);
+                ASSERT_EQ(kept.format(amount), expected)
+                    << locale.toStdString() << " " << pattern.text.toStdString() << " digits "
+                    << pattern.digits.value_or(-1) << " " << std::setprecision(17) << amount;
+                ++compared;
+            }
+            for (const double notFinite : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+                EXPECT_FALSE(kept.format(notFinite).has_value());
+        }
+    }
+    EXPECT_GT(compared, 50000);
+}
 
 TEST(DaysInMonth, KnowsLeapFebruary)
 {

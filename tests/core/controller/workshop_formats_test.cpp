@@ -148,6 +148,9 @@ TEST_F(WorkshopRegional, AmountsFormattedBeforeARegionalChangeFollowIt)
         }
         EXPECT_NE(now, before);  // the change shows in the amounts
         before = now;
+        // An amount never formatted before reads as the new settings give it too.
+        const double unseen = 1000.5 + double(&change - changes.data());
+        EXPECT_EQ(workshop().regional()->formatMoney(unseen), formatMoney(workshop().regional()->settings(), unseen));
     }
 }
 
