@@ -72,6 +72,29 @@ void DebtCardsModel::reset(int rows, CardMaker maker)
     });
 }
 
+void DebtCardsModel::refresh(int rows, CardMaker maker)
+{
+    if (rows != rowCount()) {
+        reset(rows, std::move(maker));
+        return;
+    }
+    m_maker = std::move(maker);
+    if (!m_maker) {
+        m_made.clear();
+        return;
+    }
+    std::vector<int> changed;
+    for (auto it = m_made.begin(); it != m_made.end(); ++it) {
+        Card now = m_maker(it.key());
+        if (now == it.value())
+            continue;
+        it.value() = std::move(now);
+        changed.push_back(it.key());
+    }
+    for (const int row : changed)
+        Q_EMIT dataChanged(index(row), index(row));
+}
+
 // --- the page --------------------------------------------------------------------------------
 
 DebtsPageState::DebtsPageState(QObject* parent) : PageState(parent) {}
@@ -231,10 +254,17 @@ void DebtsPageState::rebuild()
     }
     m_emptyIcon = m_entryCount == 0 || m_selected < 0 ? QStringLiteral("check-circle")
                                                       : debtSourceLook(DebtSourceType(m_selected)).icon;
-    m_cards.reset(m_shownRows, [this](int row) {
+    // The same tab keeps the cards shown and patches those that changed (their amounts after
+    // a payment, their texts after a language change); another tab starts its list afresh.
+    auto maker = [this](int row) {
         const DebtEntry* e = entryAt(row);
         return e ? cardFor(*e) : DebtCardsModel::Card();
-    });
+    };
+    if (m_cardsTab == m_selected)
+        m_cards.refresh(m_shownRows, std::move(maker));
+    else
+        m_cards.reset(m_shownRows, std::move(maker));
+    m_cardsTab = m_selected;
     Q_EMIT figuresChanged();
 }
 

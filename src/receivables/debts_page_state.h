@@ -62,6 +62,7 @@ public:
         QString sourceIcon;
         QString sourceTooltip;
         bool canWhatsApp = false;
+        bool operator==(const Card&) const = default;
     };
 
     // Builds a row's texts when a delegate asks for it: only the rows on screen are formatted.
@@ -71,6 +72,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
     void reset(int rows, CardMaker maker);
+    // The same number of rows from a new maker: the cards the view holds are made again and
+    // only those that differ are announced, so a payment that changes one card's amounts
+    // leaves every other delegate as it stands. Any other count is a reset.
+    void refresh(int rows, CardMaker maker);
 
 private:
     CardMaker m_maker;
@@ -169,6 +174,8 @@ private:
         bool operator==(const TabsShown&) const = default;
     };
     std::optional<TabsShown> m_tabsShown;
+    // The tab the cards were last made for (none before the first build).
+    std::optional<int> m_cardsTab;
     QString m_emptyText;
     QString m_emptyIcon;
     int m_entryCount = 0;

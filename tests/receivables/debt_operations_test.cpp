@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -771,6 +772,91 @@ TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
             EXPECT_TRUE(page.filteredRemainingText().endsWith(workshop().regional()->formatMoney(sum))) << page.filteredRemainingText().toStdString();
             EXPECT_EQ(page.entryCount(), int(ops().debtEntries().size()));
         }
+    }
+}
+
+// Every row of the cards, each role as a delegate reads it (which makes every card, as a view
+// holding all of them would).
+std::vector<QVariantList> cardsAsShown(const DebtCardsModel& cards)
+{
+    std::vector<QVariantList> rows;
+    const QList<int> roles = cards.roleNames().keys();
+    for (int row = 0; row < cards.rowCount(); ++row) {
+        QVariantList values;
+        for (const int role : roles)
+            values << cards.data(cards.index(row), role);
+        rows.push_back(values);
+    }
+    return rows;
+}
+
+// The cards a view holds follow each write as a page opened afresh shows them. A payment that
+// leaves the tab's count as it was patches the cards that changed, with no reset and nothing
+// said of a card that stays; a debt paid off, or another tab, lays the list out again.
+TEST_F(DebtOperationsTest, TheCardsShownFollowEachWriteAsAFreshPageShowsThem)
+{
+    const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
+    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+        "createdAt, updatedAt, note) VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100.25, 0, 1000, 5000, ''), "
+        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 40.5, 0, 1100, 5100, '')");
+    sql("INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+        "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000)");
+    sql("INSERT INTO retail_sales (id, receiptNo, customerName, itemsCount, total, paidAmount, createdAt) VALUES "
+        "(1, 'C1', 'Buyer 1', 1, 70.1, 0, 5000), (2, 'C2', 'Buyer 2', 2, 300, 20, 4500), (3, 'C3', '', 1, 90, 5, 4800)");
+    const qint64 external = addDebt(90);
+    workshop().loadData();
+    DebtsPageState page;
+    page.setOperations(&ops());
+    cardsAsShown(*page.cards());
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+        int tab;
+        bool patched;  // the same count on the same tab: no reset
+    };
+    const int cashier = int(DebtSourceType::RetailSale);
+    const std::vector<Write> writes = {
+        {"part of a sale's debt paid", [&] { sql("UPDATE retail_sales SET paidAmount = paidAmount + 10 WHERE id = 2"); }, -1, true},
+        {"part of a ticket's debt paid", [&] { sql("UPDATE devices SET paid = 20 WHERE id = 1"); }, -1, true},
+        {"a payment past others in the order", [&] { sql("UPDATE retail_sales SET paidAmount = 250 WHERE id = 2"); }, -1, true},
+        {"an external debt's payment", [&] { ASSERT_TRUE(ops().addExternalDebtPayment(debt(external), 15)); }, -1, true},
+        {"a sale's debt paid off", [&] { sql("UPDATE retail_sales SET paidAmount = total WHERE id = 1"); }, -1, false},
+        {"the cashier tab", [] {}, cashier, false},
+        {"part of a sale's debt paid on its tab", [&] { sql("UPDATE retail_sales SET paidAmount = 30 WHERE id = 3"); }, cashier, true},
+        {"a ticket paid beside the cashier tab", [&] { sql("UPDATE devices SET paid = 30 WHERE id = 2"); }, cashier, true},
+        {"a ticket paid off on the tab of all", [&] { sql("UPDATE devices SET paid = 40.5 WHERE id = 2"); }, -1, false},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        const std::vector<QVariantList> before = cardsAsShown(*page.cards());
+        QSignalSpy resets(page.cards(), &QAbstractItemModel::modelReset);
+        QSignalSpy changed(page.cards(), &QAbstractItemModel::dataChanged);
+        write.write();
+        workshop().loadData();
+        page.setSelectedSource(write.tab);
+        DebtsPageState fresh;
+        fresh.setOperations(&ops());
+        fresh.setSelectedSource(write.tab);
+        const std::vector<QVariantList> shown = cardsAsShown(*page.cards());
+        EXPECT_EQ(shown, cardsAsShown(*fresh.cards()));
+        EXPECT_EQ(page.totalRemainingText(), fresh.totalRemainingText());
+        EXPECT_EQ(page.filteredRemainingText(), fresh.filteredRemainingText());
+        if (!write.patched) {
+            EXPECT_GE(resets.count(), 1);
+            continue;
+        }
+        EXPECT_EQ(resets.count(), 0);
+        // Each card that changed is said once, and no other.
+        std::set<int> rowsChanged;
+        for (const QList<QVariant>& signal : changed) {
+            const int row = signal.at(0).toModelIndex().row();
+            EXPECT_EQ(signal.at(1).toModelIndex().row(), row);
+            EXPECT_TRUE(rowsChanged.insert(row).second) << row;
+        }
+        ASSERT_EQ(shown.size(), before.size());
+        for (size_t row = 0; row < shown.size(); ++row)
+            EXPECT_EQ(rowsChanged.count(int(row)) == 1, shown[row] != before[row]) << row;
     }
 }
 
