@@ -1,5 +1,6 @@
 #include "core/page_state.h"
 
+#include "core/translation.h"
 #include "core/workshop_controller.h"
 
 #include <algorithm>
@@ -50,5 +51,5 @@ QString PageState::tr(const QString& ar, const QString& en, const QString& ckb) 
 
 QString PageState::tr(const char16_t* ar, const char16_t* en, const char16_t* ckb) const
 {
-    return tr(QString::fromUtf16(ar), QString::fromUtf16(en), ckb ? QString::fromUtf16(ckb) : QString());
+    return m_workshop ? translate(m_workshop->settings().regional().appLanguage(), ar, en, ckb) : QString::fromUtf16(en);
 }

@@ -156,6 +156,16 @@ QString translate(const QString& language, const QString& ar, const QString& en,
     return candidate.isEmpty() ? ar : candidate;
 }
 
+QString translate(const QString& language, const char16_t* ar, const char16_t* en, const char16_t* ckb)
+{
+    const QString lang = normalizeLanguage(language);
+    if (lang == u"en")
+        return QString::fromUtf16(en);
+    if (lang != u"ckb")
+        return QString::fromUtf16(ar);
+    return translate(lang, QString::fromUtf16(ar), QString::fromUtf16(en), ckb ? QString::fromUtf16(ckb) : QString());
+}
+
 QString appLanguageLabel(const QString& currentLanguage, const QString& code)
 {
     const QString lang = normalizeLanguage(code);

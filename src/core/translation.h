@@ -22,6 +22,9 @@ bool isKurdishLanguage(const QString& language);
 // (an empty result then shows the Arabic text).
 QString translate(const QString& language, const QString& ar, const QString& en,
                   const QString& ckb = QString());
+// The same for texts written in the code (a null `ckb` as above): only the text shown is
+// copied into a string, where the pair above takes both.
+QString translate(const QString& language, const char16_t* ar, const char16_t* en, const char16_t* ckb = nullptr);
 
 // The Sorani text built by the first pattern rule that matches the whole Arabic text,
 // or a null string when none matches.

@@ -34,6 +34,10 @@ struct RetailProductModel
     SqlRow toMap() const;
 };
 
+// Its fields are numbers and implicitly shared strings, none pointing into the record: a
+// list may move a product as bytes.
+Q_DECLARE_TYPEINFO(RetailProductModel, Q_RELOCATABLE_TYPE);
+
 // The header of one cashier sale.
 struct RetailSaleModel
 {

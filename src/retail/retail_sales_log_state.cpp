@@ -126,10 +126,21 @@ void RetailSalesLogState::refresh()
     m_monthRevenue = month.revenue;
     m_monthProfit = month.profit;
     m_totalProfit = m_operations->sales().totalRetailProfit();
-    m_monthSalesText = w.regional()->formatMoney(m_monthRevenue);
-    m_monthProfitText = w.regional()->formatMoney(m_monthProfit);
+    // A return of an older sale changes the total profit alone: the month's texts stay.
+    const RegionalSettings regional = w.regional()->settings();
+    const bool formatted = m_figuresIn == regional;
+    m_figuresIn = regional;
+    const auto show = [&](double amount, quint64& shownFrom, QString& text) {
+        const quint64 bits = std::bit_cast<quint64>(amount);
+        if (!formatted || bits != shownFrom || text.isNull()) {
+            text = w.regional()->formatMoney(amount);
+            shownFrom = bits;
+        }
+    };
+    show(m_monthRevenue, m_shownFigures[0], m_monthSalesText);
+    show(m_monthProfit, m_shownFigures[1], m_monthProfitText);
     m_monthProfitNegative = m_monthProfit < 0;
-    m_totalProfitText = w.regional()->formatMoney(m_totalProfit);
+    show(m_totalProfit, m_shownFigures[2], m_totalProfitText);
     Q_EMIT figuresChanged();
 }
 

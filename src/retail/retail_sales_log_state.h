@@ -91,6 +91,10 @@ private:
     QString m_monthProfitText;
     bool m_monthProfitNegative = false;
     QString m_totalProfitText;
+    // The figures the texts above were formatted from, and the settings they were formatted
+    // in: a figure a write left as it was keeps its text.
+    std::optional<RegionalSettings> m_figuresIn;
+    quint64 m_shownFigures[3] = {0, 0, 0};
     QMetaObject::Connection m_numberFormat;
 };
 

@@ -57,10 +57,18 @@ TEST_P(Translate, PicksTheTextOfTheLanguage)
     const QString result = c.ckb ? translate(c.language, c.ar, c.en, *c.ckb)
                                  : translate(c.language, c.ar, c.en);
     EXPECT_EQ(result, c.expected);
+    // The texts written in the code give the same, whichever language copies which text.
+    const auto text = [](const QString& s) { return reinterpret_cast<const char16_t*>(s.utf16()); };
+    const QString written = c.ckb ? translate(c.language, text(c.ar), text(c.en), text(*c.ckb))
+                                  : translate(c.language, text(c.ar), text(c.en));
+    EXPECT_EQ(written, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Translate, ::testing::Values(
     TrCase{"ArabicGivesArabic", u"ar"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt, u"أجهزة"_s},
+    TrCase{"ArabicLocaleNameGivesArabic", u"AR_iq"_s, u"أجهزة"_s, u"Devices"_s, u"ئامێر"_s, u"أجهزة"_s},
+    TrCase{"EnglishLocaleNameGivesEnglish", u"en_GB"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt, u"Devices"_s},
+    TrCase{"SoraniLocaleNameFromDictionary", u"ku-IQ"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt, u"ئامێرەکان"_s},
     TrCase{"UnknownLanguageCountsAsEnglish", u"fr"_s, u"أجهزة"_s, u"Devices"_s, std::nullopt,
            u"Devices"_s},
     TrCase{"EnglishEvenWhenSoraniGiven", u"en"_s, u"أجهزة"_s, u"Devices"_s, u"ئامێر"_s,

@@ -1,5 +1,7 @@
 #include "retail_fixture.h"
 
+#include "core/record_list_model.h"
+
 #include "retail/engine/retail_sale_figures.h"
 #include "support/named_case.h"
 
@@ -35,6 +37,20 @@ QString catalogAnswers(const RetailCatalogue& catalogue, std::span<const RetailP
         out << code + QLatin1Char('=') + (found ? idAt(*found) : QStringLiteral("-"));
     }
     return out.join(QLatin1Char('\n'));
+}
+
+// Every field of every product, in the list's order: a patched list against a whole read.
+QStringList productRows(std::span<const RetailProductModel> products)
+{
+    QStringList out;
+    for (const RetailProductModel& p : products) {
+        const SqlRow row = p.toMap();
+        QStringList fields;
+        for (int i = 0; i < row.size(); ++i)
+            fields << row.name(i) + QLatin1Char('=') + toVariant(row.value(i)).toString();
+        out << fields.join(QLatin1Char(';'));
+    }
+    return out;
 }
 
 struct CatalogStep : NamedCase
@@ -84,6 +100,7 @@ TEST_P(CatalogAfterWrite, AnswersAsAFreshBuild)
     db().execute(QString::fromUtf8(GetParam().sql));
     workshop().loadData();
     ASSERT_TRUE(workshop().lists().retail().retailProductsModel()->lastPatch().has_value()) << "the reload read the list whole";
+    EXPECT_EQ(productRows(workshop().lists().retail().retailProducts()), productRows(store().reads().getRetailProducts()));
     const auto [patched, fresh] = patchedAndFresh();
     EXPECT_EQ(patched, fresh);
 
@@ -166,6 +183,8 @@ TEST_F(CatalogAfterWrite, EveryWriteInTurnAnswersAsAFreshBuild)
         db().execute(QString::fromUtf8(step.sql));
         workshop().loadData();
         ASSERT_TRUE(workshop().lists().retail().retailProductsModel()->lastPatch().has_value()) << step.name;
+        EXPECT_EQ(productRows(workshop().lists().retail().retailProducts()), productRows(store().reads().getRetailProducts()))
+            << step.name;
         // The operations' catalog is only ever patched; a catalog of its own is built afresh.
         const QString patched = catalogAnswers(ops().catalogue(), workshop().lists().retail().retailProducts());
         const RetailCatalogue fresh(workshop());

@@ -614,6 +614,17 @@ TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
              db().execute(QStringLiteral("DELETE FROM retail_sales WHERE receiptNo = 'OLD1'"));
              workshop().loadData();
          }},
+        {"a return of a sale of an earlier month",
+         [&] {
+             clock.advance(40LL * 86'400'000);
+             ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(second.id), {{lineOf(second, cableId), 1}}, QString()));
+         }},
+        {"another currency, then a return of an earlier month's sale",
+         [&] {
+             ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(true));
+             ASSERT_TRUE(workshop().regional()->updateManualCurrencyCode(QStringLiteral("EUR")));
+             ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(first.id), {{lineOf(first, caseId), 1}}, QString()));
+         }},
     };
     for (const Write& write : writes) {
         SCOPED_TRACE(write.name);
@@ -624,6 +635,13 @@ TEST_F(SaleReturns, TheLogsFiguresFollowEveryWriteAsASumOverTheListsWould)
         EXPECT_EQ(log.totalProfit(), RetailSaleFigures::totalRetailProfit(sales, sums));
         EXPECT_EQ(log.monthRevenue(), RetailSaleFigures::retailRevenueBetween(sales, sums, month.fromMs, month.toMs));
         EXPECT_EQ(log.sales()->rowCount(), int(sales.size()));
+        // The texts kept from the last reload are the ones a log opened now shows.
+        RetailSalesLogState fresh;
+        fresh.setOperations(&ops());
+        EXPECT_EQ(log.monthSalesText(), fresh.monthSalesText());
+        EXPECT_EQ(log.monthProfitText(), fresh.monthProfitText());
+        EXPECT_EQ(log.monthProfitNegative(), fresh.monthProfitNegative());
+        EXPECT_EQ(log.totalProfitText(), fresh.totalProfitText());
     }
 }
 

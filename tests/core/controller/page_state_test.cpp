@@ -129,14 +129,17 @@ TEST_F(PageStateWatch, AnotherWorkshopOrNoneEndsTheEarlierWatch)
 TEST_F(PageStateWatch, TrSpeaksTheWorkshopsLanguageAndEnglishWithout)
 {
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s), u"Debt"_s);
+    EXPECT_EQ(state.tr(u"دين", u"Debt", u"قەرز"), u"Debt"_s);
     state.speakFor(&workshop());
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s), u"دين"_s);
+    EXPECT_EQ(state.tr(u"دين", u"Debt", u"قەرز"), u"دين"_s);
     ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"ckb"_s));
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s, u"قەرز"_s), u"قەرز"_s);
     EXPECT_EQ(state.tr(u"دين", u"Debt", u"قەرز"), u"قەرز"_s);
     EXPECT_EQ(state.tr(u"دين", u"Debt"), state.tr(u"دين"_s, u"Debt"_s)) << "no Kurdish text: derived alike";
     ASSERT_TRUE(workshop().regional()->updateAppLanguage(u"en"_s));
     EXPECT_EQ(state.tr(u"دين"_s, u"Debt"_s), u"Debt"_s);
+    EXPECT_EQ(state.tr(u"دين", u"Debt", u"قەرز"), u"Debt"_s);
 }
 
 } // namespace
