@@ -185,6 +185,23 @@ std::vector<std::pair<QString, QString>> wantedTriggers(const QString& table, co
 
 } // namespace
 
+const ChangedRows* TableChanges::find(QAnyStringView table) const
+{
+    for (const auto& [at, rows] : m_written)
+        if (QAnyStringView::equal(m_names.at(at), table))
+            return &rows;
+    return nullptr;
+}
+
+QStringList TableChanges::tables() const
+{
+    QStringList names;
+    names.reserve(size());
+    for (const auto& written : m_written)
+        names.append(m_names.at(written.first));
+    return names;
+}
+
 TableChangeTracker::TableChangeTracker(QStringList tables)
     : m_tables(std::move(tables)), m_notes(std::make_unique<Notes>(m_tables))
 {
@@ -294,7 +311,7 @@ bool TableChangeTracker::install(SqlConnection& connection)
     }
 }
 
-std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlConnection& connection, bool ownRead)
+std::optional<TableChanges> TableChangeTracker::takeChanges(SqlConnection& connection, bool ownRead)
 {
     try {
         // Notes taken inside a transaction could be rolled back after the lists showed
@@ -321,13 +338,13 @@ std::optional<QHash<QString, ChangedRows>> TableChangeTracker::takeChanges(SqlCo
             m_primed = true;
             return std::nullopt;
         }
-        QHash<QString, ChangedRows> changes;
+        TableChanges changes(m_tables);
         Notes& notes = *m_notes;
         for (size_t i = 0; i < notes.tables.size(); ++i) {
             if (!notes.written(i))
                 continue;
             Notes::Table& t = notes.tables[i];
-            ChangedRows& changed = changes[m_tables[int(i)]];
+            ChangedRows& changed = changes.m_written.emplace_back(qsizetype(i), ChangedRows()).second;
             changed.writes = t.writes;
             changed.wholeTable = t.wholeTable;
             if (!t.wholeTable) {

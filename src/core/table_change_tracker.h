@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QtCore/QHash>
 #include <QtCore/QSet>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class SqlConnection;
@@ -24,6 +24,34 @@ struct ChangedRows
     // The row writes noted (an insert, update or delete each; one row written twice counts
     // twice).
     qint64 writes = 0;
+};
+
+// The tables written since a look, each under its place in the tracker's list of tables.
+// A reload asks after every list's table on every write, and only a few tables are written:
+// it looks for its place among those few rather than hashing its table's name.
+class TableChanges
+{
+public:
+    bool isEmpty() const { return m_written.empty(); }
+    qsizetype size() const { return qsizetype(m_written.size()); }
+    // The rows written to the tracker's table at `index`, or none when it was not written.
+    const ChangedRows* find(qsizetype index) const
+    {
+        for (const auto& [at, rows] : m_written)
+            if (at == index)
+                return &rows;
+        return nullptr;
+    }
+    // The same by the table's name.
+    const ChangedRows* find(QAnyStringView table) const;
+    // The written tables' names, in the tracker's order.
+    QStringList tables() const;
+
+private:
+    friend class TableChangeTracker;
+    explicit TableChanges(const QStringList& names) : m_names(names) {}
+    QStringList m_names;  // the tracker's tables (shared, not copied)
+    std::vector<std::pair<qsizetype, ChangedRows>> m_written;
 };
 
 // Tells which rows of which tables were written since the last look, so that a reload
@@ -53,10 +81,11 @@ public:
     TableChangeTracker(const TableChangeTracker&) = delete;
     TableChangeTracker& operator=(const TableChangeTracker&) = delete;
 
-    // The tables written since the previous call, with their rows; none means every table.
-    // `ownRead`: the open transaction is the caller's own read of the store, begun after
-    // making sure that no write was open, so the notes cannot be rolled back under it.
-    std::optional<QHash<QString, ChangedRows>> takeChanges(SqlConnection& connection, bool ownRead = false);
+    // The tables written since the previous call, with their rows, each under its place in
+    // `tables` as given; none means every table. `ownRead`: the open transaction is the
+    // caller's own read of the store, begun after making sure that no write was open, so the
+    // notes cannot be rolled back under it.
+    std::optional<TableChanges> takeChanges(SqlConnection& connection, bool ownRead = false);
     // Whether `table` is known unwritten since the previous look: false whenever the notes
     // cannot vouch for it. Takes nothing, so the next look still reports everything since
     // the previous one.

@@ -24,6 +24,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <span>
 #include <type_traits>
 
@@ -191,20 +192,19 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
 // changed in the list rather than read back when they are all the table's writes since the
 // last look.
 // `name`: the table's name, a literal's text that costs nothing to hand over.
+// `tracked`: the table's place among the tracked tables, which `changes` are kept under.
 template <typename T, typename WholeRead, typename InPlace = std::nullptr_t>
-bool reloadList(SqlConnection& db, RecordList<T>& list, const QString& name,
-                const std::optional<QHash<QString, ChangedRows>>& changes, WholeRead wholeRead,
-                [[maybe_unused]] const InPlace* inPlace = nullptr)
+bool reloadList(SqlConnection& db, RecordList<T>& list, const QString& name, const std::optional<TableChanges>& changes,
+                qsizetype tracked, WholeRead wholeRead, [[maybe_unused]] const InPlace* inPlace = nullptr)
 {
     const ChangedRows* changed = nullptr;
     if (changes) {
         // Most lists' tables were not written: nothing to look for then.
         if (changes->isEmpty())
             return false;
-        const auto it = changes->constFind(name);
-        if (it == changes->constEnd())
+        changed = changes->find(tracked);
+        if (!changed)
             return false;
-        changed = &it.value();
     }
     if constexpr (!std::is_same_v<InPlace, std::nullptr_t>) {
         if constexpr (InPlace::template kNoted<T>) {
@@ -238,7 +238,7 @@ bool takeEarlyRead(SqlConnection& db, RecordList<T>& list, std::optional<EarlyTa
 {
     if (!read) {
         qCDebug(lcReloadAfterReads).noquote() << "after the early reads," << table << "is read on the interface thread";
-        return reloadList(db, list, table, std::nullopt, wholeRead);
+        return reloadList(db, list, table, std::nullopt, -1, wholeRead);
     }
     list.replace(std::move(read->records), std::move(read->keys), read->maxId);
     return true;
@@ -264,16 +264,39 @@ void takeNewest(const WorkshopController& workshop, const char* table, Listed li
     }
 }
 
+// Every list's table in reload order; a table two lists read (the directories) is named
+// twice.
+#define KORVANTA_LIST_TABLE(T, name, table, reader) table,
+constexpr const char* kListTables[] = {KORVANTA_TABLE_LISTS(KORVANTA_LIST_TABLE)};
+#undef KORVANTA_LIST_TABLE
+
+// The place of `table` among the tracked tables: the list's tables in reload order, each
+// once. Fixed when the code is built, so a reload finds each list's changes by place.
+constexpr qsizetype trackedPlace(std::string_view table)
+{
+    qsizetype place = 0;
+    for (size_t i = 0; i < std::size(kListTables); ++i) {
+        const std::string_view listed = kListTables[i];
+        bool earlier = false;
+        for (size_t j = 0; j < i; ++j)
+            earlier = earlier || std::string_view(kListTables[j]) == listed;
+        if (earlier)
+            continue;
+        if (listed == table)
+            return place;
+        ++place;
+    }
+    return -1;
+}
+
 } // namespace
 
 QStringList WorkshopController::trackedTables()
 {
     QStringList tables;
-#define KORVANTA_TABLE_NAME(T, name, table, reader)                                              \
-    if (!tables.contains(QLatin1String(table)))                                                  \
-        tables.append(QStringLiteral(table));
-    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_NAME)
-#undef KORVANTA_TABLE_NAME
+    for (size_t i = 0; i < std::size(kListTables); ++i)
+        if (trackedPlace(kListTables[i]) == tables.size())
+            tables.append(QString::fromLatin1(kListTables[i]));
     return tables;
 }
 
@@ -297,17 +320,18 @@ void WorkshopController::loadData()
         std::unique_ptr<StartupTableReads> early = StartupTableReads::takeFrom(*this);
         if (early && !early->finish(connection))
             early.reset();
-        const std::optional<QHash<QString, ChangedRows>> changes = m_listReads.m_changes.takeChanges(connection, snapshot.has_value());
+        const std::optional<TableChanges> changes = m_listReads.m_changes.takeChanges(connection, snapshot.has_value());
         // The lists that earlier groups of the reads put in place were announced then, and
         // are as the store still stands (finish() said so): neither read nor told again.
         // An unread list that a failed first use asked for is read whole.
-        static const std::optional<QHash<QString, ChangedRows>> kWholeTables;
+        static const std::optional<TableChanges> kWholeTables;
 #define KORVANTA_RELOAD(T, name, table, reader)                                                  \
     if ((m_##name.isRead() || m_listReads.m_unreadWanted)                                                \
         && (early ? !early->wasPlaced(#name)                                                     \
                         && takeEarlyRead(connection, m_##name, std::exchange(early->reads().name, std::nullopt), \
                                          QStringLiteral(table), [this] { return db().reads().reader; }) \
                   : reloadList(connection, m_##name, QStringLiteral(table), m_##name.isRead() ? changes : kWholeTables, \
+                               std::integral_constant<qsizetype, trackedPlace(table)>::value, \
                                [this] { return db().reads().reader; }, &inPlace)) \
         && !reloaded.contains(QLatin1String(table)))                                             \
         reloaded.append(QStringLiteral(table));
@@ -368,7 +392,7 @@ void WorkshopController::readUnreadList(const char* table)
 #define KORVANTA_READ_UNREAD(T, name, table_, reader)                                            \
     if constexpr (kReadOnFirstUse<T>) {                                                          \
         if (!m_##name.isRead() && std::strcmp(table, table_) == 0)                               \
-            reloadList(connection, m_##name, QStringLiteral(table_), std::nullopt, [this] { return db().reads().reader; }); \
+            reloadList(connection, m_##name, QStringLiteral(table_), std::nullopt, -1, [this] { return db().reads().reader; }); \
     }
         KORVANTA_TABLE_LISTS(KORVANTA_READ_UNREAD)
 #undef KORVANTA_READ_UNREAD

@@ -7,21 +7,20 @@
 #include "data/store_error.h"
 #include "platform/clock.h"
 
+#include <sqlite3.h>
+
 namespace {
 
-// The rows the last statement changed, through one prepared statement for a whole loop.
+// The rows the last statement changed (its triggers' rows not counted), as SQL's changes()
+// gives them, without a statement of its own.
 class ChangedRows
 {
 public:
-    explicit ChangedRows(SqlConnection& db) : m_statement(db, QStringLiteral("SELECT changes()")) {}
-    int operator()()
-    {
-        m_statement.reset();
-        return m_statement.step() ? int(m_statement.columnInteger(0)) : 0;
-    }
+    explicit ChangedRows(SqlConnection& db) : m_db(db) {}
+    int operator()() { return sqlite3_changes(m_db.handle()); }
 
 private:
-    SqlStatement m_statement;
+    SqlConnection& m_db;
 };
 
 // Kept beside the reader's rule on purpose: the store must match names exactly as the

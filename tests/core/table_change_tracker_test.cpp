@@ -72,7 +72,7 @@ protected:
     }
 
     // Checks one look against what it must report.
-    void expectReported(const std::optional<QHash<QString, ChangedRows>>& changes,
+    void expectReported(const std::optional<TableChanges>& changes,
                         const std::optional<std::vector<Reported>>& wanted)
     {
         if (!wanted) {
@@ -80,7 +80,7 @@ protected:
             return;
         }
         ASSERT_TRUE(changes) << "reported every table";
-        QStringList names = changes->keys();
+        QStringList names = changes->tables();
         QStringList wantedNames;
         for (const Reported& r : *wanted) {
             if (r.rolledBackOnly)
@@ -92,9 +92,10 @@ protected:
         wantedNames.sort();
         EXPECT_EQ(names, wantedNames);
         for (const Reported& r : *wanted) {
-            const auto it = changes->constFind(QLatin1String(r.table));
-            if (it == changes->constEnd())
+            const ChangedRows* it = changes->find(QLatin1String(r.table));
+            if (!it)
                 continue;
+            EXPECT_EQ(it, changes->find(kTracked.indexOf(QLatin1String(r.table)))) << r.table << " found by name and by place";
             EXPECT_GT(it->writes, 0) << r.table;
             EXPECT_TRUE(std::is_sorted(it->ids.begin(), it->ids.end())) << r.table;
             EXPECT_EQ(std::adjacent_find(it->ids.begin(), it->ids.end()), it->ids.end()) << r.table;

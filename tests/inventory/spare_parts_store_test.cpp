@@ -333,6 +333,31 @@ TEST_F(SpareParts, SupplierRenameMergesCaselessNamesInOneTransaction)
     EXPECT_EQ(lastSnack(), QStringLiteral("Supplier name is required"));
 }
 
+// A deleted supplier's notice says whether any part or purchase named it, counted from the
+// rows the blanking updates changed, with no directory row to count.
+TEST_F(SpareParts, DeletingASupplierCountsTheRecordsThatNamedIt)
+{
+    addStockedPart(QStringLiteral("A"), 1, {}, QStringLiteral("On A Part"));
+    addStockedPart(QStringLiteral("B"), 1);
+    db().execute(QStringLiteral("INSERT INTO inventory_purchases (itemId, supplierName, supplierPhone, quantity, purchasedAt, createdAt) "
+                                "VALUES (2, 'On A Purchase', '', 1, 1, 1)"));
+    ASSERT_EQ(db().queryCount(QStringLiteral("SELECT COUNT(*) FROM supplier_directory")), 0);
+    const struct
+    {
+        const char* supplier;
+        const char* notice;
+    } cases[] = {
+        {"on a part", "Supplier data removed from records"},
+        {"On A Purchase", "Supplier data removed from records"},
+        {"On A Part", "No records found for supplier"},  // blanked already
+        {"Nobody", "No records found for supplier"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(ops().spareParts().deleteInventorySupplierProfile(QString::fromUtf8(c.supplier))) << c.supplier;
+        EXPECT_EQ(lastSnack(), QString::fromUtf8(c.notice)) << c.supplier;
+    }
+}
+
 TEST_F(SpareParts, SupplierRenameThatFailsMidwayChangesNothing)
 {
     addStockedPart(QStringLiteral("A"), 1, {}, QStringLiteral("Old"));

@@ -912,6 +912,45 @@ TEST_F(ReloadAfterWrite, ReportsTheTablesItBroughtUpToDate)
     EXPECT_EQ(reloaded.at(0).at(0).toStringList(), (QStringList{QStringLiteral("devices"), QStringLiteral("expenses")}));
 }
 
+// Each list follows the writes to its own table and to no other: one row of a table written
+// (its values kept) reloads that table's lists alone, whichever table it is, and the lists
+// read on their first use, not read yet, stay unread.
+TEST_F(ReloadAfterWrite, AWriteToOneTableReloadsThatTablesListsAlone)
+{
+    seed(AppDatabase::instance().database());
+    startUp();
+    SqlConnection& db = AppDatabase::instance().database();
+    QStringList listed;
+    QStringList readFirstOnUse;
+#define KORVANTA_TABLE_NAME(T, name, table, reader)                                              \
+    if (!listed.contains(QLatin1String(table)))                                                  \
+        listed.append(QStringLiteral(table));                                                    \
+    if (kReadOnFirstUse<T>)                                                                      \
+        readFirstOnUse.append(QStringLiteral(table));
+    KORVANTA_TABLE_LISTS(KORVANTA_TABLE_NAME)
+#undef KORVANTA_TABLE_NAME
+    QSignalSpy reloaded(&workshop(), &WorkshopController::tablesReloaded);
+    QStringList written;
+    for (const QString& table : listed) {
+        if (db.queryCount(QStringLiteral("SELECT count(*) FROM %1").arg(table)) == 0)
+            continue;
+        db.execute(QStringLiteral("UPDATE %1 SET id = id WHERE id = (SELECT min(id) FROM %1)").arg(table));
+        reloaded.clear();
+        workshop().loadData();
+        written.append(table);
+        if (readFirstOnUse.contains(table)) {
+            EXPECT_EQ(reloaded.count(), 0) << table.toStdString() << " is not read yet";
+            continue;
+        }
+        ASSERT_EQ(reloaded.count(), 1) << table.toStdString();
+        EXPECT_EQ(reloaded.at(0).at(0).toStringList(), QStringList{table});
+    }
+    // The seed's tables, a directory two lists read among them.
+    for (const char* table : {"devices", "customers", "device_payments", "inventory_items", "expenses", "supplier_directory"})
+        EXPECT_TRUE(written.contains(QLatin1String(table))) << table << " had no row to write";
+    expectListsEqualAFreshRead();
+}
+
 void insertSaleLine(SqlConnection& db, qint64 saleId, const QString& product, qint64 createdAt)
 {
     db.execute(QStringLiteral("INSERT INTO retail_sale_items (saleId, productId, productName, productSku, quantity, costPrice, "
