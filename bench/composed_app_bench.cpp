@@ -57,6 +57,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,6 +105,9 @@ public:
     }
     // The commits since the last take(): each a sync of the store's journal.
     int commits() const { return m_commits; }
+    // The time spent copying the writes out so far: the benchmark's own work, which the
+    // action's time leaves out.
+    qint64 ownNs() const { return m_ownNs; }
 
 private:
     static int traced(unsigned, void* context, void* statement, void* text)
@@ -150,15 +154,18 @@ private:
         // A write outside a transaction commits on its own.
         if (m_marks.empty())
             ++m_commits;
+        const auto copying = std::chrono::steady_clock::now();
         char* expanded = sqlite3_expanded_sql(statement);
         m_writes.emplace_back(expanded ? expanded : text);
         sqlite3_free(expanded);
+        m_ownNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - copying).count();
     }
 
     sqlite3* m_handle;
     std::vector<std::string> m_writes;
     std::vector<size_t> m_marks;
     int m_commits = 0;
+    qint64 m_ownNs = 0;
 };
 
 // A copy of the application's store that only raw SQLite writes to: the floor of an action is
@@ -348,11 +355,12 @@ struct ComposedApplication
         fillCart();
         catchUpFloor();
         profiling(true);
+        const qint64 recordingBefore = recorder->ownNs();
         timer.start();
         if (!cashier->confirmCheckout())
             std::fprintf(stderr, "The first checkout did not complete\n");
         settle();
-        firstCheckoutMs = double(timer.nsecsElapsed()) / 1e6;
+        firstCheckoutMs = double(timer.nsecsElapsed() - (recorder->ownNs() - recordingBefore)) / 1e6;
         profiling(false);
         firstCheckoutFloorMs = double(floor->run(recorder->take())) / 1e6;
     }
@@ -712,10 +720,11 @@ void runAction(benchmark::State& state, const Action& action)
         const QMetaObject::Connection shown = run == 0 ? showReloads(a, action.name) : QMetaObject::Connection();
         profiling(true);
         const qint64 cpuBefore = threadCpuNs();
+        const qint64 recordingBefore = a.recorder->ownNs();
         timer.start();
         const bool done = action.act(a, run);
         a.settle();
-        const qint64 took = timer.nsecsElapsed();
+        const qint64 took = timer.nsecsElapsed() - (a.recorder->ownNs() - recordingBefore);
         profiling(false);
         QObject::disconnect(shown);
         cpu.push_back(threadCpuNs() - cpuBefore);
