@@ -112,22 +112,40 @@ QString formatCurrencyWithVisualSymbolOnLeft(int decimals, const QString& locale
     return *figures + u' ' + symbol;
 }
 
+namespace {
+
+// What a currency setting comes to: its Arabic sign (where it has one), its code and the
+// number locale, each with its default.
+struct MoneySetting
+{
+    std::optional<QString> symbol;
+    QString code;
+    QString locale;
+    // The Iraqi dinar has no coins in use: whole dinars, figures first, then "د.ع".
+    bool wholeDinars() const { return code == u"IQD" && symbol == u"د.ع"; }
+};
+
+MoneySetting moneySetting(const QString& currency, const QString& country, const QString& locale)
+{
+    MoneySetting setting{arabicCurrencyAbbreviation(currency, country), currency.trimmed().toUpper(), locale.trimmed()};
+    if (setting.code.isEmpty())
+        setting.code = u"USD"_s;
+    if (setting.locale.isEmpty())
+        setting.locale = u"en_US"_s;
+    return setting;
+}
+
+} // namespace
+
 QString formatMoneyByConfig(const QString& currency, const QString& country,
                             const QString& locale, double amount)
 {
-    const std::optional<QString> symbol = arabicCurrencyAbbreviation(currency, country);
-    QString code = currency.trimmed().toUpper();
-    if (code.isEmpty())
-        code = u"USD"_s;
-    QString name = locale.trimmed();
-    if (name.isEmpty())
-        name = u"en_US"_s;
-    // The Iraqi dinar has no coins in use: whole dinars, figures first, then "د.ع".
-    if (code == u"IQD" && symbol == u"د.ع")
-        return formatCurrencyWithVisualSymbolOnLeft(0, name, *symbol, amount);
-    if (const auto text = formatCurrency(name, code, symbol.value_or(code), amount))
+    const MoneySetting setting = moneySetting(currency, country, locale);
+    if (setting.wholeDinars())
+        return formatCurrencyWithVisualSymbolOnLeft(0, setting.locale, *setting.symbol, amount);
+    if (const auto text = formatCurrency(setting.locale, setting.code, setting.symbol.value_or(setting.code), amount))
         return *text;
-    return fallbackFormat(symbol ? *symbol : (currency.isEmpty() ? u"USD"_s : currency), amount);
+    return fallbackFormat(setting.symbol ? *setting.symbol : (currency.isEmpty() ? u"USD"_s : currency), amount);
 }
 
 MoneyFormat::MoneyFormat(const QString& currency, const QString& country, const QString& locale)
@@ -135,14 +153,11 @@ MoneyFormat::MoneyFormat(const QString& currency, const QString& country, const 
       m_fallback(u"en_US"_s, u"#,##0.00"_s)
 {
     // The same decisions as formatMoneyByConfig, once.
-    const std::optional<QString> symbol = arabicCurrencyAbbreviation(currency, country);
-    QString code = currency.trimmed().toUpper();
-    if (code.isEmpty())
-        code = u"USD"_s;
-    QString name = locale.trimmed();
-    if (name.isEmpty())
-        name = u"en_US"_s;
-    if (code == u"IQD" && symbol == u"د.ع") {
+    const MoneySetting setting = moneySetting(currency, country, locale);
+    const std::optional<QString>& symbol = setting.symbol;
+    const QString& code = setting.code;
+    const QString& name = setting.locale;
+    if (setting.wholeDinars()) {
         m_figures = NumberPatternFormat(name, u"#,##0"_s);
         m_signAfterFigures = true;
         m_sign = *symbol;

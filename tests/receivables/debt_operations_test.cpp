@@ -83,6 +83,17 @@ protected:
         return {};
     }
     qint64 count(const char* sql) { return db().queryCount(QString::fromLatin1(sql)); }
+    // Two delivered tickets owing 100.25 and 40.5, and a part sale owing 100.
+    void addTwoOwingTicketsAndAPartSale()
+    {
+        db().exec(QStringLiteral(
+            "INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
+            "createdAt, updatedAt, note) VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100.25, 0, 1000, 5000, ''), "
+            "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 40.5, 0, 1100, 5100, '')"));
+        db().exec(QStringLiteral(
+            "INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
+            "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000)"));
+    }
 };
 
 TEST_F(DebtOperationsTest, SaveChecksTheNameTheAmountAndThePayments)
@@ -713,11 +724,7 @@ TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildW
 TEST_F(DebtOperationsTest, ThePagesCardsAndSumOfEveryTabFollowTheList)
 {
     const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
-    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
-        "createdAt, updatedAt, note) VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100.25, 0, 1000, 5000, ''), "
-        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 40.5, 0, 1100, 5100, '')");
-    sql("INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
-        "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000)");
+    addTwoOwingTicketsAndAPartSale();
     sql("INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) VALUES "
         "(1, 'C1', 1, 70.1, 0, 5000), (2, 'C2', 2, 300, 20, 4500)");
     addDebt(90);
@@ -796,11 +803,7 @@ std::vector<QVariantList> cardsAsShown(const DebtCardsModel& cards)
 TEST_F(DebtOperationsTest, TheCardsShownFollowEachWriteAsAFreshPageShowsThem)
 {
     const auto sql = [this](const char* text) { db().exec(QString::fromUtf8(text)); };
-    sql("INSERT INTO devices (id, ticketId, customerName, customerPhone, deviceModel, issue, status, estimatedCost, paid, "
-        "createdAt, updatedAt, note) VALUES (1, 'T1', 'Ali', '07700000001', 'A10', 'Screen', 3, 100.25, 0, 1000, 5000, ''), "
-        "(2, 'T2', 'Sara', '07700000002', 'A20', 'Screen', 3, 40.5, 0, 1100, 5100, '')");
-    sql("INSERT INTO inventory_sales (id, receiptNo, itemId, itemName, quantity, totalAmount, paidAmount, soldAt, createdAt) "
-        "VALUES (1, 'P1', 1, 'Screen', 1, 150, 50, 5000, 5000)");
+    addTwoOwingTicketsAndAPartSale();
     sql("INSERT INTO retail_sales (id, receiptNo, customerName, itemsCount, total, paidAmount, createdAt) VALUES "
         "(1, 'C1', 'Buyer 1', 1, 70.1, 0, 5000), (2, 'C2', 'Buyer 2', 2, 300, 20, 4500), (3, 'C3', '', 1, 90, 5, 4800)");
     const qint64 external = addDebt(90);
