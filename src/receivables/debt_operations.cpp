@@ -237,7 +237,8 @@ void DebtOperations::rebuild(const QStringList& tables)
                         changes.whole[2] |= !addListChanges(*m_workshop.lists().retail().retailSalesModel(), 2, changes);
                     else if (t == QLatin1String("retail_sale_returns"))
                         changes.whole[2] |= !addOwners(*m_workshop.lists().retail().retailSaleReturnsModel(), w.lists().retail().retailSaleReturns(),
-                                                       [](const RetailSaleReturnModel& r) { return r.saleId; }, changes.ids[2]);
+                                                       [](const RetailSaleReturnModel& r) { return r.saleId; }, changes.ids[2],
+                                                       &changes.newCashierReturns);
                     else if (t == QLatin1String("external_debts"))
                         changes.whole[3] |= !addListChanges(*m_workshop.lists().money().externalDebtsModel(), 3, changes);
                     else if (t == QLatin1String("external_debt_payments"))

@@ -401,7 +401,25 @@ TEST_F(DebtOperationsTest, EveryKindOfWriteLeavesTheListAsAWholeBuildWould)
         {"a cashier return",
          {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
           "VALUES (3, 50, 50, 9100, 9100)"}},
+        {"a first return of a sale, of a fraction",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (1, 0.1, 0.1, 9110, 9110)"}},
+        {"a second return of that sale",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (1, 0.2, 0.2, 9120, 9120)"}},
+        {"a return of that sale dated before its others",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (1, 0.3, 0.3, 9105, 9125)"}},
+        {"two returns of that sale and one of another in one write, at one time",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (1, 0.7, 0.7, 9130, 9130), (1, 0.6, 0.6, 9130, 9130), (5, 25, 25, 9130, 9130)"}},
+        {"a return that clears what a sale owed",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (5, 75, 75, 9140, 9140)"}},
         {"a cashier return taken back", {"DELETE FROM retail_sale_returns WHERE saleId = 3"}},
+        {"a return after the returns were read again",
+         {"INSERT INTO retail_sale_returns (saleId, refundAmount, debtReductionAmount, returnedAt, createdAt) "
+          "VALUES (1, 0.4, 0.4, 9150, 9150)"}},
         {"an external debt added", {"INSERT INTO external_debts (id, creditorName, title, totalAmount, isActive, createdAt, "
                                     "updatedAt) VALUES (3, 'Market', '', 100, 1, 1000, 5000)"}},
         {"an external debt payment",

@@ -2,6 +2,8 @@
 
 #include "receivables/rules/customer_figures.h"
 
+#include "core/newest_first.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -709,8 +711,56 @@ constexpr size_t kManyRows = 32;
 
 } // namespace
 
+void DebtLedger::noteCashierReturnRows(const DebtSources& s)
+{
+    m_cashierReturnRows.clear();
+    for (const RetailSaleReturnModel& r : s.retailSaleReturns)
+        m_cashierReturnRows[r.saleId].emplace_back(r.returnedAt, r.id.value_or(0));
+}
+
+bool DebtLedger::sumCashierReturnsAgain(const DebtSources& s, const std::vector<size_t>& newReturns,
+                                        const std::vector<qint64>& sales)
+{
+    const auto& list = s.retailSaleReturns;
+    for (size_t at : newReturns) {
+        if (at >= list.size())
+            return false;
+        const RetailSaleReturnModel& r = list[at];
+        std::vector<std::pair<qint64, qint64>>& rows = m_cashierReturnRows[r.saleId];
+        const std::pair<qint64, qint64> key{r.returnedAt, r.id.value_or(0)};
+        if (std::find(rows.begin(), rows.end(), key) == rows.end())
+            rows.push_back(key);
+    }
+    const auto returnedAt = [](const RetailSaleReturnModel& r) { return r.returnedAt; };
+    std::vector<size_t> places;
+    for (qint64 sale : sales) {
+        const auto rows = m_cashierReturnRows.constFind(sale);
+        if (rows == m_cashierReturnRows.constEnd() || rows->empty()) {
+            m_cashierReturns->remove(sale);
+            continue;
+        }
+        places.clear();
+        for (const auto& [at, id] : *rows) {
+            const std::optional<size_t> place = newestFirstPosition(list, returnedAt, at, id);
+            if (!place || list[*place].saleId != sale)
+                return false;
+            places.push_back(*place);
+        }
+        // Added in the list's order, as a sum over the whole list adds each sale's returns.
+        std::sort(places.begin(), places.end());
+        RetailSaleFigures::ReturnSums sums;
+        for (size_t place : places) {
+            sums.refund += list[place].refundAmount;
+            sums.cashRefund += list[place].cashRefundAmount;
+            sums.profitImpact += list[place].profitImpact;
+        }
+        m_cashierReturns->insert(sale, sums);
+    }
+    return true;
+}
+
 void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
-                           const std::vector<qint64>& deleted)
+                           const std::vector<qint64>& deleted, const std::vector<size_t>& newReturns)
 {
     std::sort(positions.begin(), positions.end());
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
@@ -798,14 +848,19 @@ void DebtLedger::patchKind(const DebtSources& s, int kind, std::vector<size_t> p
                 std::vector<qint64> named = ids;
                 std::sort(named.begin(), named.end());
                 named.erase(std::unique(named.begin(), named.end()), named.end());
-                const RetailSaleFigures::ReturnSumsBySale fresh = RetailSaleFigures::returnSumsBySale(
-                    rowsOf(s.retailSaleReturns, &named, [](const RetailSaleReturnModel& r) { return r.saleId; }));
-                for (qint64 id : named) {
-                    const auto found = fresh.constFind(id);
-                    if (found == fresh.constEnd())
-                        m_cashierReturns->remove(id);
-                    else
-                        m_cashierReturns->insert(id, found.value());
+                // A return not where its time and id place it (the list out of that order)
+                // sums those sales over the whole list, and notes every sale's returns again.
+                if (!sumCashierReturnsAgain(s, newReturns, named)) {
+                    noteCashierReturnRows(s);
+                    const RetailSaleFigures::ReturnSumsBySale fresh = RetailSaleFigures::returnSumsBySale(
+                        rowsOf(s.retailSaleReturns, &named, [](const RetailSaleReturnModel& r) { return r.saleId; }));
+                    for (qint64 id : named) {
+                        const auto found = fresh.constFind(id);
+                        if (found == fresh.constEnd())
+                            m_cashierReturns->remove(id);
+                        else
+                            m_cashierReturns->insert(id, found.value());
+                    }
                 }
             }
             placeAll(CashierSaleSide(s, *m_cashierReturns), s.retailSales);
@@ -903,7 +958,7 @@ bool DebtLedger::patch(const DebtSources& s, const DebtChanges& changes)
         // still walk every return of its sales for none of them.
         if (changes.positions[size_t(kind)].empty() && ids.empty() && changes.deleted[size_t(kind)].empty())
             continue;
-        patchKind(s, kind, changes.positions[size_t(kind)], ids, changes.deleted[size_t(kind)]);
+        patchKind(s, kind, changes.positions[size_t(kind)], ids, changes.deleted[size_t(kind)], changes.newCashierReturns);
     }
     if (std::find(whole.begin(), whole.end(), true) != whole.end()) {
         rebuild(s, whole);
@@ -1030,6 +1085,7 @@ void DebtLedger::rebuild(const DebtSources& sources, const std::array<bool, 4>& 
                 CashierSaleSide side(sources);
                 appendEntries(side, sources.retailSales, all);
                 m_cashierReturns = std::move(side.returns);
+                noteCashierReturnRows(sources);
                 break;
             }
             default: appendEntries(ExternalDebtSide(sources), sources.externalDebts, all); break;

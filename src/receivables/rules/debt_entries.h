@@ -116,6 +116,8 @@ struct DebtChanges
     // Ticket payments put in, at their positions in the payments list now (the ledger counts
     // them where the sources hold no sums of their own).
     std::vector<size_t> newPayments;
+    // Cashier sale returns put in, at their positions in the returns list now.
+    std::vector<size_t> newCashierReturns;
     // The installment plans changed: the tickets whose financing changed are worked out again.
     bool plans = false;
 };
@@ -225,7 +227,7 @@ private:
     std::optional<DebtEntry> deviceEntry(const DeviceModel& device) const;
     // The entries of one kind worked out again for the rows at `positions` and named by `ids`.
     void patchKind(const DebtSources& sources, int kind, std::vector<size_t> positions, const std::vector<qint64>& ids,
-                   const std::vector<qint64>& deleted);
+                   const std::vector<qint64>& deleted, const std::vector<size_t>& newReturns);
     // Where an entry of `kind` stands in its list now, or size_t(-1).
     size_t listPosition(const DebtSources& sources, int kind, const DebtEntry& entry) const;
     // Puts `entry` (of the row at `position` of its list) where a whole build puts it.
@@ -256,6 +258,13 @@ private:
     // patches since that named new returns: a patch of sales whose returns did not change (a
     // payment, a new sale) reads their sums here rather than walking every return.
     std::optional<RetailSaleFigures::ReturnSumsBySale> m_cashierReturns;
+    // Each of those sales' returns by its time and id (the returns list's order), so that a
+    // new return's sale is summed again from its own returns, found where they stand in the
+    // list, rather than by a walk of every return.
+    QHash<qint64, std::vector<std::pair<qint64, qint64>>> m_cashierReturnRows;
+    void noteCashierReturnRows(const DebtSources& s);
+    bool sumCashierReturnsAgain(const DebtSources& s, const std::vector<size_t>& newReturns,
+                                const std::vector<qint64>& sales);
 
     // Tickets, part sales, cashier sales and external debts merged in the list's order.
     DebtList m_entries;
