@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -135,6 +136,18 @@ MoneySetting moneySetting(const QString& currency, const QString& country, const
     return setting;
 }
 
+// The currency and number locale `formatMoney(settings, ·)` formats in, each with its default.
+std::pair<QString, QString> currencyAndLocale(const RegionalSettings& settings)
+{
+    QString code = settings.currencyCode.trimmed().toUpper();
+    if (code.isEmpty())
+        code = u"USD"_s;
+    QString locale = numberFormattingLocale(settings);
+    if (locale.isEmpty())
+        locale = u"en_US"_s;
+    return {code, locale};
+}
+
 } // namespace
 
 QString formatMoneyByConfig(const QString& currency, const QString& country,
@@ -188,14 +201,15 @@ QString MoneyFormat::format(double amount) const
     return m_fallback.format(amount).value_or(QString::number(amount, 'f', 2)) + u' ' + m_fallbackSign;
 }
 
+MoneyFormat MoneyFormat::forSettings(const RegionalSettings& settings)
+{
+    const auto [code, locale] = currencyAndLocale(settings);
+    return MoneyFormat(code, settings.countryCode, locale);
+}
+
 QString formatMoney(const RegionalSettings& settings, double amount)
 {
-    QString code = settings.currencyCode.trimmed().toUpper();
-    if (code.isEmpty())
-        code = u"USD"_s;
-    QString locale = numberFormattingLocale(settings);
-    if (locale.isEmpty())
-        locale = u"en_US"_s;
+    const auto [code, locale] = currencyAndLocale(settings);
     return formatMoneyByConfig(code, settings.countryCode, locale, amount);
 }
 

@@ -26,6 +26,8 @@ class MoneyFormat
 {
 public:
     MoneyFormat(const QString& currency, const QString& country, const QString& locale);
+    // The format `formatMoney(settings, amount)` formats in.
+    static MoneyFormat forSettings(const RegionalSettings& settings);
     QString format(double amount) const;
 
 private:

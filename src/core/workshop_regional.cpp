@@ -126,14 +126,7 @@ QString WorkshopRegional::formatMoney(double amount) const
         kept.currency = s.currencyCode;
         kept.country = s.countryCode;
         kept.currencyLocale = s.currencyLocale;
-        // As ::formatMoney decides them.
-        QString code = s.currencyCode.trimmed().toUpper();
-        if (code.isEmpty())
-            code = QStringLiteral("USD");
-        QString locale = ::numberFormattingLocale(s);
-        if (locale.isEmpty())
-            locale = QStringLiteral("en_US");
-        kept.format.emplace(code, s.countryCode, locale);
+        kept.format = MoneyFormat::forSettings(s);
         kept.byAmount.clear();
     }
     const quint64 bits = std::bit_cast<quint64>(amount);
