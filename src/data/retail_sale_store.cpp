@@ -13,13 +13,14 @@
 
 namespace {
 
-// The stored sale, read by `sql` (its id bound): the whole row, or only the columns a caller
-// needs (its other fields are left at their defaults).
-const QString kWholeSale = QStringLiteral("SELECT * FROM retail_sales WHERE id = ? LIMIT 1");
+// The stored sale, read by `sql` (its id bound): only the columns a caller needs (its other
+// fields are left at their defaults).
+// What a return needs of a sale: its receipt and the money its refund is split by.
+const QString kSaleForReturn = QStringLiteral("SELECT id, receiptNo, subtotal, total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1");
 // What a payment needs of a sale: its total and what was paid.
 const QString kSaleMoney = QStringLiteral("SELECT total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1");
 
-RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql = kWholeSale)
+RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql)
 {
     SqlStatement st(db, sql);
     st.bind(1, saleId);
@@ -58,14 +59,16 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
         throw StoreError(QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"));
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    const RetailSaleModel sale = storedSale(db, request.saleId);
+    const RetailSaleModel sale = storedSale(db, request.saleId, kSaleForReturn);
     const qint64 saleId = *sale.id;
 
     QHash<qint64, RetailSaleItemModel> saleLines;
     QHash<qint64, qint64> asked;     // units asked per sale line in this call
     QHash<qint64, qint64> returned;  // units stored on earlier returns, per sale line
     QHash<qint64, bool> products;
-    SqlStatement readLine(db, QStringLiteral("SELECT * FROM retail_sale_items WHERE id = ? AND saleId = ? LIMIT 1"));
+    // What a returned line is worked out from; its other fields stay at their defaults.
+    SqlStatement readLine(db, QStringLiteral("SELECT id, saleId, productId, productName, quantity, costPrice, sellPrice "
+                                             "FROM retail_sale_items WHERE id = ? AND saleId = ? LIMIT 1"));
     SqlStatement readReturned(db, QStringLiteral("SELECT COALESCE(SUM(quantity), 0) AS totalReturned "
                                                  "FROM retail_sale_return_items WHERE saleItemId = ?"));
     SqlStatement readProduct(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ? LIMIT 1"));

@@ -100,6 +100,32 @@ TEST_F(SaleReturns, DiscountedPartPaidSaleReturnedTwiceSplitsDebtThenCash)
     EXPECT_EQ(ops().sales().retailSaleItemReturnableQuantity(line), 1);
 }
 
+// The return's transaction reads back only what it works from: each stored return line
+// carries its sale line's product, name, units and prices, and the header its sale's receipt.
+TEST_F(SaleReturns, AStoredReturnCarriesItsSaleLinesAndReceipt)
+{
+    const RetailSaleModel sale = sell({{caseId, 4}, {cableId, 2}}, 10, 60);
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, cableId), 1}, {lineOf(sale, caseId), 3}}, QString()));
+    const auto returns = storedReturns();
+    ASSERT_EQ(returns.size(), 1u);
+    EXPECT_EQ(returns[0].saleId, *sale.id);
+    EXPECT_EQ(returns[0].receiptNo, sale.receiptNo);
+    std::vector<RetailSaleReturnItemModel> items = store().reads().getRetailSaleReturnItems();
+    ASSERT_EQ(items.size(), 2u);
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.productId < b.productId; });
+    for (const RetailSaleReturnItemModel& item : items) {
+        SCOPED_TRACE(item.productName.toStdString());
+        const bool isCase = item.productId == caseId;
+        EXPECT_EQ(item.returnId, *returns[0].id);
+        EXPECT_EQ(item.saleId, *sale.id);
+        EXPECT_EQ(item.saleItemId, lineOf(sale, item.productId));
+        EXPECT_EQ(item.productName, isCase ? QStringLiteral("Case") : QStringLiteral("Cable"));
+        EXPECT_EQ(item.quantity, isCase ? 3 : 1);
+        EXPECT_DOUBLE_EQ(item.sellPrice, isCase ? 25.0 : 5.0);
+        EXPECT_DOUBLE_EQ(item.costPrice, isCase ? 15.0 : 2.0);
+    }
+}
+
 TEST_F(SaleReturns, NothingPaidReducesTheDebtOnly)
 {
     const RetailSaleModel sale = sell({{caseId, 2}, {cableId, 2}}, 0, 0);
