@@ -202,6 +202,20 @@ void RetailSales::patchSaleReads(const QStringList& tables) const
             m_returnedBySaleLine.reset();
         }
     }
+    if (m_returnsBySale && returns) {
+        RecordListModel* model = m_workshop.lists().retail().retailSaleReturnsModel();
+        const ListPatch* added = frontInsertions(model);
+        const auto& listed = m_workshop.lists().retail().retailSaleReturns();
+        if (added && added->sizeBefore + added->inserted.size() == listed.size() && listed.size() < kNone) {
+            // From the oldest of the new rows to the newest: each sale's positions stay ascending.
+            for (size_t k = added->inserted.size(); k-- > 0;) {
+                const size_t position = added->inserted[k];
+                (*m_returnsBySale)[listed[position].saleId].push_back(quint32(listed.size() - 1 - position));
+            }
+        } else {
+            m_returnsBySale.reset();
+        }
+    }
     if (m_returnSums && returns) {
         if (const ListPatch* added = insertionsOnly(m_workshop.lists().retail().retailSaleReturnsModel())) {
             for (size_t position : added->inserted) {
@@ -532,6 +546,32 @@ const RetailSaleFigures::ReturnSumsBySale& RetailSales::returnSumsBySale() const
     if (!m_returnSums)
         m_returnSums = RetailSaleFigures::returnSumsBySale(m_workshop.lists().retail().retailSaleReturns());
     return *m_returnSums;
+}
+
+std::vector<RetailSaleReturnModel> RetailSales::returnsForRetailSale(std::optional<qint64> saleId) const
+{
+    if (!saleId)
+        return {};
+    const auto& listed = m_workshop.lists().retail().retailSaleReturns();
+    if (!m_returnsBySale) {
+        QHash<qint64, std::vector<quint32>> bySale;
+        if (listed.size() < kNone)
+            for (size_t fromEnd = 0; fromEnd < listed.size(); ++fromEnd)
+                bySale[listed[listed.size() - 1 - fromEnd].saleId].push_back(quint32(fromEnd));
+        m_returnsBySale = std::move(bySale);
+    }
+    std::vector<RetailSaleReturnModel> found;
+    if (listed.size() >= kNone) {
+        for (const RetailSaleReturnModel& r : listed)
+            if (r.saleId == *saleId)
+                found.push_back(r);
+    } else if (const auto it = m_returnsBySale->constFind(*saleId); it != m_returnsBySale->constEnd()) {
+        // In the order of the list, as a walk over it finds them.
+        for (auto fromEnd = it->rbegin(); fromEnd != it->rend(); ++fromEnd)
+            if (*fromEnd < listed.size())
+                found.push_back(listed[listed.size() - 1 - *fromEnd]);
+    }
+    return RetailSaleFigures::returnsForRetailSale(found, saleId);
 }
 
 const RetailSaleFigures::ReturnSums& RetailSales::returnSumsForSale(std::optional<qint64> saleId) const

@@ -413,6 +413,7 @@ void RetailSales::invalidate()
     m_saleIndex.reset();
     m_returnedBySaleLine.reset();
     m_returnSums.reset();
+    m_returnsBySale.reset();
     m_saleProfits.reset();
     m_todayShares.reset();
     m_monthShares.reset();

@@ -81,6 +81,9 @@ public:
     qint64 retailSaleItemReturnableQuantity(const RetailSaleItemModel& line) const;
     const RetailSaleFigures::ReturnSums& returnSumsForSale(std::optional<qint64> saleId) const;
     const RetailSaleFigures::ReturnSumsBySale& returnSumsBySale() const;
+    // The loaded returns of one sale, newest first (ties: higher id first); none for no id.
+    // Found through an index by sale kept across reloads, not by walking every return.
+    std::vector<RetailSaleReturnModel> returnsForRetailSale(std::optional<qint64> saleId) const;
     // The profit every sale has earned after its returns, summed in the order of the list: the
     // sales log's total. Each sale's share is kept, so a reload works out those of the sales it
     // changed, put in or returned and the total is added up again from the kept shares.
@@ -163,6 +166,10 @@ private:
     mutable std::optional<SaleIndex> m_saleIndex;
     mutable std::optional<QHash<qint64, qint64>> m_returnedBySaleLine;
     mutable std::optional<RetailSaleFigures::ReturnSumsBySale> m_returnSums;
+    // The returns of each sale by sale id: their positions from the end of retailSaleReturns,
+    // ascending (the list is latest first, so a new return goes in at the front and every
+    // position noted stays; it is added at the end of its sale's entry).
+    mutable std::optional<QHash<qint64, std::vector<quint32>>> m_returnsBySale;
     // Each sale's earned profit, by position from the end of the sales list (the oldest
     // first, so a new sale goes at the end), with the sum of each block of them: after a write
     // the total adds up again only the blocks it changed, then the blocks' sums.

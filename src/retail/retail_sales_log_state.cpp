@@ -300,7 +300,7 @@ void RetailSaleDetailsState::build()
     m_shownLines = std::move(lines);
 
     std::vector<ShownReturn> returns;
-    const auto latest = RetailSaleFigures::returnsForRetailSale(w.lists().retail().retailSaleReturns(), m_sale.id);
+    const auto latest = m_operations->sales().returnsForRetailSale(m_sale.id);
     for (size_t i = 0; i < latest.size() && i < kReturnRows; ++i) {
         const RetailSaleReturnModel& r = latest[i];
         QVariant shown;

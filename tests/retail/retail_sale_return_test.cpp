@@ -574,6 +574,84 @@ TEST_F(SaleReturns, TheOpenDetailsShowWhatAFreshSheetShowsAfterEveryWrite)
     EXPECT_EQ(details.returns().size(), qsizetype(RetailSaleDetailsState::kReturnRows));
 }
 
+// The returns of a sale come from an index by sale kept across reloads: after every write,
+// one after another, each sale's returns must be those a walk over the loaded returns and a
+// read of the stored ones find, in the same order.
+TEST_F(SaleReturns, EachSalesReturnsFollowEveryWriteAsAWalkOverEveryReturnWould)
+{
+    const qint64 glassId = addProduct(QStringLiteral("Glass"), QStringLiteral("333"), 1, 10.0, 4.0);
+    workshop().loadData();
+    const RetailSaleModel first = sell({{caseId, 4}, {cableId, 2}}, 4.5, 30);
+    const RetailSaleModel second = sell({{caseId, 2}, {glassId, 1}}, 0, 35);  // the last glass
+    std::vector<qint64> sales = {*first.id, *second.id};
+    // Opened before any return: the index is built while it is empty and patched from then on.
+    EXPECT_TRUE(ops().sales().returnsForRetailSale(first.id).empty());
+    const auto giveBack = [&](const RetailSaleModel& sale, qint64 productId, qint64 units) {
+        ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id), {{lineOf(sale, productId), units}}, QString()))
+            << lastSnack().toStdString();
+    };
+    struct Write
+    {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Write> writes = {
+        {"part of a line", [&] { giveBack(first, caseId, 1); }},
+        {"part of a line of another sale", [&] { giveBack(second, caseId, 1); }},
+        {"a whole line", [&] { giveBack(first, cableId, 2); }},
+        {"a return that brings a product back in stock", [&] { giveBack(second, glassId, 1); }},
+        {"a checkout after a return",
+         [&] {
+             const RetailSaleModel third = sell({{glassId, 1}, {cableId, 1}}, 0, 15);
+             sales.push_back(*third.id);
+         }},
+        {"a return on another day",
+         [&] {
+             clock.advance(86'400'000 + 3'600'000);
+             giveBack(first, caseId, 1);
+         }},
+        {"two returns in the same instant",
+         [&] {
+             giveBack(*ops().sales().retailSaleById(sales.back()), cableId, 1);
+             giveBack(first, caseId, 1);
+         }},
+        {"a return dated earlier by hand",
+         [&] {
+             db().execute(QStringLiteral("UPDATE retail_sale_returns SET returnedAt = returnedAt - 172800000 WHERE id = "
+                                         "(SELECT MAX(id) FROM retail_sale_returns)"));
+             workshop().loadData();
+         }},
+        {"the rest of a sale after that", [&] { giveBack(*ops().sales().retailSaleById(sales.back()), glassId, 1); }},
+        {"a return taken back by hand",
+         [&] {
+             db().execute(QStringLiteral("DELETE FROM retail_sale_return_items WHERE returnId = (SELECT MIN(id) FROM retail_sale_returns)"));
+             db().execute(QStringLiteral("DELETE FROM retail_sale_returns WHERE id = (SELECT MIN(id) FROM retail_sale_returns)"));
+             workshop().loadData();
+         }},
+        {"a return after that", [&] { giveBack(second, caseId, 1); }},
+    };
+    const auto ids = [](const std::vector<RetailSaleReturnModel>& returns) {
+        std::vector<qint64> out;
+        for (const RetailSaleReturnModel& r : returns)
+            out.push_back(r.id.value_or(0));
+        return out;
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.name);
+        write.write();
+        const std::vector<RetailSaleReturnModel> stored = storedReturns();
+        for (qint64 sale : sales) {
+            SCOPED_TRACE(sale);
+            const std::vector<RetailSaleReturnModel> kept = ops().sales().returnsForRetailSale(sale);
+            EXPECT_EQ(ids(kept), ids(RetailSaleFigures::returnsForRetailSale(workshop().lists().retail().retailSaleReturns(), sale)));
+            EXPECT_EQ(ids(kept), ids(RetailSaleFigures::returnsForRetailSale(stored, sale)));
+            for (const RetailSaleReturnModel& r : kept)
+                EXPECT_EQ(r.saleId, sale);
+        }
+    }
+    EXPECT_FALSE(ops().sales().returnsForRetailSale(first.id).empty());
+}
+
 TEST_F(SaleReturns, TheLogShowsEverySaleLatestFirstWithItsFigures)
 {
     const RetailSaleModel first = sell({{caseId, 4}}, 0, 40);
