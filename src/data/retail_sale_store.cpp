@@ -15,25 +15,34 @@ namespace {
 
 // The stored sale, read by `sql` (its id bound): only the columns a caller needs (its other
 // fields are left at their defaults).
-// What a return needs of a sale: its receipt and the money its refund is split by.
-const QString kSaleForReturn = QStringLiteral("SELECT id, receiptNo, subtotal, total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1");
+// What a return needs of a sale: its receipt and the money its refund is split by, then what
+// its earlier returns refunded and paid back in cash (columns 5 and 6), in the same read.
+const QString kSaleForReturn = QStringLiteral(
+    "SELECT id, receiptNo, subtotal, total, paidAmount, "
+    "(SELECT COALESCE(SUM(r.refundAmount), 0) FROM retail_sale_returns r WHERE r.saleId = retail_sales.id), "
+    "(SELECT COALESCE(SUM(r.cashRefundAmount), 0) FROM retail_sale_returns r WHERE r.saleId = retail_sales.id) "
+    "FROM retail_sales WHERE id = ? LIMIT 1");
 // What a payment needs of a sale: its total and what was paid.
 const QString kSaleMoney = QStringLiteral("SELECT total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1");
-
-RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql)
-{
-    SqlStatement st(db, sql);
-    st.bind(1, saleId);
-    if (!st.step())
-        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
-    return RetailSaleModel::fromMap(st.row());
-}
 
 struct EarlierReturns
 {
     double refund = 0.0;
     double cashRefund = 0.0;
 };
+
+RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql, EarlierReturns* earlier = nullptr)
+{
+    SqlStatement st(db, sql);
+    st.bind(1, saleId);
+    if (!st.step())
+        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
+    if (earlier) {
+        earlier->refund = st.column(5).toReal();
+        earlier->cashRefund = st.column(6).toReal();
+    }
+    return RetailSaleModel::fromMap(st.row());
+}
 
 EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
 {
@@ -59,18 +68,20 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
         throw StoreError(QStringLiteral("RETAIL_RETURN_ITEMS_EMPTY"));
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    const RetailSaleModel sale = storedSale(db, request.saleId, kSaleForReturn);
+    EarlierReturns earlier;
+    const RetailSaleModel sale = storedSale(db, request.saleId, kSaleForReturn, &earlier);
     const qint64 saleId = *sale.id;
 
     QHash<qint64, RetailSaleItemModel> saleLines;
     QHash<qint64, qint64> asked;     // units asked per sale line in this call
     QHash<qint64, qint64> returned;  // units stored on earlier returns, per sale line
     QHash<qint64, bool> products;
-    // What a returned line is worked out from; its other fields stay at their defaults.
-    SqlStatement readLine(db, QStringLiteral("SELECT id, saleId, productId, productName, quantity, costPrice, sellPrice "
+    // What a returned line is worked out from (its other fields stay at their defaults), then
+    // the units of it stored on earlier returns (column 7), in the same read.
+    SqlStatement readLine(db, QStringLiteral("SELECT id, saleId, productId, productName, quantity, costPrice, sellPrice, "
+                                             "(SELECT COALESCE(SUM(r.quantity), 0) FROM retail_sale_return_items r "
+                                             "WHERE r.saleItemId = retail_sale_items.id) "
                                              "FROM retail_sale_items WHERE id = ? AND saleId = ? LIMIT 1"));
-    SqlStatement readReturned(db, QStringLiteral("SELECT COALESCE(SUM(quantity), 0) AS totalReturned "
-                                                 "FROM retail_sale_return_items WHERE saleItemId = ?"));
     SqlStatement readProduct(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ? LIMIT 1"));
     std::vector<RetailSaleMoney::Request> requests;
     requests.reserve(lines.size());
@@ -83,10 +94,8 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
             readLine.bind(1, given.saleItemId).bind(2, saleId);
             if (!readLine.step())
                 throw StoreError(QStringLiteral("RETAIL_SALE_ITEM_NOT_FOUND"));
+            returned.insert(given.saleItemId, readLine.column(7).toInteger());
             line = saleLines.insert(given.saleItemId, RetailSaleItemModel::fromMap(readLine.row()));
-            readReturned.reset();
-            readReturned.bind(1, given.saleItemId);
-            returned.insert(given.saleItemId, readReturned.step() ? readReturned.column(0).toInteger() : 0);
         }
         const qint64 total = asked.value(given.saleItemId) + given.quantity;
         if (line->quantity - returned.value(given.saleItemId) < total)
@@ -103,7 +112,6 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
     }
 
     const qint64 stamp = request.createdAt >= 1 ? request.createdAt : Clock::instance().nowMs();
-    const EarlierReturns earlier = earlierReturns(db, saleId);
     RetailSaleMoney::ReturnFigures figures = RetailSaleMoney::returnFigures(sale, requests, earlier.refund, earlier.cashRefund, stamp);
 
     StoredReturn stored;
