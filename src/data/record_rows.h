@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QtCore/qtypeinfo.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -105,17 +108,10 @@ public:
             return;
         if (at <= m_size / 2 && frontRoom() >= count) {
             // The rows before `at` move towards the front.
-            T* target = m_first - count;
-            for (size_t i = 0; i < at; ++i) {
-                new (target + i) T(std::move(m_first[i]));
-                m_first[i].~T();
-            }
-            m_first = target;
+            shift(m_first, at, m_first - count);
+            m_first -= count;
         } else if (at > m_size / 2 && backRoom() >= count) {
-            for (size_t i = m_size; i > at; --i) {
-                new (m_first + i - 1 + count) T(std::move(m_first[i - 1]));
-                m_first[i - 1].~T();
-            }
+            shift(m_first + at, m_size - at, m_first + at + count);
         } else {
             const size_t after = m_size + count;
             // Room grows on the side the row went in, so a list that keeps taking rows at
@@ -129,20 +125,13 @@ public:
     }
     void erase(size_t at)
     {
+        m_first[at].~T();
         if (at < m_size / 2) {
             // The rows before it move up by one.
-            m_first[at].~T();
-            for (size_t i = at; i > 0; --i) {
-                new (m_first + i) T(std::move(m_first[i - 1]));
-                m_first[i - 1].~T();
-            }
+            shift(m_first, at, m_first + 1);
             ++m_first;
         } else {
-            m_first[at].~T();
-            for (size_t i = at + 1; i < m_size; ++i) {
-                new (m_first + i - 1) T(std::move(m_first[i]));
-                m_first[i].~T();
-            }
+            shift(m_first + at + 1, m_size - at - 1, m_first + at);
         }
         --m_size;
     }
@@ -164,6 +153,29 @@ public:
     static size_t spareFor(size_t rows) { return std::max<size_t>(16, rows / 32); }
 
 private:
+    // Moves `count` rows from `from` to the raw rows at `to` (the two stretches may overlap),
+    // leaving raw rows behind. Records Qt may move as bytes (their texts implicitly shared
+    // strings, nothing pointing into the record) shift as one block: a product sold moves
+    // from its place to the top of a list kept by its last change, past thousands of rows,
+    // which moving one field at a time costs several times over.
+    static void shift(T* from, size_t count, T* to)
+    {
+        if (count == 0 || from == to)
+            return;
+        if constexpr (QTypeInfo<T>::isRelocatable) {
+            std::memmove(static_cast<void*>(to), static_cast<const void*>(from), count * sizeof(T));
+        } else if (to < from) {
+            for (size_t i = 0; i < count; ++i) {
+                new (to + i) T(std::move(from[i]));
+                from[i].~T();
+            }
+        } else {
+            for (size_t i = count; i > 0; --i) {
+                new (to + i - 1) T(std::move(from[i - 1]));
+                from[i - 1].~T();
+            }
+        }
+    }
 
     // Moves the rows into a new block with `front` free rows before them and `back` after,
     // leaving a gap of `gap` raw rows before row `at`.
@@ -172,10 +184,8 @@ private:
         const size_t capacity = front + m_size + gap + back;
         T* block = std::allocator<T>().allocate(capacity);
         T* first = block + front;
-        for (size_t i = 0; i < m_size; ++i) {
-            new (first + i + (i >= at ? gap : 0)) T(std::move(m_first[i]));
-            m_first[i].~T();
-        }
+        shift(m_first, at, first);
+        shift(m_first + at, m_size - at, first + at + gap);
         if (m_block)
             std::allocator<T>().deallocate(m_block, m_capacity);
         m_block = block;

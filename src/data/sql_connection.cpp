@@ -549,6 +549,7 @@ SqlConnection::~SqlConnection()
 {
     for (const auto& [sql, kept] : m_kept)
         sqlite3_finalize(kept.statement);
+    m_keptAt.clear();
     m_kept.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
@@ -556,11 +557,26 @@ SqlConnection::~SqlConnection()
 
 SqlKeptStatement* SqlConnection::takePrepared(const QString& sql)
 {
-    const auto it = m_kept.find(sql);
-    if (it == m_kept.end() || it->second.inUse)
+    KeptEntry* entry = nullptr;
+    if (const auto at = m_keptAt.find(sql.constData()); at != m_keptAt.end() && at->second->first.size() == sql.size()) {
+        entry = at->second;
+    } else {
+        const auto it = m_kept.find(sql);
+        if (it == m_kept.end())
+            return nullptr;
+        entry = &*it;
+    }
+    if (entry->second.inUse)
         return nullptr;
-    it->second.inUse = true;
-    return &it->second;
+    entry->second.inUse = true;
+    return &entry->second;
+}
+
+void SqlConnection::forgetKept(std::unordered_map<QString, SqlKeptStatement, TextHash>::iterator entry)
+{
+    const auto at = m_keptAt.find(entry->first.constData());
+    if (at != m_keptAt.end() && at->second == &*entry)
+        m_keptAt.erase(at);
 }
 
 SqlKeptStatement* SqlConnection::keepPrepared(const QString& sql, sqlite3_stmt* statement)
@@ -573,13 +589,16 @@ SqlKeptStatement* SqlConnection::keepPrepared(const QString& sql, sqlite3_stmt* 
         const auto unused = std::find_if(m_kept.begin(), m_kept.end(), [](const auto& kept) { return !kept.second.inUse; });
         if (unused != m_kept.end()) {
             sqlite3_finalize(unused->second.statement);
+            forgetKept(unused);
             m_kept.erase(unused);
         }
     }
-    SqlKeptStatement& kept = m_kept[sql];
-    kept.statement = statement;
-    kept.inUse = true;
-    return &kept;
+    const auto [entry, added] = m_kept.try_emplace(sql);
+    entry->second.statement = statement;
+    entry->second.inUse = true;
+    // Under the entry's own copy of the text, which shares the caller's characters.
+    m_keptAt[entry->first.constData()] = &*entry;
+    return &entry->second;
 }
 
 void SqlConnection::giveBack(SqlKeptStatement& kept)
@@ -619,6 +638,7 @@ void SqlConnection::finalizeKept()
             continue;
         }
         sqlite3_finalize(it->second.statement);
+        forgetKept(it);
         it = m_kept.erase(it);
     }
 }

@@ -373,8 +373,8 @@ private:
     // Statements are kept prepared once they have run: an operation runs the same few
     // statements each time, and preparing one costs more than running it. A statement comes
     // back reset, with its arguments cleared; one in use is never handed out twice.
-    // They are kept under their text as the caller gives it: finding one hashes and compares
-    // that text and converts nothing, and a statement in use stays in its entry (marked so),
+    // They are kept under their text as the caller gives it: finding one converts nothing,
+    // nor hashes a constant text (see m_keptAt), and a statement in use stays in its entry (marked so),
     // so that handing it back costs no second look-up.
     static constexpr size_t kKeptStatements = 96;
     // The kept statement of `sql`, now marked in use, or none (not kept, or in use already).
@@ -396,6 +396,14 @@ private:
     // Node-based, so an entry stays where it is while statements are added and removed
     // around it.
     std::unordered_map<QString, SqlKeptStatement, TextHash> m_kept;
+    using KeptEntry = std::pair<const QString, SqlKeptStatement>;
+    // The same entries by where their text's characters lie. Most texts are constants, each
+    // given as the same characters every time, and a text found by its address is neither
+    // hashed nor compared: the entry's own text holds those characters, so they stay alive
+    // and unchanged while it is kept, and a text of the same length at the same address is
+    // that text. Any other text is found by its characters as before.
+    std::unordered_map<const QChar*, KeptEntry*> m_keptAt;
+    void forgetKept(std::unordered_map<QString, SqlKeptStatement, TextHash>::iterator entry);
     std::optional<QString> m_writeRefusal;
 };
 

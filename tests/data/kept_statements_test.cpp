@@ -155,6 +155,41 @@ TEST_F(KeptStatements, EachTextRunsItsOwnStatement)
                                            QStringLiteral("ab"), QStringLiteral("ba")}));
 }
 
+// A kept text is found again by where its characters lie when it is given as the same
+// characters: a shorter text over the same characters, and texts of one length built anew
+// where texts no longer kept lay (more of them than are kept), each run their own statement.
+TEST_F(KeptStatements, TextsAtOneAddressRunTheirOwnStatement)
+{
+    const auto nOf = [&](const QString& sql) {
+        SqlStatement st(*db, sql);
+        return st.step() ? st.columnInteger(0) : -1;
+    };
+    const QString longer = QStringLiteral("SELECT 1234 + count(*) FROM t");
+    // "SELECT 1234", over the first characters of the longer one.
+    const QString shorter = QString::fromRawData(longer.constData(), 11);
+    const QString shared = longer;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(nOf(longer), 1237);
+        EXPECT_EQ(nOf(shorter), 1234);
+        EXPECT_EQ(nOf(shared), 1237);
+    }
+    // Each text a block of its own, freed once its statement is no longer kept; the blocks
+    // of later ones mostly lie where earlier ones did.
+    for (int i = 0; i < 1000; ++i) {
+        const QString built = QStringLiteral("SELECT %1 + count(*) FROM t").arg(10000 + i % 300);
+        ASSERT_EQ(nOf(built), 10003 + i % 300) << built.toStdString();
+    }
+    // Refusing writes lets every kept statement go.
+    db->refuseWrites(QStringLiteral("restoring"));
+    db->allowWrites();
+    for (int i = 0; i < 300; ++i) {
+        const QString built = QStringLiteral("SELECT %1 + count(*) FROM t").arg(20000 + i);
+        ASSERT_EQ(nOf(built), 20003 + i) << built.toStdString();
+    }
+    EXPECT_EQ(nOf(longer), 1237);
+    EXPECT_EQ(nOf(shorter), 1234);
+}
+
 // A kept statement holds no read of the file: a second connection writes, and a checkpoint
 // that needs every reader gone completes.
 // The kept statements a change has expired, each of which SQLite would compile again on its

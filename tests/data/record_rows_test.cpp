@@ -33,20 +33,62 @@ struct CountedRow
     ~CountedRow() { --live; }
 };
 
-std::vector<qint64> idsOf(std::span<const CountedRow> rows)
+// A row the list may move as bytes, as it moves the products: it counts nothing itself, so
+// every row's text shares one string, whose reference count is then the live rows' count
+// (plus the string itself): a row shifted as bytes and destroyed as well, or left behind
+// undestroyed, shows as a wrong count.
+struct RelocatedRow
+{
+    static inline QString shared = QString(24, QLatin1Char('r'));
+    qint64 id = 0;
+    QString text;
+
+    RelocatedRow() : text(shared) {}
+    RelocatedRow(qint64 i) : id(i), text(shared) {}
+    static int live() { return shared.data_ptr().d_ptr()->ref_.loadRelaxed() - 1; }
+};
+
+} // namespace
+
+Q_DECLARE_TYPEINFO(RelocatedRow, Q_RELOCATABLE_TYPE);
+
+namespace {
+
+static_assert(QTypeInfo<RelocatedRow>::isRelocatable && !QTypeInfo<CountedRow>::isRelocatable);
+
+int liveRows(const CountedRow*) { return CountedRow::live; }
+int liveRows(const RelocatedRow*) { return RelocatedRow::live(); }
+void resetLive(const CountedRow*) { CountedRow::live = 0; }
+void resetLive(const RelocatedRow*) {}
+
+template <typename Row>
+std::vector<qint64> idsOf(std::span<const Row> rows)
 {
     std::vector<qint64> ids;
-    for (const CountedRow& row : rows) {
-        EXPECT_EQ(row.text, QString::number(row.id)) << "a row lost its text in a move";
+    for (const Row& row : rows) {
+        if constexpr (std::is_same_v<Row, CountedRow>)
+            EXPECT_EQ(row.text, QString::number(row.id)) << "a row lost its text in a move";
+        else
+            EXPECT_EQ(row.text, RelocatedRow::shared) << "a row lost its text in a move";
         ids.push_back(row.id);
     }
     return ids;
 }
 
 // Puts rows in and takes them out where a newest-first list does (mostly at its front), and
-// anywhere else, against a vector doing the same.
-TEST(RecordRows, FollowsAVectorThroughInsertsAndErasesAnywhere)
+// anywhere else, against a vector doing the same: rows moved one by one and rows moved as
+// bytes alike.
+template <typename Row>
+class RecordRowsOf : public ::testing::Test
 {
+};
+using RowKinds = ::testing::Types<CountedRow, RelocatedRow>;
+TYPED_TEST_SUITE(RecordRowsOf, RowKinds);
+
+TYPED_TEST(RecordRowsOf, FollowsAVectorThroughInsertsAndErasesAnywhere)
+{
+    using CountedRow = TypeParam;
+    const CountedRow* kind = nullptr;
     struct Case
     {
         const char* name;
@@ -60,7 +102,7 @@ TEST(RecordRows, FollowsAVectorThroughInsertsAndErasesAnywhere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CountedRow::live = 0;
+        resetLive(kind);
         {
             std::mt19937 random(7);
             RecordRows<CountedRow> rows;
@@ -93,19 +135,19 @@ TEST(RecordRows, FollowsAVectorThroughInsertsAndErasesAnywhere)
                     model[at] = next++;
                 }
                 ASSERT_EQ(rows.size(), model.size());
-                ASSERT_EQ(CountedRow::live, int(model.size())) << "at step " << step;
+                ASSERT_EQ(liveRows(kind), int(model.size())) << "at step " << step;
             }
-            EXPECT_EQ(idsOf(rows), model);
+            EXPECT_EQ(idsOf<CountedRow>(rows), model);
             EXPECT_EQ(rows.frontRoom() + rows.size() + rows.backRoom(), rows.blockBytes() / sizeof(CountedRow));
 
             RecordRows<CountedRow> moved(std::move(rows));
             EXPECT_TRUE(rows.empty());
-            EXPECT_EQ(idsOf(moved), model);
+            EXPECT_EQ(idsOf<CountedRow>(moved), model);
             moved.clear();
-            EXPECT_EQ(CountedRow::live, 0);
+            EXPECT_EQ(liveRows(kind), 0);
             moved.emplace_back() = CountedRow(5);
         }
-        EXPECT_EQ(CountedRow::live, 0) << "rows left behind when the list went";
+        EXPECT_EQ(liveRows(kind), 0) << "rows left behind when the list went";
     }
 }
 
