@@ -48,14 +48,13 @@ RetailOperations::RetailOperations(WorkshopController& workshop, QObject* parent
     // Each derived read goes stale with its own tables only: a sale changes the products'
     // stock, its lines and the sales, but a search index need not count sold units again.
     connect(&m_workshop, &WorkshopController::tablesReloaded, this, [this](const QStringList& tables) {
+        // A reload of the sales, their lines or returns alone (a payment on a sale) leaves the
+        // catalogue and the cashier's products as they were.
         const bool products = tables.contains(QStringLiteral("retail_products")) || tables.contains(QStringLiteral("product_locations"));
-        const bool sales = tables.contains(QStringLiteral("retail_sales"));
-        const bool lines = tables.contains(QStringLiteral("retail_sale_items")) || tables.contains(QStringLiteral("retail_sale_return_items"));
         if (products)
             m_catalogue.productsReloaded(tables.contains(QStringLiteral("product_locations")));
         m_sales.tablesReloaded(tables);
-        const bool returns = tables.contains(QStringLiteral("retail_sale_returns"));
-        if (products || sales || lines || returns)
+        if (products)
             Q_EMIT catalogChanged();
     });
     connect(&m_workshop.settings().regional(), &RegionalSettingsGroup::appLanguageChanged, this,

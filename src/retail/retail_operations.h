@@ -110,7 +110,8 @@ public:
 Q_SIGNALS:
     void retailProductSearchQueryChanged();
     void retailLowStockOnlyChanged();
-    // The loaded products, locations, sales or the language changed: derived reads are stale.
+    // The loaded products, their locations or the language changed: the catalogue's reads
+    // are stale.
     void catalogChanged();
     void retailBackofficePageRequested();
 
