@@ -233,21 +233,28 @@ void RetailSaleDetailsState::build()
     const double profit = RetailSaleFigures::netProfit(m_sale, sums);
     std::vector<ShownRow> rows;
     rows.reserve(11);
-    // `key` is what the value is formatted from: an equal key shows the row built before.
+    // `key` is what the value is formatted from: an equal key shows the row built before, and
+    // a row of a new value keeps the label it had (the rows are dropped when the language changes).
     const auto row = [&](const char* name, quint64 key, const char16_t* ar, const char16_t* en, const auto& value, const char* tone) {
+        const ShownRow* before = nullptr;
         for (const ShownRow& kept : m_shownRows) {
-            if (kept.key == key && std::strcmp(kept.name, name) == 0) {
-                m_summaryRows.append(kept.row);
-                rows.push_back(kept);
-                return;
+            if (std::strcmp(kept.name, name) == 0) {
+                before = &kept;
+                break;
             }
         }
-        QVariant built = QVariantMap{{QStringLiteral("label"), tr(ar, en)},
+        if (before && before->key == key) {
+            m_summaryRows.append(before->row);
+            rows.push_back(*before);
+            return;
+        }
+        QString label = before ? before->label : tr(ar, en);
+        QVariant built = QVariantMap{{QStringLiteral("label"), label},
                                      {QStringLiteral("value"), value()},
                                      {QStringLiteral("tone"), QString::fromLatin1(tone)},
                                      {QStringLiteral("name"), QString::fromLatin1(name)}};
         m_summaryRows.append(built);
-        rows.push_back({name, key, std::move(built)});
+        rows.push_back({name, key, std::move(built), std::move(label)});
     };
     const auto money = [&w](double amount) { return [&w, amount] { return w.regional()->formatMoney(amount); }; };
     const double netTotal = RetailSaleFigures::netTotal(m_sale, sums);

@@ -155,6 +155,7 @@ private:
         const char* name;
         quint64 key;  // the value's bits
         QVariant row;
+        QString label;  // in the language the rows are shown in
     };
     struct ShownLine
     {

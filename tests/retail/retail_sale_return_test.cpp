@@ -552,8 +552,9 @@ TEST_F(SaleReturns, TheOpenDetailsShowWhatAFreshSheetShowsAfterEveryWrite)
              db().execute(QStringLiteral("DELETE FROM retail_sale_returns WHERE id = (SELECT MAX(id) FROM retail_sale_returns)"));
              workshop().loadData();
          }},
-        {"the rest of the sale",
+        {"another language, then the rest of the sale",
          [&] {
+             workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar"));
              ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id),
                                                         {{lineOf(sale, caseId), 1}, {lineOf(sale, glassId), 1}}, QString()));
          }},
