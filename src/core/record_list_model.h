@@ -14,9 +14,7 @@
 
 #include <algorithm>
 #include <concepts>
-#include <cstring>
 #include <limits>
-#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -462,24 +460,7 @@ private:
         beginRemoveRows(QModelIndex(), int(from), int(from));
         endRemoveRows();
         beginInsertRows(QModelIndex(), int(to), int(to));
-        T* rows = &m_records.at(0);
-        if constexpr (QTypeInfo<T>::isRelocatable) {
-            // Records Qt may move as bytes (a product's texts are implicitly shared strings):
-            // the rows between shift as one block, where moving them one field at a time
-            // costs several times that for the thousands a product written again passes.
-            rows[from].~T();
-            if (to < from)
-                std::memmove(static_cast<void*>(rows + to + 1), static_cast<const void*>(rows + to), (from - to) * sizeof(T));
-            else
-                std::memmove(static_cast<void*>(rows + from), static_cast<const void*>(rows + from + 1), (to - from) * sizeof(T));
-            new (rows + to) T(std::move(row.record));
-        } else {
-            if (to < from)
-                std::move_backward(rows + to, rows + from, rows + from + 1);
-            else
-                std::move(rows + from + 1, rows + to + 1, rows + from);
-            rows[to] = std::move(row.record);
-        }
+        m_records.move(from, to, std::move(row.record));
         endInsertRows();
         m_lastPatch = std::move(log);
         Q_EMIT contentChanged();

@@ -123,6 +123,17 @@ public:
             new (m_first + at + i) T(std::move(rows[i]));
         m_size += count;
     }
+    // Takes row `from` out and puts `record` in at `to` (counted without the row taken out):
+    // only the rows between move over by one.
+    void move(size_t from, size_t to, T&& record)
+    {
+        m_first[from].~T();
+        if (to < from)
+            shift(m_first + to, from - to, m_first + to + 1);
+        else
+            shift(m_first + from + 1, to - from, m_first + from);
+        new (m_first + to) T(std::move(record));
+    }
     void erase(size_t at)
     {
         m_first[at].~T();

@@ -13,15 +13,10 @@ namespace {
 
 // The rows the last statement changed (its triggers' rows not counted), as SQL's changes()
 // gives them, without a statement of its own.
-class ChangedRows
+int changedByLast(SqlConnection& db)
 {
-public:
-    explicit ChangedRows(SqlConnection& db) : m_db(db) {}
-    int operator()() { return sqlite3_changes(m_db.handle()); }
-
-private:
-    SqlConnection& m_db;
-};
+    return sqlite3_changes(db.handle());
+}
 
 // Kept beside the reader's rule on purpose: the store must match names exactly as the
 // merged supplier list groups them, which SQLite's own LOWER cannot (it folds ASCII only).
@@ -49,19 +44,18 @@ int replaceSupplierIn(SqlConnection& db, const QString& newName, const QString& 
                       qint64 nowMs)
 {
     int changed = 0;
-    ChangedRows changes(db);
     SqlStatement items(db, QStringLiteral("UPDATE inventory_items SET supplierName = ?, supplierPhone = ?, updatedAt = ? "
                                           "WHERE id = ?"));
     for (qint64 id : idsNaming(db, QStringLiteral("inventory_items"), QStringLiteral("supplierName"), oldName)) {
         items.reset();
         items.bind(1, newName).bind(2, newPhone).bind(3, nowMs).bind(4, id).run();
-        changed += changes();
+        changed += changedByLast(db);
     }
     SqlStatement purchases(db, QStringLiteral("UPDATE inventory_purchases SET supplierName = ?, supplierPhone = ? WHERE id = ?"));
     for (qint64 id : idsNaming(db, QStringLiteral("inventory_purchases"), QStringLiteral("supplierName"), oldName)) {
         purchases.reset();
         purchases.bind(1, newName).bind(2, newPhone).bind(3, id).run();
-        changed += changes();
+        changed += changedByLast(db);
     }
     return changed;
 }
@@ -151,18 +145,17 @@ int SparePartStore::fillMissingStockCodes(AppDatabase& store, const std::vector<
     SqlTransaction transaction(db);
     int changed = 0;
     {
-        ChangedRows changes(db);
         SqlStatement items(db, QStringLiteral("UPDATE inventory_items SET sku = ? WHERE id = ? AND TRIM(sku) = ''"));
         for (const auto& [id, code] : itemCodes) {
             items.reset();
             items.bind(1, code).bind(2, id).run();
-            changed += changes();
+            changed += changedByLast(db);
         }
         SqlStatement products(db, QStringLiteral("UPDATE retail_products SET sku = ? WHERE id = ? AND TRIM(sku) = ''"));
         for (const auto& [id, code] : productCodes) {
             products.reset();
             products.bind(1, code).bind(2, id).run();
-            changed += changes();
+            changed += changedByLast(db);
         }
     }
     store.writeAlongside(alongside);

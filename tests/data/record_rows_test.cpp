@@ -137,6 +137,15 @@ TYPED_TEST(RecordRowsOf, FollowsAVectorThroughInsertsAndErasesAnywhere)
                 ASSERT_EQ(rows.size(), model.size());
                 ASSERT_EQ(liveRows(kind), int(model.size())) << "at step " << step;
             }
+            // A row written again moving to its new place, up or down the list.
+            for (int step = 0; step < 500 && !model.empty(); ++step) {
+                const size_t from = random() % model.size();
+                const size_t to = random() % model.size();
+                rows.move(from, to, CountedRow(next));
+                model.erase(model.begin() + qsizetype(from));
+                model.insert(model.begin() + qsizetype(to), next++);
+                ASSERT_EQ(liveRows(kind), int(model.size())) << "at move " << step;
+            }
             EXPECT_EQ(idsOf<CountedRow>(rows), model);
             EXPECT_EQ(rows.frontRoom() + rows.size() + rows.backRoom(), rows.blockBytes() / sizeof(CountedRow));
 
