@@ -122,7 +122,9 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
             }
         }
     }
-    const SqlValue::Kind kind = statement.columnKind(position);
+    // The value is asked of the row once, its kind and its value together.
+    const SqlStoredValue stored = statement.columnStored(position);
+    const SqlValue::Kind kind = stored.kind;
     if constexpr (std::is_same_v<Field, QString> || std::is_same_v<Field, RecordText>) {
         if (kind == SqlValue::Kind::Null) {
             field = Rule.emptyListText ? QStringLiteral("[]") : QString();
@@ -131,13 +133,13 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         if (kind != SqlValue::Kind::Text)
             return false;
         if constexpr (std::is_same_v<Field, RecordText>)
-            field = statement.readRecordText(position, texts);
+            field = SqlStatement::readRecordText(position, stored.utf8, texts);
         else
-            field = statement.readText(position, texts);
+            field = SqlStatement::readText(position, stored.utf8, texts);
         return true;
     } else if constexpr (std::is_same_v<Field, qint64>) {
         if (kind == SqlValue::Kind::Integer)
-            field = std::max(Rule.minimum, statement.columnInteger(position));
+            field = std::max(Rule.minimum, stored.integer);
         else if (kind == SqlValue::Kind::Null)
             field = std::max(Rule.minimum, Rule.fallback);
         else
@@ -145,7 +147,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         return true;
     } else if constexpr (std::is_same_v<Field, std::optional<qint64>> || std::is_same_v<Field, CompactOptional<qint64>>) {
         if (kind == SqlValue::Kind::Integer)
-            field = statement.columnInteger(position);
+            field = stored.integer;
         else if (kind == SqlValue::Kind::Null)
             field = std::nullopt;
         else
@@ -154,9 +156,9 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
     } else if constexpr (std::is_same_v<Field, double> || std::is_same_v<Field, std::optional<double>>
                          || std::is_same_v<Field, CompactOptional<double>>) {
         if (kind == SqlValue::Kind::Integer)
-            field = double(statement.columnInteger(position));
+            field = double(stored.integer);
         else if (kind == SqlValue::Kind::Real)
-            field = statement.columnReal(position);
+            field = stored.real;
         else if (kind != SqlValue::Kind::Null)
             return false;
         else if constexpr (std::is_same_v<Field, double>)
@@ -166,7 +168,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         return true;
     } else if constexpr (std::is_same_v<Field, bool>) {
         if (kind == SqlValue::Kind::Integer)
-            field = statement.columnInteger(position) == 1;
+            field = stored.integer == 1;
         else if (kind == SqlValue::Kind::Null)
             field = Rule.fallback != 0;
         else
@@ -174,7 +176,7 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         return true;
     } else if constexpr (std::is_enum_v<Field>) {
         if (kind == SqlValue::Kind::Integer)
-            field = Field(statement.columnInteger(position));
+            field = Field(stored.integer);
         else if (kind == SqlValue::Kind::Null)
             field = Field(Rule.fallback);
         else
@@ -187,21 +189,21 @@ bool readFieldAt(typename MemberOf<decltype(Member)>::Record& record, const SqlS
         }
         if (kind != SqlValue::Kind::Text)
             return false;
-        const std::string_view stored = statement.columnUtf8(position);
+        const std::string_view utf8 = stored.utf8;
         if constexpr (std::is_same_v<Field, RecordTextList>) {
             // A list stored as another row stored it shares that row's block.
-            if (const RecordTextList* kept = texts ? texts->list(position, stored) : nullptr) {
+            if (const RecordTextList* kept = texts ? texts->list(position, utf8) : nullptr) {
                 field = *kept;
                 return true;
             }
         }
-        std::optional<QStringList> list = parsePlainStringList(stored);
+        std::optional<QStringList> list = parsePlainStringList(utf8);
         if (!list)
             return false;  // escapes, other texts or not a list: the JSON parser reads it
         field = std::move(*list);
         if constexpr (std::is_same_v<Field, RecordTextList>) {
             if (texts)
-                texts->keepList(position, stored, field);
+                texts->keepList(position, utf8, field);
         }
         return true;
     } else {
@@ -361,8 +363,11 @@ public:
         m_texts.beginRow();
         if (m_texts.looksAhead()) {
             for (const int position : m_textPositions) {
-                if (m_texts.looksAheadAt(position) && statement.columnKind(position) == SqlValue::Kind::Text)
-                    m_texts.prepare(position, statement.columnUtf8(position));
+                if (!m_texts.looksAheadAt(position))
+                    continue;
+                const SqlStoredValue stored = statement.columnStored(position);
+                if (stored.kind == SqlValue::Kind::Text)
+                    m_texts.prepare(position, stored.utf8);
             }
             for (const int position : m_textPositions)
                 m_texts.probe(position);

@@ -199,8 +199,9 @@ void forgetRowOf(sqlite3_stmt* statement)
     }
 }
 
-// The value of column `i` in `statement`'s current row.
-sqlite3_value* rowValue(sqlite3_stmt* statement, int i)
+// The value of column `i` in `statement`'s current row. Taken in place by every column read:
+// a call would cost about as much as the look-up.
+Q_ALWAYS_INLINE sqlite3_value* rowValue(sqlite3_stmt* statement, int i)
 {
     // Columns past the kept ones, and any outside the row (SQLite's NULL for them), are
     // asked for each time.
@@ -441,6 +442,36 @@ SqlValue::Kind SqlStatement::columnKind(int i) const
     }
 }
 
+SqlStoredValue SqlStatement::columnStored(int i) const
+{
+    sqlite3_value* value = rowValue(m_stmt, i);
+    SqlStoredValue stored;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        stored.kind = SqlValue::Kind::Integer;
+        stored.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        stored.kind = SqlValue::Kind::Real;
+        stored.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT: {
+        stored.kind = SqlValue::Kind::Text;
+        // The bytes are asked for after the text, which is when SQLite knows them.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        if (text)
+            stored.utf8 = std::string_view(text, size_t(sqlite3_value_bytes(value)));
+        break;
+    }
+    case SQLITE_BLOB:
+        stored.kind = SqlValue::Kind::Blob;
+        break;
+    default:
+        break;
+    }
+    return stored;
+}
+
 bool SqlStatement::columnIsNull(int i) const
 {
     return sqlite3_value_type(rowValue(m_stmt, i)) == SQLITE_NULL;
@@ -475,15 +506,23 @@ void SqlStatement::readValues(SqlRow& row, SqlTextCache* texts) const
 
 QString SqlStatement::readText(int i, SqlTextCache* texts) const
 {
-    if (texts)
-        return readRecordText(i, texts).toString();
-    const std::string_view utf8 = columnUtf8(i);
-    return utf8.empty() ? QString() : QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    return readText(i, columnUtf8(i), texts);
 }
 
 RecordText SqlStatement::readRecordText(int i, SqlTextCache* texts) const
 {
-    const std::string_view utf8 = columnUtf8(i);
+    return readRecordText(i, columnUtf8(i), texts);
+}
+
+QString SqlStatement::readText(int i, std::string_view utf8, SqlTextCache* texts)
+{
+    if (texts)
+        return readRecordText(i, utf8, texts).toString();
+    return utf8.empty() ? QString() : QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+
+RecordText SqlStatement::readRecordText(int i, std::string_view utf8, SqlTextCache* texts)
+{
     if (utf8.empty())
         return RecordText();
     if (texts)

@@ -253,6 +253,17 @@ struct SqlKeptStatement
     bool inUse = false;
 };
 
+// One value of a statement's current row as SQLite stores it, asked of SQLite once: its
+// storage class and, for an integer, a real or a text, the value itself. A text's bytes are
+// SQLite's own, valid until the statement steps, is reset or ends; a blob carries its kind only.
+struct SqlStoredValue
+{
+    SqlValue::Kind kind = SqlValue::Kind::Null;
+    qint64 integer = 0;     // an integer's
+    double real = 0.0;      // a real's
+    std::string_view utf8;  // a text's, in UTF-8 (empty for an empty text)
+};
+
 // A prepared statement. Steps through rows; resets and rebinds for reuse.
 class SqlStatement
 {
@@ -291,6 +302,10 @@ public:
     std::string_view columnUtf8(int i) const;
     // SQLite's storage class of the column in the current row.
     SqlValue::Kind columnKind(int i) const;
+    // The column's kind and value together, as columnKind() and then columnInteger(),
+    // columnReal() or columnUtf8() give them: a reader that takes every column of many rows
+    // asks once per value.
+    SqlStoredValue columnStored(int i) const;
     bool columnIsNull(int i) const;
     SqlRow row() const;
     // The current row's values into `row`, which holds an earlier row of this same
@@ -303,6 +318,9 @@ public:
     QString readText(int i, SqlTextCache* texts = nullptr) const;
     // The same text as a record's field holds it.
     RecordText readRecordText(int i, SqlTextCache* texts = nullptr) const;
+    // As readText() and readRecordText(), for the bytes columnStored() gave for column `i`.
+    static QString readText(int i, std::string_view utf8, SqlTextCache* texts);
+    static RecordText readRecordText(int i, std::string_view utf8, SqlTextCache* texts);
 
 private:
     SqlConnection* m_connection;

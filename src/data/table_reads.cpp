@@ -430,9 +430,10 @@ void OrderColumns::readInto(const SqlStatement& statement, std::vector<OrderValu
 bool OrderColumns::readIntegers(const SqlStatement& statement, qint64* key) const
 {
     for (size_t i = 0; i < m_positions.size(); ++i) {
-        if (statement.columnKind(m_positions[i]) != SqlValue::Kind::Integer)
+        const SqlStoredValue stored = statement.columnStored(m_positions[i]);
+        if (stored.kind != SqlValue::Kind::Integer)
             return false;
-        key[i] = statement.columnInteger(m_positions[i]);
+        key[i] = stored.integer;
     }
     return true;
 }

@@ -218,6 +218,21 @@ INSTANTIATE_TEST_SUITE_P(
                         [](int row) { return "هاتف ٠٧٥٠ " + std::to_string((row * 7919) % 1500); }, true},
         CommonTextsCase{"LongTexts", 63,
                         [](int row) { return std::string(200, 'x') + std::to_string(row % 50); }, true},
+        // Runs of digits alone, after two-byte letters and after a four-byte character (which
+        // the general comparison takes), each moving where the characters and the bytes meet.
+        CommonTextsCase{"PhoneNumbers", 4, [](int row) { return "0770" + std::to_string(1000000 + (row * 31) % 4000); },
+                        true},
+        CommonTextsCase{"EightAndSixteenDigits", 5,
+                        [](int row) {
+                            const std::string digits = std::to_string(10000000 + row % 700);
+                            return row % 2 == 0 ? digits : digits + digits;
+                        },
+                        true},
+        CommonTextsCase{"ArabicThenDigits", 6,
+                        [](int row) { return "شاشة سامسونج " + std::to_string(123456789 + row % 900); }, true},
+        CommonTextsCase{"EmojiThenLatin", 7,
+                        [](int row) { return "\xF0\x9F\x98\x80 Galaxy Note " + std::to_string(row % 400) + " édition"; },
+                        true},
         // A column numbered past the common texts' stripes.
         CommonTextsCase{"ColumnBeyondTheStripes", 64, [](int row) { return "Galaxy A" + std::to_string(row % 301); },
                         true},
@@ -375,6 +390,20 @@ SqlValue readAsListsDo(const SqlStatement& st, int i)
     return SqlValue();
 }
 
+// The same, each value asked for once, its kind and its value together.
+SqlValue readStored(const SqlStatement& st, int i)
+{
+    const SqlStoredValue stored = st.columnStored(i);
+    switch (stored.kind) {
+    case SqlValue::Kind::Integer: return SqlValue(stored.integer);
+    case SqlValue::Kind::Real: return SqlValue(stored.real);
+    case SqlValue::Kind::Text: return SqlValue(QString::fromUtf8(stored.utf8.data(), qsizetype(stored.utf8.size())));
+    case SqlValue::Kind::Blob: return st.column(i);
+    case SqlValue::Kind::Null: break;
+    }
+    return SqlValue();
+}
+
 struct RowReadCase : NamedCase
 {
     // Reads the table `t` (columns a, b, c; each row's values awkwardValues() from a place of
@@ -480,6 +509,18 @@ INSTANTIATE_TEST_SUITE_P(
                         }
                         return rows;
                     }},
+        // Each value's kind and value asked for together, before and after the kind alone.
+        RowReadCase{"KindAndValueTogether", [](SqlConnection& db) {
+                        SqlStatement st(db, kSelectRows);
+                        std::vector<std::vector<SqlValue>> rows;
+                        while (st.step()) {
+                            std::vector<SqlValue> row = {readStored(st, 0), readStored(st, 1), readStored(st, 2)};
+                            EXPECT_EQ(rowOf(st), row);
+                            EXPECT_EQ(readStored(st, 2), row[2]);
+                            rows.push_back(std::move(row));
+                        }
+                        return rows;
+                    }},
         // The rows through a query of seventy columns, the first three of them the row's.
         RowReadCase{"SeventyColumns", [](SqlConnection& db) {
                         QStringList columns = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
@@ -489,8 +530,10 @@ INSTANTIATE_TEST_SUITE_P(
                         std::vector<std::vector<SqlValue>> rows;
                         while (st.step()) {
                             std::vector<SqlValue> row = rowOf(st);
-                            for (int i = 69; i >= 3; --i)
+                            for (int i = 69; i >= 3; --i) {
                                 EXPECT_EQ(readAsListsDo(st, i), row[size_t(i % 3)]) << "column " << i;
+                                EXPECT_EQ(readStored(st, i), row[size_t(i % 3)]) << "column " << i;
+                            }
                             EXPECT_EQ(rowOf(st), row);
                             rows.push_back(std::move(row));
                         }
