@@ -231,15 +231,19 @@ void movePlaced(Order& order, size_t from, size_t to, const Belongs& belongs, Le
     std::vector<quint32>& placeOf = order.placeOf;
     const quint32 hole = placeOf[from];
     const auto at = [&placeOf](size_t position) { return placeOf.begin() + std::ptrdiff_t(position); };
+    // Through plain pointers: a write through the entries could otherwise be the vectors' own
+    // fields, which every turn of the loop would read again.
+    size_t* const entries = positions.data();
+    const quint32* const places = placeOf.data();
     if (to < from) {
         for (size_t position = to; position < from; ++position)
-            if (placeOf[position] != Order::kNoPlace)
-                ++positions[placeOf[position]];
+            if (places[position] != Order::kNoPlace)
+                ++entries[places[position]];
         std::rotate(at(to), at(from), at(from + 1));
     } else {
         for (size_t position = from + 1; position <= to; ++position)
-            if (placeOf[position] != Order::kNoPlace)
-                --positions[placeOf[position]];
+            if (places[position] != Order::kNoPlace)
+                --entries[places[position]];
         std::rotate(at(from), at(from + 1), at(to + 1));
     }
     placeOf[to] = Order::kNoPlace;

@@ -247,9 +247,12 @@ bool RetailCodeIndex::moveRow(RecordSpan<RetailProductModel> products, size_t fr
         std::rotate(at(to), at(from), at(from + 1));
     else
         std::rotate(at(from), at(from + 1), at(to + 1));
+    // Through plain pointers, which the writes cannot be taken to change.
+    size_t* const positionOf = m_position.data();
+    const quint32* const slotAt = m_slotAt.data();
     for (size_t position = std::min(from, to); position <= std::max(from, to); ++position)
-        if (m_slotAt[position] != kNoSlot)
-            m_position[m_slotAt[position]] = position;
+        if (slotAt[position] != kNoSlot)
+            positionOf[slotAt[position]] = position;
     return true;
 }
 
