@@ -355,14 +355,16 @@ public:
         for (size_t i = 0; i < current.size(); ++i)
             if (!placed[i])
                 pending.push_back(i);
-        std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) {
-            return order.compare(current[a].key.data(), current[b].key.data()) < 0;
-        });
+        // (A sort of one row would still take a buffer of its own.)
+        if (pending.size() > 1)
+            std::stable_sort(pending.begin(), pending.end(), [&](size_t a, size_t b) {
+                return order.compare(current[a].key.data(), current[b].key.data()) < 0;
+            });
         std::vector<size_t> places(pending.size());
         for (size_t k = 0; k < pending.size(); ++k) {
             const OrderValue* key = current[pending[k]].key.data();
             const size_t at = lowerBound(key);
-            const bool shared = (at < m_keys.rows() && order.compare(keyAt(at).data(), key) == 0)
+            const bool shared = (at < m_keys.rows() && sharesKey(at, key))
                                 || (k > 0 && order.compare(current[pending[k - 1]].key.data(), key) == 0);
             if (shared) {
                 m_keys = OrderKeys();
@@ -495,6 +497,14 @@ private:
         if (m_keys.isKept())
             return std::vector<OrderValue>(m_keys.row(at), m_keys.row(at) + m_keys.width());
         return recordOrder().key(m_records[at]);
+    }
+
+    // Whether row `at` has the order values `key`, read in place rather than copied out.
+    bool sharesKey(size_t at, const OrderValue* key) const
+    {
+        if (m_keys.isKept())
+            return m_keys.order()->compare(m_keys.row(at), key) == 0;
+        return recordOrder().compare(m_records[at], key) == 0;
     }
 
     // The first row that does not come before `key`.

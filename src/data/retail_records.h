@@ -102,6 +102,10 @@ struct RetailSaleReturnModel
     SqlRow toMap() const;
 };
 
+// Numbers and implicitly shared strings, like a product: a new return goes in at the top of
+// its list, and the list moves returns as bytes.
+Q_DECLARE_TYPEINFO(RetailSaleReturnModel, Q_RELOCATABLE_TYPE);
+
 struct RetailSaleReturnItemModel
 {
     std::optional<qint64> id;
@@ -123,6 +127,9 @@ struct RetailSaleReturnItemModel
     static RetailSaleReturnItemModel fromMap(const SqlRow& row);
     SqlRow toMap() const;
 };
+
+// Likewise for a return's lines.
+Q_DECLARE_TYPEINFO(RetailSaleReturnItemModel, Q_RELOCATABLE_TYPE);
 
 struct RetailSupplierPurchaseModel
 {

@@ -231,15 +231,19 @@ void movePlaced(Order& order, size_t from, size_t to, const Belongs& belongs, Le
     std::vector<quint32>& placeOf = order.placeOf;
     const quint32 hole = placeOf[from];
     const auto at = [&placeOf](size_t position) { return placeOf.begin() + std::ptrdiff_t(position); };
+    // Through plain pointers: a write through the entries could otherwise be the vectors' own
+    // fields, which every turn of the loop would read again.
+    size_t* const entries = positions.data();
+    const quint32* const places = placeOf.data();
     if (to < from) {
         for (size_t position = to; position < from; ++position)
-            if (placeOf[position] != Order::kNoPlace)
-                ++positions[placeOf[position]];
+            if (places[position] != Order::kNoPlace)
+                ++entries[places[position]];
         std::rotate(at(to), at(from), at(from + 1));
     } else {
         for (size_t position = from + 1; position <= to; ++position)
-            if (placeOf[position] != Order::kNoPlace)
-                --positions[placeOf[position]];
+            if (places[position] != Order::kNoPlace)
+                --entries[places[position]];
         std::rotate(at(from), at(from + 1), at(to + 1));
     }
     placeOf[to] = Order::kNoPlace;
@@ -312,6 +316,29 @@ bool RetailCatalogue::patchCatalog() const
     const auto& products = m_workshop.lists().retail().retailProducts();
     if (!log || log->sizeBefore != m_catalog->textSlotAt.size())
         return false;
+    Catalog& catalog = *m_catalog;
+    // One row moved and no other changed (a product sold, returned or bought goes to the top,
+    // past the rows between): the codes, the texts' slots and each order move the entries
+    // between its two places by one, and no map of the moved stretch is built.
+    if (log->removed.size() == 1 && log->inserted.size() == 1 && log->changed.empty() && log->sizeBefore == products.size()
+        && log->removed.front() < products.size() && log->inserted.front() < products.size()
+        && catalog.codes.moveRow(products, log->removed.front(), log->inserted.front())) {
+        const size_t from = log->removed.front();
+        const size_t to = log->inserted.front();
+        std::vector<quint32>& slots = catalog.textSlotAt;
+        const auto at = [&slots](size_t position) { return slots.begin() + std::ptrdiff_t(position); };
+        if (to < from)
+            std::rotate(at(to), at(from), at(from + 1));
+        else
+            std::rotate(at(from), at(from + 1), at(to + 1));
+        fillCatalogTexts(catalog, to);
+        movePlaced(catalog.inStockByName, from, to, [&products](size_t position) { return products[position].quantity >= 1; },
+                   ByName<Catalog>{catalog});
+        movePlaced(catalog.outOfStockByName, from, to, [&products](size_t position) { return products[position].quantity < 1; },
+                   ByName<Catalog>{catalog});
+        movePlaced(catalog.backofficeOrder, from, to, [](size_t) { return true; }, ByBackofficeOrder{products});
+        return true;
+    }
     const PositionsAfter after(*log);
     // The rows written: changed in place, or put in (new or moved).
     std::vector<size_t> fresh = log->inserted;
@@ -327,7 +354,6 @@ bool RetailCatalogue::patchCatalog() const
             return false;
         freshAt[position] = 1;
     }
-    Catalog& catalog = *m_catalog;
     if (after.keepsLength() ? !catalog.codes.patchWithin(products, after.first(), after.within(), gone, fresh)
                             : !catalog.codes.patch(products, log->positionsAfter(), gone, fresh))
         return false;

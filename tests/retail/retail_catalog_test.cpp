@@ -165,7 +165,14 @@ const CatalogStep kCatalogSteps[] = {
     CatalogStep{"NoteChangeKeepsEveryPlace", "UPDATE retail_products SET note = 'back shelf' WHERE name = 'Glass'"},
     CatalogStep{"LowerCasedCodeChangesHolder", "UPDATE retail_products SET quantity = 3, updatedAt = 5000 WHERE name = 'Strap'"},
     CatalogStep{"LastUnitOfTheLastRowSold",
-                "UPDATE retail_products SET quantity = 0, updatedAt = 8000 WHERE name = 'Stand'"}
+                "UPDATE retail_products SET quantity = 0, updatedAt = 8000 WHERE name = 'Stand'"},
+    // One row moved and nothing else changed: every order and the codes move only the rows
+    // between its two places.
+    CatalogStep{"OutOfStockProductMovesToTheTop", "UPDATE retail_products SET costPrice = 8, updatedAt = 5000 WHERE name = 'Case'"},
+    CatalogStep{"RenameMovesOneRowDown", "UPDATE retail_products SET name = 'Cz' WHERE name = 'Case'"},
+    CatalogStep{"BottomRowMovesToTheTop", "UPDATE retail_products SET updatedAt = 5000 WHERE name = 'Tripod'"},
+    CatalogStep{"ProductWithoutACodeMovesToTheTop", "UPDATE retail_products SET quantity = 2, updatedAt = 5000 WHERE name = 'Glass'"},
+    CatalogStep{"ProductWithoutACodeSinksToTheBottom", "UPDATE retail_products SET updatedAt = 10 WHERE name = 'Glass'"}
 };
 
 INSTANTIATE_TEST_SUITE_P(

@@ -187,16 +187,9 @@ bool RetailCodeIndex::patchWithin(RecordSpan<RetailProductModel> products, size_
     // purchase, a price): its slot goes with it and the hashes stay as they are, since it
     // holds its codes wherever it stands.
     quint32 kept = kNoSlot;
-    if (gone.size() == 1 && fresh.size() == 1 && gone.front() < m_slotAt.size() && fresh.front() < products.size()
-        && m_slotAt[gone.front()] != kNoSlot) {
-        const quint32 slot = m_slotAt[gone.front()];
-        const Codes& codes = m_codes[slot];
-        if (products[fresh.front()].sku.trimmed() == codes.exact
-            && (codes.exact.isEmpty()
-                || (m_exactCount.value(codes.exact) == 1 && m_foldedCount.value(codes.folded) == 1))) {
-            kept = slot;
-            m_slotAt[gone.front()] = kNoSlot;
-        }
+    if (gone.size() == 1 && fresh.size() == 1 && fresh.front() < products.size() && keepsSlot(gone.front(), products[fresh.front()])) {
+        kept = m_slotAt[gone.front()];
+        m_slotAt[gone.front()] = kNoSlot;
     }
     if (kept == kNoSlot && !dropGone(gone))
         return false;
@@ -231,6 +224,35 @@ bool RetailCodeIndex::patchWithin(RecordSpan<RetailProductModel> products, size_
     for (size_t position : gone)
         if (m_slotAt[position] == kNoSlot)
             return false;
+    return true;
+}
+
+bool RetailCodeIndex::keepsSlot(size_t gone, const RetailProductModel& written) const
+{
+    if (gone >= m_slotAt.size() || m_slotAt[gone] == kNoSlot)
+        return false;
+    const Codes& codes = m_codes[m_slotAt[gone]];
+    return written.sku.trimmed() == codes.exact
+           && (codes.exact.isEmpty() || (m_exactCount.value(codes.exact) == 1 && m_foldedCount.value(codes.folded) == 1));
+}
+
+bool RetailCodeIndex::moveRow(RecordSpan<RetailProductModel> products, size_t from, size_t to)
+{
+    if (m_slotAt.size() != products.size() || to >= products.size() || !keepsSlot(from, products[to]))
+        return false;
+    // Every other product keeps its place among the others, so each code's holder stays the
+    // first of its products; the hashes name slots and stay as they are.
+    const auto at = [this](size_t position) { return m_slotAt.begin() + std::ptrdiff_t(position); };
+    if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+    else
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    // Through plain pointers, which the writes cannot be taken to change.
+    size_t* const positionOf = m_position.data();
+    const quint32* const slotAt = m_slotAt.data();
+    for (size_t position = std::min(from, to); position <= std::max(from, to); ++position)
+        if (slotAt[position] != kNoSlot)
+            positionOf[slotAt[position]] = position;
     return true;
 }
 

@@ -41,6 +41,12 @@ public:
     // where it was. Only those rows are visited, not the whole list.
     bool patchWithin(RecordSpan<RetailProductModel> products, size_t first, const std::vector<size_t>& within,
                      const std::vector<size_t>& gone, const std::vector<size_t>& fresh);
+    // The same for a change that took one row from `from` and put it in at `to` (a product
+    // sold, returned or bought goes to the top), with the code it had, which no other product
+    // shares: its slot goes with it and only the slots between its two places move by one.
+    // False, with nothing changed, when the row's codes changed or are shared (patchWithin
+    // then follows the change).
+    bool moveRow(RecordSpan<RetailProductModel> products, size_t from, size_t to);
 
 private:
     struct Codes
@@ -54,6 +60,9 @@ private:
     quint32 takeSlot(size_t position, Codes codes);
     void add(quint32 slot);
     bool drop(quint32 slot);
+    // Whether the row at old position `gone`, written again as `written`, keeps its slot: its
+    // code is the one it had and no other product has it, so it holds it wherever it stands.
+    bool keepsSlot(size_t gone, const RetailProductModel& written) const;
     // Takes the codes of the `gone` positions out; false as `patch` says.
     bool dropGone(const std::vector<size_t>& gone);
 
