@@ -192,6 +192,7 @@ void RetailSaleDetailsState::dropShown()
     m_shownReturns.clear();
     for (QString& text : m_words)
         text = QString();
+    m_labels.clear();
     m_shownDays.clear();
 }
 
@@ -201,6 +202,14 @@ const QString& RetailSaleDetailsState::word(Word which, const char16_t* ar, cons
     if (text.isNull())
         text = tr(ar, en);
     return text;
+}
+
+const QString& RetailSaleDetailsState::label(const char* name, const char16_t* ar, const char16_t* en)
+{
+    for (const auto& [kept, text] : m_labels)
+        if (std::strcmp(kept, name) == 0)
+            return text;
+    return m_labels.emplace_back(name, tr(ar, en)).second;
 }
 
 QString RetailSaleDetailsState::dateText(qint64 ms)
@@ -288,13 +297,13 @@ void RetailSaleDetailsState::build()
             rows.push_back(*before);
             return;
         }
-        QString label = before ? before->label : tr(ar, en);
-        QVariant built = QVariantMap{{QStringLiteral("label"), label},
+        QString shownLabel = before ? before->label : label(name, ar, en);
+        QVariant built = QVariantMap{{QStringLiteral("label"), shownLabel},
                                      {QStringLiteral("value"), value()},
                                      {QStringLiteral("tone"), QString::fromLatin1(tone)},
                                      {QStringLiteral("name"), QString::fromLatin1(name)}};
         m_summaryRows.append(built);
-        rows.push_back({name, key, std::move(built), std::move(label)});
+        rows.push_back({name, key, std::move(built), std::move(shownLabel)});
     };
     const auto money = [&w](double amount) { return [&w, amount] { return w.regional()->formatMoney(amount); }; };
     const double netTotal = RetailSaleFigures::netTotal(m_sale, sums);

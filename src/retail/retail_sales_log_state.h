@@ -186,6 +186,9 @@ private:
         QString text;
     };
     QString m_words[kWords];
+    // The summary rows' labels by row name, made as the words are.
+    const QString& label(const char* name, const char16_t* ar, const char16_t* en);
+    std::vector<std::pair<const char*, QString>> m_labels;
     static constexpr size_t kShownDays = 8;
     std::vector<ShownDay> m_shownDays;
     void dropShown();

@@ -713,7 +713,10 @@ TEST_F(SaleReturns, ADetailsSheetOpenedOnSaleAfterSaleShowsWhatAFreshSheetShows)
              giveBack(first, glassId, 1);
          }},
         {"another language", &second, [&] { workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar")); }},
-        {"another date format", &first, [&] { ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("ar"))); }},
+        {"Egypt's Arabic digits", &first, [&] {
+             workshop().regional()->updateCountrySelection(QStringLiteral("EG"));
+             ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("ar")));
+         }},
         {"English again, and a return that brings the glass back", &second, [&] {
              workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
              giveBack(second, glassId, 2);
