@@ -410,6 +410,13 @@ QCoro::Task<bool> CloudOperations::ensureCloudSession(bool interactive)
     co_return true;
 }
 
+bool CloudOperations::knowsNoSession() const
+{
+    // The path ensureCloudSession(false) takes then: the stored session is not read again,
+    // and the Google sign-in has neither a client nor stored credentials to bootstrap with.
+    return m_session.token.isEmpty() && m_storedSessionAbsent && m_google->knowsNoCredentials();
+}
+
 QCoro::Task<void> CloudOperations::forgetCloudSession()
 {
     QPointer<CloudOperations> self(this);

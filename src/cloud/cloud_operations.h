@@ -87,6 +87,7 @@ public:
     // True when a session token is there after trying memory, the key store and, when none
     // is stored, a Google bootstrap (a browser only with `interactive`).
     QCoro::Task<bool> ensureCloudSession(bool interactive) override;
+    bool knowsNoSession() const override;
     // clearCloudSession(), then signed out.
     QCoro::Task<void> forgetCloudSession() override;
     void followCloudState(QObject* receiver, std::function<void()> changed) override;

@@ -524,6 +524,8 @@ void DesktopGoogleSignIn::bindDesktopDriveClient(std::unique_ptr<DesktopDriveCli
 
 QCoro::Task<void> DesktopGoogleSignIn::storeDesktopDriveCredentials(DesktopDriveCredentials credentials)
 {
+    ++m_credentialWrites;
+    m_credentialsAbsent = false;
     try {
         co_await m_keyStore.write(kCredentialsKey, QString::fromStdString(credentials.toJson()));
     } catch (...) {
@@ -533,17 +535,27 @@ QCoro::Task<void> DesktopGoogleSignIn::storeDesktopDriveCredentials(DesktopDrive
 
 QCoro::Task<std::optional<DesktopDriveCredentials>> DesktopGoogleSignIn::readDesktopDriveCredentials()
 {
+    const std::weak_ptr<bool> alive = m_alive;
+    // Only a read that no write overtook and that did not fail says the store holds none.
+    const quint64 writesBefore = m_credentialWrites;
+    m_credentialsAbsent = false;
     QString stored;
+    bool answered = true;
     try {
         stored = (co_await m_keyStore.read(kCredentialsKey)).value_or(QString()).trimmed();
     } catch (...) {
         stored.clear();
+        answered = false;
     }
+    if (!alive.expired())
+        m_credentialsAbsent = answered && stored.isEmpty() && m_credentialWrites == writesBefore;
     co_return DesktopDriveCredentials::fromJson(stored);
 }
 
 QCoro::Task<void> DesktopGoogleSignIn::clearDesktopDriveCredentials()
 {
+    ++m_credentialWrites;
+    m_credentialsAbsent = false;
     try {
         co_await m_keyStore.write(kCredentialsKey, QString());
     } catch (...) {

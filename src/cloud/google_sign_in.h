@@ -117,6 +117,9 @@ public:
     void cancelDesktopDriveCredentialSubscription();
     void closeDesktopDriveClient();
     bool hasClient() const { return bool(m_client); }
+    // No client, and the key store's last answer held no credentials with no write since:
+    // a silent restore would find nothing.
+    bool knowsNoCredentials() const { return !m_client && m_credentialsAbsent; }
     const DesktopDriveClient* client() const { return m_client.get(); }
 
 private:
@@ -126,6 +129,8 @@ private:
     std::function<void()> m_markSignedOut;
     std::function<BrowserPageText()> m_failurePageText;
     std::unique_ptr<DesktopDriveClient> m_client;
+    bool m_credentialsAbsent = false;
+    quint64 m_credentialWrites = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

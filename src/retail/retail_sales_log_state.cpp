@@ -3,6 +3,8 @@
 #include "core/workshop_controller.h"
 #include "platform/clock.h"
 
+#include <QtCore/QDateTime>
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -169,16 +171,65 @@ void RetailSaleDetailsState::load(double saleId)
         if (const RetailSaleModel* found = m_operations->sales().retailSaleById(qint64(saleId)))
             m_sale = *found;
     }
-    refresh();
+    // Another sale: its pieces are built afresh, in the words and days already made.
+    m_shownRows.clear();
+    m_shownLines.clear();
+    m_shownReturns.clear();
+    build();
 }
 
 void RetailSaleDetailsState::refresh()
+{
+    dropShown();
+    build();
+}
+
+void RetailSaleDetailsState::dropShown()
 {
     m_shownIn.reset();
     m_shownRows.clear();
     m_shownLines.clear();
     m_shownReturns.clear();
-    build();
+    for (QString& text : m_words)
+        text = QString();
+    m_labels.clear();
+    m_shownDays.clear();
+}
+
+const QString& RetailSaleDetailsState::word(Word which, const char16_t* ar, const char16_t* en)
+{
+    QString& text = m_words[which];
+    if (text.isNull())
+        text = tr(ar, en);
+    return text;
+}
+
+const QString& RetailSaleDetailsState::label(const char* name, const char16_t* ar, const char16_t* en)
+{
+    for (const auto& [kept, text] : m_labels)
+        if (std::strcmp(kept, name) == 0)
+            return text;
+    return m_labels.emplace_back(name, tr(ar, en)).second;
+}
+
+QString RetailSaleDetailsState::dateText(qint64 ms)
+{
+    for (auto kept = m_shownDays.begin(); kept != m_shownDays.end(); ++kept) {
+        if (ms >= kept->from && ms < kept->to) {
+            std::rotate(m_shownDays.begin(), kept, kept + 1);
+            return m_shownDays.front().text;
+        }
+    }
+    const QString text = m_operations->workshop().regional()->formatDateTimeFromMillis(ms);
+    // The text shows the local date alone.
+    const QDate day = QDateTime::fromMSecsSinceEpoch(ms).date();
+    if (!text.isEmpty() && day.isValid()) {
+        if (m_shownDays.size() == kShownDays)
+            m_shownDays.pop_back();
+        m_shownDays.insert(m_shownDays.begin(),
+                           ShownDay{day.startOfDay().toMSecsSinceEpoch(), day.addDays(1).startOfDay().toMSecsSinceEpoch(), text});
+    }
+    return text;
 }
 
 namespace {
@@ -218,15 +269,13 @@ void RetailSaleDetailsState::build()
     const WorkshopController& w = m_operations->workshop();
     const RegionalSettings regional = w.regional()->settings();
     if (m_shownIn != regional) {
-        m_shownRows.clear();
-        m_shownLines.clear();
-        m_shownReturns.clear();
+        dropShown();
         m_shownIn = regional;
     }
     const QString colon = QStringLiteral(": ");
     const RetailSaleFigures::ReturnSums& sums = m_operations->sales().returnSumsForSale(m_sale.id);
 
-    m_receiptLine = tr(u"رقم الوصل", u"Receipt") + colon + m_sale.receiptNo;
+    m_receiptLine = word(ReceiptWord, u"رقم الوصل", u"Receipt") + colon + m_sale.receiptNo;
     const double returned = sums.refund;
     const double cash = sums.cashRefund;
     const double remaining = RetailSaleFigures::remaining(m_sale, sums);
@@ -248,18 +297,18 @@ void RetailSaleDetailsState::build()
             rows.push_back(*before);
             return;
         }
-        QString label = before ? before->label : tr(ar, en);
-        QVariant built = QVariantMap{{QStringLiteral("label"), label},
+        QString shownLabel = before ? before->label : label(name, ar, en);
+        QVariant built = QVariantMap{{QStringLiteral("label"), shownLabel},
                                      {QStringLiteral("value"), value()},
                                      {QStringLiteral("tone"), QString::fromLatin1(tone)},
                                      {QStringLiteral("name"), QString::fromLatin1(name)}};
         m_summaryRows.append(built);
-        rows.push_back({name, key, std::move(built), std::move(label)});
+        rows.push_back({name, key, std::move(built), std::move(shownLabel)});
     };
     const auto money = [&w](double amount) { return [&w, amount] { return w.regional()->formatMoney(amount); }; };
     const double netTotal = RetailSaleFigures::netTotal(m_sale, sums);
     const double netPaid = RetailSaleFigures::effectivePaid(m_sale, sums);
-    row("date", quint64(m_sale.createdAt), u"التاريخ", u"Date", [&] { return w.regional()->formatDateTimeFromMillis(m_sale.createdAt); },
+    row("date", quint64(m_sale.createdAt), u"التاريخ", u"Date", [&] { return dateText(m_sale.createdAt); },
         "normal");
     row("itemsCount", quint64(m_sale.itemsCount), u"عدد القطع", u"Items count", [&] { return QString::number(m_sale.itemsCount); }, "normal");
     row("subtotal", keyOf(m_sale.subtotal), u"الإجمالي قبل الخصم", u"Subtotal", money(m_sale.subtotal), "normal");
@@ -295,10 +344,12 @@ void RetailSaleDetailsState::build()
             const qint64 net = std::max<qint64>(0, line.quantity - back);
             shown = QVariantMap{
                 {QStringLiteral("name"), line.productName},
-                {QStringLiteral("detail"), tr(u"صافي الكمية", u"Net qty") + colon + QString::number(net) + QStringLiteral("/")
-                                               + QString::number(line.quantity) + QStringLiteral(" • ") + tr(u"سعر البيع", u"Sell")
-                                               + colon + w.regional()->formatMoney(line.sellPrice)},
-                {QStringLiteral("returnedText"), back > 0 ? tr(u"مرتجع", u"Returned") + colon + QString::number(back) : QString()},
+                {QStringLiteral("detail"), word(NetQtyWord, u"صافي الكمية", u"Net qty") + colon + QString::number(net)
+                                               + QStringLiteral("/") + QString::number(line.quantity) + QStringLiteral(" • ")
+                                               + word(SellWord, u"سعر البيع", u"Sell") + colon
+                                               + w.regional()->formatMoney(line.sellPrice)},
+                {QStringLiteral("returnedText"),
+                 back > 0 ? word(ReturnedWord, u"مرتجع", u"Returned") + colon + QString::number(back) : QString()},
                 {QStringLiteral("valueText"), w.regional()->formatMoney(std::max(0.0, double(net) * line.sellPrice))}};
         }
         m_items.append(shown);
@@ -320,8 +371,9 @@ void RetailSaleDetailsState::build()
         if (!shown.isValid()) {
             const bool isCash = r.cashRefundAmount > kShownAbove;
             shown = QVariantMap{{QStringLiteral("refundText"), w.regional()->formatMoney(r.refundAmount)},
-                                {QStringLiteral("dateText"), w.regional()->formatDateTimeFromMillis(r.returnedAt)},
-                                {QStringLiteral("tagText"), isCash ? tr(u"نقدي", u"Cash") : tr(u"خفض دين", u"Debt reduced")},
+                                {QStringLiteral("dateText"), dateText(r.returnedAt)},
+                                {QStringLiteral("tagText"), isCash ? word(CashWord, u"نقدي", u"Cash")
+                                                                   : word(DebtReducedWord, u"خفض دين", u"Debt reduced")},
                                 {QStringLiteral("isCash"), isCash}};
         }
         m_returns.append(shown);
@@ -367,7 +419,17 @@ void RetailSaleReturnState::setOperations(RetailOperations* operations)
     disconnect(m_numberFormat);
     m_numberFormat = {};
     if (m_operations)
-        m_numberFormat = connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, [this] { rebuild(); });
+        m_numberFormat = connect(&m_operations->workshop(), &WorkshopController::numberDateLocaleChanged, this, [this] {
+            m_shownLines.clear();
+            rebuild();
+        });
+    m_shownLines.clear();
+    rebuild();
+}
+
+void RetailSaleReturnState::retranslate()
+{
+    m_shownLines.clear();
     rebuild();
 }
 
@@ -444,7 +506,15 @@ void RetailSaleReturnState::rebuild()
     // and the split are the ones stored.
     m_figures = m_operations->sales().previewRetailSaleReturn(*sale, requests);
     const WorkshopController& w = m_operations->workshop();
+    const RegionalSettings regional = w.regional()->settings();
+    if (m_shownIn != regional) {
+        m_shownLines.clear();
+        m_shownIn = regional;
+    }
+    std::vector<ShownLine> shown;
+    shown.reserve(m_returnable.size());
     size_t figure = 0;
+    size_t next = 0;
     for (const RetailSaleItemModel& line : m_returnable) {
         const qint64 lineId = line.id.value_or(0);
         const qint64 returnable = m_operations->sales().retailSaleItemReturnableQuantity(line);
@@ -453,7 +523,23 @@ void RetailSaleReturnState::rebuild()
         double refund = 0.0;
         if (selected > 0 && figure < m_figures.lines.size())
             refund = m_figures.lines[figure++].lineRefund;
-        m_lines.append(QVariantMap{
+        ShownLine now{line, returnable, already, selected, std::bit_cast<quint64>(refund), QVariant()};
+        // The lines come in the order they were shown in: the next kept one is mostly the one.
+        for (size_t k = 0; k < m_shownLines.size(); ++k) {
+            const ShownLine& kept = m_shownLines[(next + k) % m_shownLines.size()];
+            if (kept.returnable == returnable && kept.already == already && kept.selected == selected && kept.refund == now.refund
+                && showsSameLine(kept.line, line)) {
+                now.row = kept.row;
+                next = (next + k) % m_shownLines.size() + 1;
+                break;
+            }
+        }
+        if (now.row.isValid()) {
+            m_lines.append(now.row);
+            shown.push_back(std::move(now));
+            continue;
+        }
+        now.row = QVariantMap{
             {QStringLiteral("lineId"), double(lineId)},
             {QStringLiteral("name"), line.productName},
             {QStringLiteral("returnableText"), tr(u"المتبقي للإرجاع", u"Returnable") + colon + QString::number(returnable)
@@ -463,8 +549,11 @@ void RetailSaleReturnState::rebuild()
             {QStringLiteral("priceText"), w.regional()->formatMoney(line.sellPrice)},
             {QStringLiteral("selected"), int(selected)},
             {QStringLiteral("returnable"), int(returnable)},
-            {QStringLiteral("refundText"), w.regional()->formatMoney(selected >= 1 ? refund : 0.0)}});
+            {QStringLiteral("refundText"), w.regional()->formatMoney(selected >= 1 ? refund : 0.0)}};
+        m_lines.append(now.row);
+        shown.push_back(std::move(now));
     }
+    m_shownLines = std::move(shown);
     Q_EMIT changed();
 }
 

@@ -172,6 +172,26 @@ private:
     std::vector<ShownRow> m_shownRows;
     std::vector<ShownLine> m_shownLines;
     std::vector<ShownReturn> m_shownReturns;
+    // The words the lines and returns are made of, each translated once while the language
+    // and settings stay, and the local days date texts were made for, the latest used first:
+    // every moment of a day shows the same text (a new return is mostly today's, beside the
+    // older day of the sale it returns). Both outlive a load.
+    enum Word { ReceiptWord, NetQtyWord, SellWord, ReturnedWord, CashWord, DebtReducedWord, kWords };
+    const QString& word(Word which, const char16_t* ar, const char16_t* en);
+    QString dateText(qint64 ms);
+    struct ShownDay
+    {
+        qint64 from;
+        qint64 to;  // the next day's first moment
+        QString text;
+    };
+    QString m_words[kWords];
+    // The summary rows' labels by row name, made as the words are.
+    const QString& label(const char* name, const char16_t* ar, const char16_t* en);
+    std::vector<std::pair<const char*, QString>> m_labels;
+    static constexpr size_t kShownDays = 8;
+    std::vector<ShownDay> m_shownDays;
+    void dropShown();
 
     QPointer<RetailOperations> m_operations;
     RetailSaleModel m_sale;
@@ -262,6 +282,21 @@ private:
     std::vector<RetailSaleItemModel> m_returnable;      // the sale's lines with units left, newest first
     RetailSaleMoney::ReturnFigures m_figures;
     QVariantList m_lines;
+    // The rows shown, with what each was built from: a row whose line, units and refund are
+    // those it was built from is shown again (a choice or a return changes one line). Dropped
+    // with the language or the format they were built in.
+    struct ShownLine
+    {
+        RetailSaleItemModel line;
+        qint64 returnable;
+        qint64 already;
+        qint64 selected;
+        quint64 refund;  // the refund's bits
+        QVariant row;
+    };
+    void retranslate() override;
+    std::optional<RegionalSettings> m_shownIn;
+    std::vector<ShownLine> m_shownLines;
     QString m_note;
     bool m_saving = false;
     QMetaObject::Connection m_numberFormat;

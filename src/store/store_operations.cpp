@@ -369,6 +369,14 @@ void OnlineStoreOperations::startBackgroundPublish()
         m_backgroundPending = true;
         return;
     }
+    // Without a session a background publish ends unsent and says nothing (it never opens a
+    // sign-in): when the cloud knows there is none, it ends so at once, without the restore's
+    // reads of the key store on every stock change.
+    if (m_cloud && m_cloud->knowsNoSession()) {
+        m_backgroundPending = false;
+        Q_EMIT publishFinished(false);
+        return;
+    }
     [](OnlineStoreOperations* self) -> QCoro::Task<void> {
         auto turn = self->publishInTurn(false);
         co_await turn;

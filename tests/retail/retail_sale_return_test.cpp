@@ -44,6 +44,20 @@ protected:
         st.bind(1, saleId);
         return st.step() ? st.column(0).toReal() : -1;
     }
+    // The return sheet shows what one opened afresh on `sale` with the same choice shows.
+    void expectAsFresh(const RetailSaleReturnState& sheet, const RetailSaleModel& sale)
+    {
+        RetailSaleReturnState fresh;
+        fresh.setOperations(&ops());
+        fresh.load(double(*sale.id));
+        for (const auto& [lineId, units] : sheet.quantities())
+            fresh.setQuantity(double(lineId), int(units));
+        EXPECT_EQ(sheet.lines(), fresh.lines());
+        EXPECT_EQ(sheet.subtitle(), fresh.subtitle());
+        EXPECT_EQ(sheet.refundText(), fresh.refundText());
+        EXPECT_EQ(sheet.cashRefundText(), fresh.cashRefundText());
+        EXPECT_EQ(sheet.profitImpactText(), fresh.profitImpactText());
+    }
     // Every reload from here on fails; the writes under test do not touch this table.
     void breakReloads() { db().execute(QStringLiteral("ALTER TABLE expenses RENAME TO expenses_gone")); }
     void mendReloads() { db().execute(QStringLiteral("ALTER TABLE expenses_gone RENAME TO expenses")); }
@@ -474,6 +488,87 @@ TEST_F(SaleReturns, TheReturnSheetShowsTheRowItStores)
     EXPECT_EQ(sheet.subtitle(), QStringLiteral("#") + sale.receiptNo + QStringLiteral(" • Select items"));
 }
 
+// The return sheet shows again each line row whose line, units and refund did not change:
+// after every choice and write, one after another, it must show what a sheet opened afresh on
+// the same sale with the same choice shows.
+TEST_F(SaleReturns, TheReturnSheetShowsWhatAFreshSheetShowsAfterEveryChoiceAndWrite)
+{
+    const qint64 glassId = addProduct(QStringLiteral("Glass"), QStringLiteral("333"), 10, 10.0, 4.0);
+    workshop().loadData();
+    const RetailSaleModel sale = sell({{glassId, 3}, {caseId, 2}, {cableId, 2}}, 7, 20);
+    RetailSaleReturnState sheet;
+    sheet.setOperations(&ops());
+    sheet.load(double(*sale.id));
+    const double glass = double(lineOf(sale, glassId));
+    const double box = double(lineOf(sale, caseId));
+    const qint64 cable = lineOf(sale, cableId);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        bool reopen;  // the sheet is opened again after it (it closes once a return is stored)
+    };
+    const std::vector<Step> steps = {
+        {"one glass chosen", [&] { sheet.increase(glass); }, false},
+        {"a second glass", [&] { sheet.increase(glass); }, false},
+        {"more cases than were sold", [&] { sheet.setQuantity(box, 5); }, false},
+        {"one glass less", [&] { sheet.decrease(glass); }, false},
+        {"part of two lines returned", [&] { ASSERT_TRUE(sheet.confirm()); }, true},
+        {"the whole glass line chosen", [&] { sheet.selectAll(glass); }, false},
+        {"a cable returned elsewhere",
+         [&] { ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id), {{cable, 1}}, QString())); },
+         false},
+        {"every line chosen", [&] { sheet.returnAll(); }, false},
+        {"a checkout meanwhile", [&] { sell({{glassId, 1}}, 0, 10); }, false},
+        {"another language", [&] { workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar")); }, false},
+        {"another currency, then one glass less",
+         [&] {
+             ASSERT_TRUE(workshop().regional()->updateManualCurrencyEnabled(true));
+             ASSERT_TRUE(workshop().regional()->updateManualCurrencyCode(QStringLiteral("EUR")));
+             sheet.decrease(glass);
+         },
+         false},
+        {"another date format", [&] { ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("ar"))); }, false},
+        {"the cable stored, two glasses left", [&] {
+             sheet.decrease(glass);
+             ASSERT_TRUE(sheet.confirm());
+         }, true},
+        {"the last unit chosen and stored", [&] {
+             sheet.returnAll();
+             ASSERT_TRUE(sheet.confirm());
+         }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        if (step.reopen)
+            sheet.load(double(*sale.id));
+        expectAsFresh(sheet, sale);
+    }
+    EXPECT_FALSE(sheet.hasLines());
+}
+
+// A line's refund changes with the same units chosen once the sale's total caps it (three
+// units at 1 with 0.01 off refund 1.00 each, 3.00 over a 2.99 total): the line must show the
+// capped refund, as a fresh sheet does.
+TEST_F(SaleReturns, TheReturnSheetShowsTheCappedRefundOfAnUnchangedChoice)
+{
+    std::vector<qint64> ids;
+    for (const char* name : {"Pin", "Tip", "Cap"})
+        ids.push_back(addProduct(QString::fromLatin1(name), QString::fromLatin1(name), 5, 1.0, 0.5));
+    workshop().loadData();
+    const RetailSaleModel sale = sell({{ids[0], 1}, {ids[1], 1}, {ids[2], 1}}, 0.01, 0);
+    RetailSaleReturnState sheet;
+    sheet.setOperations(&ops());
+    sheet.load(double(*sale.id));
+    sheet.increase(double(lineOf(sale, ids[2])));
+    expectAsFresh(sheet, sale);
+    EXPECT_EQ(sheet.refundText(), workshop().regional()->formatMoney(1.0));
+    ASSERT_TRUE(ops().sales().returnRetailSale(sale, {{lineOf(sale, ids[0]), 1}, {lineOf(sale, ids[1]), 1}}, QString()));
+    expectAsFresh(sheet, sale);
+    EXPECT_EQ(sheet.refundText(), workshop().regional()->formatMoney(0.99));
+}
+
 TEST_F(SaleReturns, TheDetailsFollowAReturnWithoutReopening)
 {
     const RetailSaleModel sale = sell({{caseId, 2}}, 0, 0);
@@ -573,6 +668,76 @@ TEST_F(SaleReturns, TheOpenDetailsShowWhatAFreshSheetShowsAfterEveryWrite)
     }
     EXPECT_FALSE(details.returnable());
     EXPECT_EQ(details.returns().size(), qsizetype(RetailSaleDetailsState::kReturnRows));
+}
+
+// One details sheet opened on sale after sale, and followed through returns at either edge of
+// a day, keeps the words and a day's date text it made before: each time it must show what a
+// sheet opened afresh on the same sale shows.
+TEST_F(SaleReturns, ADetailsSheetOpenedOnSaleAfterSaleShowsWhatAFreshSheetShows)
+{
+    const qint64 glassId = addProduct(QStringLiteral("Glass"), QStringLiteral("333"), 10, 10.0, 4.0);
+    workshop().loadData();
+    const auto at = [&](int day, QTime time) { clock.set(QDateTime(QDate(2026, 3, 14).addDays(day), time)); };
+    at(0, QTime(10, 30));
+    const RetailSaleModel first = sell({{caseId, 3}, {glassId, 2}}, 0, 0);
+    at(1, QTime(0, 0));
+    const RetailSaleModel second = sell({{cableId, 4}, {glassId, 3}}, 0, 100);
+    RetailSaleDetailsState details;
+    details.setOperations(&ops());
+    const auto giveBack = [&](const RetailSaleModel& sale, qint64 productId, qint64 units) {
+        ASSERT_TRUE(ops().sales().returnRetailSale(*ops().sales().retailSaleById(sale.id), {{lineOf(sale, productId), units}}, QString()));
+    };
+    struct Step
+    {
+        const char* name;
+        const RetailSaleModel* open;  // the sale the sheet is opened on after the write
+        std::function<void()> write;
+    };
+    const std::vector<Step> steps = {
+        {"the first sale", &first, [] {}},
+        {"the second sale, of the next day", &second, [] {}},
+        {"a return at the day's last moment", &second, [&] {
+             at(1, QTime(23, 59, 59, 999));
+             giveBack(second, cableId, 1);
+         }},
+        {"a return at the next day's first moment", &second, [&] {
+             at(2, QTime(0, 0));
+             giveBack(second, glassId, 1);
+         }},
+        {"the first sale again, returned the same day", &first, [&] {
+             at(2, QTime(8, 0));
+             giveBack(first, caseId, 3);
+         }},
+        {"a return a day later on the open sale", nullptr, [&] {
+             at(3, QTime(9, 0));
+             giveBack(first, glassId, 1);
+         }},
+        {"another language", &second, [&] { workshop().saveSetting(Setting::appLanguage, QStringLiteral("ar")); }},
+        {"Egypt's Arabic digits", &first, [&] {
+             workshop().regional()->updateCountrySelection(QStringLiteral("EG"));
+             ASSERT_TRUE(workshop().regional()->updateNumberDateFormatPreference(QStringLiteral("ar")));
+         }},
+        {"English again, and a return that brings the glass back", &second, [&] {
+             workshop().saveSetting(Setting::appLanguage, QStringLiteral("en"));
+             giveBack(second, glassId, 2);
+         }},
+        {"a checkout after the returns", &first, [&] { sell({{glassId, 1}}, 0, 10); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.write();
+        if (step.open)
+            details.load(double(*step.open->id));
+        RetailSaleDetailsState fresh;
+        fresh.setOperations(&ops());
+        fresh.load(details.saleId());
+        EXPECT_EQ(details.receiptLine(), fresh.receiptLine());
+        EXPECT_EQ(details.summaryRows(), fresh.summaryRows());
+        EXPECT_EQ(details.items(), fresh.items());
+        EXPECT_EQ(details.returns(), fresh.returns());
+        EXPECT_EQ(details.returnable(), fresh.returnable());
+    }
+    EXPECT_EQ(details.returns().size(), 2);
 }
 
 // The returns of a sale come from an index by sale kept across reloads: after every write,

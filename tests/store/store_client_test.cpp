@@ -289,6 +289,85 @@ TEST_F(StorePublishing, WithoutASessionNothingIsSentAndTheSignInIsAskedFor)
     EXPECT_TRUE(upserts().empty());
 }
 
+// A background publish with no session sends nothing and says nothing; once the cloud knows
+// there is none it stops asking the key store, until a sign-in or credentials stored through
+// the Google sign-in give one again.
+struct NoSessionCase : NamedCase
+{
+    bool keepGoogle;  // the new run finds the Google sign-in stored, without a session
+    enum Then { Nothing, SignIn, StoreCredentials } then;
+    bool sent;  // the trigger after `then` goes out
+};
+
+class BackgroundPublishWithoutSession : public StoreFixture, public ::testing::WithParamInterface<NoSessionCase>
+{
+protected:
+    // The application started again: the cloud session's keys are gone, the Google
+    // credentials too unless kept.
+    void newRun(bool keepGoogle)
+    {
+        store->setCloudSession(nullptr);
+        ops.reset();
+        for (const QString& key : keyStore.entries().keys())
+            if (key.startsWith(u"sec_cloud_") || (!keepGoogle && key == DesktopGoogleSignIn::kCredentialsKey))
+                QCoro::waitFor(keyStore.write(key, QString()));
+        ops = std::make_unique<CloudOperations>(workshop(), &opener, [this] { return settings; });
+        store->setCloudSession(ops.get());
+    }
+    // One background publish to its end; true when it reached the backend.
+    bool publishOnce()
+    {
+        const std::size_t before = upserts().size();
+        QSignalSpy finished(store.get(), &OnlineStoreOperations::publishFinished);
+        store->startBackgroundPublish();
+        while (finished.isEmpty())
+            if (!finished.wait(20000))
+                return false;
+        EXPECT_EQ(finished.size(), 1);
+        EXPECT_FALSE(store->isPublishing());
+        return upserts().size() > before && finished.first().at(0).toBool();
+    }
+};
+
+TEST_P(BackgroundPublishWithoutSession, SendsOnlyOnceASessionCanCome)
+{
+    const NoSessionCase& c = GetParam();
+    signIn();
+    putCatalog(jpegDataUri(512, 512));
+    ASSERT_TRUE(reserve(QStringLiteral("Fix Hub"), QStringLiteral("fix-hub")));
+    const QString credentials = keyStore.entries().value(DesktopGoogleSignIn::kCredentialsKey);
+    ASSERT_FALSE(credentials.isEmpty());
+    newRun(c.keepGoogle);
+    snacks->clear();
+
+    EXPECT_EQ(publishOnce(), c.keepGoogle);
+    EXPECT_EQ(ops->knowsNoSession(), !c.keepGoogle);
+    if (!c.keepGoogle) {
+        // Known now: the next trigger ends the same way without the key store.
+        EXPECT_FALSE(publishOnce());
+        EXPECT_TRUE(ops->knowsNoSession());
+        EXPECT_TRUE(snacks->isEmpty());
+    }
+    if (c.then == NoSessionCase::SignIn)
+        signIn();
+    if (c.then == NoSessionCase::StoreCredentials) {
+        const std::optional<DesktopDriveCredentials> kept = DesktopDriveCredentials::fromJson(credentials);
+        ASSERT_TRUE(kept);
+        finish(ops->googleSignIn().storeDesktopDriveCredentials(*kept));
+    }
+    EXPECT_EQ(ops->knowsNoSession(), !c.sent);
+    EXPECT_EQ(publishOnce(), c.sent);
+    EXPECT_FALSE(ops->knowsNoSession() && c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, BackgroundPublishWithoutSession,
+    ::testing::Values(NoSessionCase{"NoSignInAtAll", false, NoSessionCase::Nothing, false},
+                      NoSessionCase{"GoogleSignInKept", true, NoSessionCase::Nothing, true},
+                      NoSessionCase{"SignedInAfterwards", false, NoSessionCase::SignIn, true},
+                      NoSessionCase{"CredentialsStoredAfterwards", false, NoSessionCase::StoreCredentials, true}),
+    CaseName());
+
 TEST_F(StorePublishing, CopyAndOpenPublishFirstThenUseThePublicAddress)
 {
     signIn();

@@ -20,6 +20,9 @@ public:
     // True when a session token is there after trying memory, the key store and, when none is
     // stored, a Google sign-in (a browser window only with `interactive`). May throw.
     virtual QCoro::Task<bool> ensureCloudSession(bool interactive) = 0;
+    // True when ensureCloudSession(false) is known to end without a session and without a
+    // change: none in memory, none stored, no Google sign-in to restore. False when unsure.
+    virtual bool knowsNoSession() const { return false; }
     // The session token (trimmed; empty when signed out) and the account's address.
     virtual QString cloudSessionToken() const = 0;
     virtual QString cloudAccountEmail() const = 0;
