@@ -426,9 +426,12 @@ std::string_view SqlStatement::columnUtf8(int i) const
     return text ? std::string_view(text, size_t(sqlite3_value_bytes(rowValue(m_stmt, i)))) : std::string_view();
 }
 
-SqlValue::Kind SqlStatement::columnKind(int i) const
+namespace {
+
+// The kind of a value of SQLite's storage class `type`.
+SqlValue::Kind storedKind(int type)
 {
-    switch (sqlite3_value_type(rowValue(m_stmt, i))) {
+    switch (type) {
     case SQLITE_INTEGER:
         return SqlValue::Kind::Integer;
     case SQLITE_FLOAT:
@@ -442,31 +445,34 @@ SqlValue::Kind SqlStatement::columnKind(int i) const
     }
 }
 
+} // namespace
+
+SqlValue::Kind SqlStatement::columnKind(int i) const
+{
+    return storedKind(sqlite3_value_type(rowValue(m_stmt, i)));
+}
+
 SqlStoredValue SqlStatement::columnStored(int i) const
 {
     sqlite3_value* value = rowValue(m_stmt, i);
     SqlStoredValue stored;
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER:
-        stored.kind = SqlValue::Kind::Integer;
+    stored.kind = storedKind(sqlite3_value_type(value));
+    switch (stored.kind) {
+    case SqlValue::Kind::Integer:
         stored.integer = sqlite3_value_int64(value);
         break;
-    case SQLITE_FLOAT:
-        stored.kind = SqlValue::Kind::Real;
+    case SqlValue::Kind::Real:
         stored.real = sqlite3_value_double(value);
         break;
-    case SQLITE_TEXT: {
-        stored.kind = SqlValue::Kind::Text;
+    case SqlValue::Kind::Text: {
         // The bytes are asked for after the text, which is when SQLite knows them.
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
         if (text)
             stored.utf8 = std::string_view(text, size_t(sqlite3_value_bytes(value)));
         break;
     }
-    case SQLITE_BLOB:
-        stored.kind = SqlValue::Kind::Blob;
-        break;
-    default:
+    case SqlValue::Kind::Blob:
+    case SqlValue::Kind::Null:
         break;
     }
     return stored;

@@ -222,6 +222,17 @@ bool patchPlaced(Order& order, size_t first, const std::vector<size_t>& within, 
     return true;
 }
 
+// Moves the entry at `from` to `to`, the entries between shifting by one towards `from`.
+template <typename T>
+void moveEntry(std::vector<T>& entries, size_t from, size_t to)
+{
+    const auto at = [&entries](size_t position) { return entries.begin() + std::ptrdiff_t(position); };
+    if (to < from)
+        std::rotate(at(to), at(from), at(from + 1));
+    else
+        std::rotate(at(from), at(from + 1), at(to + 1));
+}
+
 // The same for a patch that moved one row from `from` to `to` and changed no other: the rows
 // between the two places each move by one, in the order's entries and in their places.
 template <typename Order, typename Belongs, typename Less>
@@ -230,7 +241,6 @@ void movePlaced(Order& order, size_t from, size_t to, const Belongs& belongs, Le
     std::vector<size_t>& positions = order.positions;
     std::vector<quint32>& placeOf = order.placeOf;
     const quint32 hole = placeOf[from];
-    const auto at = [&placeOf](size_t position) { return placeOf.begin() + std::ptrdiff_t(position); };
     // Through plain pointers: a write through the entries could otherwise be the vectors' own
     // fields, which every turn of the loop would read again.
     size_t* const entries = positions.data();
@@ -239,13 +249,12 @@ void movePlaced(Order& order, size_t from, size_t to, const Belongs& belongs, Le
         for (size_t position = to; position < from; ++position)
             if (places[position] != Order::kNoPlace)
                 ++entries[places[position]];
-        std::rotate(at(to), at(from), at(from + 1));
     } else {
         for (size_t position = from + 1; position <= to; ++position)
             if (places[position] != Order::kNoPlace)
                 --entries[places[position]];
-        std::rotate(at(from), at(from + 1), at(to + 1));
     }
+    moveEntry(placeOf, from, to);
     placeOf[to] = Order::kNoPlace;
     placeWritten(order, hole, belongs(to) ? to : ListPatch::kRemoved, less);
 }
@@ -317,26 +326,28 @@ bool RetailCatalogue::patchCatalog() const
     if (!log || log->sizeBefore != m_catalog->textSlotAt.size())
         return false;
     Catalog& catalog = *m_catalog;
+    const auto inStock = [&products](size_t position) { return products[position].quantity >= 1; };
+    const auto outOfStock = [&products](size_t position) { return products[position].quantity < 1; };
+    const auto every = [](size_t) { return true; };
+    const ByName<Catalog> byName{catalog};
     // One row moved and no other changed (a product sold, returned or bought goes to the top,
-    // past the rows between): the codes, the texts' slots and each order move the entries
-    // between its two places by one, and no map of the moved stretch is built.
-    if (log->removed.size() == 1 && log->inserted.size() == 1 && log->changed.empty() && log->sizeBefore == products.size()
-        && log->removed.front() < products.size() && log->inserted.front() < products.size()
-        && catalog.codes.moveRow(products, log->removed.front(), log->inserted.front())) {
+    // past the rows between): the texts' slots and each order move the entries between its two
+    // places by one, and the moved row's texts are made again.
+    const bool oneMove = log->removed.size() == 1 && log->inserted.size() == 1 && log->changed.empty()
+                         && log->sizeBefore == products.size() && log->removed.front() < products.size()
+                         && log->inserted.front() < products.size();
+    const auto followOneMove = [&] {
         const size_t from = log->removed.front();
         const size_t to = log->inserted.front();
-        std::vector<quint32>& slots = catalog.textSlotAt;
-        const auto at = [&slots](size_t position) { return slots.begin() + std::ptrdiff_t(position); };
-        if (to < from)
-            std::rotate(at(to), at(from), at(from + 1));
-        else
-            std::rotate(at(from), at(from + 1), at(to + 1));
+        moveEntry(catalog.textSlotAt, from, to);
         fillCatalogTexts(catalog, to);
-        movePlaced(catalog.inStockByName, from, to, [&products](size_t position) { return products[position].quantity >= 1; },
-                   ByName<Catalog>{catalog});
-        movePlaced(catalog.outOfStockByName, from, to, [&products](size_t position) { return products[position].quantity < 1; },
-                   ByName<Catalog>{catalog});
-        movePlaced(catalog.backofficeOrder, from, to, [](size_t) { return true; }, ByBackofficeOrder{products});
+        movePlaced(catalog.inStockByName, from, to, inStock, byName);
+        movePlaced(catalog.outOfStockByName, from, to, outOfStock, byName);
+        movePlaced(catalog.backofficeOrder, from, to, every, ByBackofficeOrder{products});
+    };
+    // The codes follow such a move by moving their entries too, without a map of the stretch.
+    if (oneMove && catalog.codes.moveRow(products, log->removed.front(), log->inserted.front())) {
+        followOneMove();
         return true;
     }
     const PositionsAfter after(*log);
@@ -357,20 +368,18 @@ bool RetailCatalogue::patchCatalog() const
     if (after.keepsLength() ? !catalog.codes.patchWithin(products, after.first(), after.within(), gone, fresh)
                             : !catalog.codes.patch(products, log->positionsAfter(), gone, fresh))
         return false;
-    // One row moved (a product sold, returned or bought goes to the top): the slots between
-    // its two places shift by one, the texts stay. Else the rows taken out, from the back so
-    // the positions still to visit stay; then the rows put in, in the order of their places
-    // in the list after the patch.
+    if (oneMove) {
+        followOneMove();
+        return true;
+    }
+    // One row moved beside rows changed in place: the slots between its two places shift by
+    // one, the texts stay. Else the rows taken out, from the back so the positions still to
+    // visit stay; then the rows put in, in the order of their places in the list after the
+    // patch.
     std::vector<quint32>& slots = catalog.textSlotAt;
     if (log->removed.size() == 1 && log->inserted.size() == 1 && log->removed.front() < slots.size()
         && log->inserted.front() < slots.size()) {
-        const auto at = [&slots](size_t position) { return slots.begin() + std::ptrdiff_t(position); };
-        const size_t from = log->removed.front();
-        const size_t to = log->inserted.front();
-        if (to < from)
-            std::rotate(at(to), at(from), at(from + 1));
-        else
-            std::rotate(at(from), at(from + 1), at(to + 1));
+        moveEntry(slots, log->removed.front(), log->inserted.front());
     } else {
         for (auto it = log->removed.rbegin(); it != log->removed.rend(); ++it) {
             if (*it >= slots.size())
@@ -400,19 +409,7 @@ bool RetailCatalogue::patchCatalog() const
     // visits that stretch and the rows written, unless more than one of its entries comes or
     // goes (a sale of several products), which walks that order whole.
     std::vector<quint32> lifted;
-    const auto inStock = [&products](size_t position) { return products[position].quantity >= 1; };
-    const auto outOfStock = [&products](size_t position) { return products[position].quantity < 1; };
-    const auto every = [](size_t) { return true; };
-    const ByName<Catalog> byName{catalog};
     bool placed[3] = {false, false, false};
-    if (log->removed.size() == 1 && log->inserted.size() == 1 && log->changed.empty()) {
-        const size_t from = log->removed.front();
-        const size_t to = log->inserted.front();
-        movePlaced(catalog.inStockByName, from, to, inStock, byName);
-        movePlaced(catalog.outOfStockByName, from, to, outOfStock, byName);
-        movePlaced(catalog.backofficeOrder, from, to, every, ByBackofficeOrder{products});
-        return true;
-    }
     if (after.keepsLength()) {
         placed[0] = patchPlaced(catalog.inStockByName, after.first(), after.within(), freshAt, fresh, inStock, byName, lifted);
         placed[1] = patchPlaced(catalog.outOfStockByName, after.first(), after.within(), freshAt, fresh, outOfStock, byName, lifted);
