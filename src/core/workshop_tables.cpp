@@ -136,6 +136,30 @@ public:
         }
     }
 
+    // Where the statement returns each term of `order`, taken from the positions found above
+    // for the record's columns of the same names (SQLite gives no two columns of a table names
+    // that differ in case alone); nothing when a term is no column the record reads, whose
+    // place is then looked for among the statement's columns.
+    std::optional<std::vector<int>> orderPositions(const TableOrder& order) const
+    {
+        const std::span<const RecordColumn<T>> columns = T::columns();
+        std::vector<int> positions;
+        positions.reserve(order.terms.size());
+        for (const OrderTerm& term : order.terms) {
+            int position = -1;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                if (QLatin1StringView(columns[i].latinName).compare(term.column, Qt::CaseInsensitive) == 0) {
+                    position = m_positions[i];
+                    break;
+                }
+            }
+            if (position < 0)
+                return std::nullopt;
+            positions.push_back(position);
+        }
+        return positions;
+    }
+
     T read(const SqlStatement& statement)
     {
         T record;
@@ -169,19 +193,28 @@ bool patchList(SqlConnection& db, RecordList<T>& list, const TableOrder& order, 
     if (!list.canPatch() || ids.size() > std::max(kMaxPatchedRows, list.records().size() / 16))
         return false;
     SqlStatement statement(db, order.selectById());
-    std::optional<OrderColumns> columns;
     std::optional<PatchRowReader<T>> reader;
+    // The order's columns as the reader found them; asked of the statement only for a term the
+    // record does not read (every statement column named costs SQLite's lock and a compare).
+    std::vector<int> keyColumns;
     std::vector<ReadRow<T>> current;
     for (qint64 id : ids) {
         statement.reset();
         statement.bind(1, id);
         if (!statement.step())
             continue;
-        if (!columns) {
-            columns.emplace(statement, order);
+        if (!reader) {
             reader.emplace(statement);
+            if (std::optional<std::vector<int>> found = reader->orderPositions(order))
+                keyColumns = std::move(*found);
+            else
+                keyColumns = OrderColumns(statement, order).positions();
         }
-        current.push_back({reader->read(statement), columns->read(statement)});
+        std::vector<OrderValue> key;
+        key.reserve(keyColumns.size());
+        for (const int column : keyColumns)
+            key.push_back(OrderValue::fromColumn(statement, column));
+        current.push_back({reader->read(statement), std::move(key)});
     }
     return list.patch(ids, std::move(current));
 }
