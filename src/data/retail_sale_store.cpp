@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/part_sale_money.h"
+#include "data/record_columns.h"
 #include "data/retail_sale_money.h"
 #include "data/retail_stock.h"
 #include "data/row_writes.h"
@@ -10,6 +11,8 @@
 #include "platform/clock.h"
 
 #include <QtCore/QHash>
+
+#include <cstring>
 
 namespace {
 
@@ -22,8 +25,34 @@ const QString kSaleForReturn = QStringLiteral(
     "(SELECT COALESCE(SUM(r.refundAmount), 0) FROM retail_sale_returns r WHERE r.saleId = retail_sales.id), "
     "(SELECT COALESCE(SUM(r.cashRefundAmount), 0) FROM retail_sale_returns r WHERE r.saleId = retail_sales.id) "
     "FROM retail_sales WHERE id = ? LIMIT 1");
+// The record's columns among them, as the query names and orders them.
+constexpr const char* kSaleForReturnColumns[] = {"id", "receiptNo", "subtotal", "total", "paidAmount"};
 // What a payment needs of a sale: its total and what was paid.
 const QString kSaleMoney = QStringLiteral("SELECT total, paidAmount FROM retail_sales WHERE id = ? LIMIT 1");
+constexpr const char* kSaleMoneyColumns[] = {"total", "paidAmount"};
+
+// The record fromMap() makes of a stepped statement's row, read by the record's own column
+// readers from the columns `names` gives in the order the query returns them, without a map
+// of the row built for a handful of values: a field the query leaves out reads as NULL, as
+// fromMap reads a column the row lacks.
+template <typename Record, size_t N>
+Record recordFromColumns(const SqlStatement& st, const char* const (&names)[N])
+{
+    Record record;
+    for (const RecordColumn<Record>& column : Record::columns()) {
+        if (!column.inRecord())
+            continue;
+        SqlValue value;
+        for (size_t at = 0; at < N; ++at) {
+            if (std::strcmp(names[at], column.latinName) == 0) {
+                value = st.column(int(at));
+                break;
+            }
+        }
+        column.read(record, value, {Record::kRecordName, column.latinName});
+    }
+    return record;
+}
 
 struct EarlierReturns
 {
@@ -31,7 +60,9 @@ struct EarlierReturns
     double cashRefund = 0.0;
 };
 
-RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql, EarlierReturns* earlier = nullptr)
+template <size_t N>
+RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql, const char* const (&columns)[N],
+                           EarlierReturns* earlier = nullptr)
 {
     SqlStatement st(db, sql);
     st.bind(1, saleId);
@@ -41,7 +72,7 @@ RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql,
         earlier->refund = st.column(5).toReal();
         earlier->cashRefund = st.column(6).toReal();
     }
-    return RetailSaleModel::fromMap(st.row());
+    return recordFromColumns<RetailSaleModel>(st, columns);
 }
 
 EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
@@ -69,7 +100,7 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
     EarlierReturns earlier;
-    const RetailSaleModel sale = storedSale(db, request.saleId, kSaleForReturn, &earlier);
+    const RetailSaleModel sale = storedSale(db, request.saleId, kSaleForReturn, kSaleForReturnColumns, &earlier);
     const qint64 saleId = *sale.id;
 
     QHash<qint64, RetailSaleItemModel> saleLines;
@@ -82,6 +113,7 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
                                              "(SELECT COALESCE(SUM(r.quantity), 0) FROM retail_sale_return_items r "
                                              "WHERE r.saleItemId = retail_sale_items.id) "
                                              "FROM retail_sale_items WHERE id = ? AND saleId = ? LIMIT 1"));
+    static constexpr const char* kReturnedLineColumns[] = {"id", "saleId", "productId", "productName", "quantity", "costPrice", "sellPrice"};
     SqlStatement readProduct(db, QStringLiteral("SELECT 1 FROM retail_products WHERE id = ? LIMIT 1"));
     std::vector<RetailSaleMoney::Request> requests;
     requests.reserve(lines.size());
@@ -95,7 +127,7 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
             if (!readLine.step())
                 throw StoreError(QStringLiteral("RETAIL_SALE_ITEM_NOT_FOUND"));
             returned.insert(given.saleItemId, readLine.column(7).toInteger());
-            line = saleLines.insert(given.saleItemId, RetailSaleItemModel::fromMap(readLine.row()));
+            line = saleLines.insert(given.saleItemId, recordFromColumns<RetailSaleItemModel>(readLine, kReturnedLineColumns));
         }
         const qint64 total = asked.value(given.saleItemId) + given.quantity;
         if (line->quantity - returned.value(given.saleItemId) < total)
@@ -143,7 +175,7 @@ PaymentOutcome recordRetailSalePayment(AppDatabase& store, qint64 saleId, double
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    const RetailSaleModel sale = storedSale(db, saleId, kSaleMoney);
+    const RetailSaleModel sale = storedSale(db, saleId, kSaleMoney, kSaleMoneyColumns);
     const EarlierReturns returns = earlierReturns(db, saleId);
     PaymentOutcome outcome;
     outcome.remainingBefore = RetailSaleMoney::remaining(sale, returns.refund, returns.cashRefund);
