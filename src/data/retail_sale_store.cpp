@@ -54,6 +54,30 @@ Record recordFromColumns(const SqlStatement& st, const char* const (&names)[N])
     return record;
 }
 
+// The text insertRow() writes a new `Record` with, withoutId() of its row: one per table,
+// built once from the record's columns.
+template <typename Record>
+QString insertTextFor(const Schema::Table& table)
+{
+    return insertRowText(table, withoutId(Record().toMap()));
+}
+
+// A new row written as insertRow(db, table, withoutId(record.toMap())) writes it, through
+// the text of insertTextFor() and the same values in the same order, without the row of
+// names and values built and then copied for each row written.
+template <typename Record>
+qint64 insertRecord(SqlConnection& db, const QString& insertText, const Record& record)
+{
+    std::vector<SqlValue> values;
+    values.reserve(Record::columns().size());
+    for (const RecordColumn<Record>& column : Record::columns()) {
+        if (column.inRecord() && std::strcmp(column.latinName, "id") != 0)
+            values.push_back(column.write(record));
+    }
+    db.execute(insertText, values);
+    return db.lastInsertRowId();
+}
+
 struct EarlierReturns
 {
     double refund = 0.0;
@@ -158,13 +182,14 @@ StoredReturn insertRetailSaleReturnAndRestock(AppDatabase& store, const std::vec
     header.note = request.note.trimmed();
     header.returnedAt = request.returnedAt >= 1 ? request.returnedAt : stamp;
     header.createdAt = stamp;
-    header.id = insertRow(db, Schema::table(u"retail_sale_returns"), withoutId(header.toMap()));
+    static const QString insertReturn = insertTextFor<RetailSaleReturnModel>(Schema::table(u"retail_sale_returns"));
+    header.id = insertRecord(db, insertReturn, header);
 
-    const Schema::Table& itemsTable = Schema::table(u"retail_sale_return_items");
+    static const QString insertReturnLine = insertTextFor<RetailSaleReturnItemModel>(Schema::table(u"retail_sale_return_items"));
     for (RetailSaleReturnItemModel& line : figures.lines) {
         RetailStock::add(store, line.productId, line.quantity, stamp);
         line.returnId = *header.id;
-        line.id = insertRow(db, itemsTable, withoutId(line.toMap()));
+        line.id = insertRecord(db, insertReturnLine, line);
     }
     stored.lines = std::move(figures.lines);
     transaction.commit();
