@@ -346,6 +346,15 @@ TEST_P(InOrderSum, GivesThePlainLoopsBitsAfterEveryChange)
              amounts.push_back(1e6);
              kept.changedFrom(amounts.size() - 1);
          }},
+        {"two amounts changed before one read, the later nearer the start",
+         [&] {
+             const size_t size = amounts.size();
+             amounts[size * 3 / 4] += 0.125;
+             kept.changed(size * 3 / 4, size * 3 / 4);
+             amounts[size / 5] -= 1.5;
+             kept.changed(size / 5, size / 5);
+         }},
+        {"read again after them", [] {}},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);

@@ -342,7 +342,9 @@ double unitOf(double sum)
         significand |= quint64(1) << 52;
         exponent = biased - 1075;
     }
-    return std::ldexp(1.0, std::min(0, exponent + std::countr_zero(significand)));
+    // 2^e for e in [-1074, 0], its bits written straight (a subnormal below 2^-1022).
+    const int e = std::min(0, exponent + std::countr_zero(significand));
+    return std::bit_cast<double>(e >= -1022 ? quint64(e + 1023) << 52 : quint64(1) << (e + 1074));
 }
 
 } // namespace
@@ -376,7 +378,11 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
         m_staleFrom = std::min(m_staleFrom >= m_staleTo ? m_runs.size() : m_staleFrom, std::min(m_runs.size(), runs));
         m_staleTo = size_t(-1);
         m_runs.resize(runs);
+        m_sumBefore.resize(runs + 1);
     }
+    // The running sum before the first run changed is the one the last read reached there:
+    // every amount and run before it is as it was.
+    const size_t start = m_staleFrom >= m_staleTo ? runs : std::min(m_staleFrom, runs);
     for (size_t r = m_staleFrom; r < std::min(m_staleTo, runs); ++r) {
         const double* run = amounts.data() + r * kRun;
         Run kept;
@@ -392,9 +398,11 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
     }
     m_staleFrom = 0;
     m_staleTo = 0;
-    double sum = 0.0;
-    size_t at = 0;
-    for (const Run& run : m_runs) {
+    double sum = m_sumBefore[start];
+    size_t at = start * kRun;
+    for (size_t r = start; r < runs; ++r) {
+        const Run& run = m_runs[r];
+        m_sumBefore[r] = sum;
         bool exact = run.whole && std::abs(sum) < kExactUnits;
         if (exact) {
             // Both sides exact: `sum` is a multiple of `unit` below 2^53 of them.
@@ -410,6 +418,7 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
         }
         at += kRun;
     }
+    m_sumBefore[runs] = sum;
     for (; at < amounts.size(); ++at)
         sum += amounts[at];
     return sum;
@@ -590,14 +599,15 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
     // The list as it reads less the entry a patch took out and has not moved yet (see vacate).
     const size_t vacant = m_vacant;
     const size_t count = m_entries.size() - (vacant != kNoEntry ? 1 : 0);
-    const auto listed = [&](size_t i) -> const DebtEntry& { return m_entries[vacant != kNoEntry && i >= vacant ? i + 1 : i]; };
+    const auto slotOf = [&](size_t i) { return vacant != kNoEntry && i >= vacant ? i + 1 : i; };
+    const auto listed = [&](size_t i) -> const DebtEntry& { return m_entries[slotOf(i)]; };
     // The first of [from, count) for which `before` no longer holds.
     const auto bound = [&](size_t from, const auto& before) {
         size_t low = from;
         size_t high = count;
         while (low < high) {
             const size_t middle = low + (high - low) / 2;
-            if (before(listed(middle)))
+            if (before(slotOf(middle)))
                 low = middle + 1;
             else
                 high = middle;
@@ -606,8 +616,8 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
     };
     // Entries equal in amount and time keep the order of a whole build: the kinds in their
     // order, and within a kind the order of its list.
-    const size_t first = bound(0, [&](const DebtEntry& l) { return entryLess(l, entry); });
-    const size_t last = bound(first, [&](const DebtEntry& l) { return !entryLess(entry, l); });
+    const size_t first = bound(0, [&](size_t at) { return listedBefore(at, entry.remainingAmount, entry.dateMs); });
+    const size_t last = bound(first, [&](size_t at) { return !listedAfter(at, entry.remainingAmount, entry.dateMs); });
     const int kind = partOf(entry.sourceType);
     size_t at = first;
     for (; at != last; ++at) {
@@ -617,6 +627,24 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
             break;
     }
     insertAt(at, std::move(entry));
+}
+
+bool DebtLedger::listedBefore(size_t at, double amount, qint64 dateMs) const
+{
+    // entryLess(m_entries[at], {amount, dateMs}); the entry itself is read only on a tie.
+    const double listed = m_amounts[at];
+    if (listed != amount)
+        return listed > amount;
+    return m_entries[at].dateMs > dateMs;
+}
+
+bool DebtLedger::listedAfter(size_t at, double amount, qint64 dateMs) const
+{
+    // entryLess({amount, dateMs}, m_entries[at]), read as listedBefore reads.
+    const double listed = m_amounts[at];
+    if (amount != listed)
+        return amount > listed;
+    return dateMs > m_entries[at].dateMs;
 }
 
 namespace {
@@ -634,14 +662,23 @@ size_t DebtLedger::entryAt(int kind, qint64 id) const
     const auto where = m_where.constFind(entryKey(kind, id));
     if (where == m_where.constEnd())
         return size_t(-1);
-    DebtEntry probe;
-    probe.remainingAmount = where->first;
-    probe.dateMs = where->second;
-    auto it = std::partition_point(m_entries.begin(), m_entries.end(),
-                                   [&](const DebtEntry& listed) { return entryLess(listed, probe); });
-    for (; it != m_entries.end() && !entryLess(probe, *it); ++it)
-        if (partOf(it->sourceType) == kind && it->sourceId == id)
-            return size_t(it - m_entries.begin());
+    // Halved over the kept amounts, which lie side by side, rather than over the entries.
+    const double amount = where->first;
+    const qint64 dateMs = where->second;
+    size_t low = 0;
+    size_t high = m_entries.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (listedBefore(middle, amount, dateMs))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (size_t at = low; at < m_entries.size() && !listedAfter(at, amount, dateMs); ++at) {
+        const DebtEntry& listed = m_entries[at];
+        if (partOf(listed.sourceType) == kind && listed.sourceId == id)
+            return at;
+    }
     return size_t(-1);
 }
 

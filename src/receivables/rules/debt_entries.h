@@ -79,6 +79,9 @@ private:
         bool whole = false; // every amount a whole number no larger than 2^40
     };
     std::vector<Run> m_runs;
+    // The running sum before each run (and before the amounts past the last whole run), as
+    // the last read added it up.
+    std::vector<double> m_sumBefore = {0.0};
     // The runs to work out again at the next read.
     size_t m_staleFrom = 0;
     size_t m_staleTo = size_t(-1);
@@ -236,6 +239,10 @@ private:
     void countAndTotal();
     // The position of the entry of row `id` of a kind, or size_t(-1).
     size_t entryAt(int kind, qint64 id) const;
+    // Whether the entry at `at` (a place of the list with any vacant slot in it) comes before,
+    // or after, an entry owing `amount` of time `dateMs` in the list's order.
+    bool listedBefore(size_t at, double amount, qint64 dateMs) const;
+    bool listedAfter(size_t at, double amount, qint64 dateMs) const;
     void eraseAt(size_t at);
     // Takes the entry at `at` out of the counts and the index but leaves its slot in the list
     // for the next insertAt to move (a patch of one row), or for dropVacant to remove.
