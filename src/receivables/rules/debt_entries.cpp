@@ -362,6 +362,16 @@ void KeptInOrderSum::changed(size_t from, size_t to)
     }
 }
 
+bool KeptInOrderSum::addsAtOnce(double sum, double size)
+{
+    // Both sides exact: `sum` is a multiple of `unit` below 2^53 of them.
+    constexpr double kExactUnits = 9007199254740992.0;  // 2^53
+    if (!(std::abs(sum) < kExactUnits))
+        return false;
+    const double unit = sum == std::trunc(sum) ? 1.0 : unitOf(sum);
+    return size < kExactUnits * unit - std::abs(sum);
+}
+
 double KeptInOrderSum::sum(std::span<const double> amounts)
 {
     // Added one by one, each step rounds to the double nearest the sum. Where the running sum
@@ -369,21 +379,25 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
     // a whole number, and the sum's size plus the run's sizes stays below 2^53 units, every
     // partial sum of the run is a multiple of `unit` a double holds exactly: no step rounds,
     // and the run's exact sum, added at once, gives the same bits. Whole amounts up to 2^40,
-    // 64 to a run, add up exactly in any order.
+    // 64 to a run, add up exactly in any order; so do a block's 64 runs (up to 2^52 in all),
+    // which is added at once on the same terms, or else run by run.
     constexpr double kLargestWhole = 1099511627776.0;   // 2^40
     constexpr double kRounder = 6755399441055744.0;     // 3 * 2^51: x + it - it rounds x to whole
-    constexpr double kExactUnits = 9007199254740992.0;  // 2^53
     const size_t runs = amounts.size() / kRun;
     if (m_runs.size() != runs) {
         m_staleFrom = std::min(m_staleFrom >= m_staleTo ? m_runs.size() : m_staleFrom, std::min(m_runs.size(), runs));
         m_staleTo = size_t(-1);
         m_runs.resize(runs);
-        m_sumBefore.resize(runs + 1);
     }
-    // The running sum before the first run changed is the one the last read reached there:
-    // every amount and run before it is as it was.
-    const size_t start = m_staleFrom >= m_staleTo ? runs : std::min(m_staleFrom, runs);
-    for (size_t r = m_staleFrom; r < std::min(m_staleTo, runs); ++r) {
+    const size_t blocks = runs / kBlock;
+    if (m_blocks.size() != blocks) {
+        m_blocks.resize(blocks);
+        m_sumBefore.resize(blocks + 1);
+    }
+    const bool stale = m_staleFrom < m_staleTo;
+    const size_t firstStale = stale ? std::min(m_staleFrom, runs) : runs;
+    const size_t endStale = stale ? std::min(m_staleTo, runs) : runs;
+    for (size_t r = firstStale; r < endStale; ++r) {
         const double* run = amounts.data() + r * kRun;
         Run kept;
         bool whole = true;
@@ -396,30 +410,45 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
         kept.whole = whole;
         m_runs[r] = kept;
     }
+    for (size_t b = firstStale / kBlock; b < std::min(blocks, (endStale + kBlock - 1) / kBlock); ++b) {
+        Run kept;
+        kept.whole = true;
+        for (size_t r = b * kBlock; r < (b + 1) * kBlock; ++r) {
+            kept.whole = kept.whole && m_runs[r].whole;
+            kept.sum += m_runs[r].sum;
+            kept.size += m_runs[r].size;
+        }
+        m_blocks[b] = kept;
+    }
     m_staleFrom = 0;
     m_staleTo = 0;
-    double sum = m_sumBefore[start];
-    size_t at = start * kRun;
-    for (size_t r = start; r < runs; ++r) {
+    const auto addRun = [&](double sum, size_t r) {
         const Run& run = m_runs[r];
-        m_sumBefore[r] = sum;
-        bool exact = run.whole && std::abs(sum) < kExactUnits;
-        if (exact) {
-            // Both sides exact: `sum` is a multiple of `unit` below 2^53 of them.
-            const double unit = sum == std::trunc(sum) ? 1.0 : unitOf(sum);
-            exact = run.size < kExactUnits * unit - std::abs(sum);
-        }
-        if (exact) {
-            // A sum that starts at 0.0 is never -0.0, and neither is this one.
-            sum += run.sum;
+        // A sum that starts at 0.0 is never -0.0, and neither is one added at once.
+        if (run.whole && addsAtOnce(sum, run.size))
+            return sum + run.sum;
+        for (size_t i = r * kRun; i < (r + 1) * kRun; ++i)
+            sum += amounts[i];
+        return sum;
+    };
+    // The running sum before the first block changed is the one the last read reached there:
+    // every amount, run and block before it is as it was.
+    const size_t startBlock = std::min(firstStale / kBlock, blocks);
+    double sum = m_sumBefore[startBlock];
+    for (size_t b = startBlock; b < blocks; ++b) {
+        m_sumBefore[b] = sum;
+        const Run& block = m_blocks[b];
+        if (block.whole && addsAtOnce(sum, block.size)) {
+            sum += block.sum;
         } else {
-            for (size_t i = 0; i < kRun; ++i)
-                sum += amounts[at + i];
+            for (size_t r = b * kBlock; r < (b + 1) * kBlock; ++r)
+                sum = addRun(sum, r);
         }
-        at += kRun;
     }
-    m_sumBefore[runs] = sum;
-    for (; at < amounts.size(); ++at)
+    m_sumBefore[blocks] = sum;
+    for (size_t r = blocks * kBlock; r < runs; ++r)
+        sum = addRun(sum, r);
+    for (size_t at = runs * kRun; at < amounts.size(); ++at)
         sum += amounts[at];
     return sum;
 }

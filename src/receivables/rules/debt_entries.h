@@ -72,14 +72,20 @@ public:
 
 private:
     static constexpr size_t kRun = 64;
+    static constexpr size_t kBlock = 64;  // runs
     struct Run
     {
         double sum = 0.0;   // exact when whole
         double size = 0.0;  // the sum of the amounts' sizes, exact when whole
         bool whole = false; // every amount a whole number no larger than 2^40
     };
+    // Whether amounts of sizes adding up to `size`, every one whole, can be added to `sum`
+    // at once: no step of adding them one by one would round.
+    static bool addsAtOnce(double sum, double size);
     std::vector<Run> m_runs;
-    // The running sum before each run (and before the amounts past the last whole run), as
+    // The runs by 64, each as one run of their amounts.
+    std::vector<Run> m_blocks;
+    // The running sum before each block (and before the runs past the last whole block), as
     // the last read added it up.
     std::vector<double> m_sumBefore = {0.0};
     // The runs to work out again at the next read.
