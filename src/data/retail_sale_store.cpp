@@ -2,6 +2,7 @@
 
 #include "data/app_database.h"
 #include "data/part_sale_money.h"
+#include "data/record_columns.h"
 #include "data/retail_sale_money.h"
 #include "data/retail_stock.h"
 #include "data/row_writes.h"
@@ -10,6 +11,9 @@
 #include "platform/clock.h"
 
 #include <QtCore/QHash>
+
+#include <array>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +46,34 @@ RetailSaleModel storedSale(SqlConnection& db, qint64 saleId, const QString& sql,
         earlier->cashRefund = st.column(6).toReal();
     }
     return RetailSaleModel::fromMap(st.row());
+}
+
+// What a payment reads of a sale (kSaleMoney's columns, in the record's order), each column
+// read as the sale's record reads it (the paid amount after the total it falls back to); a
+// payment needs no other field.
+RetailSaleModel storedSaleMoney(SqlConnection& db, qint64 saleId)
+{
+    static const std::array<const RecordColumn<RetailSaleModel>*, 2> columns = [] {
+        std::array<const RecordColumn<RetailSaleModel>*, 2> found{};
+        for (const RecordColumn<RetailSaleModel>& column : RetailSaleModel::columns()) {
+            const std::string_view name(column.latinName);
+            if (name == "total")
+                found[0] = &column;
+            else if (name == "paidAmount")
+                found[1] = &column;
+        }
+        return found;
+    }();
+    SqlStatement st(db, kSaleMoney);
+    st.bind(1, saleId);
+    if (!st.step())
+        throw StoreError(QStringLiteral("RETAIL_SALE_NOT_FOUND"));
+    RetailSaleModel sale;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        SqlValue value = st.column(int(i));
+        columns[i]->read(sale, value, {RetailSaleModel::kRecordName, columns[i]->latinName});
+    }
+    return sale;
 }
 
 EarlierReturns earlierReturns(SqlConnection& db, qint64 saleId)
@@ -143,7 +175,7 @@ PaymentOutcome recordRetailSalePayment(AppDatabase& store, qint64 saleId, double
 {
     SqlConnection& db = store.database();
     SqlTransaction transaction(db);
-    const RetailSaleModel sale = storedSale(db, saleId, kSaleMoney);
+    const RetailSaleModel sale = storedSaleMoney(db, saleId);
     const EarlierReturns returns = earlierReturns(db, saleId);
     PaymentOutcome outcome;
     outcome.remainingBefore = RetailSaleMoney::remaining(sale, returns.refund, returns.cashRefund);
