@@ -736,6 +736,89 @@ TEST_F(DebtOperationsTest, EntriesPutInWhereOthersLeftLeaveTheListAsAWholeBuildW
     EXPECT_TRUE(workshop().lists().tickets().devicesModel()->lastPatch());
 }
 
+// Payments taken through the debts page's road on a list longer than a run of the kept total,
+// with fractions among the amounts and entries tied in amount and time: each payment moves
+// one entry (or two) from where it stands, and after each the list, its total to the last
+// bit, its counts and the open page's total must be what a whole build of the lists gives.
+TEST_F(DebtOperationsTest, PaymentsOnAnyEntryLeaveTheListAsAWholeBuildWould)
+{
+    const auto sql = [this](const QString& text) { db().exec(text); };
+    // 150 cashier sales owing 1000 + 7 each, a quarter more on every fifth; sales 60 to 64
+    // owe the same at the same moment.
+    sql(QStringLiteral("WITH RECURSIVE n(value) AS (SELECT 1 UNION ALL SELECT value + 1 FROM n WHERE value < 150) "
+                       "INSERT INTO retail_sales (id, receiptNo, itemsCount, total, paidAmount, createdAt) "
+                       "SELECT value, 'C' || value, 1, CASE WHEN value BETWEEN 60 AND 64 THEN 1500 "
+                       "ELSE 1000 + value * 7 + (value % 5 = 0) * 0.25 END, 0, "
+                       "CASE WHEN value BETWEEN 60 AND 64 THEN 9000 ELSE 5000 + value END FROM n"));
+    workshop().loadData();
+    RoutineRecorder<RetailSaleModel> sales([this](const RetailSaleModel& sale, double amount) {
+        db().execute(QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + ? WHERE id = ?"), {amount, *sale.id});
+        workshop().loadData();
+        return true;
+    });
+    ops().setPaymentRecorders({.retailSales = &sales});
+    DebtsPageState page;
+    page.setOperations(&ops());
+    const auto entryOf = [this](qint64 sale) {
+        for (const DebtEntry& e : ops().debtEntries())
+            if (e.sourceId == sale)
+                return e;
+        ADD_FAILURE() << "no entry for sale " << sale;
+        return DebtEntry();
+    };
+    const auto pay = [&](const DebtEntry& e, double amount) { EXPECT_TRUE(ops().recordPayment(e, amount)); };
+    struct Payment
+    {
+        const char* name;
+        std::function<void()> pay;
+        int wholeBuilds = 0;  // the list built whole meanwhile; every other payment patches it
+    };
+    const std::vector<Payment> payments = {
+        {"the first entry paid a little", [&] { pay(ops().debtEntries().front(), 3); }},
+        {"an entry in the middle paid past many", [&] { pay(ops().debtEntries()[ops().debtEntries().size() / 2], 500.5); }},
+        {"the last entry paid a little", [&] { pay(ops().debtEntries().back(), 1); }},
+        {"an entry settled", [&] {
+             const DebtEntry e = ops().debtEntries()[40];
+             pay(e, e.remainingAmount);
+         }},
+        {"one of the tied entries paid", [&] { pay(entryOf(62), 100); }},
+        {"two tied entries paid at one instant",
+         [&] {
+             sql(QStringLiteral("UPDATE retail_sales SET paidAmount = paidAmount + 100 WHERE id IN (60, 64)"));
+             workshop().loadData();
+         }},
+        {"the first entry paid to the last place", [&] { pay(ops().debtEntries().front(), ops().debtEntries().front().remainingAmount - 0.5); }},
+        {"the list built whole after a payment",
+         [&] {
+             pay(entryOf(61), 250);
+             ops().rebuild();
+         },
+         1},
+        {"a payment after the whole build", [&] { pay(entryOf(63), 0.75); }},
+    };
+    for (const Payment& payment : payments) {
+        SCOPED_TRACE(payment.name);
+        const int walks = ops().wholeWalks();
+        payment.pay();
+        ASSERT_TRUE(workshop().lists().retail().retailSalesModel()->lastPatch());
+        EXPECT_EQ(ops().wholeWalks(), walks + payment.wholeBuilds);
+        const std::vector<DebtEntry> whole = wholeDebtBuild(workshop(), englishLabel);
+        const DebtList& listed = ops().debtEntries();
+        ASSERT_EQ(listed.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_EQ(listed[i].sourceId, whole[i].sourceId) << i;
+            EXPECT_EQ(listed[i].remainingAmount, whole[i].remainingAmount) << i;
+            EXPECT_EQ(listed[i].dateMs, whole[i].dateMs) << i;
+        }
+        const double total = totalDebtAmount(whole);
+        EXPECT_EQ(std::bit_cast<quint64>(ops().totalDebtAmount()), std::bit_cast<quint64>(total))
+            << std::setprecision(20) << ops().totalDebtAmount() << " " << total;
+        EXPECT_EQ(ops().ledger().countFor(DebtSourceType::RetailSale), debtCountForSource(whole, DebtSourceType::RetailSale));
+        EXPECT_EQ(page.entryCount(), int(whole.size()));
+        EXPECT_EQ(page.totalRemainingText(), workshop().regional()->formatMoney(total));
+    }
+}
+
 // The debts page's cards and its remaining sum on every tab, "All" (which reads the list as it
 // stands) and each kind's, after writes that move, add and remove entries: the cards must be
 // the list's entries of that tab in its order, and the sum theirs, added in that order.

@@ -346,6 +346,15 @@ TEST_P(InOrderSum, GivesThePlainLoopsBitsAfterEveryChange)
              amounts.push_back(1e6);
              kept.changedFrom(amounts.size() - 1);
          }},
+        {"two amounts changed before one read, the later nearer the start",
+         [&] {
+             const size_t size = amounts.size();
+             amounts[size * 3 / 4] += 0.125;
+             kept.changed(size * 3 / 4, size * 3 / 4);
+             amounts[size / 5] -= 1.5;
+             kept.changed(size / 5, size / 5);
+         }},
+        {"read again after them", [] {}},
     };
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
@@ -376,6 +385,10 @@ INSTANTIATE_TEST_SUITE_P(
                        [] { return repeated(3'000, [](size_t i) { return i % 5 == 0 ? -double(i) * 1'000.5 : double(i * 3); }); }},
         InOrderSumCase{"WholeAmountsOf2To40AndAbove",
                        [] { return repeated(9'000, [](size_t i) { return std::ldexp(1.0, 40) + double(i % 3) - 1.0; }); }},
+        // Runs that add at once where their blocks of 4096 amounts cannot: the sum with its
+        // half passes 2^52 within a block and 2^53 after it.
+        InOrderSumCase{"AHalfThenAmountsOf2To39PastTwoTo52",
+                       [] { return joined({{0.5}, repeated(20'000, [](size_t i) { return std::ldexp(1.0, 39) + double(i % 11); })}); }},
         InOrderSumCase{"PastTwoTo53", [] { return joined({{std::ldexp(1.0, 53) - 64}, repeated(500, [](size_t i) { return double(1 + i % 3); })}); }},
         InOrderSumCase{"ATinyStartThenWholeAmounts",
                        [] { return joined({{4.9e-324, 1e-300}, repeated(1'000, [](size_t i) { return double(i); })}); }},

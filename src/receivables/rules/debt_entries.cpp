@@ -342,7 +342,9 @@ double unitOf(double sum)
         significand |= quint64(1) << 52;
         exponent = biased - 1075;
     }
-    return std::ldexp(1.0, std::min(0, exponent + std::countr_zero(significand)));
+    // 2^e for e in [-1074, 0], its bits written straight (a subnormal below 2^-1022).
+    const int e = std::min(0, exponent + std::countr_zero(significand));
+    return std::bit_cast<double>(e >= -1022 ? quint64(e + 1023) << 52 : quint64(1) << (e + 1074));
 }
 
 } // namespace
@@ -360,6 +362,16 @@ void KeptInOrderSum::changed(size_t from, size_t to)
     }
 }
 
+bool KeptInOrderSum::addsAtOnce(double sum, double size)
+{
+    // Both sides exact: `sum` is a multiple of `unit` below 2^53 of them.
+    constexpr double kExactUnits = 9007199254740992.0;  // 2^53
+    if (!(std::abs(sum) < kExactUnits))
+        return false;
+    const double unit = sum == std::trunc(sum) ? 1.0 : unitOf(sum);
+    return size < kExactUnits * unit - std::abs(sum);
+}
+
 double KeptInOrderSum::sum(std::span<const double> amounts)
 {
     // Added one by one, each step rounds to the double nearest the sum. Where the running sum
@@ -367,17 +379,25 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
     // a whole number, and the sum's size plus the run's sizes stays below 2^53 units, every
     // partial sum of the run is a multiple of `unit` a double holds exactly: no step rounds,
     // and the run's exact sum, added at once, gives the same bits. Whole amounts up to 2^40,
-    // 64 to a run, add up exactly in any order.
+    // 64 to a run, add up exactly in any order; so do a block's 64 runs (up to 2^52 in all),
+    // which is added at once on the same terms, or else run by run.
     constexpr double kLargestWhole = 1099511627776.0;   // 2^40
     constexpr double kRounder = 6755399441055744.0;     // 3 * 2^51: x + it - it rounds x to whole
-    constexpr double kExactUnits = 9007199254740992.0;  // 2^53
     const size_t runs = amounts.size() / kRun;
     if (m_runs.size() != runs) {
         m_staleFrom = std::min(m_staleFrom >= m_staleTo ? m_runs.size() : m_staleFrom, std::min(m_runs.size(), runs));
         m_staleTo = size_t(-1);
         m_runs.resize(runs);
     }
-    for (size_t r = m_staleFrom; r < std::min(m_staleTo, runs); ++r) {
+    const size_t blocks = runs / kBlock;
+    if (m_blocks.size() != blocks) {
+        m_blocks.resize(blocks);
+        m_sumBefore.resize(blocks + 1);
+    }
+    const bool stale = m_staleFrom < m_staleTo;
+    const size_t firstStale = stale ? std::min(m_staleFrom, runs) : runs;
+    const size_t endStale = stale ? std::min(m_staleTo, runs) : runs;
+    for (size_t r = firstStale; r < endStale; ++r) {
         const double* run = amounts.data() + r * kRun;
         Run kept;
         bool whole = true;
@@ -390,27 +410,45 @@ double KeptInOrderSum::sum(std::span<const double> amounts)
         kept.whole = whole;
         m_runs[r] = kept;
     }
+    for (size_t b = firstStale / kBlock; b < std::min(blocks, (endStale + kBlock - 1) / kBlock); ++b) {
+        Run kept;
+        kept.whole = true;
+        for (size_t r = b * kBlock; r < (b + 1) * kBlock; ++r) {
+            kept.whole = kept.whole && m_runs[r].whole;
+            kept.sum += m_runs[r].sum;
+            kept.size += m_runs[r].size;
+        }
+        m_blocks[b] = kept;
+    }
     m_staleFrom = 0;
     m_staleTo = 0;
-    double sum = 0.0;
-    size_t at = 0;
-    for (const Run& run : m_runs) {
-        bool exact = run.whole && std::abs(sum) < kExactUnits;
-        if (exact) {
-            // Both sides exact: `sum` is a multiple of `unit` below 2^53 of them.
-            const double unit = sum == std::trunc(sum) ? 1.0 : unitOf(sum);
-            exact = run.size < kExactUnits * unit - std::abs(sum);
-        }
-        if (exact) {
-            // A sum that starts at 0.0 is never -0.0, and neither is this one.
-            sum += run.sum;
+    const auto addRun = [&](double sum, size_t r) {
+        const Run& run = m_runs[r];
+        // A sum that starts at 0.0 is never -0.0, and neither is one added at once.
+        if (run.whole && addsAtOnce(sum, run.size))
+            return sum + run.sum;
+        for (size_t i = r * kRun; i < (r + 1) * kRun; ++i)
+            sum += amounts[i];
+        return sum;
+    };
+    // The running sum before the first block changed is the one the last read reached there:
+    // every amount, run and block before it is as it was.
+    const size_t startBlock = std::min(firstStale / kBlock, blocks);
+    double sum = m_sumBefore[startBlock];
+    for (size_t b = startBlock; b < blocks; ++b) {
+        m_sumBefore[b] = sum;
+        const Run& block = m_blocks[b];
+        if (block.whole && addsAtOnce(sum, block.size)) {
+            sum += block.sum;
         } else {
-            for (size_t i = 0; i < kRun; ++i)
-                sum += amounts[at + i];
+            for (size_t r = b * kBlock; r < (b + 1) * kBlock; ++r)
+                sum = addRun(sum, r);
         }
-        at += kRun;
     }
-    for (; at < amounts.size(); ++at)
+    m_sumBefore[blocks] = sum;
+    for (size_t r = blocks * kBlock; r < runs; ++r)
+        sum = addRun(sum, r);
+    for (size_t at = runs * kRun; at < amounts.size(); ++at)
         sum += amounts[at];
     return sum;
 }
@@ -590,14 +628,15 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
     // The list as it reads less the entry a patch took out and has not moved yet (see vacate).
     const size_t vacant = m_vacant;
     const size_t count = m_entries.size() - (vacant != kNoEntry ? 1 : 0);
-    const auto listed = [&](size_t i) -> const DebtEntry& { return m_entries[vacant != kNoEntry && i >= vacant ? i + 1 : i]; };
+    const auto slotOf = [&](size_t i) { return vacant != kNoEntry && i >= vacant ? i + 1 : i; };
+    const auto listed = [&](size_t i) -> const DebtEntry& { return m_entries[slotOf(i)]; };
     // The first of [from, count) for which `before` no longer holds.
     const auto bound = [&](size_t from, const auto& before) {
         size_t low = from;
         size_t high = count;
         while (low < high) {
             const size_t middle = low + (high - low) / 2;
-            if (before(listed(middle)))
+            if (before(slotOf(middle)))
                 low = middle + 1;
             else
                 high = middle;
@@ -606,8 +645,8 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
     };
     // Entries equal in amount and time keep the order of a whole build: the kinds in their
     // order, and within a kind the order of its list.
-    const size_t first = bound(0, [&](const DebtEntry& l) { return entryLess(l, entry); });
-    const size_t last = bound(first, [&](const DebtEntry& l) { return !entryLess(entry, l); });
+    const size_t first = bound(0, [&](size_t at) { return listedBefore(at, entry.remainingAmount, entry.dateMs); });
+    const size_t last = bound(first, [&](size_t at) { return !listedAfter(at, entry.remainingAmount, entry.dateMs); });
     const int kind = partOf(entry.sourceType);
     size_t at = first;
     for (; at != last; ++at) {
@@ -617,6 +656,24 @@ void DebtLedger::place(const DebtSources& s, DebtEntry entry, size_t position)
             break;
     }
     insertAt(at, std::move(entry));
+}
+
+bool DebtLedger::listedBefore(size_t at, double amount, qint64 dateMs) const
+{
+    // entryLess(m_entries[at], {amount, dateMs}); the entry itself is read only on a tie.
+    const double listed = m_amounts[at];
+    if (listed != amount)
+        return listed > amount;
+    return m_entries[at].dateMs > dateMs;
+}
+
+bool DebtLedger::listedAfter(size_t at, double amount, qint64 dateMs) const
+{
+    // entryLess({amount, dateMs}, m_entries[at]), read as listedBefore reads.
+    const double listed = m_amounts[at];
+    if (amount != listed)
+        return amount > listed;
+    return dateMs > m_entries[at].dateMs;
 }
 
 namespace {
@@ -634,14 +691,23 @@ size_t DebtLedger::entryAt(int kind, qint64 id) const
     const auto where = m_where.constFind(entryKey(kind, id));
     if (where == m_where.constEnd())
         return size_t(-1);
-    DebtEntry probe;
-    probe.remainingAmount = where->first;
-    probe.dateMs = where->second;
-    auto it = std::partition_point(m_entries.begin(), m_entries.end(),
-                                   [&](const DebtEntry& listed) { return entryLess(listed, probe); });
-    for (; it != m_entries.end() && !entryLess(probe, *it); ++it)
-        if (partOf(it->sourceType) == kind && it->sourceId == id)
-            return size_t(it - m_entries.begin());
+    // Halved over the kept amounts, which lie side by side, rather than over the entries.
+    const double amount = where->first;
+    const qint64 dateMs = where->second;
+    size_t low = 0;
+    size_t high = m_entries.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (listedBefore(middle, amount, dateMs))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (size_t at = low; at < m_entries.size() && !listedAfter(at, amount, dateMs); ++at) {
+        const DebtEntry& listed = m_entries[at];
+        if (partOf(listed.sourceType) == kind && listed.sourceId == id)
+            return at;
+    }
     return size_t(-1);
 }
 

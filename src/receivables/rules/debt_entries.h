@@ -72,13 +72,22 @@ public:
 
 private:
     static constexpr size_t kRun = 64;
+    static constexpr size_t kBlock = 64;  // runs
     struct Run
     {
         double sum = 0.0;   // exact when whole
         double size = 0.0;  // the sum of the amounts' sizes, exact when whole
         bool whole = false; // every amount a whole number no larger than 2^40
     };
+    // Whether amounts of sizes adding up to `size`, every one whole, can be added to `sum`
+    // at once: no step of adding them one by one would round.
+    static bool addsAtOnce(double sum, double size);
     std::vector<Run> m_runs;
+    // The runs by 64, each as one run of their amounts.
+    std::vector<Run> m_blocks;
+    // The running sum before each block (and before the runs past the last whole block), as
+    // the last read added it up.
+    std::vector<double> m_sumBefore = {0.0};
     // The runs to work out again at the next read.
     size_t m_staleFrom = 0;
     size_t m_staleTo = size_t(-1);
@@ -236,6 +245,10 @@ private:
     void countAndTotal();
     // The position of the entry of row `id` of a kind, or size_t(-1).
     size_t entryAt(int kind, qint64 id) const;
+    // Whether the entry at `at` (a place of the list with any vacant slot in it) comes before,
+    // or after, an entry owing `amount` of time `dateMs` in the list's order.
+    bool listedBefore(size_t at, double amount, qint64 dateMs) const;
+    bool listedAfter(size_t at, double amount, qint64 dateMs) const;
     void eraseAt(size_t at);
     // Takes the entry at `at` out of the counts and the index but leaves its slot in the list
     // for the next insertAt to move (a patch of one row), or for dropVacant to remove.
