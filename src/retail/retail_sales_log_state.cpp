@@ -284,9 +284,10 @@ void RetailSaleDetailsState::build()
     rows.reserve(11);
     // `key` is what the value is formatted from: an equal key shows the row built before, and
     // a row of a new value keeps the label it had (the rows are dropped when the language changes).
+    // Each kept row is taken at most once (the names differ), so it is moved, not copied.
     const auto row = [&](const char* name, quint64 key, const char16_t* ar, const char16_t* en, const auto& value, const char* tone) {
-        const ShownRow* before = nullptr;
-        for (const ShownRow& kept : m_shownRows) {
+        ShownRow* before = nullptr;
+        for (ShownRow& kept : m_shownRows) {
             if (std::strcmp(kept.name, name) == 0) {
                 before = &kept;
                 break;
@@ -294,7 +295,20 @@ void RetailSaleDetailsState::build()
         }
         if (before && before->key == key) {
             m_summaryRows.append(before->row);
-            rows.push_back(*before);
+            rows.push_back(std::move(*before));
+            return;
+        }
+        if (before && before->row.typeId() == QMetaType::QVariantMap) {
+            // A new value under the same label and name: the row built before takes it (and
+            // its tone, where that changed) in place of a map built anew.
+            QVariantMap map = before->row.toMap();
+            before->row = QVariant();
+            map.insert(QStringLiteral("value"), value());
+            if (std::strcmp(before->tone, tone) != 0)
+                map.insert(QStringLiteral("tone"), QString::fromLatin1(tone));
+            QVariant built(map);
+            m_summaryRows.append(built);
+            rows.push_back({name, key, tone, std::move(built), std::move(before->label)});
             return;
         }
         QString shownLabel = before ? before->label : label(name, ar, en);
@@ -303,7 +317,7 @@ void RetailSaleDetailsState::build()
                                      {QStringLiteral("tone"), QString::fromLatin1(tone)},
                                      {QStringLiteral("name"), QString::fromLatin1(name)}};
         m_summaryRows.append(built);
-        rows.push_back({name, key, std::move(built), std::move(shownLabel)});
+        rows.push_back({name, key, tone, std::move(built), std::move(shownLabel)});
     };
     const auto money = [&w](double amount) { return [&w, amount] { return w.regional()->formatMoney(amount); }; };
     const double netTotal = RetailSaleFigures::netTotal(m_sale, sums);

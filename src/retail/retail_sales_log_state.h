@@ -154,6 +154,7 @@ private:
     {
         const char* name;
         quint64 key;  // the value's bits
+        const char* tone;
         QVariant row;
         QString label;  // in the language the rows are shown in
     };
