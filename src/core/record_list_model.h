@@ -260,6 +260,9 @@ public:
         std::vector<bool> placed(current.size(), false);
         bool changed = false;
         std::vector<size_t> positions;
+        // Where the first row read now goes among the listed rows, once it has been looked
+        // for; nothing changes the list before the one-row move below uses it.
+        std::optional<size_t> firstBound;
         // Rows written for the first time have ids above every listed one: a sale's new
         // lines need no walk over the lines already listed.
         // A list holds a record once, so the walk ends when every id is found: rows written
@@ -279,6 +282,8 @@ public:
                 soughtFrom = kNowhere;
                 if (found != fresh.constEnd()) {
                     const size_t at = lowerBound(current[found.value()].key.data());
+                    if (found.value() == 0)
+                        firstBound = at;
                     const std::optional<size_t> near = listedNear(at, id);
                     if (near) {
                         positions.push_back(*near);
@@ -323,7 +328,7 @@ public:
         // between its removal and its insertion, it goes from its old place straight to its new
         // one past only the rows between, rather than the rows after either place moving.
         if (positions.size() == 1 && current.size() == 1 && !m_keys.isKept() && !rowMovesFollowed()
-            && moveOne(positions.front(), current.front(), log))
+            && moveOne(positions.front(), current.front(), firstBound, log))
             return true;
         // From the back, so that the positions still to visit stay where they are.
         for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
@@ -446,14 +451,15 @@ private:
     }
 
     // The patch of one listed row, `row` as read again, that leaves its place at `from`; false,
-    // with nothing changed, when it stays or its new place is not its alone.
-    bool moveOne(size_t from, ReadRow<T>& row, ListPatch& log)
+    // with nothing changed, when it stays or its new place is not its alone. `knownBound` is
+    // lowerBound() of its new values on the list as it stands, when the caller found it.
+    bool moveOne(size_t from, ReadRow<T>& row, std::optional<size_t> knownBound, ListPatch& log)
     {
         const OrderValue* key = row.key.data();
         if (!m_records[from].id || *m_records[from].id != *row.record.id || fitsAt(from, key))
             return false;
         // Its new place among the other rows, found with the row still at its old one.
-        const size_t bound = lowerBound(key);
+        const size_t bound = knownBound ? *knownBound : lowerBound(key);
         if (bound < m_keys.rows() && recordOrder().compare(m_records[bound], key) == 0)
             return false;
         const size_t to = bound > from ? bound - 1 : bound;
