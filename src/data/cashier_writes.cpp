@@ -86,8 +86,8 @@ void CashierWrites::prepareSaleStatements()
     QStringList statements = {
         kProductExists,
         kTakeStock,
-        insertRowText(Schema::table(u"retail_sales"), withoutId(RetailSaleModel().toMap())),
-        insertRowText(Schema::table(u"retail_sale_items"), withoutId(RetailSaleItemModel().toMap())),
+        insertTextFor<RetailSaleModel>(Schema::table(u"retail_sales")),
+        insertTextFor<RetailSaleItemModel>(Schema::table(u"retail_sale_items")),
         AppDatabase::saveSettingText(),
     };
     // The reload after the sale reads back the rows it wrote.

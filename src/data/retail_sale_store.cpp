@@ -54,30 +54,6 @@ Record recordFromColumns(const SqlStatement& st, const char* const (&names)[N])
     return record;
 }
 
-// The text insertRow() writes a new `Record` with, withoutId() of its row: one per table,
-// built once from the record's columns.
-template <typename Record>
-QString insertTextFor(const Schema::Table& table)
-{
-    return insertRowText(table, withoutId(Record().toMap()));
-}
-
-// A new row written as insertRow(db, table, withoutId(record.toMap())) writes it, through
-// the text of insertTextFor() and the same values in the same order, without the row of
-// names and values built and then copied for each row written.
-template <typename Record>
-qint64 insertRecord(SqlConnection& db, const QString& insertText, const Record& record)
-{
-    std::vector<SqlValue> values;
-    values.reserve(Record::columns().size());
-    for (const RecordColumn<Record>& column : Record::columns()) {
-        if (column.inRecord() && std::strcmp(column.latinName, "id") != 0)
-            values.push_back(column.write(record));
-    }
-    db.execute(insertText, values);
-    return db.lastInsertRowId();
-}
-
 struct EarlierReturns
 {
     double refund = 0.0;
